@@ -1,0 +1,19 @@
+#pragma once
+// Physical floors that every benchmark measures in the same run, and the ratio it prints.
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <cstddef>
+
+// Seconds to copy the given number of bytes once with memcpy (best of a few runs).
+double MemcpySeconds(size_t bytes);
+// Seconds to write the bytes sequentially to a new file in dir and flush them to disk.
+double RawWriteSeconds(const QString &dir, size_t bytes);
+// Seconds to read a file of the given size sequentially (it is written first, outside the timing).
+double RawReadSeconds(const QString &dir, size_t bytes);
+// Seconds to send the bytes over a plain TCP connection on 127.0.0.1 and have them received.
+double LoopbackTcpSeconds(size_t bytes);
+
+// Puts the floor and the ratio of the measured time to it into the benchmark's counters.
+void ReportRatio(benchmark::State &state, double seconds, double floorSeconds, const char *floorName);

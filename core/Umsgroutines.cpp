@@ -1,0 +1,60 @@
+#include "core/Umsgroutines.h"
+
+#include "core/Ulngmessages.h"
+
+#include <QCoreApplication>
+
+namespace {
+class TSilentPresenter : public IMessagePresenter
+{
+public:
+    void Show(eMessageKind, const QString &, const QString &) override {}
+};
+
+std::shared_ptr<IMessagePresenter> &Presenter()
+{
+    static std::shared_ptr<IMessagePresenter> presenter = std::make_shared<TSilentPresenter>();
+    return presenter;
+}
+
+void ShowMessage(eMessageKind kind, const QString &text)
+{
+    Presenter()->Show(kind, QCoreApplication::applicationName(), text);
+}
+} // namespace
+
+std::shared_ptr<IMessagePresenter> SetMessagePresenter(std::shared_ptr<IMessagePresenter> presenter)
+{
+    auto previous = Presenter();
+    Presenter() = presenter ? std::move(presenter) : std::make_shared<TSilentPresenter>();
+    return previous;
+}
+
+void ShowInfoMessage(const QString &text) { ShowMessage(eMessageKind::Info, text); }
+void ShowWarningMessage(const QString &text) { ShowMessage(eMessageKind::Warning, text); }
+void ShowErrorMessage(const QString &text) { ShowMessage(eMessageKind::Error, text); }
+
+void ErrorCodeToText(uint8_t code, QString &text)
+{
+    // Message numbers by result code; 0 where the code has no message of its own.
+    static const int messages[20] = {23, 24, 25, 26, 27, 28, 0, 29, 30, 31,
+                                     32, 33, 34, 0,  35, 36, 37, 38, 39, 47};
+    if (code < 20 && messages[code] != 0)
+        text = LngMessages[messages[code]];
+}
+
+void ShowErrorCodeMessage(uint8_t code)
+{
+    QString text;
+    ErrorCodeToText(code, text);
+    if (text.isEmpty()) {
+        // Codes without a message of their own still say something the operator can act on.
+        if (code == ercMissingInput || code == ercNoSource)
+            text = LngMessages[30];
+        else if (code == ercFrameListFull)
+            text = LngMessages[216];
+        else
+            text = LngMessages[172] + QStringLiteral(": ") + QString::number(code);
+    }
+    ShowWarningMessage(text);
+}

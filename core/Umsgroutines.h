@@ -1,0 +1,52 @@
+#pragma once
+// Message boxes and result-code texts. The boxes go through a presenter, so the program shows
+// real message boxes and tests record what would have been shown.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+enum class eMessageKind { Info, Warning, Error };
+
+class IMessagePresenter
+{
+public:
+    virtual ~IMessagePresenter() = default;
+    virtual void Show(eMessageKind kind, const QString &caption, const QString &text) = 0;
+};
+
+// Installs the presenter that the three helpers use; returns the previous one.
+std::shared_ptr<IMessagePresenter> SetMessagePresenter(std::shared_ptr<IMessagePresenter> presenter);
+
+void ShowInfoMessage(const QString &text);
+void ShowWarningMessage(const QString &text);
+void ShowErrorMessage(const QString &text);
+
+// Result codes of generation, input checks and streams.
+enum eResultCode : uint8_t {
+    ercSuccess = 0,
+    ercNoElements = 1,
+    ercAborted = 2,
+    ercNoMemory = 3,
+    ercException = 4,
+    ercDataError = 5,
+    ercMissingInput = 6,
+    ercFileError = 7,
+    ercMissingData = 8,
+    ercRangeExceeded = 9,
+    ercConnectionFailure = 10,
+    ercMissingParameter = 11,
+    ercMissingSetting = 12,
+    ercFrameListFull = 13,
+    ercStreamOpen = 14,
+    ercStream = 15,
+    ercRead = 16,
+    ercWrite = 17,
+    ercUnknownFile = 18,
+    ercLengthMismatch = 19,
+    ercNoSource = 20
+};
+
+// Writes the message of the code into text; codes without a message leave it unchanged.
+void ErrorCodeToText(uint8_t code, QString &text);
+void ShowErrorCodeMessage(uint8_t code);

@@ -1,0 +1,112 @@
+#include "core/Utcomposition.h"
+
+#include "core/Ulngmessages.h"
+
+#include <algorithm>
+
+void TComposition::Renumber()
+{
+    for (size_t i = 0; i < Spots.size(); ++i) {
+        Spots[i].Number = static_cast<int16_t>(i);
+        Spots[i].Size = &Size;
+    }
+}
+
+void TComposition::AddSpot()
+{
+    TSpot spot(&Size);
+    spot.Name = QString::asprintf("%s %d", LngMessages[170].toUtf8().constData(), GetSpotCount() + 1);
+    Spots.push_back(std::move(spot));
+    Renumber();
+}
+
+bool TComposition::DeleteSpot(int index)
+{
+    if (index < 0 || index >= GetSpotCount())
+        return false;
+    if (!Spots[index].Frames.empty())
+        SpotWithFramesDeleted = true;
+    Spots.erase(Spots.begin() + index);
+    Renumber();
+    // Compared as unsigned, so a CurrentSpot of -1 is also cleared.
+    if (static_cast<uint32_t>(index) <= static_cast<uint32_t>(CurrentSpot))
+        CurrentSpot = -1;
+    return true;
+}
+
+int TComposition::GetFrameCount() const
+{
+    int count = 0;
+    for (const TSpot &s : Spots)
+        count += s.GetFrameCount();
+    return count;
+}
+
+bool TComposition::IsModified() const
+{
+    if (SpotWithFramesDeleted || Changed)
+        return true;
+    return std::any_of(Spots.begin(), Spots.end(), [](const TSpot &s) { return s.IsModified(); });
+}
+
+void TComposition::SortSpots()
+{
+    auto less = Mode == ecmDaily ? CompareSpotsByTime : Mode == ecmWeekly ? CompareSpotsByDayTime : CompareSpotsByName;
+    if (std::is_sorted(Spots.begin(), Spots.end(), less))
+        return;
+    // Contents move between positions; each position keeps its number and anchor.
+    std::vector<int32_t> anchors;
+    for (const TSpot &s : Spots)
+        anchors.push_back(s.SelectionAnchor);
+    std::sort(Spots.begin(), Spots.end(), less);
+    for (size_t i = 0; i < Spots.size(); ++i)
+        Spots[i].SelectionAnchor = anchors[i];
+    Renumber();
+    // The new order is an unsaved change like a moved spot.
+    Changed = true;
+}
+
+void TComposition::ExchangeSpots(int a, int b)
+{
+    Spots[a].Swap(Spots[b]);
+    Changed = true;
+}
+
+void TComposition::MoveSpotUp(int spot)
+{
+    if (spot > 0 && spot < GetSpotCount())
+        ExchangeSpots(spot, spot - 1);
+}
+
+void TComposition::MoveSpotDown(int spot)
+{
+    if (spot >= 0 && spot + 1 < GetSpotCount())
+        ExchangeSpots(spot, spot + 1);
+}
+
+void TComposition::MoveSpot(int from, int to)
+{
+    const int count = GetSpotCount();
+    if (from == to || from < 0 || from >= count || to < 0 || to >= count)
+        return;
+    TSpot moved(std::move(Spots[from]));
+    Spots.erase(Spots.begin() + from);
+    Spots.insert(Spots.begin() + to, std::move(moved));
+    Renumber();
+    Changed = true;
+}
+
+void TComposition::SetDisplaySettings(int width, int height, uint8_t displayType, uint8_t boardType)
+{
+    Size.Set(width, height, displayType, boardType);
+    for (TSpot &s : Spots)
+        s.SetDisplaySize(&Size);
+}
+
+void TComposition::SetMode(uint8_t mode)
+{
+    if (mode != Mode) {
+        Mode = mode;
+        Changed = true;
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The composition: spots in playing order, the mode the display plays them in, the display size
+// every frame has, and the change markers that decide whether closing asks to save.
+
+#include "core/Utsizehelper.h"
+#include "core/Utspot.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+enum eCompositionMode : uint8_t {
+    ecmAutomatic = 0,
+    ecmDaily = 1,
+    ecmWeekly = 2,
+    ecmManual1 = 3,
+    ecmManual2 = 4
+};
+inline constexpr int CompositionModeCount = 5;
+
+class TComposition
+{
+public:
+    bool SpotWithFramesDeleted = false;
+    uint8_t Mode = ecmAutomatic;
+    bool Changed = false;
+    int8_t FormatVersion = 0;
+    std::vector<TSpot> Spots;
+    QString FileName;
+    TSizeHelper Size;
+    int32_t CurrentSpot = -1;
+
+    TComposition() = default;
+    TComposition(const TComposition &) = delete;
+    TComposition &operator=(const TComposition &) = delete;
+
+    void AddSpot();
+    bool DeleteSpot(int index);
+    int GetSpotCount() const { return static_cast<int>(Spots.size()); }
+    int GetFrameCount() const;
+    // Unsaved changes: a spot with frames deleted, the mode or order changed, or a spot's frames
+    // changed since they were last written or read.
+    bool IsModified() const;
+
+    void SortSpots();
+    void MoveSpotUp(int spot);
+    void MoveSpotDown(int spot);
+    void MoveSpot(int from, int to);
+
+    void SetDisplaySettings(int width, int height, uint8_t displayType, uint8_t boardType);
+    void SetMode(uint8_t mode);
+    void AssignMode(uint8_t mode) { Mode = mode; }
+    // Points every spot at the composition's size record and numbers them by position.
+    void Renumber();
+
+private:
+    void ExchangeSpots(int a, int b);
+};

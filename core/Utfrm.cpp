@@ -1,0 +1,41 @@
+#include "core/Utfrm.h"
+
+#include <utility>
+
+TFrm::TFrm(int pixelCount, uint32_t timeMs) : Time(timeMs), Pixels(static_cast<size_t>(pixelCount) * 3, 0) {}
+
+TFrm::TFrm(const TFrm &other)
+    : Special(other.Special), Time(other.Time), Selected(other.Selected), Pixels(other.Pixels),
+      SpecialFrame(other.SpecialFrame ? std::make_unique<TSpecialFrame>(*other.SpecialFrame) : nullptr)
+{
+}
+
+TFrm &TFrm::operator=(const TFrm &other)
+{
+    if (this != &other) {
+        TFrm copy(other);
+        Swap(copy);
+    }
+    return *this;
+}
+
+void TFrm::Swap(TFrm &other) noexcept
+{
+    std::swap(Special, other.Special);
+    std::swap(Time, other.Time);
+    std::swap(Selected, other.Selected);
+    Pixels.swap(other.Pixels);
+    SpecialFrame.swap(other.SpecialFrame);
+}
+
+void TFrm::SetSpecial(bool special)
+{
+    Special = special;
+    if (special) {
+        SpecialFrame = std::make_unique<TSpecialFrame>();
+        if (Time < 500)
+            Time = 500;
+    } else {
+        SpecialFrame.reset();
+    }
+}

@@ -1,0 +1,76 @@
+#include "core/forms/Ulistviewhelpers.h"
+
+#include "core/Ucolornames.h"
+
+#include <QHeaderView>
+#include <QPixmap>
+#include <QTreeWidget>
+
+void AutoSizeListViewColumns(QTreeWidget *view)
+{
+    const QFontMetrics metrics(view->header()->font());
+    for (int c = 0; c < view->columnCount(); ++c) {
+        view->resizeColumnToContents(c);
+        const int contents = view->columnWidth(c);
+        const int header = metrics.horizontalAdvance(view->headerItem()->text(c)) + 2 * metrics.averageCharWidth() + 8;
+        view->setColumnWidth(c, std::max(contents, header));
+    }
+}
+
+TColorBox::TColorBox(QWidget *parent) : QComboBox(parent)
+{
+    RebuildNames();
+}
+
+void TColorBox::SetColorNameHandler(TColorNameHandler handler)
+{
+    m_handler = std::move(handler);
+}
+
+uint32_t TColorBox::Selected() const
+{
+    const int i = currentIndex();
+    if (i <= 0)
+        return m_ownColor;
+    return StandardColors()[i - 1].Color;
+}
+
+void TColorBox::SetSelected(uint32_t color)
+{
+    const auto &colors = StandardColors();
+    for (size_t i = 0; i < colors.size(); ++i)
+        if (colors[i].Color == color) {
+            setCurrentIndex(int(i) + 1);
+            return;
+        }
+    m_ownColor = color;
+    setCurrentIndex(0);
+}
+
+static QIcon Swatch(uint32_t color)
+{
+    QPixmap pixmap(16, 12);
+    pixmap.fill(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    return QIcon(pixmap);
+}
+
+void TColorBox::RebuildNames()
+{
+    const QSignalBlocker blocker(this);
+    const int selected = std::max(currentIndex(), 0);
+    clear();
+    const auto &colors = StandardColors();
+    auto name = [this](int index, uint32_t color, int message) {
+        return m_handler ? m_handler(index, color) : ColorName(message);
+    };
+    addItem(Swatch(m_ownColor), name(0, m_ownColor, OwnColorMessage));
+    for (size_t i = 0; i < colors.size(); ++i)
+        addItem(Swatch(colors[i].Color), name(int(i) + 1, colors[i].Color, colors[i].Message));
+    setCurrentIndex(selected);
+}
+
+void RefreshColorBoxStyle(TColorBox *box)
+{
+    if (box)
+        box->RebuildNames();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Helpers shared by the list views and colour boxes of several windows.
+
+#include <QComboBox>
+#include <QString>
+#include <functional>
+
+class QTreeWidget;
+
+// Every column ends as wide as the wider of its header and its contents.
+void AutoSizeListViewColumns(QTreeWidget *view);
+
+// A combo box of the standard colours whose names come from a handler, so they follow the
+// loaded language. The first entry is the operator's own colour.
+class TColorBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    using TColorNameHandler = std::function<QString(int index, uint32_t color)>;
+    explicit TColorBox(QWidget *parent = nullptr);
+    void SetColorNameHandler(TColorNameHandler handler);
+    // Colour value red + 256 * green + 65536 * blue.
+    uint32_t Selected() const;
+    void SetSelected(uint32_t color);
+    void RebuildNames();
+
+private:
+    TColorNameHandler m_handler;
+    uint32_t m_ownColor = 0;
+};
+
+// Fetches the colour names again (after the handler was set or the language changed).
+void RefreshColorBoxStyle(TColorBox *box);

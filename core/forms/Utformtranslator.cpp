@@ -1,0 +1,217 @@
+#include "core/forms/Utformtranslator.h"
+
+#include "core/Utlanguagechanger.h"
+#include "core/forms/TLabeledEdit.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace {
+const char SelfTranslatingProperty[] = "px5SelfTranslating";
+const QString Fallback = QStringLiteral("LANG INI ERROR");
+
+class TTranslator
+{
+public:
+    TTranslator(const TIniFile &store, const QString &section) : m_store(store), m_section(section) {}
+
+    bool Find(const QString &key, QString &value) const
+    {
+        if (!m_store.ValueExists(m_section, key))
+            return false;
+        value = m_store.ReadString(m_section, key, Fallback);
+        return true;
+    }
+
+    void Walk(QObject *parent) const
+    {
+        for (QObject *child : parent->children()) {
+            if (child->property(SelfTranslatingProperty).toBool())
+                continue;
+            if (!child->objectName().isEmpty())
+                Apply(child, child->objectName());
+            if (!qobject_cast<TLabeledEdit *>(child))
+                Walk(child);
+        }
+    }
+
+    void SetCaption(QObject *obj, const QString &text) const
+    {
+        if (auto *w = qobject_cast<QWidget *>(obj)) {
+            if (auto *tabs = TabWidgetOf(w)) {
+                tabs->setTabText(tabs->indexOf(w), text);
+                return;
+            }
+        }
+        if (auto *b = qobject_cast<QAbstractButton *>(obj))
+            b->setText(text);
+        else if (auto *l = qobject_cast<QLabel *>(obj))
+            l->setText(text);
+        else if (auto *g = qobject_cast<QGroupBox *>(obj))
+            g->setTitle(text);
+        else if (auto *a = qobject_cast<QAction *>(obj))
+            a->setText(text);
+        else if (auto *m = qobject_cast<QMenu *>(obj))
+            m->setTitle(text);
+        else if (auto *w = qobject_cast<QWidget *>(obj))
+            w->setWindowTitle(text);
+    }
+
+private:
+    static QTabWidget *TabWidgetOf(QWidget *page)
+    {
+        // A tab page's parent is the tab widget's internal stack.
+        QWidget *stack = page->parentWidget();
+        auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+        return tabs && tabs->indexOf(page) >= 0 ? tabs : nullptr;
+    }
+
+    void Apply(QObject *obj, const QString &name) const
+    {
+        QString value;
+        if (Find(QStringLiteral("C") + name, value))
+            SetCaption(obj, value);
+        if (Find(QStringLiteral("T") + name, value))
+            SetText(obj, value);
+        if (Find(QStringLiteral("H") + name, value)) {
+            if (auto *w = qobject_cast<QWidget *>(obj))
+                w->setToolTip(value);
+            else if (auto *a = qobject_cast<QAction *>(obj))
+                a->setToolTip(value);
+        }
+        if (Find(QStringLiteral("F") + name, value) && obj->property("filter").isValid())
+            obj->setProperty("filter", ConvertFileFilter(value));
+        ApplyColumns(obj, name);
+        ApplyItems(obj, name);
+        if (auto *le = qobject_cast<TLabeledEdit *>(obj)) {
+            if (Find(QStringLiteral("A") + name, value))
+                le->EditLabel()->setText(value);
+            if (Find(QStringLiteral("B") + name, value))
+                le->EditLabel()->setToolTip(value);
+        }
+    }
+
+    static void SetText(QObject *obj, const QString &text)
+    {
+        const QSignalBlocker blocker(obj);
+        if (auto *e = qobject_cast<QLineEdit *>(obj))
+            e->setText(text);
+        else if (auto *c = qobject_cast<QComboBox *>(obj))
+            c->setEditText(text);
+        else if (auto *t = qobject_cast<QTextEdit *>(obj))
+            t->setPlainText(text);
+        else if (auto *p = qobject_cast<QPlainTextEdit *>(obj))
+            p->setPlainText(text);
+        else if (auto *le = qobject_cast<TLabeledEdit *>(obj))
+            le->Edit()->setText(text);
+    }
+
+    QString IndexedKey(QChar letter, const QString &name, int i) const
+    {
+        return letter + name + QString::number(i);
+    }
+
+    void ApplyColumns(QObject *obj, const QString &name) const
+    {
+        QString value;
+        if (auto *tree = qobject_cast<QTreeWidget *>(obj)) {
+            for (int i = 0; i < tree->columnCount(); ++i)
+                if (Find(IndexedKey('I', name, i), value))
+                    tree->headerItem()->setText(i, value);
+        } else if (auto *table = qobject_cast<QTableWidget *>(obj)) {
+            for (int i = 0; i < table->columnCount(); ++i)
+                if (Find(IndexedKey('I', name, i), value)) {
+                    if (!table->horizontalHeaderItem(i))
+                        table->setHorizontalHeaderItem(i, new QTableWidgetItem);
+                    table->horizontalHeaderItem(i)->setText(value);
+                }
+        } else if (auto *view = qobject_cast<QAbstractItemView *>(obj)) {
+            if (QAbstractItemModel *model = view->model())
+                for (int i = 0; i < model->columnCount(); ++i)
+                    if (Find(IndexedKey('I', name, i), value))
+                        model->setHeaderData(i, Qt::Horizontal, value);
+        } else if (auto *bar = qobject_cast<QStatusBar *>(obj)) {
+            const auto panels = bar->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+            for (int i = 0; i < panels.size(); ++i)
+                if (Find(IndexedKey('I', name, i), value))
+                    panels[i]->setText(value);
+        }
+    }
+
+    void ApplyItems(QObject *obj, const QString &name) const
+    {
+        QString value;
+        if (auto *combo = qobject_cast<QComboBox *>(obj)) {
+            // Rewriting the items keeps the selection and fires no change signal.
+            const QSignalBlocker blocker(combo);
+            const int selected = combo->currentIndex();
+            for (int i = 0; i < combo->count(); ++i)
+                if (Find(IndexedKey('S', name, i), value))
+                    combo->setItemText(i, value);
+            combo->setCurrentIndex(selected);
+        } else if (auto *list = qobject_cast<QListWidget *>(obj)) {
+            for (int i = 0; i < list->count(); ++i)
+                if (Find(IndexedKey('S', name, i), value))
+                    list->item(i)->setText(value);
+        } else if (auto *group = qobject_cast<QGroupBox *>(obj)) {
+            const auto radios = group->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly);
+            for (int i = 0; i < radios.size(); ++i)
+                if (Find(IndexedKey('S', name, i), value))
+                    radios[i]->setText(value);
+        }
+    }
+
+    const TIniFile &m_store;
+    QString m_section;
+};
+
+QString RootKey(const QObject *root)
+{
+    // A form's own caption key is "C" and its class name without the leading T.
+    return QStringLiteral("C") + QString::fromLatin1(root->metaObject()->className()).mid(1);
+}
+} // namespace
+
+void TranslateControl(const TLanguageChanger &changer, QObject *root, const QString &section)
+{
+    if (!root)
+        return;
+    TTranslator translator(changer.Store(), section);
+    QString value;
+    if (translator.Find(RootKey(root), value))
+        translator.SetCaption(root, value);
+    translator.Walk(root);
+}
+
+void MarkSelfTranslating(QWidget *widget)
+{
+    widget->setProperty(SelfTranslatingProperty, true);
+}
+
+QString ConvertFileFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.trimmed());
+    }
+    return out.join(QStringLiteral(";;"));
+}

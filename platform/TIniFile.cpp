@@ -1,0 +1,62 @@
+#include "platform/TIniFile.h"
+
+void TIniFile::Clear()
+{
+    m_sections.clear();
+    m_order.clear();
+}
+
+void TIniFile::SetText(const QByteArray &utf8)
+{
+    Clear();
+    QByteArray bytes = utf8;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const QString text = QString::fromUtf8(bytes);
+    TSection *current = nullptr;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')))
+            continue;
+        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
+            const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed();
+            const QString lower = name.toLower();
+            if (!m_sections.contains(lower))
+                m_order.append(name);
+            current = &m_sections[lower];
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (!current || eq <= 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        const QString lower = key.toLower();
+        if (!current->values.contains(lower))
+            current->keys.append(key);
+        current->values.insert(lower, line.mid(eq + 1));
+    }
+}
+
+bool TIniFile::SectionExists(const QString &section) const { return m_sections.contains(section.toLower()); }
+
+bool TIniFile::ValueExists(const QString &section, const QString &key) const
+{
+    auto it = m_sections.constFind(section.toLower());
+    return it != m_sections.constEnd() && it->values.contains(key.toLower());
+}
+
+QString TIniFile::ReadString(const QString &section, const QString &key, const QString &fallback) const
+{
+    auto it = m_sections.constFind(section.toLower());
+    if (it == m_sections.constEnd())
+        return fallback;
+    return it->values.value(key.toLower(), fallback);
+}
+
+QStringList TIniFile::Keys(const QString &section) const
+{
+    auto it = m_sections.constFind(section.toLower());
+    return it == m_sections.constEnd() ? QStringList() : it->keys;
+}

@@ -1,0 +1,129 @@
+#include "core/Ulngmessages.h"
+#include "core/Umsgroutines.h"
+#include "core/Utlanguagechanger.h"
+#include "core/forms/uDM.h"
+#include "tests/support/TRecordingPresenter.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+const QStringList Codes = {"PL", "EN", "FR", "IT"};
+
+QByteArray ReadResource(const QString &code)
+{
+    QFile f(TLanguageChanger::ResourcePath(code));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList Placeholders(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("%[-+0 #]*\\d*(\\.\\d+)?[dsuxXfc]"));
+    QStringList out;
+    for (auto it = re.globalMatch(text); it.hasNext();)
+        out << it.next().captured(0);
+    return out;
+}
+} // namespace
+
+TEST(LanguageFiles, AllFourCarryTheSameSectionsKeysAndPlaceholders)
+{
+    LngMessages.fill(QString());
+    TLanguageChanger changer;
+    ASSERT_TRUE(changer.LoadLanguage("EN"));
+    const TIniFile english = changer.Store();
+    QStringList englishSections = english.Sections();
+    englishSections.sort();
+    ASSERT_TRUE(english.SectionExists("MSG"));
+    ASSERT_EQ(english.Keys("MSG").size(), LngMessageCount);
+
+    for (const QString &code : Codes) {
+        const QByteArray bytes = ReadResource(code);
+        EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << code.toStdString();
+        EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n")) << code.toStdString();
+
+        TIniFile store;
+        store.SetText(bytes);
+        EXPECT_EQ(store.Sections().first(), "_SETTINGS_");
+        EXPECT_EQ(store.ReadString("_SETTINGS_", "LNGCode", ""), code);
+        QStringList sections = store.Sections();
+        sections.sort();
+        EXPECT_EQ(sections, englishSections) << code.toStdString();
+        for (const QString &section : englishSections) {
+            QStringList a = english.Keys(section), b = store.Keys(section);
+            a.sort();
+            b.sort();
+            EXPECT_EQ(a, b) << code.toStdString() << " " << section.toStdString();
+        }
+        for (int n = 0; n < LngMessageCount; ++n) {
+            const QString key = QString::number(n);
+            EXPECT_EQ(Placeholders(store.ReadString("MSG", key, "")),
+                      Placeholders(english.ReadString("MSG", key, "")))
+                << code.toStdString() << " message " << n;
+        }
+    }
+}
+
+TEST(LanguageFiles, SetLanguageFillsTheTableAndFormatsTheFrameTime)
+{
+    TDM dm;
+    for (const QString &code : Codes) {
+        dm.AppSettings.LanguageCode = code;
+        ASSERT_TRUE(dm.SetLanguage()) << code.toStdString();
+        EXPECT_TRUE(LngMessages[93].contains("17")) << code.toStdString();
+        EXPECT_FALSE(LngMessages[93].contains("%d")) << code.toStdString();
+        EXPECT_TRUE(LngMessages[192].contains("17")) << code.toStdString();
+        EXPECT_FALSE(LngMessages[192].contains("%d")) << code.toStdString();
+        for (int n = 0; n < LngMessageCount; ++n)
+            EXPECT_FALSE(LngMessages[n].contains("\\r\\n") || LngMessages[n].contains("\\t")) << n;
+    }
+    dm.AppSettings.LanguageCode = "EN";
+    ASSERT_TRUE(dm.SetLanguage());
+    EXPECT_EQ(LngMessages[93], "Add many pictures - the fastest (17 ms)");
+    EXPECT_EQ(LngMessages[192], "Number must be in range 17 - 65000");
+    EXPECT_EQ(LngMessages[246], "Dimension: \t%s\r\nType: \t\t%s\r\nModule: \t%s");
+
+    // An unknown code keeps the language that is loaded.
+    dm.AppSettings.LanguageCode = "XX";
+    EXPECT_FALSE(dm.SetLanguage());
+    EXPECT_EQ(LngMessages[93], "Add many pictures - the fastest (17 ms)");
+    EXPECT_EQ(dm.LanguageChanger.LoadedCode(), "EN");
+    ASSERT_EQ(dm.LanguageChanger.Languages.size(), 4u);
+    EXPECT_EQ(dm.LanguageChanger.Languages[2].Name, QString::fromUtf8("Français"));
+}
+
+TEST(LanguageFiles, MissingMessagesTakeTheCurrentErrorText)
+{
+    TIniFile ini;
+    ini.SetText("\xEF\xBB\xBF[msg]\r\n172=Fault\r\n5=a=b\r\n");
+    EXPECT_EQ(ini.ReadString("MSG", "5", ""), "a=b");
+    EXPECT_EQ(ini.ReadString("Msg", "172", ""), "Fault");
+    EXPECT_FALSE(ini.ValueExists("MSG", "6"));
+}
+
+TEST(ResultCodes, TextsAndBoxes)
+{
+    TDM dm;
+    dm.AppSettings.LanguageCode = "EN";
+    ASSERT_TRUE(dm.SetLanguage());
+    TRecordingPresenter recorder;
+    ShowErrorCodeMessage(12);
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(recorder.Messages()[0].Kind, eMessageKind::Warning);
+    EXPECT_EQ(recorder.Messages()[0].Text, "internal error: requested non-existent effect settings");
+
+    struct Case { uint8_t code; const char *text; };
+    for (Case c : {Case{0, "OK"}, Case{7, "file error"}, Case{19, "file length incompatible with record"},
+                   Case{6, "unchanged"}, Case{13, "unchanged"}, Case{20, "unchanged"}, Case{200, "unchanged"}}) {
+        QString text = "unchanged";
+        ErrorCodeToText(c.code, text);
+        EXPECT_EQ(text, c.text) << int(c.code);
+    }
+    // Codes without a message of their own still show a text.
+    recorder.Clear();
+    ShowErrorCodeMessage(13);
+    ShowErrorCodeMessage(6);
+    EXPECT_EQ(recorder.Messages()[0].Text, "To many frames");
+    EXPECT_FALSE(recorder.Messages()[1].Text.isEmpty());
+}

@@ -1,0 +1,15 @@
+#include "ui/FR_Main.h"
+
+#include "core/Ulngmessages.h"
+
+#include <QLabel>
+
+TfMain::TfMain(const QString &startFile, QWidget *parent) : QMainWindow(parent), m_startFile(startFile)
+{
+    setObjectName(QStringLiteral("fMain"));
+    setWindowTitle(QString::fromLatin1(Identity::ApplicationTitle));
+    auto *label = new QLabel(LngMessages[0], this);
+    label->setAlignment(Qt::AlignCenter);
+    setCentralWidget(label);
+    resize(800, 500);
+}

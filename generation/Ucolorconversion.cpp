@@ -9,50 +9,22 @@ void HSVToRGB(float h, float s, float v, float &r, float &g, float &b)
         r = g = b = 0;
         return;
     }
-    // Every hue names a colour: 360 is red again, and so is a hue that is not a number.
+    // Every hue names a colour: 360 is red again, and so is a hue that is not a finite number.
     h = std::isfinite(h) ? std::fmod(h, 360.0f) : 0.0f;
     if (h < 0)
         h += 360.0f;
     if (h >= 360.0f) // a tiny negative hue rounds up to 360 above
         h = 0;
     const float sector = h / 60.0f;
-    const int i = int(std::floor(sector));
+    const int i = std::min(int(std::floor(sector)), 5);
     const float f = sector - float(i);
     const float p = v * (1 - s);
     const float q = v * (1 - s * f);
     const float t = v * (1 - s * (1 - f));
-    switch (i) {
-    case 0:
-        r = v;
-        g = t;
-        b = p;
-        break;
-    case 1:
-        r = q;
-        g = v;
-        b = p;
-        break;
-    case 2:
-        r = p;
-        g = v;
-        b = t;
-        break;
-    case 3:
-        r = p;
-        g = q;
-        b = v;
-        break;
-    case 4:
-        r = t;
-        g = p;
-        b = v;
-        break;
-    default:
-        r = v;
-        g = p;
-        b = q;
-        break;
-    }
+    const float bySector[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
+    r = bySector[i][0];
+    g = bySector[i][1];
+    b = bySector[i][2];
 }
 
 void RGBToHSV(float r, float g, float b, float &h, float &s, float &v)

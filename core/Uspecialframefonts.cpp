@@ -8,8 +8,6 @@
 #include <QtEndian>
 
 namespace {
-constexpr QRgb Fuchsia = 0xFFFF00FF;
-
 // Bits a pixel from a BMP header; 0 when the bytes are no BMP header.
 int BmpBitsPerPixel(const QByteArray &header)
 {
@@ -30,7 +28,7 @@ QSize SpecialFrameFontPictureSize(int fontNumber)
     return {size[0] * GlobalDefs::SpecialFrameGlyphCount, size[1]};
 }
 
-int LoadSpecialFrameFont(const QString &fileName, int fontNumber, QImage &picture)
+int LoadSpecialFrameFont(const QString &fileName, int fontNumber, TBitmap24 &picture)
 {
     QFile file(fileName);
     if (!file.exists())
@@ -42,21 +40,22 @@ int LoadSpecialFrameFont(const QString &fileName, int fontNumber, QImage &pictur
     if (reader.size() != SpecialFrameFontPictureSize(fontNumber))
         return MsgBadBitmapFormat;
     const QImage image = reader.read();
-    if (image.isNull())
+    if (image.isNull() || !picture.FromImage(image))
         return MsgBadBitmapFormat;
-    picture = image.convertToFormat(QImage::Format_BGR888);
     return 0;
 }
 
-QImage NewWorkBitmap()
+TBitmap24 NewWorkBitmap()
 {
-    QImage work(SpecialFrameFontPictureSize(SpecialFrameFontCount), QImage::Format_BGR888);
-    work.fill(QColor::fromRgb(Fuchsia));
+    const QSize size = SpecialFrameFontPictureSize(SpecialFrameFontCount);
+    TBitmap24 work(size.width(), size.height());
+    work.Fill(TransparentColor);
     return work;
 }
 
-void DrawFontOnWorkBitmap(const QImage &font, QImage &work)
+void DrawFontOnWorkBitmap(const TBitmap24 &font, TBitmap24 &work)
 {
-    QPainter p(&work);
-    p.drawImage(0, 0, font);
+    QImage target = work.Image();
+    QPainter p(&target);
+    p.drawImage(0, 0, font.ToImage());
 }

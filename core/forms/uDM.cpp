@@ -68,10 +68,10 @@ void TDM::InitBoardDimensions() { ::InitBoardDimensions(); }
 void TDM::LoadSpecialFrameFonts(const QString &folder)
 {
     const QString dir = folder.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("gfx")) : folder;
-    for (QImage &work : WorkBitmaps)
+    for (TBitmap24 &work : WorkBitmaps)
         work = NewWorkBitmap();
-    for (QImage &font : FontBitmaps)
-        font = QImage();
+    for (TBitmap24 &font : FontBitmaps)
+        font.Clear();
     for (int n = 1; n <= SpecialFrameFontCount; ++n) {
         const QString fileName = QDir(dir).filePath(SpecialFrameFontFileName(n));
         const int message = LoadSpecialFrameFont(fileName, n, FontBitmaps[size_t(n - 1)]);
@@ -80,7 +80,7 @@ void TDM::LoadSpecialFrameFonts(const QString &folder)
             return;
         }
     }
-    for (QImage &work : WorkBitmaps)
+    for (TBitmap24 &work : WorkBitmaps)
         DrawFontOnWorkBitmap(FontBitmaps.back(), work);
 }
 

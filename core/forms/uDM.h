@@ -8,7 +8,6 @@
 #include "core/Uspecialframefonts.h"
 #include "core/forms/TImageList.h"
 
-#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -41,8 +40,8 @@ public:
     bool StartAborted = false;
     TLanguageChanger LanguageChanger;
     TAppSettings AppSettings;
-    std::array<QImage, SpecialFrameFontCount> FontBitmaps;
-    std::array<QImage, WorkBitmapCount> WorkBitmaps;
+    std::array<TBitmap24, SpecialFrameFontCount> FontBitmaps;
+    std::array<TBitmap24, WorkBitmapCount> WorkBitmaps;
     bool Configured = false;
     TComposition Composition;
 

@@ -40,13 +40,13 @@ protected:
     QTemporaryDir fonts;
 };
 
-bool IsBlank(const QImage &work)
+bool IsBlank(const TBitmap24 &work)
 {
-    for (int y = 0; y < work.height(); ++y)
-        for (int x = 0; x < work.width(); ++x)
-            if (work.pixel(x, y) != qRgb(255, 0, 255))
+    for (int y = 0; y < work.Height(); ++y)
+        for (int x = 0; x < work.Width(); ++x)
+            if (work.Pixel(x, y) != TransparentColor)
                 return false;
-    return true;
+    return !work.IsEmpty();
 }
 } // namespace
 
@@ -143,8 +143,8 @@ TEST_F(DataModule, SpecialFrameFontsAreCheckedBeforeUse)
     dm.LoadSpecialFrameFonts(folder);
     EXPECT_TRUE(recorder.Messages().empty());
     for (int n = 1; n <= SpecialFrameFontCount; ++n)
-        EXPECT_EQ(dm.FontBitmaps[n - 1].size(), SpecialFrameFontPictureSize(n));
-    for (const QImage &work : dm.WorkBitmaps)
+        EXPECT_EQ(QSize(dm.FontBitmaps[n - 1].Width(), dm.FontBitmaps[n - 1].Height()), SpecialFrameFontPictureSize(n));
+    for (const TBitmap24 &work : dm.WorkBitmaps)
         EXPECT_EQ(work, dm.FontBitmaps[5]);
 
     struct Case
@@ -178,10 +178,10 @@ TEST_F(DataModule, SpecialFrameFontsAreCheckedBeforeUse)
         dm.LoadSpecialFrameFonts(folder);
         ASSERT_EQ(recorder.Messages().size(), 1u) << c.name;
         EXPECT_EQ(recorder.Messages()[0].Text, c.message) << c.name;
-        EXPECT_FALSE(dm.FontBitmaps[1].isNull()) << c.name;
+        EXPECT_FALSE(dm.FontBitmaps[1].IsEmpty()) << c.name;
         for (int n = 3; n <= SpecialFrameFontCount; ++n)
-            EXPECT_TRUE(dm.FontBitmaps[n - 1].isNull()) << c.name << " font " << n;
-        for (const QImage &work : dm.WorkBitmaps)
+            EXPECT_TRUE(dm.FontBitmaps[n - 1].IsEmpty()) << c.name << " font " << n;
+        for (const TBitmap24 &work : dm.WorkBitmaps)
             EXPECT_TRUE(IsBlank(work)) << c.name;
     }
 }

@@ -11,9 +11,6 @@ constexpr size_t MaxPayload = 65535;
 constexpr size_t BoardRowPixels = GlobalDefs::BoardPixelWidth;
 constexpr size_t BoardRowBytes = BoardRowPixels * 3;
 constexpr size_t BoardBytes = BoardRowBytes * GlobalDefs::BoardPixelHeight;
-// The most one step of the run-length pass writes past the limit it checks after each step,
-// and the records that close the pass.
-constexpr size_t CompressSlack = 16;
 
 // Stored B, G, R to the wire's R, G, B.
 inline void CopySwapped(const uint8_t *src, uint8_t *dst, size_t pixels)
@@ -36,12 +33,42 @@ inline void EmitRun(uint8_t *&w, int countLess1, uint32_t color)
     w += 4;
 }
 
-// Run-length pass over whole pixels: a pixel equal to its right neighbour joins a repeat record
-// (at most 254 pixels), any other pixel a literal record (at most 255); a one-pixel repeat record
-// of the last pixel closes it. Returns the length, or 0 as soon as it exceeds limit; dst holds
-// limit + CompressSlack bytes.
-size_t Compress(const uint8_t *px, size_t pixels, uint8_t *dst, size_t limit)
+// Fills the raw payload of a normal frame port by port, board by board; returns the bytes written.
+size_t GatherBoards(const TFrm &frame, const TPortHelper &ports, uint8_t *payload, size_t raw)
 {
+    const size_t rowPitch = size_t(ports.BoardsAcross) * BoardRowBytes;
+    const size_t rows = size_t(ports.BoardsDown) * GlobalDefs::BoardPixelHeight;
+    const uint8_t *pixels = frame.Pixels.data();
+    size_t written = 0;
+    if (rowPitch == 0)
+        return written;
+    for (const std::vector<uint16_t> &list : ports.PortLists)
+        for (const uint16_t offset : list) {
+            // Lists filled by hand may hold anything: only whole boards inside the frame are read,
+            // and never more of them than the payload holds.
+            const size_t column = offset % rowPitch;
+            if (offset % 3 != 0 || column + BoardRowBytes > rowPitch ||
+                offset / rowPitch + GlobalDefs::BoardPixelHeight > rows)
+                continue;
+            if (written + BoardBytes > raw)
+                return written;
+            for (size_t r = 0; r < size_t(GlobalDefs::BoardPixelHeight); ++r) {
+                CopySwapped(pixels + offset + r * rowPitch, payload + written, BoardRowPixels);
+                written += BoardRowBytes;
+            }
+        }
+    return written;
+}
+
+size_t SizeByte(uint8_t size) { return size == 0 ? 0 : size - 1; }
+} // namespace
+
+size_t CompressPixels(const uint8_t *px, size_t pixels, uint8_t *dst, size_t limit)
+{
+    // A step starts within the limit and writes at most 9 bytes; the close at most 8.
+    static_assert(CompressSlack >= 9);
+    if (pixels == 0)
+        return 0;
     uint8_t *w = dst;
     uint8_t *literal = nullptr; // the pending literal record, its count filled when it closes
     unsigned literalCount = 0;
@@ -90,36 +117,6 @@ size_t Compress(const uint8_t *px, size_t pixels, uint8_t *dst, size_t limit)
     const size_t length = size_t(w - dst);
     return length > limit ? 0 : length;
 }
-
-// Fills the raw payload of a normal frame port by port, board by board; returns the bytes written.
-size_t GatherBoards(const TFrm &frame, const TPortHelper &ports, uint8_t *payload, size_t raw)
-{
-    const size_t rowPitch = size_t(ports.BoardsAcross) * BoardRowBytes;
-    const size_t rows = size_t(ports.BoardsDown) * GlobalDefs::BoardPixelHeight;
-    const uint8_t *pixels = frame.Pixels.data();
-    size_t written = 0;
-    if (rowPitch == 0)
-        return written;
-    for (const std::vector<uint16_t> &list : ports.PortLists)
-        for (const uint16_t offset : list) {
-            // Lists filled by hand may hold anything: only whole boards inside the frame are read,
-            // and never more of them than the payload holds.
-            const size_t column = offset % rowPitch;
-            if (offset % 3 != 0 || column + BoardRowBytes > rowPitch ||
-                offset / rowPitch + GlobalDefs::BoardPixelHeight > rows)
-                continue;
-            if (written + BoardBytes > raw)
-                return written;
-            for (size_t r = 0; r < size_t(GlobalDefs::BoardPixelHeight); ++r) {
-                CopySwapped(pixels + offset + r * rowPitch, payload + written, BoardRowPixels);
-                written += BoardRowBytes;
-            }
-        }
-    return written;
-}
-
-size_t SizeByte(uint8_t size) { return size == 0 ? 0 : size - 1; }
-} // namespace
 
 void TPortHelper::Clear()
 {
@@ -180,7 +177,7 @@ bool Encode(const TFrm &frame, const TPortHelper &ports, std::vector<uint8_t> &o
     size_t compressed = 0;
     if (raw > 0) {
         std::unique_ptr<uint8_t[]> packed(new uint8_t[threshold + CompressSlack]);
-        compressed = Compress(payload, raw / 3, packed.get(), threshold);
+        compressed = CompressPixels(payload, raw / 3, packed.get(), threshold);
         if (compressed > 0) {
             std::memcpy(payload, packed.get(), compressed);
             out.resize(HeaderSize + compressed);

@@ -40,6 +40,13 @@ bool Encode(const TFrm &frame, const TPortHelper &ports, std::vector<uint8_t> &o
 // when the display's board list cannot be built or its sizes disagree with each other.
 bool Encode(const TFrm &frame, const TPX5Display &display, std::vector<uint8_t> &out);
 
+// The run-length pass over whole R, G, B pixels: a pixel equal to its right neighbour joins a
+// repeat record (count - 1, R, G, B; at most 254 pixels), any other pixel a literal record (0xFF,
+// n - 1, n pixels; at most 255), and a one-pixel repeat record of the last pixel closes it.
+// dst holds limit + CompressSlack bytes; returns the length, or 0 once it exceeds limit.
+inline constexpr size_t CompressSlack = 16;
+size_t CompressPixels(const uint8_t *pixels, size_t count, uint8_t *dst, size_t limit);
+
 void AppendSpecialRecord(const TSpecialFrame &settings, std::vector<uint8_t> &out);
 // The only little-endian value of the protocol.
 void AppendPosition(int16_t value, std::vector<uint8_t> &out);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+class TLEWriter;
+
 class TSpot
 {
 public:
@@ -47,7 +49,13 @@ public:
     void SelectFramesTo(int index);
     bool AllFramesSelected() const;
     void DeleteSelectedFrames();
+
+    // Clears Modified when the whole spot was written.
+    bool SaveToStream(TLEWriter &stream);
 };
+
+// Longest spot name a file holds, in UTF-16 code units.
+inline constexpr int SpotNameMaxChars = 260;
 
 bool CompareSpotsByName(const TSpot &a, const TSpot &b);
 bool CompareSpotsByTime(const TSpot &a, const TSpot &b);

@@ -1,7 +1,7 @@
 #include "core/Uglobaldefs.h"
 #include "core/Utcompoloader.h"
 #include "core/Utcomposition.h"
-#include "core/forms/uDM.h"
+#include "tests/support/TEnglishDM.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -108,8 +108,6 @@ class CompoFileTest : public testing::Test
 protected:
     void SetUp() override
     {
-        dm.AppSettings.LanguageCode = "EN";
-        ASSERT_TRUE(dm.SetLanguage());
         ASSERT_TRUE(dir.isValid());
     }
     QString PathOf(const QString &name) const { return dir.filePath(name); }
@@ -148,7 +146,7 @@ protected:
         *s.Frames[1].SpecialFrame = SpecialModel();
         s.Frames[1].Pixels = PatternPixels(384, 2);
     }
-    TDM dm;
+    TEnglishDM dm;
     QTemporaryDir dir;
 };
 

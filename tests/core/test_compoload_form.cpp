@@ -1,7 +1,7 @@
 #include "core/Uglobaldefs.h"
 #include "core/Utcomposition.h"
 #include "core/forms/FR_CompoLoad.h"
-#include "core/forms/uDM.h"
+#include "tests/support/TEnglishDM.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -15,8 +15,6 @@ class CompoLoadFormTest : public testing::Test
 protected:
     void SetUp() override
     {
-        dm.AppSettings.LanguageCode = "EN";
-        ASSERT_TRUE(dm.SetLanguage());
         ASSERT_TRUE(dir.isValid());
         TComposition source;
         source.SetDisplaySettings(1, 1, edtRectangle, ebtTVX30);
@@ -31,7 +29,7 @@ protected:
     {
         return form.findChild<T *>(QString::fromLatin1(name));
     }
-    TDM dm;
+    TEnglishDM dm;
     QTemporaryDir dir;
     QString path;
 };

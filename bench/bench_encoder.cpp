@@ -13,7 +13,12 @@
 #include <QPainter>
 
 namespace {
-enum eFrameKind { efkNoise, efkFlat, efkText };
+enum eFrameKind
+{
+    efkNoise,
+    efkFlat,
+    efkText
+};
 
 // Type 0 modules are one board each; boards go to the ports sixteen at a time.
 TPX5Display AddressedDisplay(int width, int height)

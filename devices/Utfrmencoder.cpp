@@ -49,7 +49,8 @@ inline void CopySwappedRow(const uint8_t *src, uint8_t *dst)
     const __m128i mod1 = _mm_setr_epi8(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0);
     const __m128i mod2 = _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0);
     // Each output byte is the same byte (green), the one two later (red) or two earlier (blue).
-    const auto pick = [](__m128i v, __m128i later, __m128i earlier, __m128i green, __m128i red, __m128i blue) {
+    const auto pick = [](__m128i v, __m128i later, __m128i earlier, __m128i green, __m128i red,
+                         __m128i blue) {
         return _mm_or_si128(_mm_or_si128(_mm_and_si128(v, green), _mm_and_si128(later, red)),
                             _mm_and_si128(earlier, blue));
     };
@@ -185,7 +186,10 @@ size_t GatherBoards(const TFrm &frame, const TPortHelper &ports, uint8_t *payloa
     return written;
 }
 
-size_t SizeByte(uint8_t size) { return size == 0 ? 0 : size - 1; }
+size_t SizeByte(uint8_t size)
+{
+    return size == 0 ? 0 : size - 1;
+}
 } // namespace
 
 size_t CompressPixels(const uint8_t *px, size_t pixels, uint8_t *dst, size_t limit)
@@ -250,10 +254,12 @@ size_t TPortHelper::FrameBytes() const
     return size_t(BoardsAcross) * size_t(BoardsDown) * BoardBytes;
 }
 
-bool TPortHelper::Build(int boardsAcross, int boardsDown, const std::vector<TBoard> &boards, bool firstSideOnly)
+bool TPortHelper::Build(int boardsAcross, int boardsDown, const std::vector<TBoard> &boards,
+                        bool firstSideOnly)
 {
     Clear();
-    if (boardsAcross < 0 || boardsDown < 0 || size_t(boardsAcross) * size_t(boardsDown) * BoardBytes > MaxPayload)
+    if (boardsAcross < 0 || boardsDown < 0 ||
+        size_t(boardsAcross) * size_t(boardsDown) * BoardBytes > MaxPayload)
         return false;
     BoardsAcross = boardsAcross;
     BoardsDown = boardsDown;
@@ -266,8 +272,10 @@ bool TPortHelper::Build(int boardsAcross, int boardsDown, const std::vector<TBoa
         }
         if (board.x >= uint32_t(boardsAcross) || board.y >= uint32_t(boardsDown))
             continue;
-        const size_t offset = (size_t(board.y) * GlobalDefs::BoardPixelHeight * size_t(boardsAcross) * BoardRowPixels +
-                               size_t(board.x) * BoardRowPixels) * 3;
+        const size_t offset =
+            (size_t(board.y) * GlobalDefs::BoardPixelHeight * size_t(boardsAcross) * BoardRowPixels +
+             size_t(board.x) * BoardRowPixels) *
+            3;
         PortLists[board.Port].push_back(uint16_t(offset));
     }
     return true;
@@ -343,8 +351,8 @@ void AppendSpecialRecord(const TSpecialFrame &s, std::vector<uint8_t> &out)
     for (const int16_t position : {s.TimeX, s.TimeY, s.DateX, s.DateY, s.TempX, s.TempY, s.ClockX, s.ClockY})
         AppendPosition(position, out);
     out.insert(out.end(), {s.TimeFormat, s.DateFormat, s.TempFormat});
-    for (const TBGR &color : {s.TimeColor, s.DateColor, s.TempColor, s.SecondColor, s.MinuteColor, s.HourColor,
-                              s.ClockFrameColor, s.ClockBodyColor})
+    for (const TBGR &color : {s.TimeColor, s.DateColor, s.TempColor, s.SecondColor, s.MinuteColor,
+                              s.HourColor, s.ClockFrameColor, s.ClockBodyColor})
         AppendColor(color, out);
     // A size of 0 (not laid out) goes as 0.
     out.insert(out.end(), {s.ClockOpacity, s.ClockTransparent, uint8_t(SizeByte(s.TimeSize)),

@@ -33,7 +33,8 @@ bool SizeIsPossible(int32_t width, int32_t height, uint8_t boardType)
     const TBoardDimensions dims = BoardDimensionsOf(boardType);
     const int64_t across = int64_t(dims.PixelsAcross) * width;
     const int64_t down = int64_t(dims.PixelsDown) * height;
-    return down == 0 || across <= std::numeric_limits<int32_t>::max() / 3 / down;
+    constexpr int64_t most = std::numeric_limits<int32_t>::max();
+    return across <= most && down <= most && (down == 0 || across <= most / 3 / down);
 }
 } // namespace
 

@@ -309,6 +309,8 @@ TEST_F(CompoFileTest, HeaderCheck)
         {"negative width", Header("TVXT-PX5-L", 0).data.replace(13, 4, "\xff\xff\xff\xff"), false},
         {"pixels beyond any frame",
          TBytes().Raw("TVXT-PX5-L").U8(0).U8(ebtTVX8).U8(0).U32(0x7fffffff).U32(0x7fffffff).data, false},
+        {"pixels across beyond range, none down",
+         TBytes().Raw("TVXT-PX5-L").U8(0).U8(ebtTVX30).U8(0).U32(0x27000001).U32(0).data, false},
     };
     for (const Case &k : cases) {
         TSizeHelper size;

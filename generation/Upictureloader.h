@@ -1,0 +1,18 @@
+#pragma once
+// Loading picture files (BMP, JPEG, GIF, PNG, ICO) and the pictures compiled into the program
+// into a 24-bit bitmap.
+
+#include "generation/Uteffect.h"
+#include "platform/TBitmap24.h"
+
+#include <QString>
+
+// The kind is chosen by the lower-cased extension of options.Path; the target is emptied first
+// and stays empty on any failure (unknown extension, unreadable or damaged file, a picture
+// larger than TBitmap24::MaxSide a side).
+bool LoadPicture(TBitmap24 &target, const TEffectImageOptions &options);
+// The first frame of a GIF file.
+bool LoadGifPicture(TBitmap24 &target, const QString &path);
+// A JPEG picture of the program's resources, asked for by name ("ID_SWF_LOGO"); false, with
+// the target unchanged, when there is no such resource or it does not decode.
+bool LoadJpegResource(TBitmap24 &target, const QString &name);

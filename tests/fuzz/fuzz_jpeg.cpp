@@ -1,0 +1,13 @@
+// Any bytes either decode to a bitmap within the size limit or are refused; none crash.
+#include "platform/TJpegReader.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    TBitmap24 target;
+    if (ReadJpeg(data, size, target) &&
+        (target.IsEmpty() || target.ByteCount() != size_t(target.RowLength()) * target.Height()))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,217 @@
+#include "generation/Upictureloader.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr uint32_t Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000, White = 0xFFFFFF;
+
+// 2 x 2 pixels: red, green / blue, white.
+QImage Quad(QImage::Format format = QImage::Format_RGB32)
+{
+    QImage img(2, 2, format);
+    img.setPixel(0, 0, qRgb(255, 0, 0));
+    img.setPixel(1, 0, qRgb(0, 255, 0));
+    img.setPixel(0, 1, qRgb(0, 0, 255));
+    img.setPixel(1, 1, qRgb(255, 255, 255));
+    return img;
+}
+
+QByteArray Encode(const QImage &img, const char *format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    EXPECT_TRUE(writer.write(img)) << format;
+    return bytes;
+}
+
+// A GIF of two 2 x 2 frames; palette red, green, blue, white; index 3 of the first frame is
+// transparent. The codes are 3 bits wide and each pixel follows a clear code, so the coder's
+// table never grows.
+QByteArray TwoFrameGif()
+{
+    QByteArray g("GIF89a");
+    g += QByteArray::fromHex("0200020091"
+                             "0000"); // 2 x 2, a global table of 4 colours
+    g += QByteArray::fromHex("ff0000"
+                             "00ff00"
+                             "0000ff"
+                             "ffffff");
+    const auto frame = [&g](std::initializer_list<int> pixels, bool transparent) {
+        if (transparent)
+            g += QByteArray::fromHex("21f904"
+                                     "01"
+                                     "0000"
+                                     "03"
+                                     "00");
+        g += QByteArray::fromHex("2c"
+                                 "00000000"
+                                 "02000200"
+                                 "00"
+                                 "02");
+        std::vector<int> codes;
+        for (int p : pixels) {
+            codes.push_back(4);
+            codes.push_back(p);
+        }
+        codes.push_back(5);
+        QByteArray data;
+        unsigned acc = 0, bits = 0;
+        for (int c : codes) {
+            acc |= unsigned(c) << bits;
+            bits += 3;
+            while (bits >= 8) {
+                data += char(acc & 0xFF);
+                acc >>= 8;
+                bits -= 8;
+            }
+        }
+        if (bits)
+            data += char(acc);
+        g += char(data.size());
+        g += data;
+        g += char(0);
+    };
+    frame({0, 1, 2, 3}, true);
+    frame({3, 3, 3, 3}, false);
+    g += char(0x3B);
+    return g;
+}
+
+class PictureLoader : public testing::Test
+{
+protected:
+    QString Write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    bool Load(const QString &path)
+    {
+        TEffectImageOptions options;
+        options.Path = path;
+        return LoadPicture(target, options);
+    }
+    QTemporaryDir dir;
+    TBitmap24 target;
+};
+
+// Within a JPEG's loss of a few levels a channel.
+bool Near(uint32_t got, uint32_t want)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 24)
+            return false;
+    return true;
+}
+} // namespace
+
+TEST_F(PictureLoader, EveryKindLoadsWithItsSizeAndPixels)
+{
+    QImage alpha = Quad(QImage::Format_ARGB32);
+    alpha.setPixel(1, 1, qRgba(255, 255, 255, 0)); // transparent: black
+    QImage indexed = Quad().convertToFormat(QImage::Format_Indexed8);
+    struct TCase
+    {
+        QString name;
+        QByteArray bytes;
+        uint32_t lastPixel;
+    };
+    const std::vector<TCase> cases = {
+        {"quad.bmp", Encode(Quad(), "bmp"), White},
+        {"QUAD.BMP", Encode(Quad(), "bmp"), White},
+        {"indexed.bmp", Encode(indexed, "bmp"), White},
+        {"quad.png", Encode(alpha, "png"), 0},
+        {"quad.ico", Encode(alpha, "ico"), 0},
+        {"quad.gif", TwoFrameGif(), 0}, // the first frame only, its transparent pixel black
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ASSERT_TRUE(Load(Write(c.name, c.bytes)));
+        ASSERT_EQ(target.Width(), 2);
+        ASSERT_EQ(target.Height(), 2);
+        EXPECT_EQ(target.Pixel(0, 0), Red);
+        EXPECT_EQ(target.Pixel(1, 0), Green);
+        EXPECT_EQ(target.Pixel(0, 1), Blue);
+        EXPECT_EQ(target.Pixel(1, 1), c.lastPixel);
+    }
+}
+
+TEST_F(PictureLoader, JpegDecodesThroughLibjpeg)
+{
+    QImage img(32, 16, QImage::Format_RGB32);
+    img.fill(qRgb(255, 0, 0));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 16; x < 32; ++x)
+            img.setPixel(x, y, qRgb(0, 0, 255));
+    const QByteArray jpeg = Encode(img, "jpeg", 95);
+    for (const QString name : {"a.jpg", "b.JPEG"}) {
+        ASSERT_TRUE(Load(Write(name, jpeg))) << name.toStdString();
+        ASSERT_EQ(target.Width(), 32);
+        ASSERT_EQ(target.Height(), 16);
+        EXPECT_TRUE(Near(target.Pixel(4, 8), Red)) << std::hex << target.Pixel(4, 8);
+        EXPECT_TRUE(Near(target.Pixel(28, 8), Blue)) << std::hex << target.Pixel(28, 8);
+    }
+    ASSERT_TRUE(Load(Write("grey.jpg", Encode(img.convertToFormat(QImage::Format_Grayscale8), "jpeg"))));
+    EXPECT_EQ(target.Width(), 32);
+}
+
+// Every failure leaves the target empty, whatever it held before.
+TEST_F(PictureLoader, RefusesWhatItCannotRead)
+{
+    const QByteArray jpeg = Encode(Quad(), "jpeg");
+    const QByteArray png = Encode(Quad(), "png");
+    // Cut inside the picture data, so that the tables and the frame header are whole.
+    QImage noisy(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            noisy.setPixel(x, y, qRgb(x * 37 % 256, y * 53 % 256, (x * y) % 256));
+    const QByteArray noisyJpeg = Encode(noisy, "jpeg", 95);
+    QImage wide(TBitmap24::MaxSide + 1, 1, QImage::Format_RGB32);
+    wide.fill(0);
+    const std::vector<std::pair<QString, QByteArray>> cases = {
+        {"quad.jpe", jpeg},
+        {"quad.txt", png},
+        {"noextension", png},
+        {"png-inside.jpg", png},
+        {"jpeg-inside.png", jpeg},
+        {"truncated.jpg", noisyJpeg.left(noisyJpeg.size() * 3 / 4)},
+        {"header-only.jpg", jpeg.left(20)},
+        {"garbage.png", QByteArray(64, 'x')},
+        {"truncated.png", png.left(png.size() - 20)},
+        {"truncated.gif", TwoFrameGif().left(30)},
+        {"empty.bmp", QByteArray()},
+        {"wide.png", Encode(wide, "png")},
+        {"wide.jpg", Encode(wide, "jpeg")},
+    };
+    for (const auto &[name, bytes] : cases) {
+        target.Resize(4, 4);
+        EXPECT_FALSE(Load(Write(name, bytes))) << name.toStdString();
+        EXPECT_TRUE(target.IsEmpty()) << name.toStdString();
+    }
+    EXPECT_FALSE(Load(dir.filePath("missing.png")));
+}
+
+TEST(PictureResources, LogosLoadByNameAndAMissingNameChangesNothing)
+{
+    for (const char *name : {"ID_SWF_LOGO", "ID_VIDEO_LOGO"}) {
+        TBitmap24 logo;
+        ASSERT_TRUE(LoadJpegResource(logo, name)) << name;
+        EXPECT_EQ(logo.Width(), 128);
+        EXPECT_EQ(logo.Height(), 64);
+    }
+    TBitmap24 kept(3, 3);
+    kept.Fill(0x010203);
+    const TBitmap24 before = kept;
+    EXPECT_FALSE(LoadJpegResource(kept, "ID_NO_SUCH_PICTURE"));
+    EXPECT_EQ(kept, before);
+}

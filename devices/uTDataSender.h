@@ -4,6 +4,7 @@
 
 #include "devices/Udevicecodes.h"
 #include "devices/Usenderreport.h"
+#include "devices/Utfrmencoder.h"
 #include "platform/TTcpClient.h"
 
 #include <QString>
@@ -15,7 +16,6 @@
 #include <vector>
 
 class TComposition;
-class TPX5Display;
 
 // What the thread waits with and talks through; tests give a sleep that does not sleep and a
 // transport with short time-outs or a scripted one.
@@ -52,6 +52,8 @@ private:
     // false when the display's upload failed.
     bool UploadToDisplay(const TPX5Display &display);
     bool SendSpotHeader(size_t spot);
+    // false when a spot was refused or did not arrive whole.
+    bool SendSpots();
     enum class eResume { Resumed, Retry, Skip, Lost };
     // After a break while a frame was written; on Resumed, spot and frame name where to go on.
     eResume Resume(const ETcpError &error, size_t &spot, int &frame);
@@ -85,6 +87,7 @@ private:
     std::vector<uint8_t> *m_receiveBuffer;
     std::vector<uint8_t> m_ownReceiveBuffer;
     const std::vector<TPX5Display> *m_displays;
+    TPortHelper m_ports;
     TSenderSeams m_seams;
     int m_attempts = 0;
     bool m_success = false;

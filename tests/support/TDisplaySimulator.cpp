@@ -134,6 +134,12 @@ private:
     {
         // The simulator waits for its client as long as the test runs; stop ends any wait.
         TTcpClient client(TTcpTimeouts{1000, 60000, 60000}, [this] { return m_stop.load(); });
+        if (!m_options.Faults.Resets.empty()) {
+            // A scripted reset must meet a client that is still writing: a small receive buffer
+            // keeps the client from running megabytes ahead of what has been read.
+            const int size = 64 * 1024;
+            setsockopt(int(descriptor), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        }
         client.Adopt(descriptor);
         {
             std::lock_guard lock(m_mutex);

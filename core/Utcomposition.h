@@ -2,6 +2,7 @@
 // The composition: spots in playing order, the mode the display plays them in, the display size
 // every frame has, and the change markers that decide whether closing asks to save.
 
+#include "core/Umsgroutines.h"
 #include "core/Utsizehelper.h"
 #include "core/Utspot.h"
 
@@ -52,6 +53,10 @@ public:
     void AssignMode(uint8_t mode) { Mode = mode; }
     // Points every spot at the composition's size record and numbers them by position.
     void Renumber();
+    // Replaces out with the schedule block (device data blocks unit). Refuses, out untouched,
+    // more than 512 spots or a spot of more than 65535 frames (ercRangeExceeded), an unknown
+    // mode or, in weekly mode, a day beyond Sunday (ercDataError).
+    eResultCode BuildScheduleBlock(std::vector<uint8_t> &out) const;
 
 private:
     void ExchangeSpots(int a, int b);

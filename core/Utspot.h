@@ -47,6 +47,9 @@ public:
     void SelectFramesTo(int index);
     bool AllFramesSelected() const;
     void DeleteSelectedFrames();
+    // Replaces out with the 70-byte header sent before the spot's frames (device data blocks
+    // unit): the name in the device's code page, at most 68 bytes, then Number big-endian.
+    void BuildWireHeader(std::vector<uint8_t> &out) const;
 };
 
 bool CompareSpotsByName(const TSpot &a, const TSpot &b);

@@ -113,7 +113,7 @@ void TTcpClient::Write(const uint8_t *data, size_t count)
 
 void TTcpClient::Read(uint8_t *data, size_t count)
 {
-    if (!m_socket)
+    if (!m_socket || !m_socket->isOpen())
         Fail();
     size_t done = 0;
     QDeadlineTimer idle(m_timeouts.ReadMs);

@@ -57,7 +57,10 @@ std::string ReadAddress(const uint8_t *slot)
     return out;
 }
 
-size_t SlotOffset(uint8_t port, size_t slot) { return AddressTable + PortStride * port + 3 * slot; }
+size_t SlotOffset(uint8_t port, size_t slot)
+{
+    return AddressTable + PortStride * port + 3 * slot;
+}
 
 bool IsLargeModule(uint8_t boardType)
 {

@@ -9,7 +9,8 @@
 namespace {
 // Every combination of the given columns with the given rows, columns in the outer order.
 template <size_t C, size_t R>
-constexpr std::array<TCrossCell, C * R> Combine(const std::array<int, C> &columns, const std::array<int, R> &rows)
+constexpr std::array<TCrossCell, C * R> Combine(const std::array<int, C> &columns,
+                                                const std::array<int, R> &rows)
 {
     std::array<TCrossCell, C * R> out{};
     size_t k = 0;
@@ -131,8 +132,9 @@ void TPX5Display::SetDefaultAddressing()
         return;
 
     const TBoardDimensions dims = BoardDimensionsOf(BoardType);
-    const std::span<const uint8_t> units =
-        DisplayType == edtCross ? std::span<const uint8_t>(CrossPortsSingle) : std::span<const uint8_t>(CrossPortsDouble);
+    const std::span<const uint8_t> units = DisplayType == edtCross
+                                               ? std::span<const uint8_t>(CrossPortsSingle)
+                                               : std::span<const uint8_t>(CrossPortsDouble);
     for (size_t i = 0; i < Boards.size(); ++i) {
         TBoard &board = Boards[i];
         const uint32_t c = uint32_t(i % columns);

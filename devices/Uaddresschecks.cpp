@@ -26,8 +26,9 @@ bool StrToIPv4(const QString &text, std::array<uint8_t, 4> &out)
     std::array<uint8_t, 4> numbers{};
     size_t taken = 0;
     for (const std::string &piece : pieces) {
-        const bool digits = !piece.empty() && piece.size() <= 3 &&
-                            std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool digits =
+            !piece.empty() && piece.size() <= 3 &&
+            std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (taken == numbers.size() || !digits || (piece.size() > 1 && piece[0] == '0'))
             return false;
         const int value = std::stoi(piece);

@@ -44,7 +44,7 @@ bool Encode(const TFrm &frame, const TPX5Display &display, std::vector<uint8_t> 
 // repeat record (count - 1, R, G, B; at most 254 pixels), any other pixel a literal record (0xFF,
 // n - 1, n pixels; at most 255), and a one-pixel repeat record of the last pixel closes it.
 // dst holds limit + CompressSlack bytes; returns the length, or 0 once it exceeds limit.
-inline constexpr size_t CompressSlack = 16;
+inline constexpr size_t CompressSlack = 256;
 size_t CompressPixels(const uint8_t *pixels, size_t count, uint8_t *dst, size_t limit);
 
 void AppendSpecialRecord(const TSpecialFrame &settings, std::vector<uint8_t> &out);

@@ -101,10 +101,10 @@ TEST_F(DeviceBlocksTest, SecondSideCellsLieBelowTheFirstSide)
 TEST_F(DeviceBlocksTest, BuilderRefusesBoardsItCannotWrite)
 {
     const std::vector<std::pair<TBoard, eResultCode>> cases = {
-        {{"", 8, 0, 0}, ercRangeExceeded},       {{"", 255, 0, 0}, ercRangeExceeded},
-        {{"", 0, 128, 0}, ercRangeExceeded},     {{"", 0, 0, 64}, ercRangeExceeded},
-        {{"0G0000", 0, 0, 0}, ercDataError},     {{"12345", 0, 0, 0}, ercDataError},
-        {{"+12345", 0, 0, 0}, ercDataError},     {{"1234567", 0, 0, 0}, ercDataError},
+        {{"", 8, 0, 0}, ercRangeExceeded},   {{"", 255, 0, 0}, ercRangeExceeded},
+        {{"", 0, 128, 0}, ercRangeExceeded}, {{"", 0, 0, 64}, ercRangeExceeded},
+        {{"0G0000", 0, 0, 0}, ercDataError}, {{"12345", 0, 0, 0}, ercDataError},
+        {{"+12345", 0, 0, 0}, ercDataError}, {{"1234567", 0, 0, 0}, ercDataError},
     };
     for (const auto &[board, code] : cases) {
         SCOPED_TRACE(board.Adress + " port " + std::to_string(board.Port));
@@ -189,7 +189,8 @@ TEST_F(DeviceBlocksTest, ParserRefusesBadBlocksAndKeepsTheDisplay)
         {"empty cell", [](auto &b) { b[389] = 0; }, ercDataError},
         {"port 8", [](auto &b) { b[389] = 9; }, ercDataError},
         {"more than 128 cells", [](auto &b) { b[0] = 9, b[1] = 16; }, ercRangeExceeded},
-        {"17 boards on a port", [](auto &b) { b[1] = 17, std::fill_n(b.begin() + 388, 17, 1); }, ercRangeExceeded},
+        {"17 boards on a port", [](auto &b) { b[1] = 17, std::fill_n(b.begin() + 388, 17, 1); },
+         ercRangeExceeded},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,15 +6,15 @@ TEST(AddressChecks, HostNames)
 {
     const QString longest = QString(63, 'a') + '.' + QString(63, 'b') + '.' + QString(63, 'c') + '.' +
                             QString(61, 'd'); // 253 characters
-    for (const QString &name : {QString("abc"), QString("a.b"), QString("ab.cd"), QString("lan-01.box"),
-                                QString("abcd"), QString("a1"), QString("1a.example"), QString(63, 'x'),
-                                longest})
+    for (const QString &name :
+         {QString("abc"), QString("a.b"), QString("ab.cd"), QString("lan-01.box"), QString("abcd"),
+          QString("a1"), QString("1a.example"), QString(63, 'x'), longest})
         EXPECT_TRUE(IsValidHostName(name)) << name.toStdString();
     for (const QString &name :
          {QString(""), QString("ab cd"), QString("ab/cd"), QString("http://ab.cd"), QString("-ab.cd"),
           QString("ab-.cd"), QString("ab..cd"), QString(".ab"), QString("ab."), QString("1.2.3.4"),
-          QString("1234"), QString("ab_cd"), QString::fromUtf8("łódź.pl"), QString(64, 'x'),
-          longest + "d", QString("ab.cd\n")})
+          QString("1234"), QString("ab_cd"), QString::fromUtf8("łódź.pl"), QString(64, 'x'), longest + "d",
+          QString("ab.cd\n")})
         EXPECT_FALSE(IsValidHostName(name)) << name.toStdString();
 }
 

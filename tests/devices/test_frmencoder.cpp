@@ -27,7 +27,10 @@ TBytes Compress(const TBytes &rgb)
     return out;
 }
 
-TBytes Repeat(uint8_t countLess1, TRgb p) { return {countLess1, p.r, p.g, p.b}; }
+TBytes Repeat(uint8_t countLess1, TRgb p)
+{
+    return {countLess1, p.r, p.g, p.b};
+}
 
 TBytes Cat(std::initializer_list<TBytes> parts)
 {
@@ -40,7 +43,10 @@ TBytes Cat(std::initializer_list<TBytes> parts)
 const TRgb A{1, 2, 3}, B{4, 5, 6}, Z{9, 9, 9};
 
 // A distinct colour for every index below 2^24.
-TRgb Distinct(size_t i) { return {uint8_t(i), uint8_t(i >> 8), uint8_t(0x80 | (i >> 16))}; }
+TRgb Distinct(size_t i)
+{
+    return {uint8_t(i), uint8_t(i >> 8), uint8_t(0x80 | (i >> 16))};
+}
 
 // A frame of boards across x down whose stored B, G, R pixels are given as R, G, B.
 TFrm FrameOf(const std::vector<TRgb> &rgb, uint32_t time = 100)
@@ -61,7 +67,10 @@ TPortHelper Ports(int across, int down, const std::vector<TBoard> &boards, bool 
     return ports;
 }
 
-TBytes Payload(const TBytes &packet) { return TBytes(packet.begin() + 8, packet.end()); }
+TBytes Payload(const TBytes &packet)
+{
+    return TBytes(packet.begin() + 8, packet.end());
+}
 
 // The raw payload of a packet, expanded when it came compressed.
 TBytes RawPayload(const TBytes &packet)
@@ -72,7 +81,10 @@ TBytes RawPayload(const TBytes &packet)
     EXPECT_TRUE(ExpandRunLength(packet.data() + 8, packet.size() - 8, rgb));
     return rgb;
 }
-uint16_t Field(const TBytes &packet, size_t at) { return uint16_t(packet[at] << 8 | packet[at + 1]); }
+uint16_t Field(const TBytes &packet, size_t at)
+{
+    return uint16_t(packet[at] << 8 | packet[at + 1]);
+}
 } // namespace
 
 TEST(RunLength, WorkedExamples)
@@ -250,13 +262,14 @@ TEST(FrameEncoder, SpecialFrameGoesInPixelOrderWithItsRecord)
     EXPECT_EQ(TBytes(packet.begin() + 8, packet.begin() + 776), Pixels(rgb));
 
     const TBytes record(packet.begin() + 776, packet.end());
-    const TBytes expected = {1, 0, 0, 2,                                  // shown, clock style
-                             0xFE, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x34, 0x12, // positions
-                             0, 9, 0,                                     // formats
+    const TBytes expected = {1,    0,    0,    2, // shown, clock style
+                             0xFE, 0xFF, 0,    0,    0,    0,    0,    0,    0,
+                             0,    0,    0,    0,    0,    0x34, 0x12,             // positions
+                             0,    9,    0,                                        // formats
                              0x30, 0x20, 0x10, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, // time, date, temp
                              0xFF, 0xFF, 0xFF, 0x0C, 0x79, 0xDB, 0x9A, 0x9C, 0x9B, // hands
-                             0x00, 0x65, 0xBD, 0x03, 0x02, 0x01,          // frame, face
-                             200, 1, 2, 0, 0, 0, 0x1B};
+                             0x00, 0x65, 0xBD, 0x03, 0x02, 0x01,                   // frame, face
+                             200,  1,    2,    0,    0,    0,    0x1B};
     EXPECT_EQ(TBytes(record.begin(), record.begin() + 54), expected);
     EXPECT_EQ(TBytes(record.begin() + 54, record.end()), TBytes(12, 0));
 }
@@ -286,7 +299,8 @@ TEST(FrameEncoder, RefusesFramesItCannotDescribe)
         {"port 8", [](TPX5Display &d, TFrm &) { d.Boards[1].Port = 8; }},
         {"pixel width off the boards", [](TPX5Display &d, TFrm &) { d.PixelWidth = 16; }},
         {"negative pixel height", [](TPX5Display &d, TFrm &) { d.PixelHeight = -8; }},
-        {"65536 bytes and more", [](TPX5Display &d, TFrm &f) {
+        {"65536 bytes and more",
+         [](TPX5Display &d, TFrm &f) {
              d.BoardsAcross = 171, d.BoardsDown = 1, d.PixelWidth = 171 * 16;
              f.Pixels.resize(171 * 128 * 3);
          }},

@@ -63,7 +63,8 @@ void FuzzEncoder(const uint8_t *data, size_t size)
     const size_t boards = in.Byte();
     for (size_t i = 0; i < boards; ++i) {
         const uint8_t port = in.Byte();
-        display.Boards.push_back({"", uint8_t((flags & 4) ? port : port % 8), in.Byte() % 16u, in.Byte() % 16u});
+        display.Boards.push_back(
+            {"", uint8_t((flags & 4) ? port : port % 8), in.Byte() % 16u, in.Byte() % 16u});
     }
 
     const size_t pixels = size_t(std::max(display.PixelWidth, 0)) * size_t(std::max(display.PixelHeight, 0));

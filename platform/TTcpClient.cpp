@@ -26,7 +26,10 @@ void TTcpClient::SetHostPort(const QString &host, uint16_t port)
     m_port = port;
 }
 
-void TTcpClient::SetStatusHandler(std::function<void(eTcpStatus)> handler) { m_status = std::move(handler); }
+void TTcpClient::SetStatusHandler(std::function<void(eTcpStatus)> handler)
+{
+    m_status = std::move(handler);
+}
 
 void TTcpClient::Report(eTcpStatus status) const
 {

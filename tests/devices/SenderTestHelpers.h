@@ -9,7 +9,10 @@
 #include <QRegularExpression>
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 inline TSenderSeams FastSeams(TFakeSleep &sleep, int readMs = 2000)
 {

@@ -33,8 +33,8 @@ struct TUpload
 
     void Run(int readMs = 2000)
     {
-        Sender = new TDataSender(&Report, &Composition, nullptr, &Buffer, 0, QString(), dcComposition, &Displays,
-                                 FastSeams(Sleep, readMs));
+        Sender = new TDataSender(&Report, &Composition, nullptr, &Buffer, 0, QString(), dcComposition,
+                                 &Displays, FastSeams(Sleep, readMs));
         ASSERT_TRUE(Report.RunUntilFinished());
     }
 
@@ -191,7 +191,8 @@ TEST(SenderUpload, AnUnreachableDisplayFailsAndTheNextIsUploaded)
     TDisplaySimulator reachable;
     TPX5Display unticked = SimDisplay(ClosedPort(), Across, Down);
     unticked.Checked = false;
-    upload.Displays = {SimDisplay(ClosedPort(), Across, Down), unticked, SimDisplay(reachable.Port(), Across, Down)};
+    upload.Displays = {SimDisplay(ClosedPort(), Across, Down), unticked,
+                       SimDisplay(reachable.Port(), Across, Down)};
     upload.Run();
 
     const TRecordingSenderReport &report = upload.Report;
@@ -269,7 +270,8 @@ TEST(SenderUpload, ADisplayOfAnotherSizeIsNotSentTo)
     TUpload upload;
     upload.AddSpot("a").Frames.push_back(NoiseFrame(Pixels, 1));
     TDisplaySimulator wrongSize, rightSize;
-    upload.Displays = {SimDisplay(wrongSize.Port(), Across + 1, Down), SimDisplay(rightSize.Port(), Across, Down)};
+    upload.Displays = {SimDisplay(wrongSize.Port(), Across + 1, Down),
+                       SimDisplay(rightSize.Port(), Across, Down)};
     upload.Run();
 
     EXPECT_EQ(wrongSize.State().Connections, 0);

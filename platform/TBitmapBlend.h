@@ -8,7 +8,10 @@
 
 #include <cstdint>
 
-uint8_t BlendChannel(uint8_t source, uint8_t target, unsigned alpha);
+inline uint8_t BlendChannel(uint8_t source, uint8_t target, unsigned alpha)
+{
+    return uint8_t((source * alpha + target * (255 - alpha) + 127) / 255);
+}
 
 // w x h pixels from (sx, sy) of the source over (dx, dy) of the target with one alpha.
 void BlendConstant(TBitmap24 &target, int dx, int dy, const TBitmap24 &source, int sx, int sy, int w, int h,

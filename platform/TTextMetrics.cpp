@@ -64,14 +64,16 @@ int TextHeight(ITextMetrics &metrics, const TFontSpec &font, const QString &text
 
 const QFontMetrics &TQtTextMetrics::MetricsOf(const TFontSpec &font)
 {
+    constexpr size_t MaxFonts = 512;
     // Colour does not change the metrics.
-    TFontSpec key = font;
-    key.Color = 0;
-    if (!m_spec || !(*m_spec == key)) {
-        m_metrics.emplace(CanvasFont(key));
-        m_spec = key;
+    auto key = std::make_tuple(font.Face, font.Style, font.PointSize, font.Quality);
+    auto it = m_metrics.find(key);
+    if (it == m_metrics.end()) {
+        if (m_metrics.size() >= MaxFonts)
+            m_metrics.clear();
+        it = m_metrics.emplace(key, QFontMetrics(CanvasFont(font))).first;
     }
-    return *m_metrics;
+    return it->second;
 }
 
 int TQtTextMetrics::LineHeight(const TFontSpec &font)

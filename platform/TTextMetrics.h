@@ -12,7 +12,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <optional>
+#include <map>
+#include <tuple>
 
 struct TFontSpec
 {
@@ -55,7 +56,6 @@ public:
 
 private:
     const QFontMetrics &MetricsOf(const TFontSpec &font);
-    // The fitting loop measures one font many times; keep the last one.
-    std::optional<TFontSpec> m_spec;
-    std::optional<QFontMetrics> m_metrics;
+    // The fitting loop measures every size of a font at each layout; keep them.
+    std::map<std::tuple<QString, uint8_t, int, uint8_t>, QFontMetrics> m_metrics;
 };

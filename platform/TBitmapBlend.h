@@ -10,7 +10,9 @@
 
 inline uint8_t BlendChannel(uint8_t source, uint8_t target, unsigned alpha)
 {
-    return uint8_t((source * alpha + target * (255 - alpha) + 127) / 255);
+    const unsigned v = source * alpha + target * (255 - alpha) + 127;
+    // v / 255 for every v below 65535, without a division.
+    return uint8_t((v + 1 + (v >> 8)) >> 8);
 }
 
 // w x h pixels from (sx, sy) of the source over (dx, dy) of the target with one alpha.

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -55,7 +56,13 @@ public:
     int LineWidth(const TFontSpec &font, const QString &line) override;
 
 private:
-    const QFontMetrics &MetricsOf(const TFontSpec &font);
-    // The fitting loop measures every size of a font at each layout; keep them.
-    std::map<std::tuple<QString, uint8_t, int, uint8_t>, QFontMetrics> m_metrics;
+    struct TFontEntry
+    {
+        QFontMetrics Metrics;
+        QHash<QString, int> Widths;
+    };
+    TFontEntry &EntryOf(const TFontSpec &font);
+    // Every layout measures the text at every size from 3 up; shaping is the cost, so the
+    // fonts and the widths they measured are kept.
+    std::map<std::tuple<QString, uint8_t, int, uint8_t>, TFontEntry> m_fonts;
 };

@@ -4,21 +4,21 @@
 #include "core/Ulngmessages.h"
 #include "core/Utappsettings.h"
 #include "core/Utcomposition.h"
+#include "core/Utpx5display.h"
 #include "core/Uxmlfile.h"
 
 namespace {
 constexpr int LastDisplayType = edtCrossDouble;
 constexpr int LastBoardType = BoardTypeCount - 1;
-} // namespace
 
-bool DisplayGeometryAllowed(int64_t width, int64_t height, uint8_t displayType, uint8_t boardType)
+// The display record's rule, so a damaged file cannot make the program allocate wildly.
+bool SizeAllowed(int64_t width, int64_t height, uint8_t boardType)
 {
-    if (width < 1 || height < 1 || width > MaxModulesPerSide || height > MaxModulesPerSide)
-        return false;
-    const TBoardDimensions dims = BoardDimensionsOf(boardType);
-    const int64_t boards = width * dims.BoardsAcross * height * dims.BoardsDown * (IsDoubleSided(displayType) ? 2 : 1);
-    return boards <= MaxBoardsPerDisplay;
+    TPX5Display display;
+    display.BoardType = boardType;
+    return display.SizeAllowed(int(width), int(height));
 }
+} // namespace
 
 void WriteConfig(QDomDocument &doc, const QString &version, const TComposition &composition,
                  const TAppSettings &settings)
@@ -49,12 +49,12 @@ bool ReadConfig(const QDomDocument &doc, TComposition &composition, TAppSettings
     const QDomElement defaults = root.firstChildElement(QStringLiteral("DefaultSettings"));
     int64_t width = 0, height = 0, mode = 0;
     uint8_t displayType = 255, boardType = 255;
-    if (!defaults.isNull() && Xml::ReadInt(defaults, QStringLiteral("Width"), 1, MaxModulesPerSide, width) &&
-        Xml::ReadInt(defaults, QStringLiteral("Height"), 1, MaxModulesPerSide, height) &&
+    if (!defaults.isNull() && Xml::ReadInt(defaults, QStringLiteral("Width"), 1, TPX5Display::MaxModules, width) &&
+        Xml::ReadInt(defaults, QStringLiteral("Height"), 1, TPX5Display::MaxModules, height) &&
         Xml::ReadKind(defaults, QStringLiteral("DisplayType"), LastDisplayType, displayType) &&
         Xml::ReadKind(defaults, QStringLiteral("BoardType"), LastBoardType, boardType) &&
         Xml::ReadInt(defaults, QStringLiteral("Mode"), 0, CompositionModeCount - 1, mode) &&
-        DisplayGeometryAllowed(width, height, displayType, boardType)) {
+        SizeAllowed(width, height, boardType)) {
         // Taking the stored mode is no edit of the operator's, so it must not ask to save.
         composition.AssignMode(static_cast<uint8_t>(mode));
         composition.SetDisplaySettings(int(width), int(height), displayType, boardType);

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+class QDomElement;
+
 // One addressable board of 16 x 8 pixels.
 class TBoard
 {
@@ -21,6 +23,11 @@ public:
     uint8_t Port = 0; // controller port 0 to 7; 7 in a corner
     uint32_t x = 0;   // position in boards, from 0
     uint32_t y = 0;
+
+    // XML form (display list file): false, with the board unchanged, unless all four
+    // attributes are there and valid.
+    void SaveToXML(QDomElement &element) const;
+    bool LoadFromXML(const QDomElement &element);
 
     bool operator==(const TBoard &) const = default;
 };
@@ -90,6 +97,10 @@ public:
     // cross share the corner port's last slot, as the builder writes them.
     eResultCode BuildConfigBlock(std::vector<uint8_t> &out) const;
     eResultCode ParseConfigBlock(const std::vector<uint8_t> &block);
+    // XML form (display list file); LoadFromXML is false for an element that does not read
+    // whole, and the display is then to be dropped.
+    void SaveToXML(QDomElement &element) const;
+    bool LoadFromXML(const QDomElement &element);
 
 private:
     static bool SizeAllowedFor(int width, int height, uint8_t boardType);

@@ -3,6 +3,7 @@
 #include "core/Uappfolders.h"
 #include "core/Uappversion.h"
 #include "core/Uconfigfile.h"
+#include "core/Udisplaylistfile.h"
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
 #include "core/Umsgroutines.h"
@@ -25,7 +26,13 @@ constexpr int MsgReadError = 37;
 constexpr int MsgWriteError = 38;
 constexpr int MsgDataError = 28;
 const QString ConfigFile = QStringLiteral("config.xml");
+const QString DisplaysFile = QStringLiteral("displays.xml");
 const QString StartLanguage = QStringLiteral("EN");
+
+void ReportFileError(int message, const QString &fileName, const QString &detail)
+{
+    ShowErrorMessage(LngMessages[message] + QStringLiteral(": ") + fileName + QLatin1Char('\n') + detail);
+}
 } // namespace
 
 TDM::TDM(QObject *parent) : QObject(parent)
@@ -48,9 +55,11 @@ TDM::TDM(QObject *parent) : QObject(parent)
     FillLanguages();
     for (const TLangData &lang : LanguageChanger.Languages)
         il16x16.SetIcon(lang.ImageIndex, LanguageFlagIcon(lang.Code, il16x16.Size()));
-    // The generator's geometry for no display, and the addressing tables, follow here.
+    // The generator's geometry for no display follows here once the generator exists; the
+    // addressing tables are constant and need no building.
     AppDataDir = EnsureFolder(SettingsFolderPath(AppVersion));
     DocumentsDir = EnsureFolder(DocumentsFolderPath(AppVersion));
+    LoadDisplays();
     Configured = LoadConfig();
 }
 
@@ -58,6 +67,8 @@ TDM::~TDM()
 {
     if (!StartAborted)
         SaveConfig();
+    // The display list is saved by the windows that change it, not here.
+    Displays.clear();
     HelpWindow.reset();
     if (DM == this)
         DM = nullptr;
@@ -126,19 +137,50 @@ bool TDM::LoadOwnFile(const QString &fileName, QDomDocument &doc)
     case eXmlLoad::Missing:
         return false;
     case eXmlLoad::Unreadable:
-        ShowErrorMessage(LngMessages[MsgReadError] + QStringLiteral(": ") + fileName + QLatin1Char('\n') + result.Error);
+        ReportFileError(MsgReadError, fileName, result.Error);
         return false;
     case eXmlLoad::Damaged:
         break;
     }
     // Kept for the operator to inspect; the program goes on with its defaults.
     const QString kept = KeepDamagedFile(fileName);
-    QString text = LngMessages[MsgDataError] + QStringLiteral(": ") + fileName + QLatin1Char('\n') + result.Error;
-    if (!kept.isEmpty())
-        text += QStringLiteral("\n-> ") + kept;
-    ShowErrorMessage(text);
+    ReportFileError(MsgDataError, fileName, kept.isEmpty() ? result.Error : result.Error + QStringLiteral("\n-> ") + kept);
     doc = QDomDocument();
     return false;
+}
+
+QString TDM::DisplaysFileName() const
+{
+    return AppDataDir.isEmpty() ? QString() : QDir(AppDataDir).filePath(DisplaysFile);
+}
+
+void TDM::SaveDisplays(const QString &fileName, const std::vector<TPX5Display> *list)
+{
+    const QString file = fileName.isEmpty() ? DisplaysFileName() : fileName;
+    if (file.isEmpty())
+        return;
+    QString error;
+    if (!SaveXmlFile(file, WriteDisplayList(AppVersion, list ? *list : Displays), &error))
+        ReportFileError(MsgWriteError, file, error);
+}
+
+bool TDM::LoadDisplays(const QString &fileName, std::vector<TPX5Display> *list)
+{
+    QDomDocument doc;
+    if (fileName.isEmpty()) {
+        if (DisplaysFileName().isEmpty() || !LoadOwnFile(DisplaysFileName(), doc))
+            return false;
+    } else {
+        // Somebody else's file is reported, never moved.
+        const TXmlLoadResult result = LoadXmlFile(fileName, doc);
+        if (result.Status != eXmlLoad::Loaded) {
+            if (result.Status != eXmlLoad::Missing)
+                ReportFileError(MsgDataError, fileName, result.Error);
+            return false;
+        }
+    }
+    ReadDisplayList(doc, list ? *list : Displays);
+    return true;
 }
 
 void TDM::SaveConfig()
@@ -152,7 +194,7 @@ void TDM::SaveConfig()
     WriteConfig(doc, AppVersion, Composition, AppSettings);
     QString error;
     if (!SaveXmlFile(fileName, doc, &error))
-        ShowErrorMessage(LngMessages[MsgWriteError] + QStringLiteral(": ") + fileName + QLatin1Char('\n') + error);
+        ReportFileError(MsgWriteError, fileName, error);
 }
 
 bool TDM::LoadConfig()

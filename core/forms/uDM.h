@@ -5,6 +5,7 @@
 #include "core/Utappsettings.h"
 #include "core/Utcomposition.h"
 #include "core/Utlanguagechanger.h"
+#include "core/Utpx5display.h"
 #include "core/Uspecialframefonts.h"
 #include "core/forms/TImageList.h"
 
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QDomDocument;
 class QFileDialog;
@@ -43,6 +45,7 @@ public:
     std::array<TBitmap24, SpecialFrameFontCount> FontBitmaps;
     std::array<TBitmap24, WorkBitmapCount> WorkBitmaps;
     bool Configured = false;
+    std::vector<TPX5Display> Displays;
     TComposition Composition;
 
     QString AppVersion;
@@ -56,6 +59,12 @@ public:
     void FillLanguages();
     // Loads the language of the settings; false leaves the current language in place.
     bool SetLanguage();
+
+    // An empty fileName is displays.xml in the settings folder, no list the data module's.
+    void SaveDisplays(const QString &fileName = QString(), const std::vector<TPX5Display> *list = nullptr);
+    // Appends the file's displays to the list; false when the file is missing or unreadable.
+    bool LoadDisplays(const QString &fileName = QString(), std::vector<TPX5Display> *list = nullptr);
+    QString DisplaysFileName() const;
 
     void SaveConfig();
     bool LoadConfig();

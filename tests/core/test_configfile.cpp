@@ -110,8 +110,8 @@ TEST_F(ConfigFile, IncompleteOrImpossibleDefaultsLeaveTheProgramUnconfigured)
           "<DefaultSettings Width=\"3\" Height=\"6\" DisplayType=\"255\" BoardType=\"0\" Mode=\"0\"/>",
           "<DefaultSettings Width=\"3\" Height=\"6\" DisplayType=\"0\" BoardType=\"7\" Mode=\"0\"/>",
           "<DefaultSettings Width=\"3\" Height=\"6\" DisplayType=\"0\" BoardType=\"0\" Mode=\"5\"/>",
-          // 40 x 40 modules of four boards each: more boards than any controller drives.
-          "<DefaultSettings Width=\"40\" Height=\"40\" DisplayType=\"0\" BoardType=\"5\" Mode=\"0\"/>"}) {
+          // 200 modules of two boards across: more boards a side than any controller drives.
+          "<DefaultSettings Width=\"200\" Height=\"1\" DisplayType=\"0\" BoardType=\"5\" Mode=\"0\"/>"}) {
         TAppSettings read;
         EXPECT_FALSE(ReadConfig(Parse(Config(defaults, "<LangId>PL</LangId>")), compo, read)) << defaults;
         EXPECT_EQ(compo.Size, before) << defaults;

@@ -1,5 +1,7 @@
 #include "tests/support/TUploadFixture.h"
 
+#include "core/Uglobaldefs.h"
+
 #include <QString>
 
 namespace {

@@ -59,6 +59,7 @@ TfCompoLoad::TfCompoLoad(QWidget *owner, const QString &fileName, TComposition &
     pbFrames = AddBar(panel, layout, "pbFrames");
 
     m_startTimer.setSingleShot(true);
+    m_startTimer.setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5% early
     m_startTimer.setInterval(StartDelayMs);
     connect(&m_startTimer, &QTimer::timeout, this, &TfCompoLoad::LoadComposition);
     if (DM)

@@ -1,0 +1,86 @@
+#include "platform/TTextMetrics.h"
+
+#include <algorithm>
+#include <cmath>
+
+int PointsToPixels(int points)
+{
+    return int(std::lround(points * 96.0 / 72.0));
+}
+
+QFont CanvasFont(const TFontSpec &spec)
+{
+    QFont font(spec.Face);
+    font.setPixelSize(std::max(1, PointsToPixels(spec.PointSize)));
+    font.setBold(spec.Style & 1);
+    font.setItalic(spec.Style & 2);
+    font.setUnderline(spec.Style & 4);
+    font.setStrikeOut(spec.Style & 8);
+    font.setStyleStrategy(spec.Quality == 3 ? QFont::NoAntialias
+                                            : QFont::StyleStrategy(QFont::PreferAntialias |
+                                                                   QFont::NoSubpixelAntialias));
+    return font;
+}
+
+QStringList SplitTextLines(const QString &text)
+{
+    QStringList lines;
+    if (text.isEmpty())
+        return lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(text.mid(start));
+    return lines;
+}
+
+QSize TextExtent(ITextMetrics &metrics, const TFontSpec &font, const QString &text)
+{
+    const QStringList lines = SplitTextLines(text);
+    if (lines.isEmpty())
+        return QSize(0, 0);
+    int width = 0;
+    for (const QString &line : lines)
+        width = std::max(width, metrics.LineWidth(font, line));
+    return QSize(width, int(lines.size()) * metrics.LineHeight(font));
+}
+
+int TextWidth(ITextMetrics &metrics, const TFontSpec &font, const QString &text)
+{
+    return text.isEmpty() ? 0 : metrics.LineWidth(font, text);
+}
+
+int TextHeight(ITextMetrics &metrics, const TFontSpec &font, const QString &text)
+{
+    return text.isEmpty() ? 0 : metrics.LineHeight(font);
+}
+
+const QFontMetrics &TQtTextMetrics::MetricsOf(const TFontSpec &font)
+{
+    // Colour does not change the metrics.
+    TFontSpec key = font;
+    key.Color = 0;
+    if (!m_spec || !(*m_spec == key)) {
+        m_metrics.emplace(CanvasFont(key));
+        m_spec = key;
+    }
+    return *m_metrics;
+}
+
+int TQtTextMetrics::LineHeight(const TFontSpec &font)
+{
+    const QFontMetrics &m = MetricsOf(font);
+    return m.ascent() + m.descent();
+}
+
+int TQtTextMetrics::LineWidth(const TFontSpec &font, const QString &line)
+{
+    return MetricsOf(font).horizontalAdvance(line);
+}

@@ -3,7 +3,10 @@
 #include "core/Ulngmessages.h"
 
 namespace {
-uint16_t BigEndian16(const uint8_t *p) { return uint16_t(p[0] << 8 | p[1]); }
+uint16_t BigEndian16(const uint8_t *p)
+{
+    return uint16_t(p[0] << 8 | p[1]);
+}
 } // namespace
 
 TDeviceState TDeviceState::Parse(const uint8_t (&bytes)[Size])

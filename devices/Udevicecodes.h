@@ -4,7 +4,8 @@
 #include <QString>
 #include <cstdint>
 
-enum eDeviceCommand : uint8_t {
+enum eDeviceCommand : uint8_t
+{
     dcUploadConfig = 1,
     dcDownloadConfig = 2,
     dcUploadFonts = 3,
@@ -23,9 +24,15 @@ enum eDeviceCommand : uint8_t {
 inline constexpr uint8_t ShowAddressesAllPorts = 254;
 inline constexpr uint8_t ShowAddressesOff = 255;
 
-enum eUploadState : uint8_t { usNone = 0, usPartial = 1, usComplete = 2 };
+enum eUploadState : uint8_t
+{
+    usNone = 0,
+    usPartial = 1,
+    usComplete = 2
+};
 
-enum eDeviceReply : uint8_t {
+enum eDeviceReply : uint8_t
+{
     drOk = 170,
     drUnknownCommand = 200,
     drDataTooLarge = 201,
@@ -46,7 +53,8 @@ enum eDeviceReply : uint8_t {
     drNoConfigurationAndFonts = 216
 };
 
-enum eSenderStatus : uint8_t {
+enum eSenderStatus : uint8_t
+{
     ssSendingConfig = 1,
     ssSendingFonts = 2,
     ssAddressesOff = 3,
@@ -63,7 +71,13 @@ enum eSenderStatus : uint8_t {
     ssFrameSizeMismatch = 12
 };
 
-enum eConsoleKind : uint8_t { ckNormal = 0, ckError = 1, ckSuccess = 2, ckInfo = 3 };
+enum eConsoleKind : uint8_t
+{
+    ckNormal = 0,
+    ckError = 1,
+    ckSuccess = 2,
+    ckInfo = 3
+};
 
 // The 13-byte answer to dcInfo.
 struct TDeviceState

@@ -6,13 +6,17 @@ bool DateTimePayload(const QDateTime &time, std::vector<uint8_t> &out)
     const QTime clock = time.time();
     if (!date.isValid() || date.year() < 2000 || date.year() > 2255)
         return false;
-    out = {uint8_t(clock.hour()),          uint8_t(clock.minute()), uint8_t(clock.second()),
-           uint8_t(date.dayOfWeek() - 1), uint8_t(date.year() - 2000), uint8_t(date.month()),
+    out = {uint8_t(clock.hour()),       uint8_t(clock.minute()),
+           uint8_t(clock.second()),     uint8_t(date.dayOfWeek() - 1),
+           uint8_t(date.year() - 2000), uint8_t(date.month()),
            uint8_t(date.day())};
     return true;
 }
 
-std::vector<uint8_t> ErasePayload() { return {0x45, 0x52, 0x41, 0x53, 0x45, 0x21, 0x5A, 0xA5}; }
+std::vector<uint8_t> ErasePayload()
+{
+    return {0x45, 0x52, 0x41, 0x53, 0x45, 0x21, 0x5A, 0xA5};
+}
 
 std::vector<uint8_t> NetSettingsPayload(const std::array<uint8_t, 4> &ip, const std::array<uint8_t, 4> &mask,
                                         const std::array<uint8_t, 4> &gateway, uint16_t port)

@@ -6,7 +6,13 @@
 #include <cstdint>
 
 // Progress bars addressed by the calls; pbAll stands for all three at once.
-enum eProgressBar : uint8_t { pbDisplays = 0, pbSpots = 1, pbFrames = 2, pbAll = 4 };
+enum eProgressBar : uint8_t
+{
+    pbDisplays = 0,
+    pbSpots = 1,
+    pbFrames = 2,
+    pbAll = 4
+};
 
 class ISenderReport
 {

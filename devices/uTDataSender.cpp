@@ -71,7 +71,8 @@ void TDataSender::ThreadTerminate()
 void TDataSender::Notify(const std::function<void(ISenderReport &)> &call)
 {
     // This object lives on the main thread, so the call runs there while this thread waits.
-    QMetaObject::invokeMethod(this, [this, &call] { call(*m_owner); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, &call] { call(*m_owner); }, Qt::BlockingQueuedConnection);
 }
 
 uint32_t TDataSender::HostIPv4() const
@@ -109,7 +110,10 @@ void TDataSender::SetHostPort(const QString &host, uint16_t port)
     m_client->SetHostPort(host, port);
 }
 
-void TDataSender::Wait(int ms) { m_seams.Sleep(ms); }
+void TDataSender::Wait(int ms)
+{
+    m_seams.Sleep(ms);
+}
 
 void TDataSender::Write(const std::vector<uint8_t> &bytes, size_t from, size_t count)
 {

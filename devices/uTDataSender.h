@@ -54,7 +54,13 @@ private:
     bool SendSpotHeader(size_t spot);
     // false when a spot was refused or did not arrive whole.
     bool SendSpots();
-    enum class eResume { Resumed, Retry, Skip, Lost };
+    enum class eResume
+    {
+        Resumed,
+        Retry,
+        Skip,
+        Lost
+    };
     // After a break while a frame was written; on Resumed, spot and frame name where to go on.
     eResume Resume(const ETcpError &error, size_t &spot, int &frame);
 

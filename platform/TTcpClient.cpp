@@ -26,7 +26,10 @@ void TTcpClient::SetHostPort(const QString &host, uint16_t port)
     m_port = port;
 }
 
-void TTcpClient::SetStatusHandler(std::function<void(eTcpStatus)> handler) { m_status = std::move(handler); }
+void TTcpClient::SetStatusHandler(std::function<void(eTcpStatus)> handler)
+{
+    m_status = std::move(handler);
+}
 
 void TTcpClient::Report(eTcpStatus status) const
 {
@@ -113,7 +116,7 @@ void TTcpClient::Write(const uint8_t *data, size_t count)
 
 void TTcpClient::Read(uint8_t *data, size_t count)
 {
-    if (!m_socket)
+    if (!m_socket || !m_socket->isOpen())
         Fail();
     size_t done = 0;
     QDeadlineTimer idle(m_timeouts.ReadMs);

@@ -22,7 +22,13 @@ private:
     QString m_text;
 };
 
-enum class eTcpStatus { Connecting, Connected, Disconnecting, Disconnected };
+enum class eTcpStatus
+{
+    Connecting,
+    Connected,
+    Disconnecting,
+    Disconnected
+};
 
 struct TTcpTimeouts
 {

@@ -7,6 +7,12 @@
 #include "tests/support/TRecordingSenderReport.h"
 
 #include <QRegularExpression>
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 inline TSenderSeams FastSeams(TFakeSleep &sleep, int readMs = 2000)
 {

@@ -56,7 +56,8 @@ TEST(SenderCommands, EachCommandDeliversItsPayloadAndSucceeds)
         {"addresses of port 3", dcShowAddresses, {3}},
         {"addresses of every port", dcShowAddresses, {ShowAddressesAllPorts}},
         {"reset", dcReset, {}},
-        {"network", dcNetSettings, NetSettingsPayload({10, 0, 0, 7}, {255, 255, 255, 0}, {10, 0, 0, 1}, 2101)},
+        {"network", dcNetSettings,
+         NetSettingsPayload({10, 0, 0, 7}, {255, 255, 255, 0}, {10, 0, 0, 1}, 2101)},
     };
     for (const TSingleCase &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -154,8 +155,8 @@ TEST(SenderCommands, APeerThatIsNoControllerGetsNoCommand)
     const std::vector<TCase> cases = {
         {"wrong hello", QByteArray("No\x02", 3), QByteArray("Dq3W") + QByteArray(19, 0), false},
         {"wrong identity", QByteArray("Ok\x02", 3), QByteArray("Dq3X") + QByteArray(19, 0), false},
-        {"version 1 sends a shorter identity", QByteArray("Ok\x01", 3), QByteArray("Dq3W") + QByteArray(17, 0),
-         true},
+        {"version 1 sends a shorter identity", QByteArray("Ok\x01", 3),
+         QByteArray("Dq3W") + QByteArray(17, 0), true},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -188,8 +189,9 @@ TEST(SenderCommands, ConnectionStepsAreReportedWithTheAddress)
     TCommandRun byAddress;
     RunCommand(byAddress, simulator.Port(), dcReset);
     const QString address = QStringLiteral(" %1 %2").arg(0x7F000001u).arg(simulator.Port());
-    EXPECT_EQ(byAddress.Report.Lines.filter(QRegularExpression("^(Connecting|Checking|Status [678])")).join(','),
-              "Connecting" + address + ",Status 6 0,Checking" + address + ",Status 7 0,Status 8 0");
+    EXPECT_EQ(
+        byAddress.Report.Lines.filter(QRegularExpression("^(Connecting|Checking|Status [678])")).join(','),
+        "Connecting" + address + ",Status 6 0,Checking" + address + ",Status 7 0,Status 8 0");
 }
 
 TEST(SenderCommands, AnUnreachableControllerEndsTheCommandWithItsError)
@@ -204,7 +206,8 @@ TEST(SenderCommands, AnUnreachableControllerEndsTheCommandWithItsError)
     RunCommand(run, closedPort, dcReset);
     EXPECT_FALSE(run.Report.Succeeded);
     EXPECT_EQ(run.Report.CountStarting("Exception "), 1);
-    EXPECT_EQ(run.Report.Lines.mid(run.Report.Lines.size() - 3).join(','), "Failed 1,ProgressPos 4 0,Finished 0");
+    EXPECT_EQ(run.Report.Lines.mid(run.Report.Lines.size() - 3).join(','),
+              "Failed 1,ProgressPos 4 0,Finished 0");
 }
 
 TEST(SenderCommands, ASilentControllerEndsTheCommandAfterTheReadTimeOut)

@@ -35,7 +35,10 @@ struct TScriptedDevice
     uint16_t Spot = 0, BrokenFrame = 0;
     int SpotHeaders = 0;
 
-    void Answer(const std::vector<uint8_t> &bytes) { Answers.insert(Answers.end(), bytes.begin(), bytes.end()); }
+    void Answer(const std::vector<uint8_t> &bytes)
+    {
+        Answers.insert(Answers.end(), bytes.begin(), bytes.end());
+    }
 
     void Write(const uint8_t *data, size_t count)
     {
@@ -149,8 +152,8 @@ struct TScriptedUpload
         seams.MakeTransport = [this](std::function<bool()>) {
             return std::make_unique<TScriptedTransport>(Device);
         };
-        Sender = new TDataSender(&Report, &Composition, nullptr, &Buffer, 0, QString(), dcComposition, &Displays,
-                                 seams);
+        Sender = new TDataSender(&Report, &Composition, nullptr, &Buffer, 0, QString(), dcComposition,
+                                 &Displays, seams);
         ASSERT_TRUE(Report.RunUntilFinished());
     }
 };
@@ -186,7 +189,14 @@ TEST(SenderResume, BreakCountsFollowTheResumeRules)
         // The fifth is counted down and skips its frame (6); the connection stays broken, so the
         // sixth and later breaks skip theirs at once and the closing read ends the display.
         {"five breaks and more", {2, 4, 6, 8, 10}, 0, {170, 170}, 5, 4, Range(0, 6), true},
-        {"resume refused: the frame is skipped", {2}, 0, {204, 204}, 1, 1, {0, 1, 3, 4, 5, 6, 7, 8, 9}, false},
+        {"resume refused: the frame is skipped",
+         {2},
+         0,
+         {204, 204},
+         1,
+         1,
+         {0, 1, 3, 4, 5, 6, 7, 8, 9},
+         false},
         {"a failed reconnect is the next break", {2}, 1, {170, 170}, 2, 2, Range(0, 10), false},
     };
     for (const TCase &c : cases) {

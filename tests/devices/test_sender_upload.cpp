@@ -33,8 +33,8 @@ struct TUpload
 
     void Run(int readMs = 2000)
     {
-        Sender = new TDataSender(&Report, &Composition, nullptr, &Buffer, 0, QString(), dcComposition, &Displays,
-                                 FastSeams(Sleep, readMs));
+        Sender = new TDataSender(&Report, &Composition, nullptr, &Buffer, 0, QString(), dcComposition,
+                                 &Displays, FastSeams(Sleep, readMs));
         ASSERT_TRUE(Report.RunUntilFinished());
     }
 
@@ -84,7 +84,7 @@ void ExpectSpotArrived(const TSimSpot &arrived, const TSpot &sent)
         const TSimFrame &frame = arrived.Frames[i];
         ASSERT_TRUE(frame.Received);
         EXPECT_EQ(frame.Index, i);
-        EXPECT_EQ(frame.Time, sent.Frames[i].Time);
+        EXPECT_EQ(frame.Time, uint16_t(sent.Frames[i].Time));
         EXPECT_EQ(frame.Special, sent.Frames[i].Special);
         EXPECT_TRUE(frame.Pixels == sent.Frames[i].Pixels);
     }
@@ -98,7 +98,8 @@ TEST(SenderUpload, EveryFrameArrivesByteForByte)
     TSpot &raw = upload.AddSpot("noise");
     for (uint32_t i = 0; i < 3; ++i)
         raw.Frames.push_back(NoiseFrame(Pixels, i));
-    TSpot &mixed = upload.AddSpot(QString::fromUtf8("flat and special żółw"));
+    const QString mixedName = QString::fromUtf8("flat and special żółw");
+    TSpot &mixed = upload.AddSpot(mixedName);
     mixed.Frames.push_back(FlatFrame(Pixels, 1, 2, 3, 70000));
     TFrm special = NoiseFrame(Pixels, 9);
     special.SetSpecial(true);
@@ -125,7 +126,7 @@ TEST(SenderUpload, EveryFrameArrivesByteForByte)
 
     const TRecordingSenderReport &report = upload.Report;
     EXPECT_EQ(report.Lines.filter("SpotSent").join(','),
-              "SpotSent noise,SpotSent " + mixed.Name + ",SpotSent empty");
+              "SpotSent noise,SpotSent " + mixedName + ",SpotSent empty");
     EXPECT_EQ(report.Count("ProgressStep 2"), 5);
     EXPECT_EQ(report.Count("Status 11 1"), 0);
     // The upload never counts as a successful single command.
@@ -190,7 +191,8 @@ TEST(SenderUpload, AnUnreachableDisplayFailsAndTheNextIsUploaded)
     TDisplaySimulator reachable;
     TPX5Display unticked = SimDisplay(ClosedPort(), Across, Down);
     unticked.Checked = false;
-    upload.Displays = {SimDisplay(ClosedPort(), Across, Down), unticked, SimDisplay(reachable.Port(), Across, Down)};
+    upload.Displays = {SimDisplay(ClosedPort(), Across, Down), unticked,
+                       SimDisplay(reachable.Port(), Across, Down)};
     upload.Run();
 
     const TRecordingSenderReport &report = upload.Report;
@@ -268,7 +270,8 @@ TEST(SenderUpload, ADisplayOfAnotherSizeIsNotSentTo)
     TUpload upload;
     upload.AddSpot("a").Frames.push_back(NoiseFrame(Pixels, 1));
     TDisplaySimulator wrongSize, rightSize;
-    upload.Displays = {SimDisplay(wrongSize.Port(), Across + 1, Down), SimDisplay(rightSize.Port(), Across, Down)};
+    upload.Displays = {SimDisplay(wrongSize.Port(), Across + 1, Down),
+                       SimDisplay(rightSize.Port(), Across, Down)};
     upload.Run();
 
     EXPECT_EQ(wrongSize.State().Connections, 0);

@@ -20,9 +20,12 @@ constexpr size_t SpotHeaderSize = 70;
 constexpr size_t SpecialRecordSize = 66;
 // Fixed payload sizes of the single commands.
 const std::map<uint8_t, size_t> PayloadSizes = {{1, ConfigSize}, {3, FontsSize}, {4, 7},  {5, 8},
-                                                {12, 1},         {18, 0},         {19, 14}};
+                                                {12, 1},         {18, 0},        {19, 14}};
 
-uint16_t BigEndian16(const uint8_t *p) { return uint16_t(p[0] << 8 | p[1]); }
+uint16_t BigEndian16(const uint8_t *p)
+{
+    return uint16_t(p[0] << 8 | p[1]);
+}
 
 // Hands accepted sockets over as descriptors, so that a TTcpClient takes them.
 class TServer : public QTcpServer
@@ -280,7 +283,8 @@ private:
         {
             std::lock_guard lock(m_mutex);
             matches = BigEndian16(&point[0]) == m_state.UploadSpot &&
-                      BigEndian16(&point[2]) == m_state.UploadedFrames && m_state.UploadSpot < m_state.Spots.size();
+                      BigEndian16(&point[2]) == m_state.UploadedFrames &&
+                      m_state.UploadSpot < m_state.Spots.size();
         }
         if (Answer(client, 16, matches ? TSimPair{Ok, Ok} : TSimPair{213, 213}) == TSimPair{Ok, Ok})
             ReceiveFrames(client, descriptor);
@@ -367,6 +371,8 @@ private:
             raw = std::move(payload);
         else if (!Expand(payload, width * height * 3, raw))
             return frame;
+        if (!m_options.KeepPixels)
+            return frame;
         if (frame.Special || !m_options.Wiring.empty())
             frame.Pixels = Unwire(raw, width, height, frame.Special);
         else
@@ -375,7 +381,8 @@ private:
     }
 
     // Puts the payload's pixels back where they stand on the display, as blue, green, red.
-    std::vector<uint8_t> Unwire(const std::vector<uint8_t> &raw, size_t width, size_t height, bool special) const
+    std::vector<uint8_t> Unwire(const std::vector<uint8_t> &raw, size_t width, size_t height,
+                                bool special) const
     {
         std::vector<uint8_t> pixels(width * height * 3, 0);
         if (raw.size() != pixels.size())
@@ -417,12 +424,24 @@ private:
     TSimState m_state;
 };
 
-TDisplaySimulator::TDisplaySimulator(TSimOptions options) : m_impl(std::make_unique<TImpl>(std::move(options))) {}
+TDisplaySimulator::TDisplaySimulator(TSimOptions options)
+    : m_impl(std::make_unique<TImpl>(std::move(options)))
+{
+}
 
 TDisplaySimulator::~TDisplaySimulator() = default;
 
-uint16_t TDisplaySimulator::Port() const { return m_impl->Port(); }
+uint16_t TDisplaySimulator::Port() const
+{
+    return m_impl->Port();
+}
 
-TSimState TDisplaySimulator::State() const { return m_impl->State(); }
+TSimState TDisplaySimulator::State() const
+{
+    return m_impl->State();
+}
 
-void TDisplaySimulator::SetConfig(std::vector<uint8_t> config) { m_impl->SetConfig(std::move(config)); }
+void TDisplaySimulator::SetConfig(std::vector<uint8_t> config)
+{
+    m_impl->SetConfig(std::move(config));
+}

@@ -82,6 +82,9 @@ struct TSimOptions
     uint16_t Port = 0; // 0: any free port
     TSimFaults Faults;
     std::vector<TSimBoard> Wiring;
+    // Off, frames are decoded and counted but their pixels dropped, so that a benchmark measures
+    // the client rather than the simulator's memory.
+    bool KeepPixels = true;
     // Called on the simulator's thread with each event.
     std::function<void(const QString &)> OnEvent;
 };

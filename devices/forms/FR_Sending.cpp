@@ -53,7 +53,6 @@ QProgressBar *MakeBar(QWidget *parent, const char *name)
     auto *bar = new QProgressBar(parent);
     bar->setObjectName(QString::fromLatin1(name));
     bar->setTextVisible(false);
-    bar->setRange(0, 100);
     bar->setValue(0);
     bar->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: #00a000; }"));
     return bar;
@@ -67,6 +66,17 @@ QToolButton *MakeButton(QWidget *parent, const char *name, QAction *action)
     button->setMinimumWidth(90);
     button->setDefaultAction(action);
     return button;
+}
+
+// A range of 0 to 0 would show as an endless busy animation; nothing to count shows empty.
+void SetBarMaximum(QProgressBar *bar, int maximum) { bar->setRange(0, std::max(maximum, 1)); }
+
+// A button holding two actions would offer the other as a menu.
+void SetButtonAction(QToolButton *button, QAction *action)
+{
+    if (QAction *old = button->defaultAction(); old && old != action)
+        button->removeAction(old);
+    button->setDefaultAction(action);
 }
 
 QAction *MakeAction(QObject *parent, const char *name, const QString &caption = QString())
@@ -140,10 +150,13 @@ TfSending::TfSending(QWidget *owner, TComposition *composition, const uint8_t &c
     Timer.setObjectName(QStringLiteral("Timer"));
     Timer.setInterval(StartDelayMs);
     Timer.setSingleShot(true);
+    // A coarse timer may fire a little early.
+    Timer.setTimerType(Qt::PreciseTimer);
     connect(&Timer, &QTimer::timeout, this, &TfSending::TimerTimer);
     ClosingTimer.setObjectName(QStringLiteral("ClosingTimer"));
     ClosingTimer.setInterval(ClosingDelayMs);
     ClosingTimer.setSingleShot(true);
+    ClosingTimer.setTimerType(Qt::PreciseTimer);
     connect(&ClosingTimer, &QTimer::timeout, this, &TfSending::ClosingTimerTimer);
 
     const bool upload = Command == dcComposition;
@@ -280,8 +293,8 @@ void TfSending::acStartExecute()
     }
     DM->SaveDisplays();
     pbDisplays->setValue(0);
-    pbDisplays->setMaximum(int(m_sendDisplays.size()));
-    btnStart->setDefaultAction(acStop);
+    SetBarMaximum(pbDisplays, int(m_sendDisplays.size()));
+    SetButtonAction(btnStart, acStop);
     lvConsole->clear();
     Succeeded = false;
     CreateSender(&Composition(), nullptr, &m_sendDisplays);
@@ -346,6 +359,11 @@ void TfSending::AddConsoleLine(const QString &text, const int &kind)
     item->setText(0, locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                          locale.toString(now.time(), QLocale::LongFormat));
     item->setText(1, line);
+    // Wider date and time formats than the usual one would be cut off.
+    const int timeWidth = lvConsole->fontMetrics().horizontalAdvance(item->text(0)) + lvConsole->iconSize().width() +
+                          3 * lvConsole->fontMetrics().averageCharWidth();
+    if (timeWidth > lvConsole->columnWidth(0))
+        lvConsole->setColumnWidth(0, timeWidth);
     const int k = kind >= ckNormal && kind <= ckInfo ? kind : ckNormal;
     static const QColor colors[] = {QColor(), QColor(Qt::red), QColor(0, 128, 0), QColor(Qt::blue)};
     if (k != ckNormal) {
@@ -426,13 +444,13 @@ void TfSending::ProgressStep(uint8_t bar)
 void TfSending::ProgressMax(uint8_t bar, int maximum)
 {
     if (QProgressBar *b = Bar(bar))
-        b->setMaximum(maximum);
+        SetBarMaximum(b, maximum);
 }
 
 void TfSending::Finished(bool succeeded)
 {
     m_sender = nullptr;
-    btnStart->setDefaultAction(acStart);
+    SetButtonAction(btnStart, acStart);
     acStop->setEnabled(true);
     if (succeeded)
         ClosingTimer.start();

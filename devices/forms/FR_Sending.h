@@ -107,6 +107,7 @@ private:
     QAction *acStop;
     QAction *acClose;
     QAction *acCopyToClipboard;
-    QTimer Timer;
-    QTimer ClosingTimer;
+    // Children, so that they are found by name like the other components.
+    QTimer Timer{this};
+    QTimer ClosingTimer{this};
 };

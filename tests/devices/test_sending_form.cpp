@@ -11,9 +11,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProgressBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
@@ -118,6 +120,7 @@ TEST_F(SendingFormTest, UploadsToTwoTickedDisplaysAndFollowsEveryReport)
     ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }));
 
     EXPECT_EQ(button->defaultAction(), start);
+    EXPECT_EQ(button->actions().size(), 1) << "the Stop action would show as a menu";
     EXPECT_TRUE(start->isEnabled());
     EXPECT_EQ(simA.State().Spots.size(), 2u);
     EXPECT_EQ(simB.State().Spots.size(), 2u);
@@ -185,6 +188,22 @@ TEST_F(SendingFormTest, TicksTheOnlyListedDisplay)
     EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Checked);
 }
 
+TEST_F(SendingFormTest, UploadToNoTickedDisplayLeavesTheBarsIdle)
+{
+    TDisplaySimulator sim;
+    DM->Displays = {Display(sim, "one"), Display(sim, "two")};
+    auto form = Upload();
+    auto *list = Child<QTreeWidget>(*form, "lvDisplays");
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        list->topLevelItem(r)->setCheckState(0, Qt::Unchecked);
+    Child<QAction>(*form, "acStart")->trigger();
+    ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }));
+    EXPECT_EQ(sim.State().Connections, 0);
+    EXPECT_FALSE(DM->Displays[0].Checked);
+    // A range of 0 to 0 would be drawn as a busy bar for ever.
+    EXPECT_GT(Child<QProgressBar>(*form, "pbDisplays")->maximum(), 0);
+}
+
 TEST_F(SendingFormTest, SingleCommandClosesItselfAfterSuccessOnly)
 {
     struct TCase
@@ -206,16 +225,21 @@ TEST_F(SendingFormTest, SingleCommandClosesItselfAfterSuccessOnly)
         form.SetSenderSeams(FastSeams(sleep));
         form.SetHostPort("127.0.0.1", sim.Port());
         EXPECT_FALSE(Child<QWidget>(form, "pClosing")->isVisibleTo(&form));
+        QElapsedTimer clock;
+        qint64 startedAfter = -1, closedAfter = -1;
+        QObject::connect(Child<QTimer>(form, "Timer"), &QTimer::timeout, [&] { startedAfter = clock.elapsed(); });
+        QObject::connect(Child<QTimer>(form, "ClosingTimer"), &QTimer::timeout, [&] { closedAfter = clock.elapsed(); });
+        clock.start();
         form.open();
-        Spin(300);
-        EXPECT_FALSE(form.IsSending()) << "starts only 500 ms after it is shown";
         ASSERT_TRUE(SpinUntil([&] { return sim.State().Connections > 0 && !form.IsSending(); }));
+        EXPECT_GE(startedAfter, 500);
         EXPECT_EQ(form.Succeeded, c.Succeeds);
         const QStringList console = ConsoleTexts(form);
         EXPECT_FALSE(console.contains("OK")) << "OK is written for uploads only";
         if (c.Succeeds) {
             EXPECT_TRUE(form.isVisible());
             EXPECT_TRUE(SpinUntil([&] { return !form.isVisible(); }, 3000));
+            EXPECT_GE(closedAfter - startedAfter, 1000);
         } else {
             EXPECT_TRUE(console.contains(c.Line)) << console.join('\n').toStdString();
             Spin(1500);

@@ -323,3 +323,19 @@ TEST_F(SendingFormTest, ConsoleRowsAndReplyCodes)
     EXPECT_EQ(copied.count("\n\n"), 4);
     EXPECT_TRUE(copied.startsWith(error->text(0) + " one; two; three\n\n"));
 }
+
+TEST_F(SendingFormTest, ApplyLanguageRewritesTheDisplayRows)
+{
+    TDisplaySimulator sim;
+    DM->Displays = {Display(sim, "one")};
+    auto form = Upload();
+    auto *row = Child<QTreeWidget>(*form, "lvDisplays")->topLevelItem(0);
+    const QString english = row->text(3);
+    DM->AppSettings.LanguageCode = "PL";
+    ASSERT_TRUE(DM->SetLanguage());
+    form->ApplyLanguage();
+    EXPECT_EQ(row->text(3), QString::fromUtf8("prostokąt - jednostronny"));
+    EXPECT_NE(row->text(3), english);
+    EXPECT_EQ(Child<QAction>(*form, "acCopyToClipboard")->text(), "Kopiuj do schowka");
+    EXPECT_EQ(Child<QAction>(*form, "acStop")->text(), "Przerwij");
+}

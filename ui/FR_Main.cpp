@@ -2,6 +2,7 @@
 
 #include "core/Ulngmessages.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 
 TfMain::TfMain(const QString &startFile, QWidget *parent) : QMainWindow(parent), m_startFile(startFile)
@@ -12,4 +13,14 @@ TfMain::TfMain(const QString &startFile, QWidget *parent) : QMainWindow(parent),
     label->setAlignment(Qt::AlignCenter);
     setCentralWidget(label);
     resize(800, 500);
+}
+
+void TfMain::closeEvent(QCloseEvent *event)
+{
+    // The sender reads the composition and the display list until it ends.
+    if (m_sending && m_sending->IsSending()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }

@@ -70,3 +70,15 @@ QIcon LanguageFlagIcon(const QString &code, QSize size)
     p.drawRect(r.adjusted(0, 0, -1, -1));
     return QIcon(pixmap);
 }
+
+QIcon DiscIcon(const QColor &color, QSize size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(color.darker(150));
+    p.setBrush(color);
+    p.drawEllipse(QRectF(pixmap.rect()).adjusted(2.5, 2.5, -2.5, -2.5));
+    return QIcon(pixmap);
+}

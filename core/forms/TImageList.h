@@ -2,6 +2,7 @@
 // A list of icons of one size, addressed by index like the image lists the windows take their
 // action and button images from. An index without an icon gives a null icon.
 
+#include <QColor>
 #include <QIcon>
 #include <QSize>
 #include <vector>
@@ -22,3 +23,5 @@ private:
 
 // The flag of a language of the language list ("PL", "EN", "FR", "IT"), drawn at the size.
 QIcon LanguageFlagIcon(const QString &code, QSize size);
+// A filled circle with a darker rim, as the console marks its lines.
+QIcon DiscIcon(const QColor &color, QSize size);

@@ -55,6 +55,10 @@ TDM::TDM(QObject *parent) : QObject(parent)
     FillLanguages();
     for (const TLangData &lang : LanguageChanger.Languages)
         il16x16.SetIcon(lang.ImageIndex, LanguageFlagIcon(lang.Code, il16x16.Size()));
+    // The sending console's marks: error, success, info and normal lines.
+    const QColor consoleColors[] = {Qt::red, QColor(0, 128, 0), Qt::blue, Qt::gray};
+    for (int i = 0; i < 4; ++i)
+        il16x16.SetIcon(4 + i, DiscIcon(consoleColors[i], il16x16.Size()));
     Generator->SetDisplayGeometry(nullptr);
     // The addressing tables are constant and need no building.
     AppDataDir = EnsureFolder(SettingsFolderPath(AppVersion));

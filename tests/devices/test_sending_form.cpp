@@ -1,0 +1,341 @@
+// The sending window against display simulators on 127.0.0.1.
+
+#include "devices/forms/FR_Sending.h"
+#include "tests/devices/SenderTestHelpers.h"
+#include "tests/support/TEnglishDM.h"
+#include "tests/support/TRecordingPresenter.h"
+#include "tests/support/TUploadFixture.h"
+#include "ui/FR_Main.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Across = 2, Down = 1; // boards
+constexpr int Pixels = Across * 16 * Down * 8;
+
+template <typename T> T *Child(QWidget &form, const char *name)
+{
+    return form.findChild<T *>(QString::fromLatin1(name));
+}
+
+bool SpinUntil(const std::function<bool()> &done, int timeoutMs = 20000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // A finished sender deletes itself with a deferred delete.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return done();
+}
+
+void Spin(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QStringList ConsoleTexts(QWidget &form)
+{
+    QStringList texts;
+    auto *console = Child<QTreeWidget>(form, "lvConsole");
+    for (int r = 0; r < console->topLevelItemCount(); ++r)
+        texts << console->topLevelItem(r)->text(1);
+    return texts;
+}
+
+// The highest value a bar has shown since the call.
+std::shared_ptr<int> TrackPeak(QProgressBar *bar)
+{
+    auto peak = std::make_shared<int>(0);
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [peak](int v) { *peak = std::max(*peak, v); });
+    return peak;
+}
+
+class SendingFormTest : public testing::Test
+{
+protected:
+    SendingFormTest()
+    {
+        SizeComposition(DM->Composition, Across, Down);
+        for (const QString &name : {QStringLiteral("first"), QStringLiteral("second")}) {
+            DM->Composition.AddSpot();
+            DM->Composition.Spots.back().Name = name;
+            for (uint32_t i = 0; i < 3; ++i)
+                DM->Composition.Spots.back().Frames.push_back(NoiseFrame(Pixels, i));
+        }
+    }
+
+    TPX5Display Display(const TDisplaySimulator &sim, const QString &name)
+    {
+        TPX5Display display = SimDisplay(sim.Port(), Across, Down);
+        display.Name = name;
+        return display;
+    }
+
+    std::unique_ptr<TfSending> Upload()
+    {
+        auto form = std::make_unique<TfSending>(nullptr, nullptr, dcComposition);
+        form->SetSenderSeams(FastSeams(sleep));
+        return form;
+    }
+
+    TEnglishDM dm;
+    TRecordingPresenter presenter;
+    TFakeSleep sleep;
+};
+
+} // namespace
+
+TEST_F(SendingFormTest, UploadsToTwoTickedDisplaysAndFollowsEveryReport)
+{
+    TDisplaySimulator simA, simB;
+    DM->Displays = {Display(simA, "A"), Display(simB, "B")};
+    auto form = Upload();
+    auto *start = Child<QAction>(*form, "acStart");
+    auto *button = Child<QToolButton>(*form, "btnStart");
+    EXPECT_TRUE(button->isVisibleTo(form.get()));
+    EXPECT_FALSE(Child<QToolButton>(*form, "btnClose")->isVisibleTo(form.get()));
+    EXPECT_EQ(start->text(), "Start");
+    auto displays = TrackPeak(Child<QProgressBar>(*form, "pbDisplays"));
+    auto spots = TrackPeak(Child<QProgressBar>(*form, "pbSpots"));
+    auto frames = TrackPeak(Child<QProgressBar>(*form, "pbFrames"));
+
+    start->trigger();
+    EXPECT_TRUE(form->IsSending());
+    EXPECT_EQ(button->defaultAction()->text(), "Przerwij");
+    ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }));
+
+    EXPECT_EQ(button->defaultAction(), start);
+    EXPECT_EQ(button->actions().size(), 1) << "the Stop action would show as a menu";
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_EQ(simA.State().Spots.size(), 2u);
+    EXPECT_EQ(simB.State().Spots.size(), 2u);
+    EXPECT_EQ(Child<QProgressBar>(*form, "pbDisplays")->maximum(), 2);
+    EXPECT_EQ(Child<QProgressBar>(*form, "pbSpots")->maximum(), 2);
+    EXPECT_EQ(Child<QProgressBar>(*form, "pbFrames")->maximum(), 6);
+    EXPECT_EQ(*displays, 2);
+    EXPECT_EQ(*spots, 2);
+    EXPECT_EQ(*frames, 6);
+    const QStringList console = ConsoleTexts(*form);
+    const QString connect = QStringLiteral("Connect to 127.0.0.1:%1").arg(simA.Port());
+    EXPECT_TRUE(console.contains(connect)) << console.join('\n').toStdString();
+    EXPECT_EQ(console.count("Spot sent: first"), 2);
+    EXPECT_EQ(console.count("Spot sent: second"), 2);
+    EXPECT_EQ(console.count("OK"), 2);
+    EXPECT_FALSE(console.contains("Sending failed"));
+    // Start stored the ticks and saved them.
+    EXPECT_TRUE(QFile::exists(DM->DisplaysFileName()));
+    EXPECT_TRUE(presenter.Messages().empty());
+}
+
+TEST_F(SendingFormTest, SendsOnlyToListedTickedDisplays)
+{
+    TDisplaySimulator matching, otherModule, unsetKind, unticked;
+    TPX5Display other = Display(otherModule, "other module");
+    // Same boards and pixels, another module type: only the filter tells them apart.
+    other.BoardType = ebtTVX25;
+    TPX5Display noKind = Display(unsetKind, "no kind");
+    noKind.DisplayType = edtNone;
+    TPX5Display idle = Display(unticked, "idle");
+    idle.Checked = false;
+    DM->Displays = {Display(matching, "match"), other, noKind, idle};
+    auto form = Upload();
+    auto *list = Child<QTreeWidget>(*form, "lvDisplays");
+    EXPECT_EQ(list->topLevelItemCount(), 3); // the display of no kind is never listed
+    Child<QCheckBox>(*form, "cbShowMatched")->click();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "match");
+    EXPECT_EQ(list->topLevelItem(1)->text(4), "2 x 1 (32px x 8px)");
+    EXPECT_EQ(list->topLevelItem(1)->text(5), "TVX30");
+
+    Child<QAction>(*form, "acStart")->trigger();
+    ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }));
+
+    EXPECT_EQ(matching.State().Spots.size(), 2u);
+    EXPECT_EQ(otherModule.State().Connections, 0);
+    EXPECT_EQ(unsetKind.State().Connections, 0);
+    EXPECT_EQ(unticked.State().Connections, 0);
+    EXPECT_EQ(Child<QProgressBar>(*form, "pbDisplays")->maximum(), 1);
+    // Hidden displays keep their flags.
+    EXPECT_TRUE(DM->Displays[1].Checked);
+    EXPECT_TRUE(DM->Displays[2].Checked);
+    EXPECT_FALSE(DM->Displays[3].Checked);
+}
+
+TEST_F(SendingFormTest, TicksTheOnlyListedDisplay)
+{
+    TDisplaySimulator sim;
+    TPX5Display display = Display(sim, "only");
+    display.Checked = false;
+    DM->Displays = {display};
+    auto form = Upload();
+    auto *list = Child<QTreeWidget>(*form, "lvDisplays");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Checked);
+}
+
+TEST_F(SendingFormTest, UploadToNoTickedDisplayLeavesTheBarsIdle)
+{
+    TDisplaySimulator sim;
+    DM->Displays = {Display(sim, "one"), Display(sim, "two")};
+    auto form = Upload();
+    auto *list = Child<QTreeWidget>(*form, "lvDisplays");
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        list->topLevelItem(r)->setCheckState(0, Qt::Unchecked);
+    Child<QAction>(*form, "acStart")->trigger();
+    ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }));
+    EXPECT_EQ(sim.State().Connections, 0);
+    EXPECT_FALSE(DM->Displays[0].Checked);
+    // A range of 0 to 0 would be drawn as a busy bar for ever.
+    EXPECT_GT(Child<QProgressBar>(*form, "pbDisplays")->maximum(), 0);
+}
+
+TEST_F(SendingFormTest, SingleCommandClosesItselfAfterSuccessOnly)
+{
+    struct TCase
+    {
+        std::map<uint8_t, TSimPair> Replies;
+        bool Succeeds;
+        QString Line;
+    };
+    const TCase cases[] = {
+        {{}, true, QString()},
+        {{{dcReset, {drNoComposition, drNoComposition}}}, false, "No composition"},
+        {{{dcReset, {170, 171}}}, false, "Error: 170, 171"},
+    };
+    for (const TCase &c : cases) {
+        TSimOptions options;
+        options.Faults.Replies = c.Replies;
+        TDisplaySimulator sim(options);
+        TfSending form(nullptr, nullptr, dcReset);
+        form.SetSenderSeams(FastSeams(sleep));
+        form.SetHostPort("127.0.0.1", sim.Port());
+        EXPECT_FALSE(Child<QWidget>(form, "pClosing")->isVisibleTo(&form));
+        QElapsedTimer clock;
+        qint64 startedAfter = -1, closedAfter = -1;
+        QObject::connect(Child<QTimer>(form, "Timer"), &QTimer::timeout, [&] { startedAfter = clock.elapsed(); });
+        QObject::connect(Child<QTimer>(form, "ClosingTimer"), &QTimer::timeout, [&] { closedAfter = clock.elapsed(); });
+        clock.start();
+        form.open();
+        ASSERT_TRUE(SpinUntil([&] { return sim.State().Connections > 0 && !form.IsSending(); }));
+        EXPECT_GE(startedAfter, 500);
+        EXPECT_EQ(form.Succeeded, c.Succeeds);
+        const QStringList console = ConsoleTexts(form);
+        EXPECT_FALSE(console.contains("OK")) << "OK is written for uploads only";
+        if (c.Succeeds) {
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_TRUE(SpinUntil([&] { return !form.isVisible(); }, 3000));
+            EXPECT_GE(closedAfter - startedAfter, 1000);
+        } else {
+            EXPECT_TRUE(console.contains(c.Line)) << console.join('\n').toStdString();
+            Spin(1500);
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_TRUE(Child<QWidget>(form, "pClosing")->isVisible());
+            Child<QAction>(form, "acClose")->trigger();
+            EXPECT_FALSE(form.isVisible());
+        }
+    }
+}
+
+TEST_F(SendingFormTest, RefusesToCloseWhileSendingAndStopsOnRequest)
+{
+    TSimOptions options;
+    options.Faults.StallCommand = dcComposition;
+    TDisplaySimulator stalled(options), never;
+    DM->Displays = {Display(stalled, "stalled"), Display(never, "never")};
+    TfMain mainWindow{QString()};
+    auto form = Upload();
+    form->SetSenderSeams(FastSeams(sleep, 20000));
+    mainWindow.SetSendingWindow(form.get());
+    mainWindow.show();
+    form->show();
+    Child<QAction>(*form, "acStart")->trigger();
+    ASSERT_TRUE(SpinUntil([&] {
+        const auto events = stalled.State().Events;
+        return std::find(events.begin(), events.end(), "7") != events.end();
+    }));
+
+    EXPECT_FALSE(form->close());
+    form->reject();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(mainWindow.close());
+    EXPECT_TRUE(mainWindow.isVisible());
+
+    auto *stop = Child<QAction>(*form, "acStop");
+    stop->trigger();
+    EXPECT_FALSE(stop->isEnabled());
+    ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }, 5000));
+    EXPECT_EQ(Child<QToolButton>(*form, "btnStart")->defaultAction(), Child<QAction>(*form, "acStart"));
+    EXPECT_EQ(never.State().Connections, 0);
+    EXPECT_TRUE(mainWindow.close());
+    EXPECT_TRUE(form->close());
+}
+
+TEST_F(SendingFormTest, DestroyedWhileSendingEndsTheSenderFirst)
+{
+    TSimOptions options;
+    options.Faults.StallCommand = dcComposition;
+    TDisplaySimulator stalled(options);
+    DM->Displays = {Display(stalled, "stalled")};
+    auto form = Upload();
+    form->SetSenderSeams(FastSeams(sleep, 20000));
+    Child<QAction>(*form, "acStart")->trigger();
+    ASSERT_TRUE(SpinUntil([&] { return stalled.State().Connections > 0; }));
+    form.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SUCCEED();
+}
+
+TEST_F(SendingFormTest, ConsoleRowsAndReplyCodes)
+{
+    TfSending form(nullptr, nullptr, dcInfo);
+    form.AddConsoleLine("one\r\ntwo\r\nthree", ckError);
+    form.AddConsoleLine("plain", ckNormal);
+    form.ShowReplyCode(drOk);
+    EXPECT_TRUE(form.Succeeded);
+    form.ShowReplyCode(drNoFonts);
+    form.ShowReplyCode(99);
+    EXPECT_EQ(ConsoleTexts(form), QStringList({"one; two; three", "plain", "No fonts", "Error: 99"}));
+
+    auto *console = Child<QTreeWidget>(form, "lvConsole");
+    const QTreeWidgetItem *error = console->topLevelItem(0);
+    EXPECT_EQ(error->data(0, Qt::UserRole).toInt(), int(ckError));
+    EXPECT_EQ(error->foreground(1).color(), QColor(Qt::red));
+    EXPECT_FALSE(console->topLevelItem(1)->data(0, Qt::UserRole).isValid());
+    EXPECT_FALSE(error->icon(0).isNull());
+
+    Child<QAction>(form, "acCopyToClipboard")->trigger();
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(copied.count("\n\n"), 4);
+    EXPECT_TRUE(copied.startsWith(error->text(0) + " one; two; three\n\n"));
+}
+
+TEST_F(SendingFormTest, ApplyLanguageRewritesTheDisplayRows)
+{
+    TDisplaySimulator sim;
+    DM->Displays = {Display(sim, "one")};
+    auto form = Upload();
+    auto *row = Child<QTreeWidget>(*form, "lvDisplays")->topLevelItem(0);
+    const QString english = row->text(3);
+    DM->AppSettings.LanguageCode = "PL";
+    ASSERT_TRUE(DM->SetLanguage());
+    form->ApplyLanguage();
+    EXPECT_EQ(row->text(3), QString::fromUtf8("prostokąt - jednostronny"));
+    EXPECT_NE(row->text(3), english);
+    EXPECT_EQ(Child<QAction>(*form, "acCopyToClipboard")->text(), "Kopiuj do schowka");
+    EXPECT_EQ(Child<QAction>(*form, "acStop")->text(), "Przerwij");
+}

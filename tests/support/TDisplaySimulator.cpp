@@ -101,6 +101,7 @@ private:
     void Run()
     {
         TServer server;
+        m_server = &server;
         const bool ok = server.listen(QHostAddress::LocalHost, m_options.Port);
         {
             std::lock_guard lock(m_mutex);
@@ -121,6 +122,7 @@ private:
                 Serve(descriptor);
             }
         }
+        m_server = nullptr;
     }
 
     void Event(const QString &text)
@@ -341,8 +343,12 @@ private:
             // No lingering: the client sees a reset, not an orderly close.
             const linger noLinger = {1, 0};
             setsockopt(int(descriptor), SOL_SOCKET, SO_LINGER, &noLinger, sizeof noLinger);
-            if (m_options.Faults.RefuseReconnect)
+            if (m_options.Faults.RefuseReconnect) {
+                // Stop listening before the reset reaches the client, or its immediate reconnect
+                // would land in the listen backlog and count as accepted.
                 m_refusing = true;
+                m_server->close();
+            }
             client.Disconnect();
             throw ETcpError(QStringLiteral("reset"));
         }
@@ -420,6 +426,7 @@ private:
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_refusing{false};
+    QTcpServer *m_server = nullptr; // the listener of Run, for the refusal of reconnects
     size_t m_headers = 0; // spot headers accepted since the schedule
     TSimState m_state;
 };

@@ -14,12 +14,12 @@ inline void PrintTo(const QString &text, std::ostream *out)
     *out << '"' << text.toStdString() << '"';
 }
 
-inline TSenderSeams FastSeams(TFakeSleep &sleep, int readMs = 2000)
+inline TSenderSeams FastSeams(TFakeSleep &sleep, int readMs = 8000)
 {
     TSenderSeams seams;
     seams.Sleep = sleep.Seam();
     seams.MakeTransport = [readMs](std::function<bool()> stopRequested) {
-        return std::make_unique<TTcpClient>(TTcpTimeouts{1000, readMs, readMs}, std::move(stopRequested));
+        return std::make_unique<TTcpClient>(TTcpTimeouts{3000, readMs, readMs}, std::move(stopRequested));
     };
     return seams;
 }

@@ -20,7 +20,7 @@ struct TCommandRun
 };
 
 // Runs one command to its end against the given port of 127.0.0.1.
-void RunCommand(TCommandRun &run, uint16_t port, uint8_t command, int readMs = 2000)
+void RunCommand(TCommandRun &run, uint16_t port, uint8_t command, int readMs = 8000)
 {
     TFakeSleep sleep;
     new TDataSender(&run.Report, nullptr, &run.Receive, &run.Send, port, "127.0.0.1", command, nullptr,

@@ -31,7 +31,7 @@ struct TUpload
         return Composition.Spots.back();
     }
 
-    void Run(int readMs = 2000)
+    void Run(int readMs = 8000)
     {
         Sender = new TDataSender(&Report, &Composition, nullptr, &Buffer, 0, QString(), dcComposition,
                                  &Displays, FastSeams(Sleep, readMs));

@@ -250,3 +250,20 @@ bool TEffectGenerator::Setting(const char *name, int32_t &value, uint8_t &result
     value = *it->second.Value;
     return true;
 }
+
+bool TEffectGenerator::StripCountFits(int32_t count, int span, uint8_t &result)
+{
+    // Refused rather than clamped: a count the display cannot split is no usable value.
+    if (count < 1 || count > span) {
+        result = ercMissingSetting;
+        return false;
+    }
+    return true;
+}
+
+bool TEffectGenerator::FrameAccepted(uint8_t code, uint8_t &result)
+{
+    if (code != ercSuccess)
+        result = code;
+    return code == ercSuccess;
+}

@@ -82,6 +82,13 @@ public:
                           int width, bool horizontal);
     void RenderTextFrame(TBitmap24 *bitmap);
 
+    // Checks shared by the renderers.
+    // A strip or tile count that splits span pixels into cells at least one pixel wide; false,
+    // with the result set to the missing-setting code, for a count below 1 or above span.
+    static bool StripCountFits(int32_t count, int span, uint8_t &result);
+    // The code of adding a frame; false, with the result set to it, when the frame was refused.
+    static bool FrameAccepted(uint8_t code, uint8_t &result);
+
     // Renderers, one per effect id; each sets the result byte only on failure.
     void GenerateStatic(uint8_t &result);
     void GeneratePlasma(uint8_t &result);

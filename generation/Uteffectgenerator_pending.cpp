@@ -17,12 +17,6 @@ void TEffectGenerator::GenerateBlink(uint8_t &result) { NotAvailable(result); }
 void TEffectGenerator::GenerateMove(uint8_t &result) { NotAvailable(result); }
 void TEffectGenerator::GenerateMoveInOut(uint8_t &result) { NotAvailable(result); }
 void TEffectGenerator::GenerateZoom(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateShutters(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateStripes(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateFlare(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateImageTransform(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateReveal3(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateReveal4(uint8_t &result) { NotAvailable(result); }
 void TEffectGenerator::GeneratePictures(uint8_t &result) { NotAvailable(result); }
 void TEffectGenerator::GenerateRotate(uint8_t &result) { NotAvailable(result); }
 void TEffectGenerator::GenerateTextReflect(uint8_t &result) { NotAvailable(result); }

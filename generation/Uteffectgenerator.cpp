@@ -267,3 +267,17 @@ bool TEffectGenerator::FrameAccepted(uint8_t code, uint8_t &result)
         result = code;
     return code == ercSuccess;
 }
+
+bool TEffectGenerator::StripLayout(int32_t direction, int32_t across, int32_t down, bool columnsFirst,
+                                   TStripLayout &layout, uint8_t &result) const
+{
+    if (direction < 0 || direction > 3)
+        return false;
+    layout.Columns = (direction <= 1) == columnsFirst;
+    layout.Span = layout.Columns ? Width : Height;
+    layout.Count = layout.Columns ? across : down;
+    if (!StripCountFits(layout.Count, layout.Span, result))
+        return false;
+    layout.Size = layout.Span / layout.Count;
+    return true;
+}

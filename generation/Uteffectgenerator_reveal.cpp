@@ -54,14 +54,11 @@ void TEffectGenerator::GenerateReveal3(uint8_t &result)
     if (!Param("Direction", direction, result) || !Param("Show", show, result) ||
         !Setting("StripesH", across, result) || !Setting("StripesV", down, result))
         return;
-    if (direction < 0 || direction > 3)
+    TStripLayout layout;
+    if (!StripLayout(direction, across, down, true, layout, result))
         return;
-    const bool columns = direction <= 1;
-    const int span = columns ? Width : Height;
-    const int n = columns ? across : down;
-    if (!StripCountFits(n, span, result))
-        return;
-    const int c = span / n, last = 2 * c, delay = last / 8;
+    const bool columns = layout.Columns;
+    const int span = layout.Span, n = layout.Count, c = layout.Size, last = 2 * c, delay = last / 8;
 
     TBitmap24 shown, content;
     SizeBitmap(shown);
@@ -74,9 +71,9 @@ void TEffectGenerator::GenerateReveal3(uint8_t &result)
     // first one worked on starts later.
     const bool fromStart = direction == 1 || direction == 2;
     auto cellAt = [&](int j) { return fromStart ? j : n - 1 - j; };
-    std::vector<TCell> cells(static_cast<size_t>(n));
+    std::vector<TCell> states(static_cast<size_t>(n));
     for (int j = 1; j < n; ++j)
-        cells[size_t(cellAt(j))].Delay = delay;
+        states[size_t(cellAt(j))].Delay = delay;
     auto reveal = [&](int from, int lines, bool halfTone) {
         const int x = columns ? from : 0, y = columns ? 0 : from;
         const int w = columns ? lines : Width, h = columns ? Height : lines;
@@ -91,7 +88,7 @@ void TEffectGenerator::GenerateReveal3(uint8_t &result)
     while (pending) {
         for (int j = 0; j < n; ++j) {
             const int k = cellAt(j);
-            TCell &cell = cells[size_t(k)];
+            TCell &cell = states[size_t(k)];
             if (cell.Delay > 0) {
                 --cell.Delay;
                 break;
@@ -109,7 +106,7 @@ void TEffectGenerator::GenerateReveal3(uint8_t &result)
         }
         if (!FrameAccepted(AppendBitmapFrame(&shown, &frames, GlobalDefs::MinFrameTime), result))
             return;
-        pending = std::any_of(cells.begin(), cells.end(), [&](const TCell &cell) { return cell.Progress <= last; });
+        pending = std::any_of(states.begin(), states.end(), [&](const TCell &cell) { return cell.Progress <= last; });
     }
     if (show != 0 && !FrameAccepted(AppendBitmapFrame(&shown, &frames, ClosingTime), result))
         return;

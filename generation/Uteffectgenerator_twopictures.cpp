@@ -131,14 +131,11 @@ void TEffectGenerator::GenerateShutters(uint8_t &result)
     if (!Param("Direction", direction, result) || !Setting("StripesH", across, result) ||
         !Setting("StripesV", down, result) || !Setting("TextPlacement", textOn, result))
         return;
-    if (direction < 0 || direction > 3)
+    TStripLayout cells;
+    if (!StripLayout(direction, across, down, true, cells, result))
         return;
-    const bool columns = direction <= 1;
-    const int span = columns ? Width : Height;
-    const int n = columns ? across : down;
-    if (!StripCountFits(n, span, result))
-        return;
-    const int c = span / n;
+    const bool columns = cells.Columns;
+    const int n = cells.Count, c = cells.Size;
     TBitmap24 a, b, out;
     PrepareTwoPictures(*this, textOn, a, b);
     // Direction 1 opens one step further before the closing frame; 0 and 3 grow from the
@@ -167,15 +164,12 @@ void TEffectGenerator::GenerateStripes(uint8_t &result)
     if (!Param("Direction", direction, result) || !Setting("StripesH", across, result) ||
         !Setting("StripesV", down, result) || !Setting("TextPlacement", textOn, result))
         return;
-    if (direction < 0 || direction > 3)
-        return;
     // 0 and 1: horizontal bands sliding along x; 2 and 3: vertical bands sliding along y.
-    const bool bands = direction <= 1;
-    const int span = bands ? Height : Width, travel = bands ? Width : Height;
-    const int n = bands ? down : across;
-    if (!StripCountFits(n, span, result))
+    TStripLayout cells;
+    if (!StripLayout(direction, across, down, false, cells, result))
         return;
-    const int c = span / n;
+    const bool bands = !cells.Columns;
+    const int travel = bands ? Width : Height, n = cells.Count, c = cells.Size;
     TBitmap24 a, b, out;
     PrepareTwoPictures(*this, textOn, a, b);
     // 0 and 3 bring the strips of picture 1 together over picture 2 and end on picture 1.

@@ -63,6 +63,13 @@ struct TRun
             options->BackColor = color;
         }
     }
+    // A transition variant between two readable pictures.
+    TRun &Transition(int variant, int direction)
+    {
+        in.VariantIndex = variant;
+        RealPictures();
+        return Param("Direction", direction);
+    }
     // Text content over a plain frame background, revealed from the plain colour.
     void TextContent()
     {
@@ -229,8 +236,7 @@ TEST(StripeRenderers, ImageTransformFadesAndWipesBetweenThePictures)
 {
     const uint32_t a = 0x00FF00, b = 0xFF00FF;
     TRun fade(eefImageTransform, 32, 16);
-    fade.Param("Direction", 1);
-    fade.RealPictures();
+    fade.Transition(0, 1);
     ASSERT_EQ(fade.Generate(), ercSuccess);
     EXPECT_TRUE(fade.All(fade.gen.Frames.front(), a));
     EXPECT_TRUE(fade.All(fade.gen.Frames.back(), BlendColor(b, a, 254)));
@@ -239,9 +245,7 @@ TEST(StripeRenderers, ImageTransformFadesAndWipesBetweenThePictures)
     // The wipes of 0 and 3 end with A still at alpha 30 in the first column or row.
     for (auto [variant, direction] : {std::pair{2, 0}, {4, 3}}) {
         TRun wipe(eefImageTransform, 32, 16);
-        wipe.Param("Direction", direction);
-        wipe.in.VariantIndex = variant;
-        wipe.RealPictures();
+        wipe.Transition(variant, direction);
         ASSERT_EQ(wipe.Generate(), ercSuccess);
         const TFrm &first = wipe.gen.Frames.front(), &last = wipe.gen.Frames.back();
         EXPECT_TRUE(wipe.All(first, a));
@@ -251,9 +255,7 @@ TEST(StripeRenderers, ImageTransformFadesAndWipesBetweenThePictures)
     }
     // Direction 1 brings picture 1 in over picture 2.
     TRun forwards(eefImageTransform, 32, 16);
-    forwards.Param("Direction", 1);
-    forwards.in.VariantIndex = 1;
-    forwards.RealPictures();
+    forwards.Transition(1, 1);
     ASSERT_EQ(forwards.Generate(), ercSuccess);
     EXPECT_TRUE(forwards.All(forwards.gen.Frames.front(), b));
     EXPECT_TRUE(forwards.All(forwards.gen.Frames.back(), a));
@@ -262,9 +264,7 @@ TEST(StripeRenderers, ImageTransformFadesAndWipesBetweenThePictures)
 TEST(StripeRenderers, DissolveAddsExactly64NewPixelsAFrameThenHoldsPicture2)
 {
     TRun run(eefImageTransform, 32, 16);
-    run.Param("Direction", 3);
-    run.in.VariantIndex = 5;
-    run.RealPictures();
+    run.Transition(5, 3);
     ASSERT_EQ(run.Generate(), ercSuccess);
     const auto &frames = run.gen.Frames;
     ASSERT_EQ(frames.size(), 9u);
@@ -274,9 +274,7 @@ TEST(StripeRenderers, DissolveAddsExactly64NewPixelsAFrameThenHoldsPicture2)
 
     // Fewer than 64 pixels: only the closing frame.
     TRun tiny(eefImageTransform, 4, 8);
-    tiny.Param("Direction", 3);
-    tiny.in.VariantIndex = 5;
-    tiny.RealPictures();
+    tiny.Transition(5, 3);
     ASSERT_EQ(tiny.Generate(), ercSuccess);
     ASSERT_EQ(tiny.gen.Frames.size(), 1u);
     EXPECT_TRUE(tiny.All(tiny.gen.Frames[0], 0xFF00FF));
@@ -291,9 +289,7 @@ TEST(StripeRenderers, TextOnEveryFrameReachesTheClosingFramesButNotTheDissolvesL
     EXPECT_FALSE(shutters.All(shutters.gen.Frames.back(), ColorB));
 
     TRun dissolve(eefImageTransform, 32, 16);
-    dissolve.Set("TextPlacement", 0).Param("Direction", 3);
-    dissolve.in.VariantIndex = 5;
-    dissolve.RealPictures();
+    dissolve.Set("TextPlacement", 0).Transition(5, 3);
     dissolve.SetText(QStringLiteral("X"));
     ASSERT_EQ(dissolve.Generate(), ercSuccess);
     const auto &frames = dissolve.gen.Frames;
@@ -302,9 +298,7 @@ TEST(StripeRenderers, TextOnEveryFrameReachesTheClosingFramesButNotTheDissolvesL
 
     // Placed once on picture 2, the text is on the dissolve's closing frame too.
     TRun once(eefImageTransform, 32, 16);
-    once.Set("TextPlacement", 2).Param("Direction", 3);
-    once.in.VariantIndex = 5;
-    once.RealPictures();
+    once.Set("TextPlacement", 2).Transition(5, 3);
     once.SetText(QStringLiteral("X"));
     ASSERT_EQ(once.Generate(), ercSuccess);
     EXPECT_FALSE(once.All(once.gen.Frames.back(), 0xFF00FF));

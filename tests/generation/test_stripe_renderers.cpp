@@ -223,6 +223,19 @@ TEST(StripeRenderers, FlareCarriesItsWhiteCoreOnTheMovingBoundary)
     EXPECT_EQ(run.At(f, 20, 5), ColorA);
     EXPECT_TRUE(run.All(run.gen.Frames.back(), ColorB));
 
+    // Direction 0 mirrors the strip: frame 30 has j = 18, A left of it, its white core at 17.
+    TRun back(eefFlare, 32, 16);
+    back.Set("Flare", 0x00FFFF).Param("Direction", 0);
+    ASSERT_EQ(back.Generate(), ercSuccess);
+    const TFrm &g = back.gen.Frames[30];
+    EXPECT_EQ(back.At(g, 17, 5), 0xFFFFFFu);
+    EXPECT_EQ(back.At(g, 16, 5), BlendColor(0x00FFFF, ColorA, 202));
+    EXPECT_EQ(back.At(g, 18, 5), BlendColor(0x00FFFF, ColorB, 205));
+    EXPECT_TRUE(back.All(back.gen.Frames.front(), ColorA));
+    // No closing frame: the end of the tail still tints the first columns.
+    EXPECT_EQ(back.At(back.gen.Frames.back(), 31, 0), ColorB);
+    EXPECT_EQ(back.At(back.gen.Frames.back(), 0, 0), BlendColor(0x00FFFF, ColorB, 26));
+
     // Direction 3 starts on picture 2 and ends on picture 1.
     TRun up(eefFlare, 32, 16);
     up.Set("Flare", 0x00FFFF).Param("Direction", 3);

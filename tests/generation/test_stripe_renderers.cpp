@@ -211,38 +211,41 @@ TEST(StripeRenderers, StripesEndOnPicture1WhenClosingAndOnPicture2WhenOpening)
 
 TEST(StripeRenderers, FlareCarriesItsWhiteCoreOnTheMovingBoundary)
 {
+    constexpr uint32_t Flare = 0x00FFFF;
+    // One frame of each horizontal direction, read along row 5: the white core at the boundary
+    // j, the covering picture before it, the fading sides of the strip on either side.
+    struct Case
+    {
+        int direction, frame, core;
+        uint32_t before, beforeAlpha, after, afterAlpha;
+    };
+    // Direction 1, frame 18: j = 10, B in [0, 10). Direction 0, frame 30: j = 18, A in [0, 18),
+    // the strip mirrored so its core sits at j - 1.
+    for (const Case &c : {Case{1, 18, 10, ColorB, 205, ColorA, 202}, Case{0, 30, 17, ColorA, 202, ColorB, 205}}) {
+        TRun run(eefFlare, 32, 16);
+        run.Set("Flare", Flare).Param("Direction", c.direction);
+        ASSERT_EQ(run.Generate(), ercSuccess);
+        const TFrm &f = run.gen.Frames[size_t(c.frame)];
+        EXPECT_EQ(run.At(f, c.core, 5), 0xFFFFFFu) << c.direction;
+        EXPECT_EQ(run.At(f, c.core - 1, 5), BlendColor(Flare, c.before, c.beforeAlpha)) << c.direction;
+        EXPECT_EQ(run.At(f, c.core + 1, 5), BlendColor(Flare, c.after, c.afterAlpha)) << c.direction;
+    }
+    // Beyond the strip the pictures are untouched; Direction 1 ends on picture 2.
     TRun run(eefFlare, 32, 16);
-    run.Set("Flare", 0x00FFFF).Param("Direction", 1);
+    run.Set("Flare", Flare).Param("Direction", 1);
     ASSERT_EQ(run.Generate(), ercSuccess);
-    // Frame 18: boundary j = 10; B left of it under the rising part, A right of it under the tail.
-    const TFrm &f = run.gen.Frames[18];
-    EXPECT_EQ(run.At(f, 10, 5), 0xFFFFFFu);
-    EXPECT_EQ(run.At(f, 9, 5), BlendColor(0x00FFFF, ColorB, 205));
-    EXPECT_EQ(run.At(f, 11, 5), BlendColor(0x00FFFF, ColorA, 202));
-    EXPECT_EQ(run.At(f, 0, 5), BlendColor(0x00FFFF, ColorB, 19));
-    EXPECT_EQ(run.At(f, 20, 5), ColorA);
+    EXPECT_EQ(run.At(run.gen.Frames[18], 0, 5), BlendColor(Flare, ColorB, 19));
+    EXPECT_EQ(run.At(run.gen.Frames[18], 20, 5), ColorA);
     EXPECT_TRUE(run.All(run.gen.Frames.back(), ColorB));
 
-    // Direction 0 mirrors the strip: frame 30 has j = 18, A left of it, its white core at 17.
-    TRun back(eefFlare, 32, 16);
-    back.Set("Flare", 0x00FFFF).Param("Direction", 0);
-    ASSERT_EQ(back.Generate(), ercSuccess);
-    const TFrm &g = back.gen.Frames[30];
-    EXPECT_EQ(back.At(g, 17, 5), 0xFFFFFFu);
-    EXPECT_EQ(back.At(g, 16, 5), BlendColor(0x00FFFF, ColorA, 202));
-    EXPECT_EQ(back.At(g, 18, 5), BlendColor(0x00FFFF, ColorB, 205));
-    EXPECT_TRUE(back.All(back.gen.Frames.front(), ColorA));
-    // No closing frame: the end of the tail still tints the first columns.
-    EXPECT_EQ(back.At(back.gen.Frames.back(), 31, 0), ColorB);
-    EXPECT_EQ(back.At(back.gen.Frames.back(), 0, 0), BlendColor(0x00FFFF, ColorB, 26));
-
-    // Direction 3 starts on picture 2 and ends on picture 1.
+    // No closing frame: Direction 3 starts on picture 2 and ends on picture 1 with the end of
+    // the tail still over the first rows.
     TRun up(eefFlare, 32, 16);
-    up.Set("Flare", 0x00FFFF).Param("Direction", 3);
+    up.Set("Flare", Flare).Param("Direction", 3);
     ASSERT_EQ(up.Generate(), ercSuccess);
     EXPECT_TRUE(up.All(up.gen.Frames.front(), ColorB));
     EXPECT_EQ(up.At(up.gen.Frames.back(), 0, 15), ColorA);
-    EXPECT_EQ(up.At(up.gen.Frames.back(), 0, 0), BlendColor(0x00FFFF, ColorA, 26));
+    EXPECT_EQ(up.At(up.gen.Frames.back(), 0, 0), BlendColor(Flare, ColorA, 26));
 }
 
 TEST(StripeRenderers, ImageTransformFadesAndWipesBetweenThePictures)

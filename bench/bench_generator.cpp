@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <string>
 
 namespace {
@@ -47,12 +49,59 @@ const TBenchEffect Effects[] = {
     {"Zoom/1_to_3", eefZoom, 1, {{"From", 1}, {"To", 3}}},
     {"Zoom/3_to_1", eefZoom, 2, {{"From", 3}, {"To", 1}}},
     {"Zoom/1_to_0", eefZoom, 3, {{"From", 1}, {"To", 0}}},
+    {"Shutters/left_to_right", eefShutters, 0, {{"Direction", 1}}},
+    {"Shutters/right_to_left", eefShutters, 1, {{"Direction", 0}}},
+    {"Shutters/top_to_bottom", eefShutters, 2, {{"Direction", 2}}},
+    {"Shutters/bottom_to_top", eefShutters, 3, {{"Direction", 3}}},
+    {"Stripes/disappear_across", eefStripes, 0, {{"Direction", 1}}},
+    {"Stripes/expose_across", eefStripes, 1, {{"Direction", 0}}},
+    {"Stripes/disappear_down", eefStripes, 2, {{"Direction", 2}}},
+    {"Stripes/expose_down", eefStripes, 3, {{"Direction", 3}}},
+    {"Flare/left_to_right", eefFlare, 0, {{"Direction", 1}}},
+    {"Flare/right_to_left", eefFlare, 1, {{"Direction", 0}}},
+    {"Flare/top_to_bottom", eefFlare, 2, {{"Direction", 2}}},
+    {"Flare/bottom_to_top", eefFlare, 3, {{"Direction", 3}}},
+    {"ImageTransform/cross_fade", eefImageTransform, 0, {{"Direction", 1}}},
+    {"ImageTransform/wipe_1", eefImageTransform, 1, {{"Direction", 1}}},
+    {"ImageTransform/wipe_0", eefImageTransform, 2, {{"Direction", 0}}},
+    {"ImageTransform/wipe_2", eefImageTransform, 3, {{"Direction", 2}}},
+    {"ImageTransform/wipe_3", eefImageTransform, 4, {{"Direction", 3}}},
+    {"ImageTransform/dissolve", eefImageTransform, 5, {{"Direction", 3}}},
+    {"Reveal3/from_left", eefReveal3, 0, {{"Direction", 1}, {"Show", 1}}},
+    {"Reveal3/from_right", eefReveal3, 1, {{"Direction", 0}, {"Show", 1}}},
+    {"Reveal3/from_top", eefReveal3, 2, {{"Direction", 2}, {"Show", 1}}},
+    {"Reveal3/from_bottom_hiding", eefReveal3, 7, {{"Direction", 3}, {"Show", 0}}},
+    {"Reveal4/show", eefReveal4, 0, {{"Show", 1}}},
+    {"Reveal4/hide", eefReveal4, 1, {{"Show", 0}}},
 };
 
 QString BenchFont()
 {
     const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     return id < 0 ? QStringLiteral("DejaVu Sans") : QFontDatabase::applicationFontFamilies(id).value(0);
+}
+
+// The settings that the strip, tile and two-picture effects need: 8 strips or tiles each way,
+// the text on every frame, a yellow flare; and two readable pictures for the transitions.
+void ChooseSettingsAndPictures(TEffectGenerator &gen, const TBenchEffect &effect, const QTemporaryDir &dir)
+{
+    TEffectCreationHelper &in = *gen.Creation;
+    for (TEffect &e : gen.Effects) {
+        if (e.Id != effect.Id)
+            continue;
+        for (auto &[name, setting] : e.Settings)
+            setting.Value = name == "Flare" ? 0x00FFFF : name == "TextPlacement" ? 0 : 8;
+        in.Settings = &e.Settings;
+        if (e.ContentMask & eckTwoPictures)
+            in.ContentKind = eckTwoPictures;
+    }
+    int n = 0;
+    for (TEffectImageOptions *picture : {&in.Picture1, &in.Picture2}) {
+        QImage image(gen.Width, gen.Height, QImage::Format_RGB32);
+        image.fill(n == 0 ? Qt::darkGreen : Qt::darkMagenta);
+        picture->Path = dir.filePath(QStringLiteral("picture%1.png").arg(n++));
+        image.save(picture->Path);
+    }
 }
 
 // A generator on a w x h display with a short text in DejaVu Sans over the default gradient.
@@ -82,6 +131,8 @@ void BM_Generate(benchmark::State &state, const TBenchEffect *effect, int w, int
     in.EffectId = effect->Id;
     in.VariantIndex = effect->Variant;
     in.Params = effect->Params;
+    QTemporaryDir pictures;
+    ChooseSettingsAndPictures(b.gen, *effect, pictures);
     double seconds = 0;
     int64_t runs = 0;
     size_t frames = 0;

@@ -259,3 +259,34 @@ bool TEffectGenerator::Setting(const char *name, int32_t &value, uint8_t &result
     value = *it->second.Value;
     return true;
 }
+
+bool TEffectGenerator::StripCountFits(int32_t count, int span, uint8_t &result)
+{
+    // Refused rather than clamped: a count the display cannot split is no usable value.
+    if (count < 1 || count > span) {
+        result = ercMissingSetting;
+        return false;
+    }
+    return true;
+}
+
+bool TEffectGenerator::FrameAccepted(uint8_t code, uint8_t &result)
+{
+    if (code != ercSuccess)
+        result = code;
+    return code == ercSuccess;
+}
+
+bool TEffectGenerator::StripLayout(int32_t direction, int32_t across, int32_t down, bool columnsFirst,
+                                   TStripLayout &layout, uint8_t &result) const
+{
+    if (direction < 0 || direction > 3)
+        return false;
+    layout.Columns = (direction <= 1) == columnsFirst;
+    layout.Span = layout.Columns ? Width : Height;
+    layout.Count = layout.Columns ? across : down;
+    if (!StripCountFits(layout.Count, layout.Span, result))
+        return false;
+    layout.Size = layout.Span / layout.Count;
+    return true;
+}

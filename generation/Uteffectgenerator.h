@@ -82,6 +82,27 @@ public:
                           int width, bool horizontal);
     void RenderTextFrame(TBitmap24 *bitmap);
 
+    // Checks shared by the renderers.
+    // A strip or tile count that splits span pixels into cells at least one pixel wide; false,
+    // with the result set to the missing-setting code, for a count below 1 or above span.
+    static bool StripCountFits(int32_t count, int span, uint8_t &result);
+    // How a strip renderer divides the display: Count cells of Size pixels along Span, side by
+    // side when Columns, else one under another.
+    struct TStripLayout
+    {
+        bool Columns = true;
+        int Span = 0;
+        int Count = 0;
+        int Size = 0;
+    };
+    // Direction 0 and 1 split the width into "StripesH" columns when columnsFirst (else the
+    // height into "StripesV" rows), 2 and 3 the other way. False for another direction, and
+    // false with the missing-setting code for a count the span cannot take.
+    bool StripLayout(int32_t direction, int32_t across, int32_t down, bool columnsFirst, TStripLayout &layout,
+                     uint8_t &result) const;
+    // The code of adding a frame; false, with the result set to it, when the frame was refused.
+    static bool FrameAccepted(uint8_t code, uint8_t &result);
+
     // Renderers, one per effect id; each sets the result byte only on failure.
     void GenerateStatic(uint8_t &result);
     void GeneratePlasma(uint8_t &result);

@@ -11,12 +11,6 @@ void NotAvailable(uint8_t &result)
 }
 } // namespace
 
-void TEffectGenerator::GenerateShutters(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateStripes(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateFlare(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateImageTransform(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateReveal3(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateReveal4(uint8_t &result) { NotAvailable(result); }
 void TEffectGenerator::GeneratePictures(uint8_t &result) { NotAvailable(result); }
 void TEffectGenerator::GenerateRotate(uint8_t &result) { NotAvailable(result); }
 void TEffectGenerator::GenerateTextReflect(uint8_t &result) { NotAvailable(result); }

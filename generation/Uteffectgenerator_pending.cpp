@@ -23,11 +23,3 @@ void TEffectGenerator::GenerateFlare(uint8_t &result) { NotAvailable(result); }
 void TEffectGenerator::GenerateImageTransform(uint8_t &result) { NotAvailable(result); }
 void TEffectGenerator::GenerateReveal3(uint8_t &result) { NotAvailable(result); }
 void TEffectGenerator::GenerateReveal4(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GeneratePictures(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateRotate(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateTextReflect(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateLasVegas(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateWinter(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateLaser(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateRandomDisappear(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateMosaic(uint8_t &result) { NotAvailable(result); }

@@ -11,20 +11,28 @@
 namespace {
 constexpr float Pi = 3.14159265359f;
 
-// Destination pixels of the D x D square take the source pixel that the inverse rotation by
-// angle a about (D / 2, D / 2) finds there; the rest stays black.
-void RotateSquare(TBitmap24 &target, const TBitmap24 &source, int d, float a)
+// The frame takes the part of the turned square that covers the display: square pixel (x, y)
+// of the D x D area takes the source pixel that the inverse rotation by angle a about
+// (D / 2, D / 2) finds there; pixels outside that area, or mapped outside it, stay black.
+// Only the covered part is computed, as the rest of the square is never shown.
+void RotateInto(TBitmap24 &frame, const TBitmap24 &source, int d, float a, int left, int top)
 {
     const float c = std::cos(a), s = std::sin(a), r = float(d) * 0.5f;
     const float tx = (1 - c) * r + s * r, ty = -s * r + (1 - c) * r;
-    target.Fill(0);
-    for (int y = 0; y < d; ++y) {
-        uint8_t *out = target.Row(y);
-        for (int x = 0; x < d; ++x) {
+    frame.Fill(0);
+    for (int py = 0; py < frame.Height(); ++py) {
+        const int y = py + top;
+        if (y < 0 || y >= d)
+            continue;
+        uint8_t *out = frame.Row(py);
+        for (int px = 0; px < frame.Width(); ++px) {
+            const int x = px + left;
+            if (x < 0 || x >= d)
+                continue;
             const int sx = int(float(x) * c - float(y) * s + tx);
             const int sy = int(float(x) * s + float(y) * c + ty);
             if (sx >= 0 && sx < d && sy >= 0 && sy < d)
-                std::copy_n(source.Row(sy) + sx * 3, 3, out + x * 3);
+                std::copy_n(source.Row(sy) + sx * 3, 3, out + px * 3);
         }
     }
 }
@@ -42,14 +50,15 @@ void TEffectGenerator::GenerateRotate(uint8_t &result)
 
     TBitmap24 content;
     RenderTextFrame(&content);
-    TBitmap24 source(side, side), turned(side, side);
+    TBitmap24 source(side, side);
     CopyRect(source, (side - Width) / 2, (side - Height) / 2, content, 0, 0, Width, Height);
+    // The square is drawn back onto the display at ((w - S) / 2, (h - S) / 2), truncated.
+    const int left = -((Width - side) / 2), top = -((Height - side) / 2);
 
     std::vector<TFrm> own;
     const float step = count > 0 ? 360.0f / float(count) : 0.0f;
     for (int32_t k = 0; k < count; ++k) {
-        RotateSquare(turned, source, d, float(k) * step * Pi / 180.0f);
-        CopyRect(content, (Width - side) / 2, (Height - side) / 2, turned, 0, 0, side, side);
+        RotateInto(content, source, d, float(k) * step * Pi / 180.0f, left, top);
         if (const uint8_t code = AppendBitmapFrame(&content, &own, GlobalDefs::MinFrameTime);
             code != ercSuccess) {
             result = code;

@@ -1,6 +1,11 @@
 #include "core/Utcomposition.h"
 
+#include "core/Ucompofileheader.h"
 #include "core/Ulngmessages.h"
+#include "platform/TLEStream.h"
+
+#include <QFile>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -109,4 +114,48 @@ void TComposition::SetMode(uint8_t mode)
         Mode = mode;
         Changed = true;
     }
+}
+
+bool TComposition::SaveToFile(const QString &fileName)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    TLEWriter stream(file);
+    WriteCompoFileHeader(stream, Mode, Size);
+    stream.WriteU32(static_cast<uint32_t>(Spots.size()));
+    std::vector<bool> wasModified;
+    bool ok = true;
+    for (TSpot &spot : Spots) {
+        wasModified.push_back(spot.IsModified());
+        if (!spot.SaveToStream(stream)) {
+            ok = false;
+            break;
+        }
+    }
+    ok = ok && stream.Flush() && file.commit();
+    if (!ok) {
+        // Nothing reached the file, so no spot counts as saved.
+        for (size_t i = 0; i < wasModified.size(); ++i)
+            Spots[i].Modified = wasModified[i];
+        return false;
+    }
+    FileName = fileName;
+    SpotWithFramesDeleted = false;
+    Changed = false;
+    return true;
+}
+
+bool TComposition::ReadFileHeader(const QString &fileName, TSizeHelper &size, uint8_t &mode)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    TLEReader stream(file, 64);
+    TCompoFileHeader header;
+    if (!ReadCompoFileHeader(stream, header))
+        return false;
+    size = header.Size;
+    mode = header.Mode;
+    return true;
 }

@@ -2,6 +2,7 @@
 // The composition: spots in playing order, the mode the display plays them in, the display size
 // every frame has, and the change markers that decide whether closing asks to save.
 
+#include "core/Umsgroutines.h"
 #include "core/Utsizehelper.h"
 #include "core/Utspot.h"
 
@@ -50,8 +51,18 @@ public:
     void SetDisplaySettings(int width, int height, uint8_t displayType, uint8_t boardType);
     void SetMode(uint8_t mode);
     void AssignMode(uint8_t mode) { Mode = mode; }
+    // Writes the whole file or nothing: the previous file stays whole until every byte is on
+    // disk. Success stores the name and clears the change markers; failure changes nothing.
+    bool SaveToFile(const QString &fileName);
+    // The quick check before an open: identity, mode and display size record.
+    static bool ReadFileHeader(const QString &fileName, TSizeHelper &size, uint8_t &mode);
+
     // Points every spot at the composition's size record and numbers them by position.
     void Renumber();
+    // Replaces out with the schedule block (device data blocks unit). Refuses, out untouched,
+    // more than 512 spots or a spot of more than 65535 frames (ercRangeExceeded), an unknown
+    // mode or, in weekly mode, a day beyond Sunday (ercDataError).
+    eResultCode BuildScheduleBlock(std::vector<uint8_t> &out) const;
 
 private:
     void ExchangeSpots(int a, int b);

@@ -1,5 +1,7 @@
 #include "core/Utfrm.h"
 
+#include "platform/TLEStream.h"
+
 #include <utility>
 
 TFrm::TFrm(int pixelCount, uint32_t timeMs) : Time(timeMs), Pixels(static_cast<size_t>(pixelCount) * 3, 0) {}
@@ -38,4 +40,31 @@ void TFrm::SetSpecial(bool special)
     } else {
         SpecialFrame.reset();
     }
+}
+
+bool TFrm::SaveToStream(TLEWriter &stream) const
+{
+    stream.WriteU8(Special ? 1 : 0);
+    if (Special)
+        (SpecialFrame ? *SpecialFrame : TSpecialFrame()).SaveToStream(stream);
+    stream.WriteU32(Time);
+    stream.WriteU32(static_cast<uint32_t>(Pixels.size()));
+    stream.WriteBytes(Pixels.data(), Pixels.size());
+    return stream.Ok();
+}
+
+bool TFrm::LoadFromStream(TLEReader &stream)
+{
+    if (stream.ReadU8() != 0) {
+        SetSpecial(true);
+        SpecialFrame->LoadFromStream(stream);
+    }
+    Time = stream.ReadU32();
+    const uint32_t byteCount = stream.ReadU32();
+    if (byteCount > stream.Remaining())
+        stream.Fail();
+    if (!stream.Ok())
+        return false;
+    Pixels.resize(byteCount);
+    return stream.ReadBytes(Pixels.data(), byteCount);
 }

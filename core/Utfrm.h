@@ -4,6 +4,9 @@
 
 #include "core/Utspecialframe.h"
 
+class TLEReader;
+class TLEWriter;
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,6 +32,10 @@ public:
     void SetSpecial(bool special);
     // Whether the pixel bytes are exactly those of a display of pixelCount pixels; frames read
     // from a file keep what was stored, and readers check this before indexing the pixels.
+    bool SaveToStream(TLEWriter &stream) const;
+    // Reads the pixel bytes as stored, whatever their count; a count beyond the rest of the
+    // stream fails before anything is allocated.
+    bool LoadFromStream(TLEReader &stream);
     bool PixelsFit(int pixelCount) const
     {
         return pixelCount >= 0 && Pixels.size() == static_cast<size_t>(pixelCount) * 3;

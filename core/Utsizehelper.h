@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+class TLEReader;
+class TLEWriter;
+
 class TSizeHelper
 {
 public:
@@ -16,4 +19,9 @@ public:
     void Set(int width, int height, uint8_t displayType, uint8_t boardType);
     int PixelCount() const { return PixelWidth * PixelHeight; }
     bool operator==(const TSizeHelper &) const = default;
+
+    // The 10-byte file form: module type, display kind, width, height; the read derives the
+    // pixels and fails the stream on a size no frame could have.
+    void SaveToStream(TLEWriter &stream) const;
+    void LoadFromStream(TLEReader &stream);
 };

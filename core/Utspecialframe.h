@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+class TLEReader;
+class TLEWriter;
+
 struct TBGR
 {
     uint8_t B = 0, G = 0, R = 0;
@@ -47,4 +50,8 @@ struct TSpecialFrame
     int32_t ClockHeight = 0;
 
     bool operator==(const TSpecialFrame &) const = default;
+
+    // The 55-byte file record; the outline and face colours and the element order are not in it.
+    bool SaveToStream(TLEWriter &stream) const;
+    void LoadFromStream(TLEReader &stream);
 };

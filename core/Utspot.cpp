@@ -1,6 +1,9 @@
 #include "core/Utspot.h"
 
+#include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
+#include "core/Ustreamtext.h"
+#include "platform/TLEStream.h"
 
 #include <algorithm>
 #include <tuple>
@@ -119,6 +122,26 @@ void TSpot::DeleteSelectedFrames()
     else
         Frames.erase(std::remove_if(Frames.begin(), Frames.end(), FrameIsSelected), Frames.end());
     Modified = true;
+}
+
+bool TSpot::SaveToStream(TLEWriter &stream)
+{
+    WriteStringToStream(stream, Name, SpotNameMaxChars);
+    stream.WriteI16(Number);
+    if constexpr (GlobalDefs::FileFormatVersion > 0) {
+        stream.WriteU16(RepeatCount);
+        stream.WriteU8(Hour);
+        stream.WriteU8(Minute);
+        stream.WriteU8(Day);
+    }
+    stream.WriteU32(static_cast<uint32_t>(Frames.size()));
+    for (const TFrm &frame : Frames)
+        if (!frame.SaveToStream(stream))
+            return false;
+    if (!stream.Ok())
+        return false;
+    Modified = false;
+    return true;
 }
 
 bool CompareSpotsByName(const TSpot &a, const TSpot &b)

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+class TLEWriter;
+
 class TSpot
 {
 public:
@@ -47,7 +49,16 @@ public:
     void SelectFramesTo(int index);
     bool AllFramesSelected() const;
     void DeleteSelectedFrames();
+    // Replaces out with the 70-byte header sent before the spot's frames (device data blocks
+    // unit): the name in the device's code page, at most 68 bytes, then Number big-endian.
+    void BuildWireHeader(std::vector<uint8_t> &out) const;
+
+    // Clears Modified when the whole spot was written.
+    bool SaveToStream(TLEWriter &stream);
 };
+
+// Longest spot name a file holds, in UTF-16 code units.
+inline constexpr int SpotNameMaxChars = 260;
 
 bool CompareSpotsByName(const TSpot &a, const TSpot &b);
 bool CompareSpotsByTime(const TSpot &a, const TSpot &b);

@@ -139,6 +139,8 @@ public:
 private:
     // The text font with the text's quality, as the painting operations set it.
     void FixFontQuality();
+    // The block of moving text lines: the widest line by the text's height times the lines.
+    QSize MovingTextSize(const QStringList &lines) const;
     void DrawTextAndShadow(TBitmap24 &target, const TRect &textRect, const TRect &shadowRect);
     void DrawGdiPlusText(TGpGraphics &graphics);
     // The value of a variant parameter; false, with the result set to the missing-parameter

@@ -11,12 +11,6 @@ void NotAvailable(uint8_t &result)
 }
 } // namespace
 
-void TEffectGenerator::GenerateStatic(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GeneratePlasma(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateBlink(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateMove(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateMoveInOut(uint8_t &result) { NotAvailable(result); }
-void TEffectGenerator::GenerateZoom(uint8_t &result) { NotAvailable(result); }
 void TEffectGenerator::GenerateShutters(uint8_t &result) { NotAvailable(result); }
 void TEffectGenerator::GenerateStripes(uint8_t &result) { NotAvailable(result); }
 void TEffectGenerator::GenerateFlare(uint8_t &result) { NotAvailable(result); }

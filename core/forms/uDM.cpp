@@ -1,21 +1,98 @@
 #include "core/forms/uDM.h"
 
+#include "core/Uappfolders.h"
+#include "core/Uappversion.h"
+#include "core/Uconfigfile.h"
+#include "core/Udisplaylistfile.h"
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
+#include "core/Umsgroutines.h"
+#include "core/Uspecialframefonts.h"
+#include "core/Uxmlfile.h"
+#include "ui/FR_Help.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDomDocument>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
 
 TDM *DM = nullptr;
+
+namespace {
+constexpr int MsgReadError = 37;
+constexpr int MsgWriteError = 38;
+constexpr int MsgDataError = 28;
+const QString ConfigFile = QStringLiteral("config.xml");
+const QString DisplaysFile = QStringLiteral("displays.xml");
+const QString StartLanguage = QStringLiteral("EN");
+
+void ReportFileError(int message, const QString &fileName, const QString &detail)
+{
+    ShowErrorMessage(LngMessages[message] + QStringLiteral(": ") + fileName + QLatin1Char('\n') + detail);
+}
+} // namespace
 
 TDM::TDM(QObject *parent) : QObject(parent)
 {
     DM = this;
+    OpenPictureDialog = std::make_unique<QFileDialog>();
+    OpenPictureDialog->setFileMode(QFileDialog::ExistingFile);
+    OpenPictureDialog->setNameFilter(QStringLiteral("*.bmp *.jpg *.jpeg *.gif *.png *.ico"));
+
+    HelpWindow = std::make_unique<TfHelp>(AppSettings, LanguageChanger);
+    StartAborted = false;
+    // Every message of the start speaks a language: the stored one, else English.
+    LoadStartLanguage();
+
+    // The frame generator is created here, after the composition, once it exists.
+    AppVersion = GetAppVersion();
+    Configured = false;
     InitBoardDimensions();
+    LoadSpecialFrameFonts();
     FillLanguages();
+    for (const TLangData &lang : LanguageChanger.Languages)
+        il16x16.SetIcon(lang.ImageIndex, LanguageFlagIcon(lang.Code, il16x16.Size()));
+    // The generator's geometry for no display follows here once the generator exists; the
+    // addressing tables are constant and need no building.
+    AppDataDir = EnsureFolder(SettingsFolderPath(AppVersion));
+    DocumentsDir = EnsureFolder(DocumentsFolderPath(AppVersion));
+    LoadDisplays();
+    Configured = LoadConfig();
 }
 
 TDM::~TDM()
 {
+    if (!StartAborted)
+        SaveConfig();
+    // The display list is saved by the windows that change it, not here.
+    Displays.clear();
+    HelpWindow.reset();
     if (DM == this)
         DM = nullptr;
+}
+
+void TDM::InitBoardDimensions() { ::InitBoardDimensions(); }
+
+void TDM::LoadSpecialFrameFonts(const QString &folder)
+{
+    const QString dir = folder.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("gfx")) : folder;
+    for (TBitmap24 &work : WorkBitmaps)
+        work = NewWorkBitmap();
+    for (TBitmap24 &font : FontBitmaps)
+        font.Clear();
+    for (int n = 1; n <= SpecialFrameFontCount; ++n) {
+        const QString fileName = QDir(dir).filePath(SpecialFrameFontFileName(n));
+        const int message = LoadSpecialFrameFont(fileName, n, FontBitmaps[size_t(n - 1)]);
+        if (message != 0) {
+            ShowErrorMessage(LngMessages[message] + QLatin1Char(' ') + QFileInfo(fileName).fileName());
+            return;
+        }
+    }
+    for (TBitmap24 &work : WorkBitmaps)
+        DrawFontOnWorkBitmap(FontBitmaps.back(), work);
 }
 
 void TDM::FillLanguages()
@@ -26,12 +103,137 @@ void TDM::FillLanguages()
     LanguageChanger.Languages.push_back({QStringLiteral("IT"), QStringLiteral("Italiano"), 27, nullptr});
 }
 
-bool TDM::SetLanguage()
+bool TDM::SetLanguage() { return LoadLanguageCode(AppSettings.LanguageCode); }
+
+bool TDM::LoadLanguageCode(const QString &code)
 {
-    if (!LanguageChanger.LoadLanguage(AppSettings.LanguageCode))
+    if (!LanguageChanger.LoadLanguage(code))
         return false;
     // These two carry the minimum frame time from now on.
     for (int n : {93, 192})
         LngMessages[n] = FormatMessage(n, GlobalDefs::MinFrameTime);
     return true;
+}
+
+void TDM::LoadStartLanguage()
+{
+    QDomDocument doc;
+    TAppSettings stored;
+    const QString path = QDir(SettingsFolderPath(GetAppVersion())).filePath(ConfigFile);
+    if (LoadXmlFile(path, doc).Status == eXmlLoad::Loaded)
+        stored.LoadFromXML(doc.documentElement().firstChildElement(QStringLiteral("AppSettings")));
+    if (stored.LanguageCode.isEmpty() || !LoadLanguageCode(stored.LanguageCode))
+        LoadLanguageCode(StartLanguage);
+}
+
+QString TDM::ConfigFileName() const { return AppDataDir.isEmpty() ? QString() : QDir(AppDataDir).filePath(ConfigFile); }
+
+bool TDM::LoadOwnFile(const QString &fileName, QDomDocument &doc)
+{
+    const TXmlLoadResult result = LoadXmlFile(fileName, doc);
+    switch (result.Status) {
+    case eXmlLoad::Loaded:
+        return true;
+    case eXmlLoad::Missing:
+        return false;
+    case eXmlLoad::Unreadable:
+        ReportFileError(MsgReadError, fileName, result.Error);
+        return false;
+    case eXmlLoad::Damaged:
+        break;
+    }
+    // Kept for the operator to inspect; the program goes on with its defaults.
+    const QString kept = KeepDamagedFile(fileName);
+    ReportFileError(MsgDataError, fileName, kept.isEmpty() ? result.Error : result.Error + QStringLiteral("\n-> ") + kept);
+    doc = QDomDocument();
+    return false;
+}
+
+QString TDM::DisplaysFileName() const
+{
+    return AppDataDir.isEmpty() ? QString() : QDir(AppDataDir).filePath(DisplaysFile);
+}
+
+void TDM::SaveDisplays(const QString &fileName, const std::vector<TPX5Display> *list)
+{
+    const QString file = fileName.isEmpty() ? DisplaysFileName() : fileName;
+    if (file.isEmpty())
+        return;
+    QString error;
+    if (!SaveXmlFile(file, WriteDisplayList(AppVersion, list ? *list : Displays), &error))
+        ReportFileError(MsgWriteError, file, error);
+}
+
+bool TDM::LoadDisplays(const QString &fileName, std::vector<TPX5Display> *list)
+{
+    QDomDocument doc;
+    if (fileName.isEmpty()) {
+        if (DisplaysFileName().isEmpty() || !LoadOwnFile(DisplaysFileName(), doc))
+            return false;
+    } else {
+        // Somebody else's file is reported, never moved.
+        const TXmlLoadResult result = LoadXmlFile(fileName, doc);
+        if (result.Status != eXmlLoad::Loaded) {
+            if (result.Status != eXmlLoad::Missing)
+                ReportFileError(MsgDataError, fileName, result.Error);
+            return false;
+        }
+    }
+    ReadDisplayList(doc, list ? *list : Displays);
+    return true;
+}
+
+void TDM::SaveConfig()
+{
+    const QString fileName = ConfigFileName();
+    if (fileName.isEmpty())
+        return;
+    QDomDocument doc;
+    if (!LoadOwnFile(fileName, doc))
+        doc = NewXmlDocument();
+    WriteConfig(doc, AppVersion, Composition, AppSettings);
+    QString error;
+    if (!SaveXmlFile(fileName, doc, &error))
+        ReportFileError(MsgWriteError, fileName, error);
+}
+
+bool TDM::LoadConfig()
+{
+    QDomDocument doc;
+    const QString fileName = ConfigFileName();
+    if (fileName.isEmpty() || !LoadOwnFile(fileName, doc))
+        return false;
+    // The generator takes the composition's new size here once it exists.
+    return ReadConfig(doc, Composition, AppSettings);
+}
+
+void TDM::ShowHelp() { HelpWindow->ShowHelp(); }
+
+void TDM::ShowHelpTopic(const QString &topic) { HelpWindow->ShowTopic(topic); }
+
+void TDM::ColorBoxGetColors(QStringList &names)
+{
+    static const std::pair<const char *, int> table[] = {
+        {"Custom...", 2}, {"clBlack", 3},   {"clMaroon", 4},      {"clGreen", 5},    {"clOlive", 6},
+        {"clNavy", 7},    {"clPurple", 8},  {"clTeal", 9},        {"clGray", 10},    {"clSilver", 11},
+        {"clRed", 12},    {"clLime", 13},   {"clYellow", 14},     {"clBlue", 15},    {"clFuchsia", 16},
+        {"clAqua", 17},   {"clWhite", 18},  {"clMoneyGreen", 19}, {"clSkyBlue", 20}, {"clCream", 21},
+        {"clMedGray", 22}};
+    for (const auto &[name, message] : table) {
+        const int i = names.indexOf(QLatin1String(name));
+        if (i >= 0)
+            names[i] = LngMessages[message];
+    }
+}
+
+QString BrowseForFolder(const QString &initialFolder, const QString &title)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, initialFolder,
+                                             QFileDialog::ShowDirsOnly);
+}
+
+void ShellOpen(const QString &fileName)
+{
+    const QUrl url = QFileInfo::exists(fileName) ? QUrl::fromLocalFile(fileName) : QUrl::fromUserInput(fileName);
+    QDesktopServices::openUrl(url);
 }

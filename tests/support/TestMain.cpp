@@ -1,9 +1,13 @@
+#include "tests/support/TTempHome.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A data module made by any test keeps its settings in a home of its own, never the real one.
+    TTempHome home;
     QApplication app(argc, argv);
     QApplication::setApplicationName("TVX Pixmere 5");
     testing::InitGoogleTest(&argc, argv);

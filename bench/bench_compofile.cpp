@@ -1,0 +1,163 @@
+// Saving and loading a composition of about 1 GB of frames (16 spots of 1280 frames of 128 x 128
+// pixels), beside a raw sequential write and read of the same bytes on the same disk, and the
+// peak memory of the load against the pixel bytes it holds.
+
+#include "BenchFloor.h"
+
+#include "core/Uglobaldefs.h"
+#include "core/Utcompoloader.h"
+#include "core/Utcomposition.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int SpotCount = 16;
+constexpr int FramesPerSpot = 1280;
+
+struct TBench
+{
+    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/px5-bench-XXXXXX")};
+    TComposition compo;
+    size_t pixelBytes = 0;
+    QString Path() const { return dir.filePath(QStringLiteral("bench.tvxpx5")); }
+};
+
+TBench &Bench()
+{
+    // Destroyed at exit, which removes the temporary folder with the 1 GB file.
+    static const std::unique_ptr<TBench> bench = [] {
+        InitBoardDimensions();
+        auto b = std::make_unique<TBench>();
+        b->compo.SetDisplaySettings(4, 4, edtRectangle, ebtTVX10); // 128 x 128 pixels
+        const int pixels = b->compo.Size.PixelCount();
+        for (int s = 0; s < SpotCount; ++s) {
+            b->compo.AddSpot();
+            auto &frames = b->compo.Spots.back().Frames;
+            frames.reserve(FramesPerSpot);
+            for (int f = 0; f < FramesPerSpot; ++f) {
+                frames.emplace_back(pixels, 40);
+                uint8_t *p = frames.back().Pixels.data();
+                for (size_t i = 0; i < frames.back().Pixels.size(); ++i)
+                    p[i] = uint8_t(i * 31 + f + s);
+            }
+        }
+        b->pixelBytes = size_t(SpotCount) * FramesPerSpot * size_t(pixels) * 3;
+        return b;
+    }();
+    return *bench;
+}
+
+// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
+long StatusKb(const char *key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
+    return -1;
+}
+
+// Sets the peak resident size back to the current one, so the next peak belongs to what follows.
+bool ResetPeak()
+{
+    std::ofstream refs("/proc/self/clear_refs");
+    refs << "5";
+    return bool(refs.flush());
+}
+
+double Seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
+
+// Seconds to obtain and first touch the given bytes as frame-sized blocks of fresh memory: what
+// any load into memory pays beside the read itself, and the raw read into one reused buffer does not.
+double FreshMemorySeconds(size_t bytes, size_t blockBytes)
+{
+    std::vector<std::vector<uint8_t>> blocks;
+    blocks.reserve(bytes / blockBytes + 1);
+    QElapsedTimer t;
+    t.start();
+    for (size_t done = 0; done < bytes; done += blockBytes)
+        blocks.emplace_back(std::min(blockBytes, bytes - done), uint8_t(1));
+    const double s = Seconds(t);
+    benchmark::DoNotOptimize(blocks.back().data());
+    return s;
+}
+
+void BM_SaveComposition(benchmark::State &state)
+{
+    TBench &b = Bench();
+    for (auto _ : state) {
+        const double rawBefore = RawWriteSeconds(b.dir.path(), b.pixelBytes);
+        QElapsedTimer t;
+        t.start();
+        const bool ok = b.compo.SaveToFile(b.Path());
+        const double save = Seconds(t);
+        // The disk's speed drifts; the faster of two raw writes around the save is the floor.
+        const double raw = std::min(rawBefore, RawWriteSeconds(b.dir.path(), b.pixelBytes));
+        state.SetIterationTime(save);
+        if (!ok)
+            state.SkipWithError("save failed");
+        ReportRatio(state, save, raw, "RawWrite");
+        std::printf("save %.3f s, raw write %.3f s, ratio %.2f (%zu pixel bytes, file %lld bytes)\n", save, raw,
+                    save / raw, b.pixelBytes, QFileInfo(b.Path()).size());
+    }
+}
+
+void BM_LoadComposition(benchmark::State &state)
+{
+    TBench &b = Bench();
+    for (auto _ : state) {
+        const double raw = RawReadSeconds(b.dir.path(), size_t(QFileInfo(b.Path()).size()));
+        TComposition loaded;
+        const long rssBefore = StatusKb("VmRSS");
+        const bool reset = ResetPeak();
+        QElapsedTimer t;
+        t.start();
+        const bool ok = LoadComposition(loaded, b.Path());
+        const double load = Seconds(t);
+        const long peak = StatusKb("VmHWM");
+        state.SetIterationTime(load);
+        if (!ok || loaded.GetFrameCount() != SpotCount * FramesPerSpot ||
+            loaded.Spots.back().Frames.back().Pixels != b.compo.Spots.back().Frames.back().Pixels)
+            state.SkipWithError("load failed");
+        const double fresh = FreshMemorySeconds(b.pixelBytes, b.compo.Spots[0].Frames[0].Pixels.size());
+        const double peakRatio = double(peak - rssBefore) * 1024.0 / double(b.pixelBytes);
+        ReportRatio(state, load, raw, "RawRead");
+        state.counters["FreshMemory_ms"] = fresh * 1e3;
+        state.counters["ratio_to_read_and_memory"] = load / (raw + fresh);
+        state.counters["peak_MB"] = double(peak - rssBefore) / 1024.0;
+        state.counters["peak_ratio"] = peakRatio;
+        std::printf("load %.3f s, raw read %.3f s, ratio %.2f; fresh memory for the frames %.3f s, "
+                    "ratio to read + memory %.2f\n",
+                    load, raw, load / raw, fresh, load / (raw + fresh));
+        std::printf("peak memory %.1f MB over %.1f MB of pixels, "
+                    "ratio %.3f%s\n",
+                    double(peak - rssBefore) / 1024.0, double(b.pixelBytes) / 1048576.0,
+                    peakRatio, reset ? "" : " (peak not reset: upper bound)");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveComposition)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadComposition)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The settings file (config.xml): the default display settings of the composition and the
+// application settings. The document is updated in place, so what the program does not know
+// stays in the file.
+
+#include <QDomDocument>
+#include <QString>
+#include <cstdint>
+
+class TComposition;
+struct TAppSettings;
+
+void WriteConfig(QDomDocument &doc, const QString &version, const TComposition &composition,
+                 const TAppSettings &settings);
+// Applies complete and valid default settings (a size the display record accepts) to the composition (without marking it changed)
+// and returns true; the application settings are read in any case.
+bool ReadConfig(const QDomDocument &doc, TComposition &composition, TAppSettings &settings);

@@ -1,0 +1,184 @@
+#include "core/Udisplaylistfile.h"
+
+#include "core/Uglobaldefs.h"
+#include "core/Ulngmessages.h"
+#include "core/Umsgroutines.h"
+#include "core/Uxmlfile.h"
+
+#include <QDomElement>
+
+namespace {
+constexpr int MsgError = 172;
+constexpr uint8_t NoBrightness = 255;
+constexpr int MaxBrightness = 10;
+constexpr int HoursAWeek = 7 * 24;
+constexpr int64_t MaxTcpPort = 65535;
+constexpr int64_t MaxBoardPosition = 2 * TPX5Display::MaxBoardsPerSide;
+
+bool IsHexAddress(const QString &text)
+{
+    if (text.size() != 6)
+        return false;
+    for (QChar c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
+// An element whose children are text only (an empty one included).
+bool HoldsTextOnly(const QDomElement &e)
+{
+    for (QDomNode n = e.firstChild(); !n.isNull(); n = n.nextSibling())
+        if (!n.isText())
+            return false;
+    return true;
+}
+// One child per item, named by the stem and the item's position counted from 1.
+template <typename T> void AppendNumbered(QDomElement parent, const QString &stem, const std::vector<T> &items)
+{
+    for (size_t i = 0; i < items.size(); ++i) {
+        QDomElement e = parent.ownerDocument().createElement(stem + QString::number(i + 1));
+        items[i].SaveToXML(e);
+        parent.appendChild(e);
+    }
+}
+} // namespace
+
+bool TBoard::LoadFromXML(const QDomElement &element)
+{
+    for (const char *name : {"Adress", "Port", "x", "y"})
+        if (!element.hasAttribute(QString::fromLatin1(name)))
+            return false;
+    const QString adress = element.attribute(QStringLiteral("Adress"));
+    TBoard read;
+    // An address is six hexadecimal digits once given; the port one of the controller's eight.
+    if ((!adress.isEmpty() && !IsHexAddress(adress)) ||
+        !Xml::ReadNumber(element, QStringLiteral("Port"), 0, GlobalDefs::OutputCount - 1, read.Port) ||
+        !Xml::ReadNumber(element, QStringLiteral("x"), 0, MaxBoardPosition, read.x) ||
+        !Xml::ReadNumber(element, QStringLiteral("y"), 0, MaxBoardPosition, read.y))
+        return false;
+    read.Adress = adress.toLatin1().toStdString();
+    *this = read;
+    return true;
+}
+
+void TBoard::SaveToXML(QDomElement &element) const
+{
+    element.setAttribute(QStringLiteral("Adress"), QString::fromStdString(Adress));
+    element.setAttribute(QStringLiteral("Port"), QString::number(Port));
+    element.setAttribute(QStringLiteral("x"), QString::number(x));
+    element.setAttribute(QStringLiteral("y"), QString::number(y));
+}
+
+QString BrightnessText(const TPX5Display &display)
+{
+    QString text;
+    text.reserve(HoursAWeek);
+    for (const auto &day : display.Brightness)
+        for (uint8_t b : day)
+            text += b == NoBrightness ? QChar('X') : QChar('A' + std::min<int>(b, MaxBrightness));
+    return text;
+}
+
+void TPX5Display::SaveToXML(QDomElement &element) const
+{
+    QDomDocument doc = element.ownerDocument();
+    element.setAttribute(QStringLiteral("Name"), Name);
+    element.setAttribute(QStringLiteral("IP"), IP);
+    element.setAttribute(QStringLiteral("Port"), QString::number(Port));
+    element.setAttribute(QStringLiteral("Width"), QString::number(Width));
+    element.setAttribute(QStringLiteral("Height"), QString::number(Height));
+    element.setAttribute(QStringLiteral("DisplayType"), Xml::KindText(DisplayType));
+    element.setAttribute(QStringLiteral("BoardType"), Xml::KindText(BoardType));
+    element.setAttribute(QStringLiteral("Checked"), Xml::BoolText(Checked));
+
+    AppendNumbered(Xml::FindOrAddChild(element, QStringLiteral("Boards")), QStringLiteral("BD"), Boards);
+
+    QDomElement bright = doc.createElement(QStringLiteral("Brightness"));
+    bright.setAttribute(QStringLiteral("BrightnessForAllDays"), Xml::BoolText(BrightnessForAllDays));
+    bright.setAttribute(QStringLiteral("Bright_xA"), QString::number(Bright_xA));
+    bright.setAttribute(QStringLiteral("Bright_xB"), QString::number(Bright_xB));
+    bright.setAttribute(QStringLiteral("Bright_yA"), QString::number(Bright_yA));
+    bright.setAttribute(QStringLiteral("Bright_yB"), QString::number(Bright_yB));
+    bright.appendChild(doc.createTextNode(BrightnessText(*this)));
+    element.appendChild(bright);
+}
+
+bool TPX5Display::LoadFromXML(const QDomElement &element)
+{
+    int64_t width = 0, height = 0;
+    if (!Xml::ReadNumber(element, QStringLiteral("Port"), 0, MaxTcpPort, Port) ||
+        !Xml::ReadInt(element, QStringLiteral("Width"), 1, MaxModules, width) ||
+        !Xml::ReadInt(element, QStringLiteral("Height"), 1, MaxModules, height) ||
+        !Xml::ReadKind(element, QStringLiteral("DisplayType"), edtCrossDouble, DisplayType) ||
+        !Xml::ReadKind(element, QStringLiteral("BoardType"), BoardTypeCount - 1, BoardType) ||
+        !Xml::ReadBool(element, QStringLiteral("Checked"), Checked))
+        return false;
+    Name = element.attribute(QStringLiteral("Name"));
+    IP = element.attribute(QStringLiteral("IP"));
+
+    Boards.clear();
+    const QDomElement boards = element.firstChildElement(QStringLiteral("Boards"));
+    if (boards.isNull() || !SetSize(int(width), int(height)))
+        return false;
+    const QDomNodeList items = boards.childNodes();
+    std::vector<QDomElement> boardElements;
+    for (int i = 0; i < items.size(); ++i)
+        if (items.at(i).isElement())
+            boardElements.push_back(items.at(i).toElement());
+    if (boardElements.size() != Boards.size()) {
+        ShowErrorMessage(QStringLiteral("LoadDisplay:: %1 <> %2!\n%3, %4, %5x%6\n%7")
+                             .arg(Boards.size())
+                             .arg(boardElements.size())
+                             .arg(Name, IP)
+                             .arg(Width)
+                             .arg(Height)
+                             .arg(BoardTypeName(BoardType)));
+        return false;
+    }
+    for (size_t i = 0; i < Boards.size(); ++i)
+        if (!Boards[i].LoadFromXML(boardElements[i]))
+            return false;
+
+    const QDomElement bright = element.firstChildElement(QStringLiteral("Brightness"));
+    if (bright.isNull() || !HoldsTextOnly(bright) ||
+        !Xml::ReadBool(bright, QStringLiteral("BrightnessForAllDays"), BrightnessForAllDays) ||
+        !Xml::ReadNumber(bright, QStringLiteral("Bright_xA"), 0, 255, Bright_xA) ||
+        !Xml::ReadNumber(bright, QStringLiteral("Bright_xB"), 0, 255, Bright_xB) ||
+        !Xml::ReadNumber(bright, QStringLiteral("Bright_yA"), 0, 255, Bright_yA) ||
+        !Xml::ReadNumber(bright, QStringLiteral("Bright_yB"), 0, 255, Bright_yB))
+        return false;
+    const QString text = bright.text();
+    if (text.size() != HoursAWeek)
+        return false;
+    for (int i = 0; i < HoursAWeek; ++i) {
+        const QChar c = text[i];
+        if (c != 'X' && (c < 'A' || c > QChar('A' + MaxBrightness)))
+            return false;
+        Brightness[size_t(i / 24)][size_t(i % 24)] = c == 'X' ? NoBrightness : uint8_t(c.unicode() - 'A');
+    }
+    return true;
+}
+
+QDomDocument WriteDisplayList(const QString &version, const std::vector<TPX5Display> &list)
+{
+    QDomDocument doc = NewXmlDocument();
+    QDomElement root = doc.createElement(QString::fromLatin1(Identity::XmlRootTag));
+    root.setAttribute(QStringLiteral("ver"), version);
+    doc.appendChild(root);
+    AppendNumbered(Xml::FindOrAddChild(root, QStringLiteral("Displays")), QStringLiteral("Display"), list);
+    return doc;
+}
+
+void ReadDisplayList(const QDomDocument &doc, std::vector<TPX5Display> &list)
+{
+    const QDomElement displays = doc.documentElement().firstChildElement(QStringLiteral("Displays"));
+    for (QDomElement e = displays.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        // A display starts from the defaults, so what the element lacks never comes from another.
+        TPX5Display display;
+        if (display.LoadFromXML(e))
+            list.push_back(display);
+        else
+            ShowErrorMessage(LngMessages[MsgError]);
+    }
+}

@@ -1,0 +1,196 @@
+#include "core/Uappfolders.h"
+#include "core/Uappversion.h"
+#include "core/Ulngmessages.h"
+#include "core/Uspecialframefonts.h"
+#include "core/Uxmlfile.h"
+#include "core/forms/uDM.h"
+#include "tests/support/TRecordingPresenter.h"
+#include "tests/support/TTempHome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+const QString SourceGfx = QStringLiteral(PX5_SOURCE_DIR "/gfx");
+
+class DataModule : public testing::Test
+{
+protected:
+    QString ConfigPath() const { return SettingsFolderPath(GetAppVersion()) + "/config.xml"; }
+    void WriteConfig(const QByteArray &text)
+    {
+        QDir().mkpath(SettingsFolderPath(GetAppVersion()));
+        QFile f(ConfigPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    // A copy of the committed font pictures that a test may spoil.
+    QString FontFolder()
+    {
+        for (int n = 1; n <= SpecialFrameFontCount; ++n)
+            QFile::copy(SourceGfx + "/" + SpecialFrameFontFileName(n), fonts.filePath(SpecialFrameFontFileName(n)));
+        return fonts.path();
+    }
+    TTempHome home;
+    TRecordingPresenter recorder;
+    QTemporaryDir fonts;
+};
+
+bool IsBlank(const TBitmap24 &work)
+{
+    for (int y = 0; y < work.Height(); ++y)
+        for (int x = 0; x < work.Width(); ++x)
+            if (work.Pixel(x, y) != TransparentColor)
+                return false;
+    return !work.IsEmpty();
+}
+} // namespace
+
+TEST(AppVersion, TextAndFolders)
+{
+    EXPECT_EQ(VersionText(5, 1, 8), "5.18");
+    EXPECT_EQ(VersionText(5, 12, 0), "5.120");
+    EXPECT_EQ(GetAppVersion(), VersionText(PX5_VERSION_MAJOR, PX5_VERSION_MINOR, PX5_VERSION_PATCH));
+    // Other files carry no version.
+    EXPECT_EQ(GetFileVersionText(SourceGfx + "/TVX_1.bmp"), "");
+    EXPECT_EQ(GetFileVersionText("/no/such/file"), "");
+
+    TTempHome home;
+    EXPECT_EQ(SettingsFolderPath("5.18"), home.ConfigHome() + "/Quorvane/PX5_5.18");
+    EXPECT_EQ(DocumentsFolderPath("5.18"), home.Home() + "/Documents/Quorvane/PX5_5.18");
+}
+
+TEST_F(DataModule, StartCreatesTheFoldersAndExitWritesTheSettings)
+{
+    {
+        TDM dm;
+        EXPECT_EQ(DM, &dm);
+        EXPECT_EQ(dm.AppVersion, GetAppVersion());
+        EXPECT_TRUE(QDir(dm.AppDataDir).exists());
+        EXPECT_TRUE(QDir(dm.DocumentsDir).exists());
+        EXPECT_TRUE(dm.AppDataDir.endsWith("/Quorvane/PX5_" + dm.AppVersion));
+        EXPECT_FALSE(dm.Configured);
+        EXPECT_FALSE(QFile::exists(ConfigPath()));
+        EXPECT_EQ(dm.LanguageChanger.Languages.size(), 4u);
+        EXPECT_FALSE(dm.il16x16.Icon(19).isNull());
+        dm.Composition.SetDisplaySettings(2, 1, 0, 0);
+    }
+    EXPECT_EQ(DM, nullptr);
+    ASSERT_TRUE(QFile::exists(ConfigPath()));
+    TDM again;
+    EXPECT_TRUE(again.Configured);
+    EXPECT_EQ(again.Composition.Size.Width, 2);
+}
+
+TEST_F(DataModule, AnAbortedStartWritesNoSettings)
+{
+    {
+        TDM dm;
+        dm.StartAborted = true;
+    }
+    EXPECT_FALSE(QFile::exists(ConfigPath()));
+}
+
+TEST_F(DataModule, StartSpeaksTheStoredLanguageElseEnglish)
+{
+    // The test program has no gfx folder beside it, so the start reports the first font file.
+    {
+        TDM dm;
+        ASSERT_FALSE(recorder.Messages().empty());
+        EXPECT_EQ(recorder.Messages()[0].Kind, eMessageKind::Error);
+        EXPECT_EQ(recorder.Messages()[0].Text, "No bitmap file  TVX_1.bmp");
+        dm.StartAborted = true;
+    }
+    recorder.Clear();
+    WriteConfig("<TVXPX5><AppSettings><LangId>PL</LangId></AppSettings></TVXPX5>");
+    TDM dm;
+    EXPECT_EQ(dm.LanguageChanger.LoadedCode(), "PL");
+    EXPECT_EQ(dm.AppSettings.LanguageCode, "PL");
+    ASSERT_FALSE(recorder.Messages().empty());
+    EXPECT_TRUE(recorder.Messages()[0].Text.startsWith(LngMessages[MsgNoBitmapFile]));
+    EXPECT_NE(LngMessages[MsgNoBitmapFile], "No bitmap file ");
+}
+
+TEST_F(DataModule, DamagedSettingsAreKeptAsideAndDefaultsUsed)
+{
+    WriteConfig("<TVXPX5><DefaultSettings Width=\"2\"");
+    {
+        TDM dm;
+        EXPECT_FALSE(dm.Configured);
+        EXPECT_EQ(dm.AppSettings, TAppSettings());
+        const auto &m = recorder.Messages();
+        ASSERT_FALSE(m.empty());
+        EXPECT_TRUE(m.back().Text.startsWith("data error: " + ConfigPath())) << m.back().Text.toStdString();
+    }
+    QFile kept(ConfigPath() + ".damaged");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "<TVXPX5><DefaultSettings Width=\"2\"");
+    // The new file beside it is whole.
+    QDomDocument doc;
+    EXPECT_EQ(LoadXmlFile(ConfigPath(), doc).Status, eXmlLoad::Loaded);
+}
+
+TEST_F(DataModule, SpecialFrameFontsAreCheckedBeforeUse)
+{
+    TDM dm;
+    dm.StartAborted = true;
+    recorder.Clear();
+    const QString folder = FontFolder();
+    dm.LoadSpecialFrameFonts(folder);
+    EXPECT_TRUE(recorder.Messages().empty());
+    for (int n = 1; n <= SpecialFrameFontCount; ++n)
+        EXPECT_EQ(QSize(dm.FontBitmaps[n - 1].Width(), dm.FontBitmaps[n - 1].Height()), SpecialFrameFontPictureSize(n));
+    for (const TBitmap24 &work : dm.WorkBitmaps)
+        EXPECT_EQ(work, dm.FontBitmaps[5]);
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &)> spoil;
+        QString message;
+    };
+    const QString file3 = folder + "/TVX_3.bmp";
+    const std::vector<Case> cases = {
+        {"missing", [](const QString &f) { QFile::remove(f); }, "No bitmap file  TVX_3.bmp"},
+        {"32 bits",
+         [](const QString &f) {
+             QFile bmp(f);
+             ASSERT_TRUE(bmp.open(QIODevice::ReadWrite));
+             bmp.seek(28);
+             bmp.write("\x20\x00", 2);
+         },
+         "Bad pixel format of bitmaps TVX_3.bmp"},
+        {"other size", [](const QString &f) { QImage(140, 12, QImage::Format_RGB888).save(f, "BMP"); },
+         "Bad pixel format of bitmaps TVX_3.bmp"},
+        {"no bmp", [](const QString &f) { QImage(144, 12, QImage::Format_RGB888).save(f, "PNG"); },
+         "Bad pixel format of bitmaps TVX_3.bmp"},
+    };
+    for (const Case &c : cases) {
+        FontFolder();
+        QFile::remove(file3);
+        QFile::copy(SourceGfx + "/TVX_3.bmp", file3);
+        c.spoil(file3);
+        recorder.Clear();
+        dm.LoadSpecialFrameFonts(folder);
+        ASSERT_EQ(recorder.Messages().size(), 1u) << c.name;
+        EXPECT_EQ(recorder.Messages()[0].Text, c.message) << c.name;
+        EXPECT_FALSE(dm.FontBitmaps[1].IsEmpty()) << c.name;
+        for (int n = 3; n <= SpecialFrameFontCount; ++n)
+            EXPECT_TRUE(dm.FontBitmaps[n - 1].IsEmpty()) << c.name << " font " << n;
+        for (const TBitmap24 &work : dm.WorkBitmaps)
+            EXPECT_TRUE(IsBlank(work)) << c.name;
+    }
+}
+
+TEST_F(DataModule, ColourBoxNamesFollowTheLanguage)
+{
+    TDM dm;
+    dm.StartAborted = true;
+    QStringList names = {"clBlack", "clMoneyGreen", "clUnknown", "clMedGray"};
+    TDM::ColorBoxGetColors(names);
+    EXPECT_EQ(names, QStringList({"Black", "Light green", "clUnknown", "Grey"}));
+}

@@ -434,12 +434,30 @@ TEST_F(PictureRenderers, TextReflectWithoutOpacityShowsOnlyTheContent)
     for (size_t n = 0; n < gen.Frames.size(); ++n)
         EXPECT_EQ(FrameBitmap(n), content) << n;
 
+    // Opaque: each frame as if the enlarged text were drawn at its place, within a rounding step.
     settings["Transparency"].Value = 100;
-    ASSERT_EQ(Run(eefTextReflect, {{"Direction", 2}}), ercSuccess);
-    int differing = 0;
-    for (size_t n = 0; n < gen.Frames.size(); ++n)
-        differing += FrameBitmap(n) != content;
-    EXPECT_GT(differing, 0);
+    for (int32_t direction : {1, 2}) {
+        ASSERT_EQ(Run(eefTextReflect, {{"Direction", direction}}), ercSuccess);
+        const size_t n = gen.Frames.size() / 2;
+        TRectF box{0, 0, gen.GpTextRect.Width * 1.4f, gen.GpTextRect.Height * 1.4f};
+        box.X = (W - box.Width) * 0.5f;
+        box.Y = (H - box.Height) * 0.5f;
+        (direction == 1 ? box.X : box.Y) =
+            float(int(-(direction == 1 ? box.Width : box.Height)) + 2 * int(n));
+        TBitmap24 expected;
+        gen.SizeBitmap(expected);
+        gen.PaintBackground(expected);
+        TGpGraphics graphics{expected};
+        DrawArgbText(graphics, gen.WorkFont.Face, float(gen.WorkFont.PointSize) * 1.4f, 0,
+                     QStringLiteral("ab"), box, gen.Creation->Text1.GpFormat.Alignment,
+                     ColorToArgb(gen.Creation->Text1.TextColor));
+        gen.PaintText(expected);
+        const TBitmap24 frame = FrameBitmap(n);
+        ASSERT_NE(frame, content);
+        for (size_t i = 0; i < frame.ByteCount(); ++i)
+            ASSERT_LE(std::abs(int(frame.Bits()[i]) - int(expected.Bits()[i])), 1)
+                << direction << " byte " << i;
+    }
 }
 
 TEST_F(PictureRenderers, PicturesSkipUnreadableFilesAndKeepTheirTime)

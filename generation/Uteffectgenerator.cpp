@@ -95,17 +95,22 @@ bool TEffectGenerator::BitmapToFrameBits(const TBitmap24 &bitmap, std::vector<ui
     if (bitmap.Width() != Width || bitmap.Height() != Height || pixels.size() != bitmap.ByteCount())
         return false;
     std::memcpy(pixels.data(), bitmap.Bits(), pixels.size());
-    if (Cross) {
-        // The mask covers the top-left square; a frame larger than the cross keeps the rest.
-        const int w = std::min(Width, CrossMask.Width()), h = std::min(Height, CrossMask.Height());
-        for (int y = 0; y < h; ++y) {
-            uint8_t *out = pixels.data() + size_t(y) * Width * 3;
-            const uint8_t *mask = CrossMask.Row(y);
-            for (int i = 0; i < w * 3; ++i)
-                out[i] &= mask[i];
-        }
-    }
+    MaskFrameBits(pixels);
     return true;
+}
+
+void TEffectGenerator::MaskFrameBits(std::vector<uint8_t> &pixels) const
+{
+    if (!Cross)
+        return;
+    // The mask covers the top-left square; a frame larger than the cross keeps the rest.
+    const int w = std::min(Width, CrossMask.Width()), h = std::min(Height, CrossMask.Height());
+    for (int y = 0; y < h; ++y) {
+        uint8_t *out = pixels.data() + size_t(y) * Width * 3;
+        const uint8_t *mask = CrossMask.Row(y);
+        for (int i = 0; i < w * 3; ++i)
+            out[i] &= mask[i];
+    }
 }
 
 bool TEffectGenerator::FrameBitsToBitmap(TBitmap24 &bitmap, const std::vector<uint8_t> &pixels) const
@@ -123,10 +128,14 @@ uint8_t TEffectGenerator::AppendBitmapFrame(const TBitmap24 *bitmap, std::vector
         return ercMissingInput;
     if (frames->size() >= GlobalDefs::MaxFrameCount)
         return ercFrameListFull;
+    if (bitmap->Width() != Width || bitmap->Height() != Height)
+        return ercDataError;
     try {
-        TFrm frame(Width * Height, timeMs);
-        if (!BitmapToFrameBits(*bitmap, frame.Pixels))
-            return ercDataError;
+        // Taking the bytes straight from the bitmap spares clearing them first.
+        TFrm frame;
+        frame.Time = timeMs;
+        frame.Pixels.assign(bitmap->Bits(), bitmap->Bits() + bitmap->ByteCount());
+        MaskFrameBits(frame.Pixels);
         frames->push_back(std::move(frame));
     } catch (const std::bad_alloc &) {
         return ercNoMemory;

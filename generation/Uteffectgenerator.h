@@ -137,6 +137,8 @@ public:
     std::unique_ptr<ITextMetrics> Metrics;
 
 private:
+    // The cross mask's black corners on frame pixels of the display's size.
+    void MaskFrameBits(std::vector<uint8_t> &pixels) const;
     // The text font with the text's quality, as the painting operations set it.
     void FixFontQuality();
     // The block of moving text lines: the widest line by the text's height times the lines.

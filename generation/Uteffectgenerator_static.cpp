@@ -6,6 +6,7 @@
 #include "platform/TBitmapOps.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 constexpr uint32_t FrameTime = GlobalDefs::MinFrameTime;
@@ -43,24 +44,25 @@ void BlurOnce(TBitmap24 &c, TBitmap24 &e, TBitmap24 &v)
     MirrorBorder(e, w, h);
     // Down: rows 9 .. h + 8 of columns 3 .. w + 8, which the pass across reads.
     for (int y = 9; y < h + 9; ++y) {
+        const uint8_t *r[7];
+        for (int k = 0; k < 7; ++k)
+            r[k] = e.Row(y - 6 + k);
         uint8_t *out = v.Row(y);
-        for (int x = 3 * 3; x < (w + 9) * 3; ++x) {
-            uint32_t sum = 0;
-            for (int k = 0; k < 7; ++k)
-                sum += BlurKernel[size_t(k)] * e.Row(y - 6 + k)[x];
-            out[x] = uint8_t(sum >> 6);
-        }
+        for (int x = 3 * 3; x < (w + 9) * 3; ++x)
+            out[x] = uint8_t((BlurKernel[0] * r[0][x] + BlurKernel[1] * r[1][x] + BlurKernel[2] * r[2][x] +
+                              BlurKernel[3] * r[3][x] + BlurKernel[4] * r[4][x] + BlurKernel[5] * r[5][x] +
+                              BlurKernel[6] * r[6][x]) >>
+                             6);
     }
-    // Across, straight into c.
+    // Across, straight into c: the 7 pixels from column x + 3 of v.
     for (int y = 0; y < h; ++y) {
-        const uint8_t *in = v.Row(y + 9);
+        const uint8_t *in = v.Row(y + 9) + 3 * 3;
         uint8_t *out = c.Row(y);
-        for (int x = 0; x < w * 3; ++x) {
-            uint32_t sum = 0;
-            for (int k = 0; k < 7; ++k)
-                sum += BlurKernel[size_t(k)] * in[x + (9 - 6 + k) * 3];
-            out[x] = uint8_t(sum >> 6);
-        }
+        for (int x = 0; x < w * 3; ++x)
+            out[x] = uint8_t((BlurKernel[0] * in[x] + BlurKernel[1] * in[x + 3] + BlurKernel[2] * in[x + 6] +
+                              BlurKernel[3] * in[x + 9] + BlurKernel[4] * in[x + 12] +
+                              BlurKernel[5] * in[x + 15] + BlurKernel[6] * in[x + 18]) >>
+                             6);
     }
 }
 } // namespace
@@ -161,22 +163,29 @@ void TEffectGenerator::GenerateStatic(uint8_t &)
         break;
     }
     case 5:
-    case 6:
+    case 6: {
+        std::vector<uint8_t> noise(c.ByteCount());
         for (int f = 0; f < NoiseFrames; ++f) {
-            for (size_t i = 0; i < c.ByteCount(); i += 3) {
-                uint8_t *p = c.Bits() + i;
-                if (variant == 5) {
-                    p[0] = p[1] = p[2] = uint8_t(Random->Below(255));
-                } else {
-                    p[0] = uint8_t(Random->Below(255));
-                    p[2] = uint8_t(Random->Below(255));
-                    p[1] = uint8_t(Random->Below(255));
+            uint8_t *p = c.Bits();
+            const size_t pixels = c.ByteCount() / 3;
+            if (variant == 5) {
+                Random->FillBelow(noise.data(), pixels, 255);
+                for (size_t i = 0; i < pixels; ++i)
+                    p[i * 3] = p[i * 3 + 1] = p[i * 3 + 2] = noise[i];
+            } else {
+                // Drawn blue, red, green for each pixel.
+                Random->FillBelow(noise.data(), pixels * 3, 255);
+                for (size_t i = 0; i < pixels; ++i) {
+                    p[i * 3] = noise[i * 3];
+                    p[i * 3 + 2] = noise[i * 3 + 1];
+                    p[i * 3 + 1] = noise[i * 3 + 2];
                 }
             }
             PaintText(c);
             AddBitmapFrame(&c, FrameTime);
         }
         break;
+    }
     default:
         break;
     }

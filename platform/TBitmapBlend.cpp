@@ -2,11 +2,6 @@
 
 #include "platform/TBitmapOps.h"
 
-uint8_t BlendChannel(uint8_t source, uint8_t target, unsigned alpha)
-{
-    return uint8_t((source * alpha + target * (255 - alpha) + 127) / 255);
-}
-
 void BlendConstant(TBitmap24 &target, int dx, int dy, const TBitmap24 &source, int sx, int sy, int w, int h,
                    uint8_t alpha)
 {

@@ -8,7 +8,12 @@
 
 #include <cstdint>
 
-uint8_t BlendChannel(uint8_t source, uint8_t target, unsigned alpha);
+inline uint8_t BlendChannel(uint8_t source, uint8_t target, unsigned alpha)
+{
+    const unsigned v = source * alpha + target * (255 - alpha) + 127;
+    // v / 255 for every v below 65535, without a division.
+    return uint8_t((v + 1 + (v >> 8)) >> 8);
+}
 
 // w x h pixels from (sx, sy) of the source over (dx, dy) of the target with one alpha.
 void BlendConstant(TBitmap24 &target, int dx, int dy, const TBitmap24 &source, int sx, int sy, int w, int h,

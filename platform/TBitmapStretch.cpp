@@ -40,6 +40,9 @@ void StretchRect(TBitmap24 &target, int dx, int dy, int dw, int dh, const TBitma
         return;
     const std::vector<TSpan> cols = Spans(x0 - dx, x1 - dx, dw, sw);
     const std::vector<TSpan> rows = Spans(y0 - dy, y1 - dy, dh, sh);
+    // Only the source columns that the visible target columns read are summed.
+    const int cx0 = std::max(sx + cols.front().first, sx0);
+    const int cx1 = std::min(sx + cols.back().first + cols.back().count, sx1);
     std::vector<uint32_t> sums;
     for (int y = y0; y < y1; ++y) {
         const TSpan rs = rows[size_t(y - y0)];
@@ -57,22 +60,24 @@ void StretchRect(TBitmap24 &target, int dx, int dy, int dw, int dh, const TBitma
             continue;
         }
         // Column sums of the box rows, then the mean of each column box.
-        sums.assign(size_t(sx1 - sx0) * 3, 0);
+        if (cx1 <= cx0)
+            continue;
+        sums.assign(size_t(cx1 - cx0) * 3, 0);
         for (int r = ra; r < rb; ++r) {
-            const uint8_t *in = source.Row(r) + sx0 * 3;
+            const uint8_t *in = source.Row(r) + cx0 * 3;
             for (size_t i = 0; i < sums.size(); ++i)
                 sums[i] += in[i];
         }
         for (int x = x0; x < x1; ++x) {
             const TSpan cs = cols[size_t(x - x0)];
-            const int ca = std::max(sx + cs.first, sx0), cb = std::min(sx + cs.first + cs.count, sx1);
+            const int ca = std::max(sx + cs.first, cx0), cb = std::min(sx + cs.first + cs.count, cx1);
             if (cb <= ca)
                 continue;
             const uint32_t n = uint32_t(cb - ca) * uint32_t(rb - ra);
             for (int ch = 0; ch < 3; ++ch) {
                 uint32_t s = 0;
                 for (int c = ca; c < cb; ++c)
-                    s += sums[size_t(c - sx0) * 3 + ch];
+                    s += sums[size_t(c - cx0) * 3 + ch];
                 out[x * 3 + ch] = uint8_t((s + n / 2) / n);
             }
         }

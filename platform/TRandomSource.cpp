@@ -4,11 +4,12 @@
 
 void TRandomSource::Randomize()
 {
-    m_engine.seed(uint32_t(std::chrono::system_clock::now().time_since_epoch().count()));
+    // A zero state would stay zero.
+    m_state = uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) | 1;
 }
 
-uint32_t TRandomSource::Below(uint32_t n)
+void TRandomSource::FillBelow(uint8_t *out, size_t count, uint32_t n)
 {
-    // Scaling a 32-bit draw; the bias for the small ranges used here is far below one in a million.
-    return uint32_t((uint64_t(m_engine()) * n) >> 32);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = uint8_t(Scale(Next(), n));
 }

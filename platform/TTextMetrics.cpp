@@ -62,25 +62,35 @@ int TextHeight(ITextMetrics &metrics, const TFontSpec &font, const QString &text
     return text.isEmpty() ? 0 : metrics.LineHeight(font);
 }
 
-const QFontMetrics &TQtTextMetrics::MetricsOf(const TFontSpec &font)
+TQtTextMetrics::TFontEntry &TQtTextMetrics::EntryOf(const TFontSpec &font)
 {
+    constexpr size_t MaxFonts = 512;
     // Colour does not change the metrics.
-    TFontSpec key = font;
-    key.Color = 0;
-    if (!m_spec || !(*m_spec == key)) {
-        m_metrics.emplace(CanvasFont(key));
-        m_spec = key;
+    auto key = std::make_tuple(font.Face, font.Style, font.PointSize, font.Quality);
+    auto it = m_fonts.find(key);
+    if (it == m_fonts.end()) {
+        if (m_fonts.size() >= MaxFonts)
+            m_fonts.clear();
+        it = m_fonts.emplace(key, TFontEntry{QFontMetrics(CanvasFont(font)), {}}).first;
     }
-    return *m_metrics;
+    return it->second;
 }
 
 int TQtTextMetrics::LineHeight(const TFontSpec &font)
 {
-    const QFontMetrics &m = MetricsOf(font);
+    const QFontMetrics &m = EntryOf(font).Metrics;
     return m.ascent() + m.descent();
 }
 
 int TQtTextMetrics::LineWidth(const TFontSpec &font, const QString &line)
 {
-    return MetricsOf(font).horizontalAdvance(line);
+    constexpr qsizetype MaxWidths = 1024;
+    TFontEntry &entry = EntryOf(font);
+    if (auto it = entry.Widths.constFind(line); it != entry.Widths.constEnd())
+        return *it;
+    if (entry.Widths.size() >= MaxWidths)
+        entry.Widths.clear();
+    const int width = entry.Metrics.horizontalAdvance(line);
+    entry.Widths.insert(line, width);
+    return width;
 }

@@ -8,11 +8,13 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <optional>
+#include <map>
+#include <tuple>
 
 struct TFontSpec
 {
@@ -54,8 +56,13 @@ public:
     int LineWidth(const TFontSpec &font, const QString &line) override;
 
 private:
-    const QFontMetrics &MetricsOf(const TFontSpec &font);
-    // The fitting loop measures one font many times; keep the last one.
-    std::optional<TFontSpec> m_spec;
-    std::optional<QFontMetrics> m_metrics;
+    struct TFontEntry
+    {
+        QFontMetrics Metrics;
+        QHash<QString, int> Widths;
+    };
+    TFontEntry &EntryOf(const TFontSpec &font);
+    // Every layout measures the text at every size from 3 up; shaping is the cost, so the
+    // fonts and the widths they measured are kept.
+    std::map<std::tuple<QString, uint8_t, int, uint8_t>, TFontEntry> m_fonts;
 };

@@ -47,7 +47,7 @@ TDM::TDM(QObject *parent) : QObject(parent)
     // Every message of the start speaks a language: the stored one, else English.
     LoadStartLanguage();
 
-    // The frame generator is created here, after the composition, once it exists.
+    Generator = std::make_unique<TEffectGenerator>();
     AppVersion = GetAppVersion();
     Configured = false;
     InitBoardDimensions();
@@ -55,8 +55,8 @@ TDM::TDM(QObject *parent) : QObject(parent)
     FillLanguages();
     for (const TLangData &lang : LanguageChanger.Languages)
         il16x16.SetIcon(lang.ImageIndex, LanguageFlagIcon(lang.Code, il16x16.Size()));
-    // The generator's geometry for no display follows here once the generator exists; the
-    // addressing tables are constant and need no building.
+    Generator->SetDisplayGeometry(nullptr);
+    // The addressing tables are constant and need no building.
     AppDataDir = EnsureFolder(SettingsFolderPath(AppVersion));
     DocumentsDir = EnsureFolder(DocumentsFolderPath(AppVersion));
     LoadDisplays();
@@ -203,8 +203,10 @@ bool TDM::LoadConfig()
     const QString fileName = ConfigFileName();
     if (fileName.isEmpty() || !LoadOwnFile(fileName, doc))
         return false;
-    // The generator takes the composition's new size here once it exists.
-    return ReadConfig(doc, Composition, AppSettings);
+    const bool configured = ReadConfig(doc, Composition, AppSettings);
+    if (configured)
+        Generator->SetDisplayGeometry(&Composition.Size);
+    return configured;
 }
 
 void TDM::ShowHelp() { HelpWindow->ShowHelp(); }

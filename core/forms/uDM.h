@@ -8,6 +8,7 @@
 #include "core/Utpx5display.h"
 #include "core/Uspecialframefonts.h"
 #include "core/forms/TImageList.h"
+#include "generation/Uteffectgenerator.h"
 
 #include <QObject>
 #include <QString>
@@ -47,6 +48,7 @@ public:
     bool Configured = false;
     std::vector<TPX5Display> Displays;
     TComposition Composition;
+    std::unique_ptr<TEffectGenerator> Generator;
 
     QString AppVersion;
     QString AppDataDir;

@@ -77,6 +77,8 @@ TEST_F(DataModule, StartCreatesTheFoldersAndExitWritesTheSettings)
         EXPECT_FALSE(QFile::exists(ConfigPath()));
         EXPECT_EQ(dm.LanguageChanger.Languages.size(), 4u);
         EXPECT_FALSE(dm.il16x16.Icon(19).isNull());
+        ASSERT_TRUE(dm.Generator);
+        EXPECT_EQ(dm.Generator->Width, 1);
         dm.Composition.SetDisplaySettings(2, 1, 0, 0);
     }
     EXPECT_EQ(DM, nullptr);
@@ -84,6 +86,9 @@ TEST_F(DataModule, StartCreatesTheFoldersAndExitWritesTheSettings)
     TDM again;
     EXPECT_TRUE(again.Configured);
     EXPECT_EQ(again.Composition.Size.Width, 2);
+    // The stored display size reaches the generator.
+    EXPECT_EQ(again.Generator->Width, 32);
+    EXPECT_EQ(again.Generator->Height, 8);
 }
 
 TEST_F(DataModule, AnAbortedStartWritesNoSettings)

@@ -1,0 +1,138 @@
+// Generating an effect's whole frame list against copying the same frame bytes once, on a small
+// display and on one near the largest the controller takes; and the live text preview against
+// copying one frame.
+
+#include "BenchFloor.h"
+
+#include "core/Uglobaldefs.h"
+#include "generation/Uteffectgenerator.h"
+
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <string>
+
+namespace {
+struct TBenchEffect
+{
+    const char *Name;
+    eEffectType Id;
+    int Variant;
+    TEffectParams Params;
+};
+
+// One line per renderer variant; later renderers add theirs here.
+const TBenchEffect Effects[] = {
+    {"Static/plain", eefStatic, 0, {}},
+    {"Static/fade", eefStatic, 1, {}},
+    {"Static/still_background", eefStatic, 2, {}},
+    {"Static/blur", eefStatic, 3, {}},
+    {"Static/scramble", eefStatic, 4, {}},
+    {"Static/grey_noise", eefStatic, 5, {}},
+    {"Static/colour_noise", eefStatic, 6, {}},
+    {"Plasma/0", eefPlasma, 0, {}},
+    {"Plasma/5", eefPlasma, 5, {}},
+    {"Blink/foreground", eefBlink, 0, {{"Repeats", 4}, {"FRG", 1}, {"BKG", 0}}},
+    {"Blink/background", eefBlink, 1, {{"Repeats", 4}, {"FRG", 0}, {"BKG", 1}}},
+    {"Blink/both", eefBlink, 2, {{"Repeats", 4}, {"FRG", 1}, {"BKG", 1}}},
+    {"Move/right_to_left", eefMove, 0, {{"Direction", 0}}},
+    {"Move/left_to_right", eefMove, 1, {{"Direction", 1}}},
+    {"Move/top_to_bottom", eefMove, 2, {{"Direction", 2}}},
+    {"Move/bottom_to_top", eefMove, 3, {{"Direction", 3}}},
+    {"MoveInOut/entry_right", eefMove_In_Out, 0, {{"Direction", 0}, {"Show", 0}}},
+    {"MoveInOut/entry_left", eefMove_In_Out, 1, {{"Direction", 1}, {"Show", 1}}},
+    {"MoveInOut/entry_top", eefMove_In_Out, 2, {{"Direction", 2}, {"Show", 1}}},
+    {"MoveInOut/entry_bottom", eefMove_In_Out, 3, {{"Direction", 3}, {"Show", 0}}},
+    {"Zoom/0_to_1", eefZoom, 0, {{"From", 0}, {"To", 1}}},
+    {"Zoom/1_to_3", eefZoom, 1, {{"From", 1}, {"To", 3}}},
+    {"Zoom/3_to_1", eefZoom, 2, {{"From", 3}, {"To", 1}}},
+    {"Zoom/1_to_0", eefZoom, 3, {{"From", 1}, {"To", 0}}},
+};
+
+QString BenchFont()
+{
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    return id < 0 ? QStringLiteral("DejaVu Sans") : QFontDatabase::applicationFontFamilies(id).value(0);
+}
+
+// A generator on a w x h display with a short text in DejaVu Sans over the default gradient.
+struct TBenchGenerator
+{
+    TSizeHelper size;
+    TEffectGenerator gen;
+    TBenchGenerator(int w, int h)
+    {
+        size.PixelWidth = w;
+        size.PixelHeight = h;
+        size.DisplayType = edtRectangle;
+        size.BoardType = ebtTVX30;
+        gen.SetDisplayGeometry(&size);
+        TEffectTextOptions &t = gen.Creation->Text1;
+        static const QString font = BenchFont();
+        t.FontName = font;
+        t.Text = QStringLiteral("Sale 50%");
+        t.TextLength = uint32_t(t.Text.size());
+    }
+};
+
+void BM_Generate(benchmark::State &state, const TBenchEffect *effect, int w, int h)
+{
+    TBenchGenerator b(w, h);
+    TEffectCreationHelper &in = *b.gen.Creation;
+    in.EffectId = effect->Id;
+    in.VariantIndex = effect->Variant;
+    in.Params = effect->Params;
+    double seconds = 0;
+    int64_t runs = 0;
+    size_t frames = 0;
+    for (auto _ : state) {
+        b.gen.Frames.clear();
+        QElapsedTimer timer;
+        timer.start();
+        uint8_t result = 0;
+        b.gen.Generate(result);
+        seconds += double(timer.nsecsElapsed()) / 1e9;
+        frames = b.gen.Frames.size();
+        benchmark::DoNotOptimize(b.gen.Frames.data());
+        ++runs;
+    }
+    const size_t bytes = frames * size_t(w) * size_t(h) * 3;
+    state.counters["frames"] = double(frames);
+    ReportRatio(state, seconds / double(runs), MemcpySeconds(bytes), "memcpy");
+}
+
+void BM_RenderPreview(benchmark::State &state)
+{
+    TBenchGenerator b(256, 64);
+    TBitmap24 target;
+    double seconds = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        b.gen.RenderPreview(target);
+        seconds += double(timer.nsecsElapsed()) / 1e9;
+        benchmark::DoNotOptimize(target.Bits());
+        ++runs;
+    }
+    ReportRatio(state, seconds / double(runs), MemcpySeconds(target.ByteCount()), "memcpy");
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    InitBoardDimensions();
+    for (auto [w, h] : {std::pair{64, 32}, {256, 64}})
+        for (const TBenchEffect &e : Effects) {
+            const std::string name = std::string("Generate/") + e.Name + "/" + std::to_string(w) + "x" +
+                                     std::to_string(h);
+            benchmark::RegisterBenchmark(name.c_str(), BM_Generate, &e, w, h)->Unit(benchmark::kMillisecond);
+        }
+    benchmark::RegisterBenchmark("RenderPreview/text/256x64", BM_RenderPreview)->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The code tables of the display controller protocol and the texts the console shows for them.
+
+#include <QString>
+#include <cstdint>
+
+enum eDeviceCommand : uint8_t
+{
+    dcUploadConfig = 1,
+    dcDownloadConfig = 2,
+    dcUploadFonts = 3,
+    dcSetDateTime = 4,
+    dcErase = 5,
+    dcComposition = 7,
+    dcSpot = 11,
+    dcShowAddresses = 12,
+    dcInfo = 13,
+    dcResume = 16,
+    dcReset = 18,
+    dcNetSettings = 19
+};
+
+// Payload byte of dcShowAddresses that ends the presentation; 254 shows every port.
+inline constexpr uint8_t ShowAddressesAllPorts = 254;
+inline constexpr uint8_t ShowAddressesOff = 255;
+
+enum eUploadState : uint8_t
+{
+    usNone = 0,
+    usPartial = 1,
+    usComplete = 2
+};
+
+enum eDeviceReply : uint8_t
+{
+    drOk = 170,
+    drUnknownCommand = 200,
+    drDataTooLarge = 201,
+    drDataTimeout = 202,
+    drMemoryDriverError = 203,
+    drValueOutOfRange = 204,
+    drBrightnessSensorError = 205,
+    drNotInPlaybackMode = 206,
+    drNoConfiguration = 207,
+    drNoComposition = 208,
+    drCompositionTooBig = 209,
+    drFrameSizeMismatch = 210,
+    drNoSpaceForSpot = 211,
+    drNoSpaceForFrame = 212,
+    drFrameNumberError = 213,
+    drClockDriverError = 214,
+    drNoFonts = 215,
+    drNoConfigurationAndFonts = 216
+};
+
+enum eSenderStatus : uint8_t
+{
+    ssSendingConfig = 1,
+    ssSendingFonts = 2,
+    ssAddressesOff = 3,
+    ssUnsupportedDevice = 4,
+    ssCannotConnect = 5,
+    ssConnected = 6,
+    ssDisconnecting = 7,
+    ssDisconnected = 8,
+    ssPreparing = 9,
+    ssResuming = 10,
+    ssSendFailed = 11,
+    // The composition's frames cannot be encoded for a display (another pixel size, a board
+    // the display cannot drive); it is not sent to.
+    ssFrameSizeMismatch = 12
+};
+
+enum eConsoleKind : uint8_t
+{
+    ckNormal = 0,
+    ckError = 1,
+    ckSuccess = 2,
+    ckInfo = 3
+};
+
+// The 13-byte answer to dcInfo.
+struct TDeviceState
+{
+    static constexpr int Size = 13;
+    uint16_t PlayedSpot = 0;
+    uint16_t PlayedFrame = 0;
+    uint32_t PlayedFrameTotal = 0;
+    uint8_t UploadState = usNone;
+    // The spot being uploaded and how many of its frames arrived whole: where an upload resumes.
+    uint16_t UploadSpot = 0;
+    uint16_t UploadedFrames = 0;
+
+    static TDeviceState Parse(const uint8_t (&bytes)[Size]);
+};
+
+// Text of a reply pair whose bytes are equal.
+QString DeviceReplyText(uint8_t code);
+QString SenderStatusText(uint8_t status);

@@ -1,0 +1,148 @@
+#include "platform/TTcpClient.h"
+
+#include <QDeadlineTimer>
+#include <QTcpSocket>
+#include <algorithm>
+
+namespace {
+// Blocking waits are cut into slices so that a stop request is seen while a peer is silent.
+constexpr int WaitSliceMs = 20;
+} // namespace
+
+TTcpClient::TTcpClient(TTcpTimeouts timeouts, std::function<bool()> stopRequested)
+    : m_timeouts(timeouts), m_stopRequested(std::move(stopRequested))
+{
+}
+
+TTcpClient::~TTcpClient()
+{
+    if (m_socket)
+        m_socket->abort();
+}
+
+void TTcpClient::SetHostPort(const QString &host, uint16_t port)
+{
+    m_host = host;
+    m_port = port;
+}
+
+void TTcpClient::SetStatusHandler(std::function<void(eTcpStatus)> handler)
+{
+    m_status = std::move(handler);
+}
+
+void TTcpClient::Report(eTcpStatus status) const
+{
+    if (m_status)
+        m_status(status);
+}
+
+void TTcpClient::Connect()
+{
+    // Created on first use, so the socket belongs to the worker thread that connects.
+    if (!m_socket)
+        m_socket = std::make_unique<QTcpSocket>();
+    m_socket->abort();
+    Report(eTcpStatus::Connecting);
+    // Host names are looked up by the socket itself before it connects.
+    m_socket->connectToHost(m_host, m_port);
+    if (!m_socket->waitForConnected(m_timeouts.ConnectMs)) {
+        const QString text = m_socket->error() == QAbstractSocket::SocketTimeoutError
+                                 ? QStringLiteral("Connection timed out")
+                                 : m_socket->errorString();
+        m_socket->abort();
+        throw ETcpError(text);
+    }
+    Report(eTcpStatus::Connected);
+}
+
+void TTcpClient::Adopt(intptr_t socketDescriptor)
+{
+    if (!m_socket)
+        m_socket = std::make_unique<QTcpSocket>();
+    m_socket->abort();
+    if (!m_socket->setSocketDescriptor(socketDescriptor))
+        Fail();
+}
+
+bool TTcpClient::Connected() const
+{
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void TTcpClient::Disconnect()
+{
+    if (!Connected())
+        return;
+    Report(eTcpStatus::Disconnecting);
+    // Every write has been flushed by then, so nothing is lost by closing at once.
+    m_socket->abort();
+    Report(eTcpStatus::Disconnected);
+}
+
+void TTcpClient::CheckStop() const
+{
+    if (m_stopRequested && m_stopRequested())
+        throw ETcpError(QStringLiteral("Stopped"));
+}
+
+void TTcpClient::Fail() const
+{
+    throw ETcpError(m_socket && m_socket->error() != QAbstractSocket::UnknownSocketError
+                        ? m_socket->errorString()
+                        : QStringLiteral("Not connected"));
+}
+
+void TTcpClient::Write(const uint8_t *data, size_t count)
+{
+    if (!Connected())
+        Fail();
+    // Qt's socket engine sends with MSG_NOSIGNAL, so a peer that has gone raises no SIGPIPE.
+    if (m_socket->write(reinterpret_cast<const char *>(data), qint64(count)) != qint64(count))
+        Fail();
+    QDeadlineTimer idle(m_timeouts.WriteMs);
+    while (m_socket->bytesToWrite() > 0) {
+        CheckStop();
+        if (idle.hasExpired())
+            throw ETcpError(QStringLiteral("Write timed out"));
+        const qint64 before = m_socket->bytesToWrite();
+        if (!m_socket->waitForBytesWritten(WaitSliceMs) &&
+            (m_socket->error() != QAbstractSocket::SocketTimeoutError || !Connected()))
+            Fail();
+        if (m_socket->bytesToWrite() < before)
+            idle.setRemainingTime(m_timeouts.WriteMs);
+    }
+}
+
+void TTcpClient::Read(uint8_t *data, size_t count)
+{
+    if (!m_socket || !m_socket->isOpen())
+        Fail();
+    size_t done = 0;
+    QDeadlineTimer idle(m_timeouts.ReadMs);
+    while (done < count) {
+        const qint64 got = m_socket->read(reinterpret_cast<char *>(data) + done, qint64(count - done));
+        if (got < 0)
+            Fail();
+        if (got > 0) {
+            done += size_t(got);
+            idle.setRemainingTime(m_timeouts.ReadMs);
+            continue;
+        }
+        if (!Connected())
+            Fail();
+        CheckStop();
+        if (idle.hasExpired())
+            throw ETcpError(QStringLiteral("Read timed out"));
+        const int slice = int(std::min<qint64>(WaitSliceMs, std::max<qint64>(1, idle.remainingTime())));
+        if (!m_socket->waitForReadyRead(slice) && m_socket->error() != QAbstractSocket::SocketTimeoutError &&
+            m_socket->bytesAvailable() == 0)
+            Fail();
+    }
+}
+
+void TTcpClient::ClearInput()
+{
+    if (m_socket && m_socket->bytesAvailable() > 0)
+        m_socket->readAll();
+}

@@ -1,0 +1,281 @@
+// The composition upload against display simulators on 127.0.0.1.
+
+#include "devices/uTDataSender.h"
+#include "tests/devices/SenderTestHelpers.h"
+#include "tests/support/TUploadFixture.h"
+
+#include <QTcpServer>
+#include <atomic>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Across = 4, Down = 2; // boards
+constexpr int Pixels = Across * 16 * Down * 8;
+
+struct TUpload
+{
+    TComposition Composition;
+    std::vector<TPX5Display> Displays;
+    std::vector<uint8_t> Buffer;
+    TRecordingSenderReport Report;
+    TFakeSleep Sleep;
+    std::atomic<TDataSender *> Sender{nullptr};
+
+    TUpload() { SizeComposition(Composition, Across, Down); }
+
+    TSpot &AddSpot(const QString &name)
+    {
+        Composition.AddSpot();
+        Composition.Spots.back().Name = name;
+        return Composition.Spots.back();
+    }
+
+    void Run(int readMs = 2000)
+    {
+        Sender = new TDataSender(&Report, &Composition, nullptr, &Buffer, 0, QString(), dcComposition,
+                                 &Displays, FastSeams(Sleep, readMs));
+        ASSERT_TRUE(Report.RunUntilFinished());
+    }
+
+    // Asks the running thread to stop; called on the thread itself, from its sleep.
+    void RequestStop()
+    {
+        while (!Sender.load())
+            QThread::yieldCurrentThread();
+        Sender.load()->requestInterruption();
+    }
+};
+
+TSimOptions Wired(const TPX5Display &display)
+{
+    TSimOptions options;
+    options.Wiring = Wiring(display);
+    return options;
+}
+
+// Far more bytes after frame 5 than the loopback buffers hold, so that a break there is seen
+// while frames are still written.
+constexpr int LongAcross = 8, LongDown = 8;
+constexpr int LongPixels = LongAcross * 16 * LongDown * 8;
+void AddLongSpot(TUpload &upload)
+{
+    SizeComposition(upload.Composition, LongAcross, LongDown);
+    TSpot &spot = upload.AddSpot("long");
+    for (uint32_t i = 0; i < 600; ++i)
+        spot.Frames.push_back(NoiseFrame(LongPixels, i));
+}
+
+uint16_t ClosedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+void ExpectSpotArrived(const TSimSpot &arrived, const TSpot &sent)
+{
+    std::vector<uint8_t> header;
+    sent.BuildWireHeader(header);
+    EXPECT_EQ(arrived.Header, header);
+    ASSERT_EQ(arrived.Frames.size(), sent.Frames.size());
+    for (size_t i = 0; i < sent.Frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        const TSimFrame &frame = arrived.Frames[i];
+        ASSERT_TRUE(frame.Received);
+        EXPECT_EQ(frame.Index, i);
+        EXPECT_EQ(frame.Time, uint16_t(sent.Frames[i].Time));
+        EXPECT_EQ(frame.Special, sent.Frames[i].Special);
+        EXPECT_TRUE(frame.Pixels == sent.Frames[i].Pixels);
+    }
+}
+
+} // namespace
+
+TEST(SenderUpload, EveryFrameArrivesByteForByte)
+{
+    TUpload upload;
+    TSpot &raw = upload.AddSpot("noise");
+    for (uint32_t i = 0; i < 3; ++i)
+        raw.Frames.push_back(NoiseFrame(Pixels, i));
+    const QString mixedName = QString::fromUtf8("flat and special żółw");
+    TSpot &mixed = upload.AddSpot(mixedName);
+    mixed.Frames.push_back(FlatFrame(Pixels, 1, 2, 3, 70000));
+    TFrm special = NoiseFrame(Pixels, 9);
+    special.SetSpecial(true);
+    special.SpecialFrame->TimeShown = 1;
+    special.SpecialFrame->TimeX = -2;
+    mixed.Frames.push_back(special);
+    upload.AddSpot("empty");
+
+    TDisplaySimulator simulator(Wired(SimDisplay(0, Across, Down)));
+    upload.Displays = {SimDisplay(simulator.Port(), Across, Down)};
+    upload.Run();
+
+    const TSimState state = simulator.State();
+    std::vector<uint8_t> schedule;
+    ASSERT_EQ(upload.Composition.BuildScheduleBlock(schedule), ercSuccess);
+    EXPECT_EQ(state.Schedule, schedule);
+    ASSERT_EQ(state.Spots.size(), 3u);
+    for (size_t s = 0; s < 3; ++s)
+        ExpectSpotArrived(state.Spots[s], upload.Composition.Spots[s]);
+    EXPECT_FALSE(state.Spots[0].Frames[0].Compressed);
+    EXPECT_TRUE(state.Spots[1].Frames[0].Compressed);
+    ASSERT_EQ(state.Spots[1].Frames[1].SpecialRecord.size(), 66u);
+    EXPECT_EQ(state.Spots[1].Frames[1].SpecialRecord[4], 0xFE);
+
+    const TRecordingSenderReport &report = upload.Report;
+    EXPECT_EQ(report.Lines.filter("SpotSent").join(','),
+              "SpotSent noise,SpotSent " + mixedName + ",SpotSent empty");
+    EXPECT_EQ(report.Count("ProgressStep 2"), 5);
+    EXPECT_EQ(report.Count("Status 11 1"), 0);
+    // The upload never counts as a successful single command.
+    EXPECT_FALSE(report.Succeeded);
+    // After each spot and after the display.
+    EXPECT_EQ(upload.Sleep.Sleeps(), (std::vector<int>{200, 200, 200, 200}));
+}
+
+TEST(SenderUpload, AResetInTheMiddleOfAFrameResumesAndDeliversEveryFrame)
+{
+    TUpload upload;
+    AddLongSpot(upload);
+    upload.AddSpot("after").Frames.push_back(NoiseFrame(LongPixels, 999));
+    TSimOptions options = Wired(SimDisplay(0, LongAcross, LongDown));
+    options.Faults.Resets = {{0, 5, 1000}};
+    TDisplaySimulator simulator(options);
+    upload.Displays = {SimDisplay(simulator.Port(), LongAcross, LongDown)};
+    upload.Run();
+
+    const TSimState state = simulator.State();
+    ASSERT_EQ(state.Spots.size(), 2u);
+    for (size_t s = 0; s < 2; ++s)
+        ExpectSpotArrived(state.Spots[s], upload.Composition.Spots[s]);
+    EXPECT_EQ(state.Connections, 2);
+    // The second connection asks where to go on, without a hello.
+    const std::vector<QString> expected = {"hello", "7", "11", "reset", "13", "16", "11"};
+    EXPECT_EQ(state.Events, expected);
+    const TRecordingSenderReport &report = upload.Report;
+    EXPECT_EQ(report.Lines.filter("Retry").join(','),
+              "Retry 1 8,Retry 1 7,Retry 1 6,Retry 1 5,Retry 1 4,Retry 1 3,Retry 1 2,Retry 1 1");
+    EXPECT_EQ(report.Count("Status 10 0"), 1);
+    EXPECT_EQ(report.Count("Status 11 1"), 0);
+}
+
+TEST(SenderUpload, RefusedReconnectsEndTheDisplayAfterTheFifthCountdown)
+{
+    TUpload upload;
+    AddLongSpot(upload);
+    TSimOptions options;
+    options.Faults.Resets = {{0, 5, 1000}};
+    options.Faults.RefuseReconnect = true;
+    TDisplaySimulator refusing(options);
+    TDisplaySimulator next;
+    upload.Displays = {SimDisplay(refusing.Port(), LongAcross, LongDown),
+                       SimDisplay(next.Port(), LongAcross, LongDown)};
+    upload.Run();
+
+    const TRecordingSenderReport &report = upload.Report;
+    EXPECT_EQ(report.CountStarting("Retry 5 "), 8);
+    EXPECT_EQ(report.CountStarting("Retry 6 "), 0);
+    EXPECT_EQ(report.Count("Status 10 0"), 4);
+    EXPECT_EQ(refusing.State().Connections, 1);
+    EXPECT_EQ(report.Lines.filter("SpotSent").join(','), "SpotSent long");
+    EXPECT_EQ(next.State().Spots.size(), 1u);
+    EXPECT_EQ(report.Lines.last(2).join(','), "Status 11 1,Finished 0");
+}
+
+TEST(SenderUpload, AnUnreachableDisplayFailsAndTheNextIsUploaded)
+{
+    TUpload upload;
+    upload.AddSpot("one").Frames.push_back(NoiseFrame(Pixels, 1));
+    TDisplaySimulator reachable;
+    TPX5Display unticked = SimDisplay(ClosedPort(), Across, Down);
+    unticked.Checked = false;
+    upload.Displays = {SimDisplay(ClosedPort(), Across, Down), unticked,
+                       SimDisplay(reachable.Port(), Across, Down)};
+    upload.Run();
+
+    const TRecordingSenderReport &report = upload.Report;
+    EXPECT_EQ(report.CountStarting("Exception "), 1);
+    EXPECT_EQ(report.Count("Failed 1"), 1);
+    EXPECT_EQ(report.Count("Status 9 3"), 2);
+    EXPECT_EQ(report.Lines.filter("SpotSent").join(','), "SpotSent one");
+    EXPECT_EQ(reachable.State().Spots.size(), 1u);
+    EXPECT_EQ(report.Lines.last(3).join(','), "ProgressPos 4 0,Status 11 1,Finished 0");
+}
+
+TEST(SenderUpload, AStopRequestContactsNoFurtherDisplay)
+{
+    TUpload upload;
+    upload.AddSpot("first").Frames.push_back(NoiseFrame(Pixels, 1));
+    upload.AddSpot("second").Frames.push_back(NoiseFrame(Pixels, 2));
+    TDisplaySimulator first, second, third;
+    upload.Displays = {SimDisplay(first.Port(), Across, Down), SimDisplay(second.Port(), Across, Down),
+                       SimDisplay(third.Port(), Across, Down)};
+    // The wait after the first spot.
+    upload.Sleep.OnSleep = [&](int) { upload.RequestStop(); };
+    upload.Run();
+
+    const TSimState state = first.State();
+    EXPECT_EQ(state.Events, (std::vector<QString>{"hello", "7", "11"}));
+    EXPECT_EQ(second.State().Connections, 0);
+    EXPECT_EQ(third.State().Connections, 0);
+    EXPECT_EQ(upload.Report.Lines.filter("SpotSent").join(','), "SpotSent first");
+}
+
+TEST(SenderUpload, RefusalsOfTheControllerFailTheDisplayAndTheNextFollows)
+{
+    struct TCase
+    {
+        const char *Name;
+        TSimFaults Faults;
+        QString Shown;
+        size_t SpotsSent; // of two
+    };
+    TSimFaults unequalHeader, deviceError, silent, badClosing, wrongHello;
+    unequalHeader.Replies[dcSpot] = {170, 171};
+    deviceError.Replies[dcComposition] = {209, 209};
+    silent.StallCommand = dcSpot;
+    badClosing.SpotClosing = {212, 212};
+    wrongHello.Hello = QByteArray("No\x02", 3);
+    const std::vector<TCase> cases = {
+        {"unequal spot header reply", unequalHeader, "ErrorPair 170 171", 0},
+        {"composition refused", deviceError, "Reply 209", 0},
+        {"silent controller", silent, "Exception Read timed out", 0},
+        {"spot not stored: shown, and the upload goes on", badClosing, "Reply 212", 2},
+        {"not a controller", wrongHello, "Status 4 1", 0},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUpload upload;
+        upload.AddSpot("a").Frames.push_back(NoiseFrame(Pixels, 1));
+        upload.AddSpot("b").Frames.push_back(FlatFrame(Pixels, 0, 0, 0));
+        TSimOptions options;
+        options.Faults = c.Faults;
+        TDisplaySimulator failing(options);
+        TDisplaySimulator next;
+        upload.Displays = {SimDisplay(failing.Port(), Across, Down), SimDisplay(next.Port(), Across, Down)};
+        upload.Run(300);
+
+        const TRecordingSenderReport &report = upload.Report;
+        EXPECT_GE(report.Count(c.Shown), 1) << report.Lines.join('\n').toStdString();
+        EXPECT_EQ(report.CountStarting("SpotSent "), int(c.SpotsSent) + 2);
+        EXPECT_EQ(next.State().Spots.size(), 2u);
+        EXPECT_EQ(report.Lines.last(2).join(','), "Status 11 1,Finished 0");
+    }
+}
+
+TEST(SenderUpload, ADisplayOfAnotherSizeIsNotSentTo)
+{
+    TUpload upload;
+    upload.AddSpot("a").Frames.push_back(NoiseFrame(Pixels, 1));
+    TDisplaySimulator wrongSize, rightSize;
+    upload.Displays = {SimDisplay(wrongSize.Port(), Across + 1, Down),
+                       SimDisplay(rightSize.Port(), Across, Down)};
+    upload.Run();
+
+    EXPECT_EQ(wrongSize.State().Connections, 0);
+    EXPECT_EQ(rightSize.State().Spots.size(), 1u);
+    EXPECT_EQ(upload.Report.Count("Status 12 1"), 1);
+    EXPECT_EQ(upload.Report.Lines.last(2).join(','), "Status 11 1,Finished 0");
+}

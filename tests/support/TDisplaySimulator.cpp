@@ -1,0 +1,447 @@
+#include "tests/support/TDisplaySimulator.h"
+
+#include "devices/Udevicepayloads.h"
+#include "platform/TTcpClient.h"
+
+#include <QTcpServer>
+#include <QThread>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <sys/socket.h>
+
+namespace {
+constexpr uint8_t Ok = 170;
+constexpr size_t ConfigSize = 709;
+constexpr size_t FontsSize = 76842;
+constexpr size_t ScheduleSize = 8759;
+constexpr size_t SpotHeaderSize = 70;
+constexpr size_t SpecialRecordSize = 66;
+// Fixed payload sizes of the single commands.
+const std::map<uint8_t, size_t> PayloadSizes = {{1, ConfigSize}, {3, FontsSize}, {4, 7},  {5, 8},
+                                                {12, 1},         {18, 0},        {19, 14}};
+
+uint16_t BigEndian16(const uint8_t *p)
+{
+    return uint16_t(p[0] << 8 | p[1]);
+}
+
+// Hands accepted sockets over as descriptors, so that a TTcpClient takes them.
+class TServer : public QTcpServer
+{
+public:
+    std::vector<qintptr> Pending;
+
+protected:
+    void incomingConnection(qintptr descriptor) override { Pending.push_back(descriptor); }
+};
+
+// Expands run-length records into raw R, G, B bytes; false when they do not make exactly
+// rawSize bytes.
+bool Expand(const std::vector<uint8_t> &in, size_t rawSize, std::vector<uint8_t> &out)
+{
+    out.clear();
+    for (size_t i = 0; i < in.size();) {
+        if (in[i] == 0xFF) {
+            if (i + 2 > in.size())
+                return false;
+            const size_t n = size_t(in[i + 1]) + 1;
+            if (i + 2 + 3 * n > in.size())
+                return false;
+            out.insert(out.end(), in.begin() + long(i) + 2, in.begin() + long(i + 2 + 3 * n));
+            i += 2 + 3 * n;
+        } else {
+            if (i + 4 > in.size())
+                return false;
+            for (int k = 0; k <= in[i]; ++k)
+                out.insert(out.end(), in.begin() + long(i) + 1, in.begin() + long(i) + 4);
+            i += 4;
+        }
+        if (out.size() > rawSize)
+            return false;
+    }
+    return out.size() == rawSize;
+}
+} // namespace
+
+class TDisplaySimulator::TImpl
+{
+public:
+    explicit TImpl(TSimOptions options) : m_options(std::move(options))
+    {
+        m_state.Config.assign(ConfigSize, 0);
+        m_thread.reset(QThread::create([this] { Run(); }));
+        m_thread->start();
+        std::unique_lock lock(m_mutex);
+        m_ready.wait(lock, [this] { return m_listening; });
+    }
+
+    ~TImpl()
+    {
+        m_stop = true;
+        m_thread->wait();
+    }
+
+    uint16_t Port() const { return m_port; }
+
+    TSimState State() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_state;
+    }
+
+    void SetConfig(std::vector<uint8_t> config)
+    {
+        std::lock_guard lock(m_mutex);
+        m_state.Config = std::move(config);
+    }
+
+private:
+    void Run()
+    {
+        TServer server;
+        const bool ok = server.listen(QHostAddress::LocalHost, m_options.Port);
+        {
+            std::lock_guard lock(m_mutex);
+            m_port = ok ? server.serverPort() : 0;
+            m_listening = true;
+        }
+        m_ready.notify_all();
+        while (ok && !m_stop) {
+            if (m_refusing && server.isListening())
+                server.close();
+            if (server.isListening())
+                server.waitForNewConnection(20);
+            else
+                QThread::msleep(20);
+            while (!server.Pending.empty()) {
+                const qintptr descriptor = server.Pending.front();
+                server.Pending.erase(server.Pending.begin());
+                Serve(descriptor);
+            }
+        }
+    }
+
+    void Event(const QString &text)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_state.Events.push_back(text);
+        }
+        if (m_options.OnEvent)
+            m_options.OnEvent(text);
+    }
+
+    void Serve(qintptr descriptor)
+    {
+        // The simulator waits for its client as long as the test runs; stop ends any wait.
+        TTcpClient client(TTcpTimeouts{1000, 60000, 60000}, [this] { return m_stop.load(); });
+        if (!m_options.Faults.Resets.empty()) {
+            // A scripted reset must meet a client that is still writing: a small receive buffer
+            // keeps the client from running megabytes ahead of what has been read.
+            const int size = 64 * 1024;
+            setsockopt(int(descriptor), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        }
+        client.Adopt(descriptor);
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_state.Connections;
+        }
+        try {
+            while (!m_stop)
+                Handle(client, descriptor);
+        } catch (const ETcpError &) {
+            // The client went away, or the stall or reset of the script ended the connection.
+        }
+        client.Disconnect();
+    }
+
+    std::vector<uint8_t> Read(TTcpClient &client, size_t count)
+    {
+        std::vector<uint8_t> bytes(count);
+        client.Read(bytes.data(), count);
+        return bytes;
+    }
+
+    void Send(TTcpClient &client, const QByteArray &bytes)
+    {
+        client.Write(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+    }
+
+    TSimPair Answer(TTcpClient &client, uint8_t command, TSimPair fallback = {Ok, Ok})
+    {
+        const auto scripted = m_options.Faults.Replies.find(command);
+        const TSimPair pair = scripted != m_options.Faults.Replies.end() ? scripted->second : fallback;
+        client.Write(pair.data(), pair.size());
+        return pair;
+    }
+
+    void Handle(TTcpClient &client, qintptr descriptor)
+    {
+        const std::vector<uint8_t> tag = Read(client, 4);
+        if (std::memcmp(tag.data(), "TVX?", 4) == 0) {
+            Event(QStringLiteral("hello"));
+            Send(client, m_options.Faults.Hello);
+            if (Read(client, 4) != std::vector<uint8_t>{'T', 'V', 'X', 'i'})
+                throw ETcpError(QStringLiteral("no identity request"));
+            Send(client, m_options.Faults.Identity);
+            return;
+        }
+        if (std::memcmp(tag.data(), "Dq3W", 4) != 0)
+            throw ETcpError(QStringLiteral("not a command"));
+        const uint8_t command = Read(client, 1)[0];
+        Event(QString::number(command));
+        if (command == m_options.Faults.StallCommand)
+            for (;;)
+                Read(client, 1);
+        switch (command) {
+        case 2: {
+            std::vector<uint8_t> config = State().Config;
+            config.resize(ConfigSize);
+            client.Write(config.data(), config.size());
+            return;
+        }
+        case 7:
+            ReceiveSchedule(client);
+            return;
+        case 11:
+            ReceiveSpot(client, descriptor);
+            return;
+        case 13:
+            SendState(client);
+            return;
+        case 16:
+            Resume(client, descriptor);
+            return;
+        default:
+            ReceiveSingle(client, command);
+        }
+    }
+
+    void ReceiveSingle(TTcpClient &client, uint8_t command)
+    {
+        const auto size = PayloadSizes.find(command);
+        if (size == PayloadSizes.end()) {
+            Answer(client, command, {200, 200});
+            return;
+        }
+        std::vector<uint8_t> payload = Read(client, size->second);
+        TSimPair fallback = {Ok, Ok};
+        if (command == 5 && payload != ErasePayload())
+            fallback = {204, 204};
+        {
+            std::lock_guard lock(m_mutex);
+            if (command == 1)
+                m_state.Config = payload;
+            m_state.Payloads[command] = std::move(payload);
+        }
+        Answer(client, command, fallback);
+    }
+
+    void ReceiveSchedule(TTcpClient &client)
+    {
+        std::vector<uint8_t> schedule = Read(client, ScheduleSize);
+        {
+            std::lock_guard lock(m_mutex);
+            const int spots = std::min(BigEndian16(&schedule[2]), uint16_t(512));
+            m_state.Spots.assign(size_t(spots), TSimSpot{});
+            for (int i = 0; i < spots; ++i)
+                m_state.Spots[size_t(i)].Frames.resize(BigEndian16(&schedule[5 + 2 * size_t(i)]));
+            m_state.Schedule = std::move(schedule);
+            m_state.UploadSpot = 0;
+            m_state.UploadedFrames = 0;
+            m_headers = 0;
+        }
+        Answer(client, 7);
+    }
+
+    void ReceiveSpot(TTcpClient &client, qintptr descriptor)
+    {
+        std::vector<uint8_t> header = Read(client, SpotHeaderSize);
+        bool room;
+        {
+            std::lock_guard lock(m_mutex);
+            room = m_headers < m_state.Spots.size();
+            if (room) {
+                m_state.UploadSpot = uint16_t(m_headers++);
+                m_state.UploadedFrames = 0;
+                m_state.Spots[m_state.UploadSpot].Header = std::move(header);
+            }
+        }
+        if (!room) {
+            const TSimPair full = {211, 211};
+            client.Write(full.data(), full.size());
+        } else if (Answer(client, 11) == TSimPair{Ok, Ok})
+            ReceiveFrames(client, descriptor);
+    }
+
+    void Resume(TTcpClient &client, qintptr descriptor)
+    {
+        const std::vector<uint8_t> point = Read(client, 4);
+        bool matches;
+        {
+            std::lock_guard lock(m_mutex);
+            matches = BigEndian16(&point[0]) == m_state.UploadSpot &&
+                      BigEndian16(&point[2]) == m_state.UploadedFrames &&
+                      m_state.UploadSpot < m_state.Spots.size();
+        }
+        if (Answer(client, 16, matches ? TSimPair{Ok, Ok} : TSimPair{213, 213}) == TSimPair{Ok, Ok})
+            ReceiveFrames(client, descriptor);
+    }
+
+    void SendState(TTcpClient &client)
+    {
+        uint8_t state[13] = {};
+        {
+            std::lock_guard lock(m_mutex);
+            const bool complete = !m_state.Spots.empty() && m_headers == m_state.Spots.size() &&
+                                  m_state.UploadedFrames == m_state.Spots.back().Frames.size();
+            state[8] = m_state.Schedule.empty() ? 0 : complete ? 2 : 1;
+            state[9] = uint8_t(m_state.UploadSpot >> 8);
+            state[10] = uint8_t(m_state.UploadSpot);
+            state[11] = uint8_t(m_state.UploadedFrames >> 8);
+            state[12] = uint8_t(m_state.UploadedFrames);
+        }
+        client.Write(state, sizeof state);
+    }
+
+    // Frames of the spot being uploaded, from the first that has not arrived yet, then the
+    // closing pair.
+    void ReceiveFrames(TTcpClient &client, qintptr descriptor)
+    {
+        for (;;) {
+            size_t spot, frame, count;
+            {
+                std::lock_guard lock(m_mutex);
+                spot = m_state.UploadSpot;
+                frame = m_state.UploadedFrames;
+                count = m_state.Spots[spot].Frames.size();
+            }
+            if (frame >= count)
+                break;
+            ResetIfScripted(client, descriptor, spot, frame);
+            TSimFrame received = ReceiveFrame(client);
+            std::lock_guard lock(m_mutex);
+            m_state.Spots[spot].Frames[frame] = std::move(received);
+            ++m_state.UploadedFrames;
+        }
+        client.Write(m_options.Faults.SpotClosing.data(), 2);
+    }
+
+    void ResetIfScripted(TTcpClient &client, qintptr descriptor, size_t spot, size_t frame)
+    {
+        auto &resets = m_options.Faults.Resets;
+        for (auto it = resets.begin(); it != resets.end(); ++it) {
+            if (size_t(it->Spot) != spot || size_t(it->Frame) != frame)
+                continue;
+            Read(client, size_t(it->AfterBytes));
+            resets.erase(it);
+            Event(QStringLiteral("reset"));
+            // No lingering: the client sees a reset, not an orderly close.
+            const linger noLinger = {1, 0};
+            setsockopt(int(descriptor), SOL_SOCKET, SO_LINGER, &noLinger, sizeof noLinger);
+            if (m_options.Faults.RefuseReconnect)
+                m_refusing = true;
+            client.Disconnect();
+            throw ETcpError(QStringLiteral("reset"));
+        }
+    }
+
+    TSimFrame ReceiveFrame(TTcpClient &client)
+    {
+        const std::vector<uint8_t> header = Read(client, 8);
+        TSimFrame frame;
+        frame.Received = true;
+        frame.Index = BigEndian16(&header[0]);
+        frame.Compressed = header[2] == 1;
+        frame.Special = header[3] == 1;
+        frame.Time = BigEndian16(&header[6]);
+        std::vector<uint8_t> payload = Read(client, BigEndian16(&header[4]));
+        if (frame.Special)
+            frame.SpecialRecord = Read(client, SpecialRecordSize);
+        size_t width, height;
+        {
+            std::lock_guard lock(m_mutex);
+            height = size_t(m_state.Schedule[0]) * 8;
+            width = size_t(m_state.Schedule[1]) * 16;
+        }
+        std::vector<uint8_t> raw;
+        if (!frame.Compressed)
+            raw = std::move(payload);
+        else if (!Expand(payload, width * height * 3, raw))
+            return frame;
+        if (!m_options.KeepPixels)
+            return frame;
+        if (frame.Special || !m_options.Wiring.empty())
+            frame.Pixels = Unwire(raw, width, height, frame.Special);
+        else
+            frame.Pixels = std::move(raw);
+        return frame;
+    }
+
+    // Puts the payload's pixels back where they stand on the display, as blue, green, red.
+    std::vector<uint8_t> Unwire(const std::vector<uint8_t> &raw, size_t width, size_t height,
+                                bool special) const
+    {
+        std::vector<uint8_t> pixels(width * height * 3, 0);
+        if (raw.size() != pixels.size())
+            return {};
+        auto put = [&](size_t from, size_t to) {
+            pixels[to] = raw[from + 2];
+            pixels[to + 1] = raw[from + 1];
+            pixels[to + 2] = raw[from];
+        };
+        if (special) {
+            for (size_t i = 0; i < pixels.size(); i += 3)
+                put(i, i);
+            return pixels;
+        }
+        size_t from = 0;
+        for (uint8_t port = 0; port < 8; ++port)
+            for (const TSimBoard &board : m_options.Wiring) {
+                if (board.Port != port)
+                    continue;
+                for (size_t r = 0; r < 8; ++r)
+                    for (size_t c = 0; c < 16; ++c, from += 3) {
+                        const size_t x = board.x * 16 + c, y = board.y * 8 + r;
+                        if (x < width && y < height && from < raw.size())
+                            put(from, (y * width + x) * 3);
+                    }
+            }
+        return pixels;
+    }
+
+    TSimOptions m_options;
+    std::unique_ptr<QThread> m_thread;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_ready;
+    bool m_listening = false;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_refusing{false};
+    size_t m_headers = 0; // spot headers accepted since the schedule
+    TSimState m_state;
+};
+
+TDisplaySimulator::TDisplaySimulator(TSimOptions options)
+    : m_impl(std::make_unique<TImpl>(std::move(options)))
+{
+}
+
+TDisplaySimulator::~TDisplaySimulator() = default;
+
+uint16_t TDisplaySimulator::Port() const
+{
+    return m_impl->Port();
+}
+
+TSimState TDisplaySimulator::State() const
+{
+    return m_impl->State();
+}
+
+void TDisplaySimulator::SetConfig(std::vector<uint8_t> config)
+{
+    m_impl->SetConfig(std::move(config));
+}

@@ -1,0 +1,108 @@
+#pragma once
+// A display controller on 127.0.0.1 for tests and the simulator tool: it speaks the device side of
+// the protocol on a byte stream, keeps its state across connections, decodes and keeps every
+// frame it receives, and follows a script of faults.
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+using TSimPair = std::array<uint8_t, 2>;
+
+struct TSimFaults
+{
+    // Reply pair per command byte; 170, 170 for the others.
+    std::map<uint8_t, TSimPair> Replies;
+    // The two bytes after a spot's last frame.
+    TSimPair SpotClosing = {170, 170};
+    // Answer to the hello and the identity that follows it.
+    QByteArray Hello = QByteArray("Ok\x02", 3);
+    QByteArray Identity = QByteArray("Dq3W") + QByteArray(19, 'x');
+    // Each reset fires once: the connection is reset after the given bytes of that frame's packet.
+    struct TReset
+    {
+        int Spot;
+        int Frame;
+        int AfterBytes;
+    };
+    std::vector<TReset> Resets;
+    // After a reset the simulator stops listening, so every reconnect is refused.
+    bool RefuseReconnect = false;
+    // The header of this command is read and never answered.
+    int StallCommand = -1;
+};
+
+// A board as the controller drives it: its port and position; in the display's board-list order.
+struct TSimBoard
+{
+    uint8_t Port;
+    uint32_t x;
+    uint32_t y;
+};
+
+struct TSimFrame
+{
+    bool Received = false;
+    uint16_t Index = 0;
+    bool Compressed = false;
+    bool Special = false;
+    uint16_t Time = 0;
+    // Blue, green, red, top row first when the wiring is known (special frames always);
+    // otherwise the expanded payload as it came. Empty when a compressed payload was damaged.
+    std::vector<uint8_t> Pixels;
+    std::vector<uint8_t> SpecialRecord;
+};
+
+struct TSimSpot
+{
+    std::vector<uint8_t> Header;
+    std::vector<TSimFrame> Frames;
+};
+
+struct TSimState
+{
+    int Connections = 0;
+    // "hello", then each command byte in decimal, in arrival order.
+    std::vector<QString> Events;
+    std::map<uint8_t, std::vector<uint8_t>> Payloads; // last payload per single command
+    std::vector<uint8_t> Config;                      // answered to dcDownloadConfig
+    std::vector<uint8_t> Schedule;
+    std::vector<TSimSpot> Spots;
+    uint16_t UploadSpot = 0;
+    uint16_t UploadedFrames = 0;
+};
+
+struct TSimOptions
+{
+    uint16_t Port = 0; // 0: any free port
+    TSimFaults Faults;
+    std::vector<TSimBoard> Wiring;
+    // Off, frames are decoded and counted but their pixels dropped, so that a benchmark measures
+    // the client rather than the simulator's memory.
+    bool KeepPixels = true;
+    // Called on the simulator's thread with each event.
+    std::function<void(const QString &)> OnEvent;
+};
+
+class TDisplaySimulator
+{
+public:
+    // Listens on 127.0.0.1 before it returns; Port() is 0 when that failed.
+    explicit TDisplaySimulator(TSimOptions options = {});
+    ~TDisplaySimulator();
+    TDisplaySimulator(const TDisplaySimulator &) = delete;
+    TDisplaySimulator &operator=(const TDisplaySimulator &) = delete;
+
+    uint16_t Port() const;
+    TSimState State() const;
+    void SetConfig(std::vector<uint8_t> config);
+
+private:
+    class TImpl;
+    std::unique_ptr<TImpl> m_impl;
+};

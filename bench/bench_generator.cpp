@@ -21,6 +21,9 @@ struct TBenchEffect
     eEffectType Id;
     int Variant;
     TEffectParams Params;
+    TEffectSettings Settings = {};
+    // Display-sized picture files of a picture-set effect.
+    int Pictures = 0;
 };
 
 // One line per renderer variant; later renderers add theirs here.
@@ -73,11 +76,35 @@ const TBenchEffect Effects[] = {
     {"Reveal3/from_bottom_hiding", eefReveal3, 7, {{"Direction", 3}, {"Show", 0}}},
     {"Reveal4/show", eefReveal4, 0, {{"Show", 1}}},
     {"Reveal4/hide", eefReveal4, 1, {{"Show", 0}}},
+    {"Pictures/20", eefPictures, 1, {{"Speed", 500}}, {}, 20},
+    {"Rotate/clockwise_10", eefRotate, 0, {{"Clockwise", 0}, {"FramesCount", 10}}},
+    {"Rotate/counterclockwise_100", eefRotate, 5, {{"Clockwise", 1}, {"FramesCount", 100}}},
+    {"TextReflect/right_to_left",
+     eefTextReflect,
+     0,
+     {{"Direction", 0}},
+     {{"Transparency", {estSlider, 236, 32, nullptr, {}}}}},
+    {"TextReflect/top_to_bottom",
+     eefTextReflect,
+     2,
+     {{"Direction", 2}},
+     {{"Transparency", {estSlider, 236, 32, nullptr, {}}}}},
+    {"LasVegas/ramp", eefLasVegas, 0, {{"Clockwise", 0}}},
+    {"LasVegas/random", eefLasVegas, 7, {{"Clockwise", 1}}},
+    {"Laser/from_left", eefLaser, 1, {{"Direction", 1}}},
+    {"Laser/from_bottom", eefLaser, 3, {{"Direction", 3}}},
+    {"Winter/1", eefWinter, 0, {{"Duration", 1}}},
+    {"Winter/3", eefWinter, 2, {{"Duration", 3}}},
+    {"RandomDisappear/20", eefRandomDisappear, 0, {{"Show", 1}, {"Treshold", 20}}},
+    {"RandomDisappear/60", eefRandomDisappear, 3, {{"Show", 0}, {"Treshold", 60}}},
+    {"Mosaic/coarser", eefMosaic, 0, {{"Show", 1}}},
+    {"Mosaic/clearer", eefMosaic, 1, {{"Show", 0}}},
 };
 
 QString BenchFont()
 {
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    const int id =
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     return id < 0 ? QStringLiteral("DejaVu Sans") : QFontDatabase::applicationFontFamilies(id).value(0);
 }
 
@@ -111,10 +138,8 @@ struct TBenchGenerator
     TEffectGenerator gen;
     TBenchGenerator(int w, int h)
     {
-        size.PixelWidth = w;
-        size.PixelHeight = h;
-        size.DisplayType = edtRectangle;
-        size.BoardType = ebtTVX30;
+        // Modules of one 16 x 8 board, so the snow counts the boards across.
+        size.Set(w / GlobalDefs::BoardPixelWidth, h / GlobalDefs::BoardPixelHeight, edtRectangle, ebtTVX30);
         gen.SetDisplayGeometry(&size);
         TEffectTextOptions &t = gen.Creation->Text1;
         static const QString font = BenchFont();
@@ -131,8 +156,23 @@ void BM_Generate(benchmark::State &state, const TBenchEffect *effect, int w, int
     in.EffectId = effect->Id;
     in.VariantIndex = effect->Variant;
     in.Params = effect->Params;
-    QTemporaryDir pictures;
-    ChooseSettingsAndPictures(b.gen, *effect, pictures);
+    QTemporaryDir dir;
+    ChooseSettingsAndPictures(b.gen, *effect, dir);
+    // An entry's own settings replace the catalogue's where it names them.
+    TEffectSettings settings =
+        !effect->Settings.empty() ? effect->Settings : in.Settings ? *in.Settings : TEffectSettings{};
+    in.Settings = &settings;
+    if (effect->Pictures > 0) {
+        QImage picture(w, h, QImage::Format_RGB888);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                picture.setPixel(x, y, qRgb(x * 5 % 256, y * 3 % 256, (x + y) % 256));
+        for (int i = 0; i < effect->Pictures; ++i) {
+            in.Pictures.append(dir.filePath(QStringLiteral("%1.png").arg(i)));
+            picture.save(in.Pictures.back());
+        }
+        in.ContentKind = eckPicture;
+    }
     double seconds = 0;
     int64_t runs = 0;
     size_t frames = 0;
@@ -177,11 +217,12 @@ int main(int argc, char **argv)
     InitBoardDimensions();
     for (auto [w, h] : {std::pair{64, 32}, {256, 64}})
         for (const TBenchEffect &e : Effects) {
-            const std::string name = std::string("Generate/") + e.Name + "/" + std::to_string(w) + "x" +
-                                     std::to_string(h);
+            const std::string name =
+                std::string("Generate/") + e.Name + "/" + std::to_string(w) + "x" + std::to_string(h);
             benchmark::RegisterBenchmark(name.c_str(), BM_Generate, &e, w, h)->Unit(benchmark::kMillisecond);
         }
-    benchmark::RegisterBenchmark("RenderPreview/text/256x64", BM_RenderPreview)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("RenderPreview/text/256x64", BM_RenderPreview)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

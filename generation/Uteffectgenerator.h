@@ -172,4 +172,7 @@ private:
     // The chosen value of an effect setting; false, with the result set to the missing-setting
     // code, when the effect has no such setting or no value was chosen.
     bool Setting(const char *name, int32_t &value, uint8_t &result) const;
+    // Picture loading lets the window repaint between pictures; a generation started meanwhile
+    // must not add to the frames in hand.
+    bool LoadingPictures = false;
 };

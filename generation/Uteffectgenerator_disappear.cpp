@@ -1,0 +1,58 @@
+// The content vanishing into black pixel by pixel, or growing out of it.
+#include "generation/Uteffectgenerator.h"
+
+#include "core/Uglobaldefs.h"
+#include "core/Umsgroutines.h"
+
+#include <algorithm>
+
+namespace {
+constexpr uint32_t HoldTime = 500;
+}
+
+void TEffectGenerator::GenerateRandomDisappear(uint8_t &result)
+{
+    int32_t show = 0, threshold = 0;
+    if (!Param("Show", show, result) || !Param("Treshold", threshold, result))
+        return;
+    TBitmap24 content, frame;
+    RenderTextFrame(&content);
+    SizeBitmap(frame);
+    TFrm pixels = NewFrame();
+    if (!BitmapToFrameBits(content, pixels.Pixels)) {
+        result = ercDataError;
+        return;
+    }
+
+    // Each pixel's step of going black; a threshold below 1 leaves them all for the first step.
+    const uint32_t range = uint32_t(std::max(threshold, 0));
+    std::vector<uint32_t> counters(size_t(Width) * Height);
+    for (uint32_t &c : counters)
+        c = Random->Below(range);
+    const uint32_t last = counters.empty() ? 0 : *std::max_element(counters.begin(), counters.end());
+
+    std::vector<TFrm> own;
+    const auto append = [&](const TBitmap24 &bitmap, uint32_t timeMs) {
+        const uint8_t code = AppendBitmapFrame(&bitmap, &own, timeMs);
+        if (code != ercSuccess)
+            result = code;
+        return code == ercSuccess;
+    };
+    if (!append(content, HoldTime))
+        return;
+    // At least one step, so that the sequence always ends black.
+    for (uint32_t step = 0; step < std::max(last, 1u); ++step) {
+        for (size_t i = 0; i < counters.size(); ++i) {
+            if (counters[i] > 0)
+                --counters[i];
+            if (counters[i] == 0)
+                std::fill_n(pixels.Pixels.begin() + i * 3, 3, 0);
+        }
+        FrameBitsToBitmap(frame, pixels.Pixels);
+        if (!append(frame, GlobalDefs::MinFrameTime))
+            return;
+    }
+    if (show == 0)
+        std::reverse(own.begin(), own.end());
+    Frames = std::move(own);
+}

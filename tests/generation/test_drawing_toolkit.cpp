@@ -2,6 +2,7 @@
 
 #include "core/Uglobaldefs.h"
 #include "tests/support/TFixedTextMetrics.h"
+#include "tests/support/TSolidBitmap.h"
 
 #include <QFontDatabase>
 #include <gtest/gtest.h>
@@ -30,13 +31,6 @@ struct TToolkit
         text.TextLength = uint32_t(t.size());
     }
 };
-
-TBitmap24 Solid(int w, int h, uint32_t color)
-{
-    TBitmap24 b(w, h);
-    b.Fill(color);
-    return b;
-}
 } // namespace
 
 TEST(TextLayout, FittingTakesTheLargestSizeThatFitsPerMode)

@@ -4,6 +4,7 @@
 #include "core/Umsgroutines.h"
 #include "tests/support/TFixedRandom.h"
 #include "tests/support/TFixedTextMetrics.h"
+#include "tests/support/TSolidBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -54,13 +55,6 @@ struct TRendering
         return b;
     }
 };
-
-TBitmap24 Solid(int w, int h, uint32_t color)
-{
-    TBitmap24 b(w, h);
-    b.Fill(color);
-    return b;
-}
 } // namespace
 
 // 32 x 16 with "ab": the fitted size is 14 points, so the text block is 28 x 16.

@@ -9,6 +9,12 @@ class TSilentPresenter : public IMessagePresenter
 {
 public:
     void Show(eMessageKind, const QString &, const QString &) override {}
+    // Without a presenter nobody can answer, so nothing goes ahead.
+    eAnswer Ask(eMessageKind, const QString &, const QString &, eAnswerButtons buttons) override
+    {
+        return buttons == eAnswerButtons::YesNoCancel ? eAnswer::Cancel : eAnswer::No;
+    }
+    bool AskQuestion(const QString &, const QString &, bool, bool *) override { return false; }
 };
 
 std::shared_ptr<IMessagePresenter> &Presenter()
@@ -33,6 +39,22 @@ std::shared_ptr<IMessagePresenter> SetMessagePresenter(std::shared_ptr<IMessageP
 void ShowInfoMessage(const QString &text) { ShowMessage(eMessageKind::Info, text); }
 void ShowWarningMessage(const QString &text) { ShowMessage(eMessageKind::Warning, text); }
 void ShowErrorMessage(const QString &text) { ShowMessage(eMessageKind::Error, text); }
+
+eAnswer AskYesNo(const QString &text, eMessageKind icon)
+{
+    return Presenter()->Ask(icon, QCoreApplication::applicationName(), text, eAnswerButtons::YesNo);
+}
+
+eAnswer AskYesNoCancel(const QString &text)
+{
+    return Presenter()->Ask(eMessageKind::Question, QCoreApplication::applicationName(), text,
+                            eAnswerButtons::YesNoCancel);
+}
+
+bool AskQuestion(const QString &question, const QString &explanation, bool showDoNotAsk, bool *askAgain)
+{
+    return Presenter()->AskQuestion(question, explanation, showDoNotAsk, askAgain);
+}
 
 void ErrorCodeToText(uint8_t code, QString &text)
 {

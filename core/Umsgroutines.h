@@ -6,13 +6,23 @@
 #include <cstdint>
 #include <memory>
 
-enum class eMessageKind { Info, Warning, Error };
+enum class eMessageKind { Info, Warning, Error, Question };
+
+enum class eAnswer { Yes, No, Cancel };
+enum class eAnswerButtons { YesNo, YesNoCancel };
 
 class IMessagePresenter
 {
 public:
     virtual ~IMessagePresenter() = default;
     virtual void Show(eMessageKind kind, const QString &caption, const QString &text) = 0;
+    // A message box with a question (or warning) icon and Yes/No or Yes/No/Cancel buttons.
+    virtual eAnswer Ask(eMessageKind icon, const QString &caption, const QString &text, eAnswerButtons buttons) = 0;
+    // The program's own question window: a question, its explanation and, when showDoNotAsk is
+    // set, the "do not ask me this question" box, whose tick on Yes clears *askAgain.
+    // True for Yes.
+    virtual bool AskQuestion(const QString &question, const QString &explanation, bool showDoNotAsk,
+                             bool *askAgain) = 0;
 };
 
 // Installs the presenter that the three helpers use; returns the previous one.
@@ -21,6 +31,13 @@ std::shared_ptr<IMessagePresenter> SetMessagePresenter(std::shared_ptr<IMessageP
 void ShowInfoMessage(const QString &text);
 void ShowWarningMessage(const QString &text);
 void ShowErrorMessage(const QString &text);
+
+// Question boxes captioned with the application title; the icon is eMessageKind::Question or
+// eMessageKind::Warning.
+eAnswer AskYesNo(const QString &text, eMessageKind icon = eMessageKind::Question);
+eAnswer AskYesNoCancel(const QString &text);
+bool AskQuestion(const QString &question, const QString &explanation, bool showDoNotAsk = false,
+                 bool *askAgain = nullptr);
 
 // Result codes of generation, input checks and streams.
 enum eResultCode : uint8_t {

@@ -1,13 +1,55 @@
 #include "core/forms/TMessageBoxPresenter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
+
+namespace {
+QMessageBox::Icon IconOf(eMessageKind kind)
+{
+    switch (kind) {
+    case eMessageKind::Info: return QMessageBox::Information;
+    case eMessageKind::Warning: return QMessageBox::Warning;
+    case eMessageKind::Error: return QMessageBox::Critical;
+    case eMessageKind::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
 
 void TMessageBoxPresenter::Show(eMessageKind kind, const QString &caption, const QString &text)
 {
-    const QMessageBox::Icon icon = kind == eMessageKind::Info      ? QMessageBox::Information
-                                   : kind == eMessageKind::Warning ? QMessageBox::Warning
-                                                                   : QMessageBox::Critical;
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(IconOf(kind), caption, text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
+}
+
+eAnswer TMessageBoxPresenter::Ask(eMessageKind icon, const QString &caption, const QString &text,
+                                  eAnswerButtons buttons)
+{
+    QMessageBox::StandardButtons choice = QMessageBox::Yes | QMessageBox::No;
+    if (buttons == eAnswerButtons::YesNoCancel)
+        choice |= QMessageBox::Cancel;
+    QMessageBox box(IconOf(icon), caption, text, choice, QApplication::activeWindow());
+    switch (box.exec()) {
+    case QMessageBox::Yes: return eAnswer::Yes;
+    case QMessageBox::No: return eAnswer::No;
+    default: return buttons == eAnswerButtons::YesNoCancel ? eAnswer::Cancel : eAnswer::No;
+    }
+}
+
+bool TMessageBoxPresenter::AskQuestion(const QString &question, const QString &explanation, bool showDoNotAsk,
+                                       bool *askAgain)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), question,
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setInformativeText(explanation);
+    QCheckBox *doNotAsk = nullptr;
+    if (showDoNotAsk) {
+        doNotAsk = new QCheckBox(QStringLiteral("Do not ask me this question"), &box);
+        box.setCheckBox(doNotAsk);
+    }
+    const bool yes = box.exec() == QMessageBox::Yes;
+    if (yes && doNotAsk && doNotAsk->isChecked() && askAgain)
+        *askAgain = false;
+    return yes;
 }

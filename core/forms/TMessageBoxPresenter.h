@@ -1,5 +1,5 @@
 #pragma once
-// Shows the program's messages in modal message boxes over the active window.
+// Shows the program's messages and questions in modal boxes over the active window.
 
 #include "core/Umsgroutines.h"
 
@@ -7,4 +7,7 @@ class TMessageBoxPresenter : public IMessagePresenter
 {
 public:
     void Show(eMessageKind kind, const QString &caption, const QString &text) override;
+    eAnswer Ask(eMessageKind icon, const QString &caption, const QString &text, eAnswerButtons buttons) override;
+    bool AskQuestion(const QString &question, const QString &explanation, bool showDoNotAsk,
+                     bool *askAgain) override;
 };

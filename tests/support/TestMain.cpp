@@ -5,7 +5,9 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Screenshot runs (PX5_SCREENSHOTS set, under xvfb-run) keep the platform they are given.
+    if (qEnvironmentVariableIsEmpty("PX5_SCREENSHOTS"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     // A data module made by any test keeps its settings in a home of its own, never the real one.
     TTempHome home;
     QApplication app(argc, argv);

@@ -1,0 +1,121 @@
+// The effect editor page of the main window: the choice of source, the variant tiles, the
+// source editors, the editor preview and the buttons that insert or drop the frames.
+
+#include "ui/FR_MainForm.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int ChoiceWidth = 185;
+constexpr int EditorsMinimumHeight = 190;
+
+template <typename T> T *Named(T *object, const char *name)
+{
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
+QWidget *Page(QStackedWidget *pages, const char *name)
+{
+    auto *page = Named(new QWidget(pages), name);
+    pages->addWidget(page);
+    return page;
+}
+
+QWidget *Tab(QTabWidget *tabs, const char *name)
+{
+    auto *page = Named(new QWidget(tabs), name);
+    tabs->addTab(page, QString());
+    return page;
+}
+
+QToolButton *ActionButton(QWidget *parent, QAction *action)
+{
+    auto *button = new QToolButton(parent);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumWidth(90);
+    button->setDefaultAction(action);
+    return button;
+}
+} // namespace
+
+void BuildEditorPage(TMainComponents &c)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    static_cast<QVBoxLayout *>(c.tbEditor->layout())->addLayout(row);
+
+    c.pEffectsChoice = Named(new QWidget(c.tbEditor), "pEffectsChoice");
+    c.pEffectsChoice->setFixedWidth(ChoiceWidth);
+    auto *choice = new QVBoxLayout(c.pEffectsChoice);
+    choice->setContentsMargins(2, 2, 2, 2);
+    c.pEffectInputChoice = Named(new QWidget(c.pEffectsChoice), "pEffectInputChoice");
+    auto *inputs = new QVBoxLayout(c.pEffectInputChoice);
+    inputs->setContentsMargins(2, 2, 2, 2);
+    c.rbText = Named(new QRadioButton(c.pEffectInputChoice), "rbText");
+    c.rbImage = Named(new QRadioButton(c.pEffectInputChoice), "rbImage");
+    c.rbTwoLInes = Named(new QRadioButton(c.pEffectInputChoice), "rbTwoLInes");
+    c.rbTwoPictures = Named(new QRadioButton(c.pEffectInputChoice), "rbTwoPictures");
+    c.rbSWF = Named(new QRadioButton(c.pEffectInputChoice), "rbSWF");
+    c.rbMovie = Named(new QRadioButton(c.pEffectInputChoice), "rbMovie");
+    for (QRadioButton *rb : {c.rbText, c.rbImage, c.rbTwoLInes, c.rbTwoPictures, c.rbSWF, c.rbMovie})
+        inputs->addWidget(rb);
+    c.lbChooseEffect = Named(new QLabel(c.pEffectsChoice), "lbChooseEffect");
+    c.sbEditorEffects = Named(new QScrollArea(c.pEffectsChoice), "sbEditorEffects");
+    c.sbEditorEffects->setWidgetResizable(true);
+    c.sbEditorEffects->setFrameShape(QFrame::NoFrame);
+    c.sbEditorEffects->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *tiles = new QWidget(c.sbEditorEffects);
+    tiles->setStyleSheet(QStringLiteral("background: black;"));
+    c.sbEditorEffects->setWidget(tiles);
+    choice->addWidget(c.pEffectInputChoice);
+    choice->addWidget(c.lbChooseEffect);
+    choice->addWidget(c.sbEditorEffects, 1);
+
+    c.pEditor = Named(new QWidget(c.tbEditor), "pEditor");
+    auto *editor = new QVBoxLayout(c.pEditor);
+    editor->setContentsMargins(2, 2, 2, 2);
+    c.pEditors = Named(new QWidget(c.pEditor), "pEditors");
+    c.pEditors->setMinimumHeight(EditorsMinimumHeight);
+    auto *editors = new QHBoxLayout(c.pEditors);
+    editors->setContentsMargins(0, 0, 0, 0);
+    c.pcEditors = Named(new QStackedWidget(c.pEditors), "pcEditors");
+    c.tbText = Page(c.pcEditors, "tbText");
+    c.tbImageExplorer = Page(c.pcEditors, "tbImageExplorer");
+    c.tbTwoLines = Page(c.pcEditors, "tbTwoLines");
+    c.tbSWFExplorer = Page(c.pcEditors, "tbSWFExplorer");
+    c.tbTwoImages = Page(c.pcEditors, "tbTwoImages");
+    c.tbMovieExplorer = Page(c.pcEditors, "tbMovieExplorer");
+    auto *twoImages = new QVBoxLayout(c.tbTwoImages);
+    twoImages->setContentsMargins(0, 0, 0, 0);
+    c.pcTwoImages = Named(new QTabWidget(c.tbTwoImages), "pcTwoImages");
+    c.pcTwoImages->setTabPosition(QTabWidget::West);
+    c.tbTwoPictures1 = Tab(c.pcTwoImages, "tbTwoPictures1");
+    c.tbTwoPictures2 = Tab(c.pcTwoImages, "tbTwoPictures2");
+    c.tbTwoPicturesText = Tab(c.pcTwoImages, "tbTwoPicturesText");
+    c.tbTwoPicturesText1 = Tab(c.pcTwoImages, "tbTwoPicturesText1");
+    c.tbTwoPicturesEffectSettings = Tab(c.pcTwoImages, "tbTwoPicturesEffectSettings");
+    // A page for the second text panel that is never shown.
+    c.pcTwoImages->setTabVisible(c.pcTwoImages->indexOf(c.tbTwoPicturesText1), false);
+    twoImages->addWidget(c.pcTwoImages);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(ActionButton(c.pEditors, c.acInsertFramesOk));
+    buttons->addWidget(ActionButton(c.pEditors, c.acInsertFramesCancel));
+    buttons->addStretch(1);
+    editors->addWidget(c.pcEditors, 1);
+    editors->addLayout(buttons);
+    editor->addWidget(c.pEditors);
+    // The editor preview goes below the editors.
+    editor->addStretch(1);
+
+    row->addWidget(c.pEffectsChoice);
+    row->addWidget(c.pEditor, 1);
+}

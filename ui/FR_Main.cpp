@@ -6,8 +6,10 @@
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
 #include "devices/Udevicecodes.h"
+#include "devices/forms/FR_DisplaysKindAndSize.h"
 #include "devices/forms/FR_Sending.h"
 #include "platform/Usystemlanguage.h"
+#include "ui/FR_Question.h"
 #include "ui/TMainStatusBar.h"
 #include "ui/TWorkModeBar.h"
 #include "ui/logic/Umainstart.h"
@@ -34,6 +36,9 @@
 namespace {
 const QString Section = QStringLiteral("fMain");
 constexpr int MsgError = 172;
+constexpr int MsgParametersCaption = 206;
+constexpr int MsgSetParameters = 207;
+constexpr int MsgParametersRequired = 208;
 constexpr int MsgFirstModeName = 261;
 constexpr int ImageSpotListDaily = 21, ImageSpotListWeekly = 22, ImageSpotList = 20;
 
@@ -121,8 +126,17 @@ TfMain::~TfMain()
 bool TfMain::RunFirstRunSetup()
 {
     TFirstRunSteps steps;
-    steps.AskToSetUp = [] { return AskQuestion(LngMessages[207], LngMessages[208]); };
-    steps.ChooseDisplay = []() -> std::optional<TDisplayChoice> { return std::nullopt; };
+    steps.AskToSetUp = [] {
+        return TfQuestion::Ask(LngMessages[MsgSetParameters], LngMessages[MsgParametersRequired], false, nullptr,
+                               LngMessages[MsgParametersCaption]);
+    };
+    steps.ChooseDisplay = [this]() -> std::optional<TDisplayChoice> {
+        TfDisplaysKindAndSize dialog(this, true);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return TDisplayChoice{dialog.GetWidth(), dialog.GetHeight(), uint8_t(dialog.GetKind()),
+                              uint8_t(dialog.GetBoardType())};
+    };
     steps.SaveSettings = [] { DM->SaveConfig(); };
     if (!::RunFirstRunSetup(DM->Composition, *DM->Generator, steps))
         return false;

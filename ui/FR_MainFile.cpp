@@ -7,6 +7,7 @@
 #include "core/Umsgroutines.h"
 #include "core/forms/FR_CompoLoad.h"
 #include "core/forms/uDM.h"
+#include "ui/FR_Question.h"
 
 #include <algorithm>
 
@@ -39,7 +40,7 @@ bool TfMain::OpenCompositionFile(const QString &fileName)
         return false;
     }
     if (!(size == composition.Size)) {
-        if (!AskQuestion(LngMessages[MsgSetParameters], OtherParametersText(composition.Size, size)))
+        if (!TfQuestion::Ask(LngMessages[MsgSetParameters], OtherParametersText(composition.Size, size)))
             return false;
         composition.SetMode(mode);
         composition.SetDisplaySettings(size.Width, size.Height, size.DisplayType, size.BoardType);

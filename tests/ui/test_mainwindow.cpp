@@ -5,6 +5,7 @@
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
 #include "core/forms/uDM.h"
+#include "devices/forms/FR_DisplaysKindAndSize.h"
 #include "devices/forms/FR_Sending.h"
 #include "tests/support/TDisplaySimulator.h"
 #include "tests/support/TRecordingPresenter.h"
@@ -18,6 +19,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
@@ -130,6 +135,30 @@ bool SpinUntil(const std::function<bool()> &done, int timeoutMs = 20000)
     return done();
 }
 
+// Answers the display kind and size dialog when it shows: 3 x 2 modules of TVX20 and Confirm, or
+// Cancel.
+void AnswerKindAndSize(bool confirm)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, confirm] {
+        auto *dialog = qobject_cast<TfDisplaysKindAndSize *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->deleteLater();
+        if (!confirm) {
+            dialog->findChild<QAction *>("acCancel")->trigger();
+            return;
+        }
+        dialog->findChild<QRadioButton *>("rbRegular")->click();
+        auto *types = dialog->findChild<QComboBox *>("cbBoardType");
+        types->setCurrentIndex(types->findData(int(ebtTVX20)));
+        dialog->findChild<QLineEdit *>("edWidth")->setText("3");
+        dialog->findChild<QLineEdit *>("edHeight")->setText("2");
+        dialog->findChild<QAction *>("acOk")->trigger();
+    });
+    poll->start(10);
+}
+
 class MainWindowTest : public testing::Test
 {
 protected:
@@ -185,6 +214,35 @@ TEST_F(MainWindowTest, FirstStartAsksForTheSettingsAndNoEndsWithoutWindowOrSetti
     EXPECT_FALSE(AnyWindowVisible());
     EXPECT_FALSE(QFile::exists(ConfigPath()));
     EXPECT_EQ(DM, nullptr);
+}
+
+TEST_F(MainWindowTest, FirstStartSetUpWithOkStartsAndTheNextStartAsksNothing)
+{
+    TLanguageEnvironment lang("en_GB.UTF-8");
+    presenter.Answer(eAnswer::Yes);
+    AnswerKindAndSize(false);
+    EXPECT_EQ(RunProgram({"pixmere5"}), 0);
+    EXPECT_FALSE(QFile::exists(ConfigPath())) << "a cancelled dialog ends the start too";
+
+    presenter.Answer(eAnswer::Yes);
+    AnswerKindAndSize(true);
+    Start();
+    const TRecordedMessage *question = FindMessage(presenter, eMessageKind::Question);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->Title, "Parameters of composition");
+    EXPECT_FALSE(DM->StartAborted);
+    EXPECT_EQ(DM->Composition.Size.Width, 3);
+    EXPECT_EQ(DM->Composition.Size.BoardType, ebtTVX20);
+    EXPECT_EQ(DM->Generator->Width, DM->Composition.Size.PixelWidth);
+    // Saved at once, not only at the end of the run.
+    EXPECT_TRUE(ReadFile(ConfigPath()).contains("BoardType=\"2\""));
+    window.reset();
+    dm.reset();
+
+    presenter.Clear();
+    Start();
+    EXPECT_EQ(FindMessage(presenter, eMessageKind::Question), nullptr);
+    EXPECT_EQ(DM->Composition.Size.Height, 2);
 }
 
 TEST_F(MainWindowTest, StartFileThatCannotBeUsedEndsTheStartAfterItsMessage)

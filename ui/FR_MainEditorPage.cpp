@@ -13,22 +13,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using MainForm::AddPage;
+using MainForm::Lay;
+using MainForm::Named;
+
 namespace {
 constexpr int ChoiceWidth = 185;
 constexpr int EditorsMinimumHeight = 190;
-
-template <typename T> T *Named(T *object, const char *name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
-
-QWidget *Page(QStackedWidget *pages, const char *name)
-{
-    auto *page = Named(new QWidget(pages), name);
-    pages->addWidget(page);
-    return page;
-}
 
 QWidget *Tab(QTabWidget *tabs, const char *name)
 {
@@ -50,16 +41,13 @@ QToolButton *ActionButton(QWidget *parent, QAction *action)
 void BuildEditorPage(TMainComponents &c)
 {
     auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    static_cast<QVBoxLayout *>(c.tbEditor->layout())->addLayout(row);
+    static_cast<QBoxLayout *>(c.tbEditor->layout())->addLayout(row);
 
     c.pEffectsChoice = Named(new QWidget(c.tbEditor), "pEffectsChoice");
     c.pEffectsChoice->setFixedWidth(ChoiceWidth);
-    auto *choice = new QVBoxLayout(c.pEffectsChoice);
-    choice->setContentsMargins(2, 2, 2, 2);
+    QBoxLayout *choice = Lay(c.pEffectsChoice, false, 2, 4);
     c.pEffectInputChoice = Named(new QWidget(c.pEffectsChoice), "pEffectInputChoice");
-    auto *inputs = new QVBoxLayout(c.pEffectInputChoice);
-    inputs->setContentsMargins(2, 2, 2, 2);
+    QBoxLayout *inputs = Lay(c.pEffectInputChoice, false, 2, 2);
     c.rbText = Named(new QRadioButton(c.pEffectInputChoice), "rbText");
     c.rbImage = Named(new QRadioButton(c.pEffectInputChoice), "rbImage");
     c.rbTwoLInes = Named(new QRadioButton(c.pEffectInputChoice), "rbTwoLInes");
@@ -81,21 +69,18 @@ void BuildEditorPage(TMainComponents &c)
     choice->addWidget(c.sbEditorEffects, 1);
 
     c.pEditor = Named(new QWidget(c.tbEditor), "pEditor");
-    auto *editor = new QVBoxLayout(c.pEditor);
-    editor->setContentsMargins(2, 2, 2, 2);
+    QBoxLayout *editor = Lay(c.pEditor, false, 2, 4);
     c.pEditors = Named(new QWidget(c.pEditor), "pEditors");
     c.pEditors->setMinimumHeight(EditorsMinimumHeight);
-    auto *editors = new QHBoxLayout(c.pEditors);
-    editors->setContentsMargins(0, 0, 0, 0);
+    QBoxLayout *editors = Lay(c.pEditors, true, 0, 4);
     c.pcEditors = Named(new QStackedWidget(c.pEditors), "pcEditors");
-    c.tbText = Page(c.pcEditors, "tbText");
-    c.tbImageExplorer = Page(c.pcEditors, "tbImageExplorer");
-    c.tbTwoLines = Page(c.pcEditors, "tbTwoLines");
-    c.tbSWFExplorer = Page(c.pcEditors, "tbSWFExplorer");
-    c.tbTwoImages = Page(c.pcEditors, "tbTwoImages");
-    c.tbMovieExplorer = Page(c.pcEditors, "tbMovieExplorer");
-    auto *twoImages = new QVBoxLayout(c.tbTwoImages);
-    twoImages->setContentsMargins(0, 0, 0, 0);
+    c.tbText = AddPage(c.pcEditors, "tbText");
+    c.tbImageExplorer = AddPage(c.pcEditors, "tbImageExplorer");
+    c.tbTwoLines = AddPage(c.pcEditors, "tbTwoLines");
+    c.tbSWFExplorer = AddPage(c.pcEditors, "tbSWFExplorer");
+    c.tbTwoImages = AddPage(c.pcEditors, "tbTwoImages");
+    c.tbMovieExplorer = AddPage(c.pcEditors, "tbMovieExplorer");
+    auto *twoImages = static_cast<QBoxLayout *>(c.tbTwoImages->layout());
     c.pcTwoImages = Named(new QTabWidget(c.tbTwoImages), "pcTwoImages");
     c.pcTwoImages->setTabPosition(QTabWidget::West);
     c.tbTwoPictures1 = Tab(c.pcTwoImages, "tbTwoPictures1");

@@ -16,27 +16,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using MainForm::AddPage;
+using MainForm::Lay;
+using MainForm::Named;
+
 namespace {
 constexpr int TopBarHeight = 52;
 constexpr int InstantIndent = 240;
 constexpr int SpotsWidth = 255;
 constexpr int FramesPanelHeight = 120;
 
-template <typename T> T *Named(T *object, const char *name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
-
-QWidget *Page(QStackedWidget *pages, const char *name)
-{
-    auto *page = Named(new QWidget(pages), name);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    pages->addWidget(page);
-    return page;
-}
 
 QScrollArea *TileBox(QWidget *parent, const char *name)
 {
@@ -65,9 +54,7 @@ void BuildTopBar(QWidget *parent, TMainComponents &c)
 {
     c.Panel2 = Named(new QWidget(parent), "Panel2");
     c.Panel2->setFixedHeight(TopBarHeight);
-    auto *layout = new QHBoxLayout(c.Panel2);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QBoxLayout *layout = Lay(c.Panel2, true);
     c.ToolBar1 = Named(new TWorkModeBar(DM->il64x32, DM->il64x32Disabled, c.Panel2), "ToolBar1");
     for (QAction *a : {c.acEdit, c.acPreview, c.acSend})
         c.ToolBar1->AddAction(a);
@@ -82,18 +69,13 @@ void BuildFramesPanel(TMainComponents &c)
 {
     c.scbFrames = Named(new QWidget(c.tbEdtAndPrv), "scbFrames");
     c.scbFrames->setFixedHeight(FramesPanelHeight);
-    auto *box = new QHBoxLayout(c.scbFrames);
-    box->setContentsMargins(0, 0, 0, 0);
+    QBoxLayout *box = Lay(c.scbFrames, true);
     c.pFrameControl = Named(new QWidget(c.scbFrames), "pFrameControl");
-    auto *control = new QHBoxLayout(c.pFrameControl);
-    control->setContentsMargins(0, 0, 0, 0);
-    control->setSpacing(0);
+    QBoxLayout *control = Lay(c.pFrameControl, true);
     c.tlbFrames = ActionBar(c.pFrameControl, "tlbFrames", {c.acDeleteFrames, c.acSelectAllFrames});
     c.tlbFrames->setOrientation(Qt::Vertical);
     c.pFrames = Named(new QWidget(c.pFrameControl), "pFrames");
-    auto *frames = new QVBoxLayout(c.pFrames);
-    frames->setContentsMargins(0, 0, 0, 0);
-    frames->setSpacing(0);
+    QBoxLayout *frames = Lay(c.pFrames, false);
     c.pbFrames = Named(new QWidget(c.pFrames), "pbFrames");
     c.pbFrames->setAutoFillBackground(true);
     c.sbFrames = Named(new QScrollBar(Qt::Horizontal, c.pFrames), "sbFrames");
@@ -109,13 +91,10 @@ void BuildSpotsPanel(QWidget *parent, TMainComponents &c)
 {
     c.pSpots = Named(new QWidget(parent), "pSpots");
     c.pSpots->setFixedWidth(SpotsWidth);
-    auto *layout = new QVBoxLayout(c.pSpots);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
+    QBoxLayout *layout = Lay(c.pSpots, false, 2, 2);
 
     c.pCompoMode = Named(new QWidget(c.pSpots), "pCompoMode");
-    auto *mode = new QHBoxLayout(c.pCompoMode);
-    mode->setContentsMargins(2, 2, 2, 2);
+    QBoxLayout *mode = Lay(c.pCompoMode, true, 2, 4);
     c.lbCompoMode = Named(new QLabel(c.pCompoMode), "lbCompoMode");
     c.btnCompoMode = Named(new QToolButton(c.pCompoMode), "btnCompoMode");
     c.btnCompoMode->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -137,8 +116,7 @@ void BuildSpotsPanel(QWidget *parent, TMainComponents &c)
     c.lvSpots->header()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     auto *summary = Named(new QWidget(c.pSpots), "pSpotsSummary");
-    auto *sums = new QHBoxLayout(summary);
-    sums->setContentsMargins(4, 2, 4, 2);
+    QBoxLayout *sums = Lay(summary, true, 4);
     c.lbSumOfDuration = Named(new QLabel(summary), "lbSumOfDuration");
     c.lbFrameCount = Named(new QLabel(summary), "lbFrameCount");
     c.lbFrameCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -155,15 +133,13 @@ void BuildEditAndPreviewPage(TMainComponents &c)
 {
     BuildFramesPanel(c);
     auto *body = new QWidget(c.tbEdtAndPrv);
-    auto *row = new QHBoxLayout(body);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
+    QBoxLayout *row = Lay(body, true, 0, 2);
     BuildSpotsPanel(body, c);
     c.pcEffAndPrev = Named(new QStackedWidget(body), "pcEffAndPrev");
-    c.tbEffects = Page(c.pcEffAndPrev, "tbEffects");
+    c.tbEffects = AddPage(c.pcEffAndPrev, "tbEffects");
     c.sbEffects = TileBox(c.tbEffects, "sbEffects");
     c.tbEffects->layout()->addWidget(c.sbEffects);
-    c.tbPreview = Page(c.pcEffAndPrev, "tbPreview");
+    c.tbPreview = AddPage(c.pcEffAndPrev, "tbPreview");
     row->addWidget(c.pSpots);
     row->addWidget(c.pcEffAndPrev, 1);
     c.tbEdtAndPrv->layout()->addWidget(c.scbFrames);
@@ -175,16 +151,14 @@ void BuildMainComponents(QMainWindow *form, TMainComponents &c)
 {
     BuildMainActions(form, c);
     auto *central = new QWidget(form);
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QBoxLayout *layout = Lay(central, false);
     BuildTopBar(central, c);
     c.pcMain = Named(new QStackedWidget(central), "pcMain");
     // In the order of eMainPage.
-    c.tbEdtAndPrv = Page(c.pcMain, "tbEdtAndPrv");
-    c.tbEditor = Page(c.pcMain, "tbEditor");
-    c.tbSending = Page(c.pcMain, "tbSending");
-    c.tbInstant = Page(c.pcMain, "tbInstant");
+    c.tbEdtAndPrv = AddPage(c.pcMain, "tbEdtAndPrv");
+    c.tbEditor = AddPage(c.pcMain, "tbEditor");
+    c.tbSending = AddPage(c.pcMain, "tbSending");
+    c.tbInstant = AddPage(c.pcMain, "tbInstant");
     BuildEditAndPreviewPage(c);
     BuildEditorPage(c);
     layout->addWidget(c.Panel2);
@@ -193,4 +167,20 @@ void BuildMainComponents(QMainWindow *form, TMainComponents &c)
 
     c.sbMain = Named(new TMainStatusBar(form), "sbMain");
     form->setStatusBar(c.sbMain);
+}
+
+QBoxLayout *MainForm::Lay(QWidget *widget, bool row, int margin, int spacing)
+{
+    auto *layout = new QBoxLayout(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, widget);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QWidget *MainForm::AddPage(QStackedWidget *pages, const char *name)
+{
+    auto *page = Named(new QWidget(pages), name);
+    Lay(page, false);
+    pages->addWidget(page);
+    return page;
 }

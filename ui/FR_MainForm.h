@@ -7,6 +7,7 @@
 #include <vector>
 
 class QAction;
+class QBoxLayout;
 class QLabel;
 class QMainWindow;
 class QMenu;
@@ -82,3 +83,16 @@ void BuildMainComponents(QMainWindow *form, TMainComponents &c);
 void BuildMainActions(QMainWindow *form, TMainComponents &c);
 // The effect editor page; part of BuildMainComponents.
 void BuildEditorPage(TMainComponents &c);
+
+// What the builders of the window's parts share.
+namespace MainForm {
+template <typename T> T *Named(T *object, const char *name)
+{
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+// Lays the widget's children out in a row or a column, without margins unless given.
+QBoxLayout *Lay(QWidget *widget, bool row, int margin = 0, int spacing = 0);
+// A page of the page control, its children laid out from the top.
+QWidget *AddPage(QStackedWidget *pages, const char *name);
+} // namespace MainForm

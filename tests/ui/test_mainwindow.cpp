@@ -8,6 +8,7 @@
 #include "devices/forms/FR_DisplaysKindAndSize.h"
 #include "devices/forms/FR_Sending.h"
 #include "tests/support/TDisplaySimulator.h"
+#include "tests/support/TEventLoop.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 #include "tests/support/TTempHome.h"
@@ -125,15 +126,6 @@ public:
     QList<QUrl> urls;
     Q_INVOKABLE void Open(const QUrl &url) { urls << url; }
 };
-
-bool SpinUntil(const std::function<bool()> &done, int timeoutMs = 20000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return done();
-}
 
 // Answers the display kind and size dialog when it shows: 3 x 2 modules of TVX20 and Confirm, or
 // Cancel.

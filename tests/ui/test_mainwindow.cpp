@@ -67,6 +67,7 @@ void WriteSettings(const char *language = "EN")
 
 QString SaveComposition(const QString &folder, int width, int height, int frames)
 {
+    InitBoardDimensions();
     TComposition composition;
     composition.SetDisplaySettings(width, height, edtRectangle, ebtTVX30);
     composition.AddSpot();

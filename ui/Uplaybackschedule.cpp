@@ -13,7 +13,7 @@ void TPlaybackSchedule::Advance(uint32_t frameMs)
 {
     const int64_t now = m_clock->SteadyMs();
     m_deadline += FrameInterval(frameMs);
-    if (m_deadline <= now)
+    if (now - m_deadline > MaxLagMs)
         m_deadline = now + FrameInterval(frameMs);
 }
 

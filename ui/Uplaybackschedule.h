@@ -11,6 +11,7 @@ class TPlaybackSchedule
 public:
     static constexpr int MinInterval = 17;
     static constexpr int MaxInterval = 65535;
+    static constexpr int MaxLagMs = 250;
 
     explicit TPlaybackSchedule(const IClock &clock = SystemClock()) : m_clock(&clock) {}
     void SetClock(const IClock &clock) { m_clock = &clock; }
@@ -19,8 +20,9 @@ public:
     static int FrameInterval(uint32_t frameMs);
     // A frame of frameMs starts now.
     void Start(uint32_t frameMs);
-    // The frame in hand has ended and the next one, of frameMs, starts. Playback that has fallen a
-    // whole frame behind (a long stall) starts again from now instead of rushing to catch up.
+    // The frame in hand has ended and the next one, of frameMs, starts. A late tick is made up by
+    // the next waits; playback that has fallen more than MaxLagMs behind (a stall) starts again from
+    // now instead of rushing through the frames it missed.
     void Advance(uint32_t frameMs);
     // Milliseconds until the frame in hand ends, at least 0.
     int Wait() const;

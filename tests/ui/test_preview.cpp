@@ -103,11 +103,19 @@ TEST_F(PreviewTest, PlaysFrameByFrameEachForItsOwnTimeAndLoops)
     Tick(205);
     EXPECT_EQ(Shown(), 0x0000FFu);
     EXPECT_EQ(Timer()->interval(), 12); // a 0-ms frame stands 17 ms, 5 of them already gone
-    // ...and a stall longer than a frame starts the schedule again instead of rushing.
+    // ...and a stall starts the schedule again instead of rushing through what it missed.
     Tick(500);
     EXPECT_EQ(Shown(), 0xFF0000u);
     EXPECT_EQ(Timer()->interval(), 100);
     EXPECT_EQ(Child<QSlider>(preview, "tbFrames")->value(), 1);
+    // A tick later than a whole frame is made up at once.
+    Tick(150);
+    Tick(240);
+    EXPECT_EQ(Shown(), 0x0000FFu);
+    EXPECT_EQ(Timer()->interval(), 0);
+    Tick(0);
+    EXPECT_EQ(Shown(), 0xFF0000u);
+    EXPECT_EQ(Timer()->interval(), 27);
 }
 
 TEST_F(PreviewTest, FrameTimesAreBoundedAndNoFrameSpinsTheLoop)
@@ -167,6 +175,19 @@ TEST_F(PreviewTest, FrameOfTheWrongByteCountShowsBlack)
     EXPECT_EQ(Shown(), 0u);
     Tick(100);
     EXPECT_EQ(Shown(), 0u);
+}
+
+TEST_F(PreviewTest, DisplaySizeNoPictureCanHoldShowsNothing)
+{
+    // A composition file may declare any size; no frame of it fits, and nothing is allocated.
+    dm.Composition.Size.PixelWidth = 30000;
+    dm.Composition.Size.PixelHeight = 20000;
+    Spot(0).Frames = {Frame(0x00FF00, 100)};
+    preview.SetSpot(&dm.Composition, 0);
+    preview.Play();
+    Tick(100);
+    Child<QToolButton>(preview, "btnZoomIn")->click();
+    EXPECT_TRUE(Picture().isNull());
 }
 
 TEST_F(PreviewTest, ZoomFitsTheViewAndStaysWithinOneToTwenty)

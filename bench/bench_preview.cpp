@@ -49,7 +49,10 @@ struct TBenchData
 
 // Made after the application object and gone before it.
 std::unique_ptr<TBenchData> BenchData;
-TBenchData &Data() { return *BenchData; }
+TBenchData &Data()
+{
+    return *BenchData;
+}
 
 // A preview of the spot at zoom 4 with the round-LED grid, playing.
 struct TBenchPreview

@@ -31,9 +31,15 @@ TGlyphSize GlyphSize(int font)
     return {s[0], s[1], s[2]};
 }
 
-bool FontNumberValid(int font) { return font >= 1 && font <= SpecialFrameMaxSize; }
+bool FontNumberValid(int font)
+{
+    return font >= 1 && font <= SpecialFrameMaxSize;
+}
 
-uint32_t Visible(uint32_t color) { return color == TransparentColor ? VisibleFuchsia : color; }
+uint32_t Visible(uint32_t color)
+{
+    return color == TransparentColor ? VisibleFuchsia : color;
+}
 
 class TGlyphWriter
 {
@@ -103,7 +109,10 @@ TGlyphRun DateRun(int format)
     }
 }
 
-int16_t ToPosition(int v) { return int16_t(std::clamp(v, 0, int(std::numeric_limits<int16_t>::max()))); }
+int16_t ToPosition(int v)
+{
+    return int16_t(std::clamp(v, 0, int(std::numeric_limits<int16_t>::max())));
+}
 
 // Picks the font and centres the element; returns the font.
 uint8_t LayoutText(TGlyphRun run, bool pictogram, int areaWidth, int areaHeight, int16_t &x, int16_t &y,
@@ -214,7 +223,10 @@ TSpecialFrameDrawing::TSpecialFrameDrawing(const TFonts &fonts, TStrips &strips,
 {
 }
 
-void TSpecialFrameDrawing::ForgetGlyphs() { m_cache.fill(TGlyphCache{}); }
+void TSpecialFrameDrawing::ForgetGlyphs()
+{
+    m_cache.fill(TGlyphCache{});
+}
 
 namespace {
 TBGR KindColor(int kind, const TSpecialFrame &frame)
@@ -447,7 +459,8 @@ void LayoutSpecialFrameDate(TSpecialFrame &frame, int areaWidth, int areaHeight,
                                 frame.DateX, frame.DateY, width, height);
 }
 
-void LayoutSpecialFrameTemperature(TSpecialFrame &frame, int areaWidth, int areaHeight, int *width, int *height)
+void LayoutSpecialFrameTemperature(TSpecialFrame &frame, int areaWidth, int areaHeight, int *width,
+                                   int *height)
 {
     const TGlyphRun run = frame.TempFormat == 1 ? TGlyphRun{7, 3, 1} : TGlyphRun{5, 3, 1};
     frame.TempSize =

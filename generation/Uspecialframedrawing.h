@@ -19,7 +19,12 @@ inline constexpr int SpecialFrameMaxSize = 6;
 // A colour equal to the transparent fuchsia is drawn as this one, so that it stays visible.
 inline constexpr uint32_t VisibleFuchsia = 0xFF01FF;
 
-enum eSpecialFrameKind { esfkTime = 0, esfkDate = 1, esfkTemperature = 2 };
+enum eSpecialFrameKind
+{
+    esfkTime = 0,
+    esfkDate = 1,
+    esfkTemperature = 2
+};
 
 class TSpecialFrameDrawing
 {
@@ -85,4 +90,7 @@ void LayoutSpecialFrameTemperature(TSpecialFrame &frame, int areaWidth, int area
 int LayoutSpecialFrameClock(TSpecialFrame &frame, int areaWidth, int areaHeight);
 
 // The clock's side in pixels at size 1 to 6.
-inline constexpr int SpecialFrameClockSide(int size) { return 8 * size + 15; }
+inline constexpr int SpecialFrameClockSide(int size)
+{
+    return 8 * size + 15;
+}

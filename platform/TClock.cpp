@@ -2,7 +2,10 @@
 
 #include <chrono>
 
-QDateTime TSystemClock::LocalTime() const { return QDateTime::currentDateTime(); }
+QDateTime TSystemClock::LocalTime() const
+{
+    return QDateTime::currentDateTime();
+}
 
 int64_t TSystemClock::SteadyMs() const
 {

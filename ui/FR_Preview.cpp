@@ -26,7 +26,13 @@ constexpr int MsgFrameCount = 225;
 constexpr int IconSide = 16;
 const QString MaskResource = QStringLiteral(":/pictures/ID_PREVIEW_MASK");
 
-enum class eIcon { Play, Pause, Stop, Grid };
+enum class eIcon
+{
+    Play,
+    Pause,
+    Stop,
+    Grid
+};
 
 QIcon DrawIcon(eIcon kind)
 {
@@ -106,10 +112,11 @@ void TPreviewImage::paintEvent(QPaintEvent *)
         p.drawImage(0, 0, Image());
 }
 
-TfPreview::TfPreview(QWidget *parent) : QWidget(parent), m_canvas([] {
-    EnsureResources();
-    return QImage(MaskResource);
-}())
+TfPreview::TfPreview(QWidget *parent)
+    : QWidget(parent), m_canvas([] {
+          EnsureResources();
+          return QImage(MaskResource);
+      }())
 {
     setObjectName(QStringLiteral("fPreview"));
     MarkSelfTranslating(this);
@@ -305,7 +312,10 @@ void TfPreview::SetTrackPosition(int position)
     tbFrames->setValue(position);
 }
 
-void TfPreview::Play() { PlayFrame(true); }
+void TfPreview::Play()
+{
+    PlayFrame(true);
+}
 
 void TfPreview::PlayFrame(bool restart)
 {
@@ -336,7 +346,10 @@ void TfPreview::TimerTimer()
     PlayFrame(false);
 }
 
-void TfPreview::Pause() { Timer.stop(); }
+void TfPreview::Pause()
+{
+    Timer.stop();
+}
 
 void TfPreview::Stop()
 {

@@ -7,7 +7,10 @@ int TPlaybackSchedule::FrameInterval(uint32_t frameMs)
     return int(std::clamp<uint32_t>(frameMs, MinInterval, MaxInterval));
 }
 
-void TPlaybackSchedule::Start(uint32_t frameMs) { m_deadline = m_clock->SteadyMs() + FrameInterval(frameMs); }
+void TPlaybackSchedule::Start(uint32_t frameMs)
+{
+    m_deadline = m_clock->SteadyMs() + FrameInterval(frameMs);
+}
 
 void TPlaybackSchedule::Advance(uint32_t frameMs)
 {

@@ -23,7 +23,10 @@ TPreviewCanvas::TPreviewCanvas(const QImage &gridSheet)
         m_sheet = gridSheet.convertToFormat(QImage::Format_ARGB32);
 }
 
-void TPreviewCanvas::SetZoom(int zoom) { m_zoom = std::clamp(zoom, MinZoom, MaxZoom); }
+void TPreviewCanvas::SetZoom(int zoom)
+{
+    m_zoom = std::clamp(zoom, MinZoom, MaxZoom);
+}
 
 void TPreviewCanvas::SetGrid(int grid)
 {
@@ -42,8 +45,8 @@ bool TPreviewCanvas::ZoomAllowed(QSize source, int zoom)
 int TPreviewCanvas::FittedZoom(QSize picture, QSize client)
 {
     for (int n = MaxZoom; n >= 2; --n)
-        if (int64_t(n) * picture.height() < client.height() && int64_t(n) * picture.width() < client.width() &&
-            ZoomAllowed(picture, n))
+        if (int64_t(n) * picture.height() < client.height() &&
+            int64_t(n) * picture.width() < client.width() && ZoomAllowed(picture, n))
             return n;
     return MinZoom;
 }

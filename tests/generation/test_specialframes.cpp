@@ -64,8 +64,8 @@ TBitmap24 Expected(const TDrawingFixture &f, int font, uint32_t color, int x0, i
     const TBitmap24 cells = Recoloured(f.fonts[size_t(font - 1)], s[0], color);
     TBitmap24 out = Solid(w, h, Background);
     for (const TGlyphAt &g : glyphs)
-        CopyKeyed(out, x0 + g.A * (s[0] + s[2]) + g.B * s[0], y0 + g.Row * (s[1] + s[2]), cells, g.Cell * s[0], 0,
-                  s[0], s[1], Fuchsia);
+        CopyKeyed(out, x0 + g.A * (s[0] + s[2]) + g.B * s[0], y0 + g.Row * (s[1] + s[2]), cells,
+                  g.Cell * s[0], 0, s[0], s[1], Fuchsia);
     return out;
 }
 
@@ -88,7 +88,12 @@ bool SameAsGolden(const TBitmap24 &picture, const QString &name)
 
 TEST_F(TDrawingFixture, TextPaintersPlaceEachGlyphOfEveryFormat)
 {
-    enum eKind { Time, Date, Temp };
+    enum eKind
+    {
+        Time,
+        Date,
+        Temp
+    };
     struct Case
     {
         const char *name;
@@ -115,13 +120,30 @@ TEST_F(TDrawingFixture, TextPaintersPlaceEachGlyphOfEveryFormat)
          Date,
          2,
          1,
-         {{2, 0, 0}, {8, 1, 0}, {14, 1, 1}, {0, 3, 0}, {9, 4, 0}, {14, 4, 1}, {2, 6, 0}, {0, 7, 0}, {4, 8, 0}, {7, 9, 0}}},
+         {{2, 0, 0},
+          {8, 1, 0},
+          {14, 1, 1},
+          {0, 3, 0},
+          {9, 4, 0},
+          {14, 4, 1},
+          {2, 6, 0},
+          {0, 7, 0},
+          {4, 8, 0},
+          {7, 9, 0}}},
         // The year's second row: one pitch right of the day without the pictogram...
         {"DD-MM YYYY",
          Date,
          3,
          1,
-         {{2, 0, 0}, {8, 1, 0}, {14, 1, 1}, {0, 3, 0}, {9, 4, 0}, {2, 1, 0, 1}, {0, 2, 0, 1}, {4, 3, 0, 1}, {7, 4, 0, 1}}},
+         {{2, 0, 0},
+          {8, 1, 0},
+          {14, 1, 1},
+          {0, 3, 0},
+          {9, 4, 0},
+          {2, 1, 0, 1},
+          {0, 2, 0, 1},
+          {4, 3, 0, 1},
+          {7, 4, 0, 1}}},
         // ...and under the day digits with it.
         {"DD-MM YYYY pictogram",
          Date,
@@ -141,13 +163,34 @@ TEST_F(TDrawingFixture, TextPaintersPlaceEachGlyphOfEveryFormat)
          Date,
          7,
          1,
-         {{0, 0, 0}, {9, 1, 0}, {14, 1, 1}, {2, 3, 0}, {8, 4, 0}, {2, 1, 0, 1}, {0, 2, 0, 1}, {4, 3, 0, 1}, {7, 4, 0, 1}}},
-        {"YY-MM-DD", Date, 8, 1, {{4, 0, 0}, {7, 1, 0}, {14, 2, 0}, {0, 3, 0}, {9, 4, 0}, {14, 4, 1}, {2, 6, 0}, {8, 7, 0}}},
+         {{0, 0, 0},
+          {9, 1, 0},
+          {14, 1, 1},
+          {2, 3, 0},
+          {8, 4, 0},
+          {2, 1, 0, 1},
+          {0, 2, 0, 1},
+          {4, 3, 0, 1},
+          {7, 4, 0, 1}}},
+        {"YY-MM-DD",
+         Date,
+         8,
+         1,
+         {{4, 0, 0}, {7, 1, 0}, {14, 2, 0}, {0, 3, 0}, {9, 4, 0}, {14, 4, 1}, {2, 6, 0}, {8, 7, 0}}},
         {"YYYY-MM-DD",
          Date,
          9,
          1,
-         {{2, 0, 0}, {0, 1, 0}, {4, 2, 0}, {7, 3, 0}, {14, 4, 0}, {0, 5, 0}, {9, 6, 0}, {14, 6, 1}, {2, 8, 0}, {8, 9, 0}}},
+         {{2, 0, 0},
+          {0, 1, 0},
+          {4, 2, 0},
+          {7, 3, 0},
+          {14, 4, 0},
+          {0, 5, 0},
+          {9, 6, 0},
+          {14, 6, 1},
+          {2, 8, 0},
+          {8, 9, 0}}},
     };
     const uint32_t color = 0x40C0FF;
     for (const Case &c : cases)
@@ -194,8 +237,10 @@ TEST_F(TDrawingFixture, ShortTimeBlinksItsColonAndLongTimeDoesNot)
     sf.TimeFormat = 1;
     TBitmap24 target = Solid(80, 20, Background);
     drawing.DrawSpecialFrameTime(target, sf, true);
-    EXPECT_EQ(target, Expected(*this, 2, 0xFFFFFF, 0, 0, 80, 20,
-                               {{1, 0, 0}, {6, 1, 0}, {10, 1, 1}, {3, 1, 2}, {9, 2, 2}, {10, 2, 3}, {0, 2, 4}, {6, 3, 4}}));
+    EXPECT_EQ(
+        target,
+        Expected(*this, 2, 0xFFFFFF, 0, 0, 80, 20,
+                 {{1, 0, 0}, {6, 1, 0}, {10, 1, 1}, {3, 1, 2}, {9, 2, 2}, {10, 2, 3}, {0, 2, 4}, {6, 3, 4}}));
 }
 
 TEST_F(TDrawingFixture, StripsFollowEachKindsFontAndColour)
@@ -300,7 +345,7 @@ TEST_F(TDrawingFixture, ClockFaceTicksAndHands)
             drawing.DrawSpecialFrameClock(target, sf, false);
             auto at = [&](int x, int y) { return target.Pixel(4 + x, 2 + y); };
             const std::string name = "size " + std::to_string(size) + " style " + std::to_string(style);
-            EXPECT_EQ(at(c, c), 0u) << name; // the black centre
+            EXPECT_EQ(at(c, c), 0u) << name;        // the black centre
             EXPECT_EQ(at(0, c), 0x0000FFu) << name; // the outline, left middle
             EXPECT_EQ(at(q - 1, c), 0x0000FFu) << name;
             EXPECT_EQ(at(q + 2, c + 5), 0x404040u) << name; // the face
@@ -414,8 +459,10 @@ TEST_F(TDrawingFixture, ElementsAreDrawnInElementOrder)
         const TSpecialFramePainters painters = OrderSpecialFramePainters(sf);
         EXPECT_EQ(painters[size_t(c.timeSlot)], &TSpecialFrameDrawing::DrawSpecialFrameTime) << int(c.order);
         EXPECT_EQ(painters[size_t(c.dateSlot)], &TSpecialFrameDrawing::DrawSpecialFrameDate) << int(c.order);
-        EXPECT_EQ(painters[size_t(c.tempSlot)], &TSpecialFrameDrawing::DrawSpecialFrameTemperature) << int(c.order);
-        EXPECT_EQ(painters[size_t(c.clockSlot)], &TSpecialFrameDrawing::DrawSpecialFrameClock) << int(c.order);
+        EXPECT_EQ(painters[size_t(c.tempSlot)], &TSpecialFrameDrawing::DrawSpecialFrameTemperature)
+            << int(c.order);
+        EXPECT_EQ(painters[size_t(c.clockSlot)], &TSpecialFrameDrawing::DrawSpecialFrameClock)
+            << int(c.order);
     }
     // Hidden elements leave their painters empty.
     TSpecialFrame sf;

@@ -228,7 +228,8 @@ TEST_F(PreviewTest, GridsDarkenEachEnlargedLedByTheirTile)
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) {
                 const int a = z > 1 ? sheet.TileAlpha(grid, z, x % z, y % z) : 0;
-                const QRgb want = qRgb(BlendChannel(0, 0xFF, a), BlendChannel(0, 0xC0, a), BlendChannel(0, 0x80, a));
+                const QRgb want =
+                    qRgb(BlendChannel(0, 0xFF, a), BlendChannel(0, 0xC0, a), BlendChannel(0, 0x80, a));
                 ASSERT_EQ(picture.pixel(x, y), want) << what << " at " << x << "," << y;
             }
     };
@@ -398,7 +399,8 @@ TEST_F(PreviewTest, Screenshots)
 {
     if (qEnvironmentVariableIsEmpty("PX5_SCREENSHOTS"))
         GTEST_SKIP() << "PX5_SCREENSHOTS names no folder";
-    const int fontId = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+    const int fontId = QFontDatabase::addApplicationFont(
+        QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
     const QString family = QFontDatabase::applicationFontFamilies(fontId).value(0);
     // A text spot: the text moving in from the right over a gradient.
     for (int i = 0; i < 12; ++i) {

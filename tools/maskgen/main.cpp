@@ -44,7 +44,8 @@ int Alpha(int grid, int z, int x, int y)
     case 2: {
         const double gap = std::max(1.0, std::round(z / 5.0));
         const double side = z - gap;
-        const double c = Coverage(x, y, [&](double px, double py) { return InRoundedSquare(px, py, side, side / 4); });
+        const double c =
+            Coverage(x, y, [&](double px, double py) { return InRoundedSquare(px, py, side, side / 4); });
         return int(std::lround(255 * (1 - c)));
     }
     case 3: {
@@ -53,8 +54,8 @@ int Alpha(int grid, int z, int x, int y)
     }
     default: {
         const double r = 0.45 * z, m = z / 2.0;
-        const double c =
-            Coverage(x, y, [&](double px, double py) { return (px - m) * (px - m) + (py - m) * (py - m) <= r * r; });
+        const double c = Coverage(
+            x, y, [&](double px, double py) { return (px - m) * (px - m) + (py - m) * (py - m) <= r * r; });
         return int(std::lround(255 * (1 - c)));
     }
     }
@@ -73,7 +74,8 @@ int main(int argc, char **argv)
         for (int z = MinZoom; z <= MaxZoom; ++z)
             for (int y = 0; y < z; ++y)
                 for (int x = 0; x < z; ++x)
-                    sheet.setPixel(Step * (g - 1) + x, Step * (z - MinZoom) + y, qRgba(0, 0, 0, Alpha(g, z, x, y)));
+                    sheet.setPixel(Step * (g - 1) + x, Step * (z - MinZoom) + y,
+                                   qRgba(0, 0, 0, Alpha(g, z, x, y)));
     if (!sheet.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;

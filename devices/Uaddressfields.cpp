@@ -1,5 +1,6 @@
 #include "devices/Uaddressfields.h"
 
+#include "core/Unumberfields.h"
 #include "devices/Uaddresschecks.h"
 #include "devices/Udevicepayloads.h"
 
@@ -27,13 +28,8 @@ bool IsValidDisplayAddress(const QString &text)
 
 bool ParsePortField(const QString &text, uint16_t &port)
 {
-    if (text.isEmpty() || text.size() > 5)
-        return false;
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    const int value = text.toInt();
-    if (value < 1 || value > 65535)
+    int value = 0;
+    if (!ParseWholeNumber(text, value) || value < 1 || value > 65535)
         return false;
     port = uint16_t(value);
     return true;

@@ -73,11 +73,10 @@ TfDisplayInfo::TfDisplayInfo(QWidget *owner, bool asDialog) : TDockableDialog(ow
 
     pBottom = new QWidget(this);
     pBottom->setObjectName(QStringLiteral("pBottom"));
-    auto *bottom = new QHBoxLayout(pBottom);
+    // Enter is taken by the fields themselves.
+    QHBoxLayout *bottom = MakeButtonRow(pBottom, {{"btnOk", acOk}, {"btnCancel", acCancel}});
     bottom->setContentsMargins(0, 0, 0, 0);
-    bottom->addStretch(1);
-    bottom->addWidget(MakeActionButton(pBottom, "btnOk", acOk));
-    bottom->addWidget(MakeActionButton(pBottom, "btnCancel", acCancel));
+    pBottom->setLayout(bottom);
     outer->addWidget(pBottom);
 
     connect(edDisplayName, &QLineEdit::returnPressed, edIP, [this] { edIP->setFocus(); });

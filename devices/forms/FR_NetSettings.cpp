@@ -57,13 +57,7 @@ TfNetSettings::TfNetSettings(QWidget *owner, const QString &portText, const QStr
     edIP->setText(address);
     edPort->setText(portText);
 
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    QPushButton *ok = MakeActionButton(this, "btnOk", acOk);
-    ok->setDefault(true);
-    bottom->addWidget(ok);
-    bottom->addWidget(MakeActionButton(this, "btnCancel", acCancel));
-    outer->addLayout(bottom);
+    outer->addLayout(MakeButtonRow(this, {{"btnOk", acOk}, {"btnCancel", acCancel}}, acOk));
     if (DM)
         TranslateControl(DM->LanguageChanger, this, QStringLiteral("fNetSettings"));
 }

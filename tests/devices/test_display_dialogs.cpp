@@ -10,7 +10,7 @@
 #include "devices/forms/FR_Sending.h"
 #include "tests/devices/SenderTestHelpers.h"
 #include "tests/support/TEnglishDM.h"
-#include "tests/support/TFormChild.h"
+#include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 
@@ -40,23 +40,6 @@ std::vector<uint8_t> Bytes(std::initializer_list<int> values)
 }
 
 QColor TextColor(QLineEdit *edit) { return edit->palette().color(QPalette::Text); }
-
-void Retype(QLineEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(edit, text);
-}
-
-QStringList Texts(const TRecordingPresenter &presenter)
-{
-    QStringList texts;
-    for (const TRecordedMessage &m : presenter.Messages())
-        texts << m.Text;
-    return texts;
-}
 
 // Runs the step once the modal window of type T is up.
 template <typename T> void WhenShown(std::function<void(T &)> step)
@@ -318,7 +301,7 @@ TEST_F(DisplayDialogsTest, NetSettingsRefusesAFieldAndKeepsItsText)
     EXPECT_NE(TextColor(ip), QColor(Qt::red));
     Retype(mask, "255.0.255.0");
     Child<QAction>(form, "acOk")->trigger();
-    EXPECT_EQ(Texts(presenter), QStringList{"Enter correct subnet mask"});
+    EXPECT_EQ(MessageTexts(presenter), QStringList{"Enter correct subnet mask"});
     EXPECT_EQ(form.focusWidget(), mask);
     EXPECT_EQ(mask->selectedText(), "255.0.255.0");
     EXPECT_TRUE(form.isVisible());

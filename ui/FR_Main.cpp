@@ -9,6 +9,8 @@
 #include "devices/forms/FR_DisplaysKindAndSize.h"
 #include "devices/forms/FR_Sending.h"
 #include "platform/Usystemlanguage.h"
+#include "ui/FR_About.h"
+#include "ui/FR_Preview.h"
 #include "ui/FR_Question.h"
 #include "ui/TMainStatusBar.h"
 #include "ui/TWorkModeBar.h"
@@ -16,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +38,8 @@
 
 namespace {
 const QString Section = QStringLiteral("fMain");
+constexpr int MsgProgram = 0;
+constexpr int MsgRights = 1;
 constexpr int MsgError = 172;
 constexpr int MsgParametersCaption = 206;
 constexpr int MsgSetParameters = 207;
@@ -68,6 +73,7 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
         connect(mode, &QAction::triggered, this, [this, mode] { acModeAutoExecute(mode); });
         m_actionStates.SetHandled(mode->objectName());
     }
+    SetActionHandler(acAbout, &TfMain::acAboutExecute);
     SetActionHandler(acHelp, &TfMain::acHelpExecute);
     SetActionHandler(acOpenConfFolder, &TfMain::acOpenConfFolderExecute);
     SetActionHandler(acClose, &TfMain::acCloseExecute);
@@ -76,6 +82,8 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     // Every wheel turn in the window comes here first.
     qApp->installEventFilter(this);
 
+    FPreview = std::make_unique<TfPreview>(this);
+    FEditorPreview = std::make_unique<TfPreview>(this);
     FSending = std::make_unique<TfSending>(this, nullptr, dcComposition);
     connect(FSending.get(), &TfSending::SendingChanged, this, &TfMain::UpdateActionStates);
 
@@ -146,6 +154,9 @@ bool TfMain::RunFirstRunSetup()
 
 void TfMain::DockPages()
 {
+    tbPreview->layout()->addWidget(FPreview.get());
+    FEditorPreview->SetPlayerVisible(false);
+    static_cast<QBoxLayout *>(pEditor->layout())->addWidget(FEditorPreview.get(), 1);
     // Docked, the sending window is a page and translates itself.
     FSending->setParent(tbSending, Qt::Widget);
     MarkSelfTranslating(FSending.get());
@@ -222,6 +233,10 @@ void TfMain::SwitchWorkMode(eMainWorkMode mode)
     }
     ShowWorkModeView(change.View);
     CheckWorkMode(mode);
+    if (mode == eMainWorkMode::Preview) {
+        FPreview->SetSpot(&DM->Composition, lvSpots->indexOfTopLevelItem(lvSpots->selectedItems().first()));
+        FPreview->Play();
+    }
 }
 
 void TfMain::acEditExecute() { SwitchWorkMode(eMainWorkMode::Edit); }
@@ -302,9 +317,18 @@ void TfMain::LanguageMenuClick(QAction *item)
     DM->AppSettings.LanguageCode = lang->Code;
     DM->SetLanguage();
     TranslateControl(DM->LanguageChanger, this, Section);
+    FPreview->ApplyLanguage();
+    FEditorPreview->ApplyLanguage();
     FSending->ApplyLanguage();
     UpdateStatusTexts();
     RefreshSpotList();
+}
+
+void TfMain::acAboutExecute()
+{
+    TFAbout about(this, QString(), LngMessages[MsgRights], DM->AppVersion,
+                  QString::fromLatin1(Identity::ApplicationTitle), LngMessages[MsgProgram]);
+    about.exec();
 }
 
 void TfMain::acHelpExecute()

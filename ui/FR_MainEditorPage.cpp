@@ -97,9 +97,8 @@ void BuildEditorPage(TMainComponents &c)
     buttons->addStretch(1);
     editors->addWidget(c.pcEditors, 1);
     editors->addLayout(buttons);
-    editor->addWidget(c.pEditors);
     // The editor preview goes below the editors.
-    editor->addStretch(1);
+    editor->addWidget(c.pEditors);
 
     row->addWidget(c.pEffectsChoice);
     row->addWidget(c.pEditor, 1);

@@ -13,7 +13,9 @@
 #include "tests/support/TScreenshot.h"
 #include "tests/support/TTempHome.h"
 #include "tests/support/TUploadFixture.h"
+#include "ui/FR_About.h"
 #include "ui/FR_Main.h"
+#include "ui/FR_Preview.h"
 #include "ui/TMainStatusBar.h"
 #include "ui/Uprogram.h"
 #include "ui/logic/Umainactions.h"
@@ -332,6 +334,12 @@ TEST_F(MainWindowTest, WorkModesSwitchPagesOnlyWhenTheyCan)
 {
     WriteSettings();
     Start();
+    Action("acSend")->trigger();
+    EXPECT_EQ(CheckedModes(), QStringList{"acEdit"});
+    ASSERT_TRUE(FindMessage(presenter, eMessageKind::Error));
+    EXPECT_EQ(FindMessage(presenter, eMessageKind::Error)->Text, "You can't send an empty composition");
+    DM->Composition.Spots[0].Frames.emplace_back(DM->Composition.Size.PixelCount(), 40);
+
     auto *spots = Child<QTreeWidget>("lvSpots");
     spots->clearSelection();
     Action("acPreview")->trigger();
@@ -342,15 +350,10 @@ TEST_F(MainWindowTest, WorkModesSwitchPagesOnlyWhenTheyCan)
     Action("acPreview")->trigger();
     EXPECT_EQ(CheckedModes(), QStringList{"acPreview"});
     EXPECT_EQ(RightPage(), Child<QWidget>("tbPreview"));
+    EXPECT_TRUE(Child<QWidget>("tbPreview")->findChild<TfPreview *>()->IsPlaying());
     for (const char *hidden : {"scbFrames", "pFrameControl", "tbSpots", "pCompoMode"})
         EXPECT_TRUE(Child<QWidget>(hidden)->isHidden()) << hidden;
 
-    Action("acSend")->trigger();
-    EXPECT_EQ(CheckedModes(), QStringList{"acPreview"});
-    ASSERT_TRUE(FindMessage(presenter, eMessageKind::Error));
-    EXPECT_EQ(FindMessage(presenter, eMessageKind::Error)->Text, "You can't send an empty composition");
-
-    DM->Composition.Spots[0].Frames.emplace_back(DM->Composition.Size.PixelCount(), 40);
     Action("acSend")->trigger();
     EXPECT_EQ(CheckedModes(), QStringList{"acSend"});
     EXPECT_EQ(Page(), Child<QWidget>("tbSending"));
@@ -494,6 +497,25 @@ TEST_F(MainWindowTest, DuringAnUploadEditsAndClosingAreRefusedAndEveryFrameArriv
     EXPECT_TRUE(window->close());
 }
 
+TEST_F(MainWindowTest, AboutShowsTheProgramsLines)
+{
+    WriteSettings();
+    Start();
+    QStringList lines;
+    QTimer::singleShot(0, [&] {
+        auto *about = qobject_cast<TFAbout *>(QApplication::activeModalWidget());
+        if (!about)
+            return;
+        for (const QLabel *label : about->findChildren<QLabel *>())
+            lines << label->text();
+        about->close();
+    });
+    Action("acAbout")->trigger();
+    EXPECT_TRUE(lines.contains("TVX Pixmere 5"));
+    EXPECT_TRUE(lines.contains(DM->AppVersion));
+    EXPECT_TRUE(lines.contains("All rights reserved"));
+}
+
 TEST_F(MainWindowTest, HelpOpensTheManualOfTheLanguageElseTheEnglishOne)
 {
     TOpenedUrls opened;
@@ -555,7 +577,8 @@ TEST_F(MainWindowTest, ScreenshotsOfEachWorkModeInTwoLanguages)
     WriteSettings();
     Start();
     TComposition &composition = DM->Composition;
-    composition.Spots[0].Frames.emplace_back(composition.Size.PixelCount(), 40);
+    for (uint32_t i = 0; i < 4; ++i)
+        composition.Spots[0].Frames.push_back(NoiseFrame(composition.Size.PixelCount(), i, 500));
     composition.AddSpot();
     window->RefreshSpotList();
     window->resize(1280, 800);

@@ -61,9 +61,12 @@ QPixmap DropArrow()
 TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner)
 {
     setObjectName(QStringLiteral("fMain"));
+    // The system's own face at 8 points, set before the components so that they are made in it.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     BuildMainComponents(this, *this);
     setMinimumSize(1024, 768);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     SetActionHandler(acEdit, &TfMain::acEditExecute);
     SetActionHandler(acPreview, &TfMain::acPreviewExecute);

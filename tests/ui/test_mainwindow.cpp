@@ -425,6 +425,11 @@ TEST_F(MainWindowTest, ActionsWithoutTheirHandlerStayDisabledAndTheRulesKnowEver
     for (const char *waiting : {"acNew", "acOpen", "acSave", "acDisplays", "acCompoSettings", "acAddSpot",
                                 "acDeleteFrames", "acInsertFramesOk"})
         EXPECT_FALSE(Action(waiting)->isEnabled()) << waiting;
+    // The pictures are drawn from their resources, and greyed when disabled.
+    const QImage edit = Action("acEdit")->icon().pixmap(QSize(96, 32)).toImage();
+    ASSERT_FALSE(edit.isNull());
+    EXPECT_GT(qAlpha(edit.pixel(40, 16)), 0);
+    EXPECT_NE(Action("acEdit")->icon().pixmap(QSize(96, 32), QIcon::Disabled).toImage(), edit);
     for (const QAction *a : window->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (a->objectName().startsWith("ac")) {
             EXPECT_TRUE(KnownMainAction(a->objectName())) << a->objectName().toStdString();

@@ -35,10 +35,17 @@ AVPixelFormat EncoderPixelFormat(const AVCodec *codec)
     return avcodec_find_best_pix_fmt_of_list(usable.data(), AV_PIX_FMT_BGR24, 0, nullptr);
 }
 
+// OpenMAX encoders drive a media chip, like the hardware ones, but carry no flag that says so.
+bool NeedsMediaChip(const AVCodec *codec)
+{
+    return (codec->capabilities & (AV_CODEC_CAP_HARDWARE | AV_CODEC_CAP_HYBRID)) ||
+           QByteArray(codec->name).endsWith("_omx");
+}
+
 bool AviTakes(const AVCodec *codec)
 {
     return av_codec_is_encoder(codec) && codec->type == AVMEDIA_TYPE_VIDEO && codec->id != AV_CODEC_ID_RAWVIDEO &&
-           !(codec->capabilities & (AV_CODEC_CAP_EXPERIMENTAL | AV_CODEC_CAP_HARDWARE)) &&
+           !(codec->capabilities & AV_CODEC_CAP_EXPERIMENTAL) && !NeedsMediaChip(codec) &&
            avformat_query_codec(AviFormat(), codec->id, FF_COMPLIANCE_NORMAL) == 1 &&
            EncoderPixelFormat(codec) != AV_PIX_FMT_NONE;
 }
@@ -59,7 +66,9 @@ std::vector<TAviEncoder> AviEncoders()
         if (AviTakes(codec))
             list.push_back({QString::fromUtf8(codec->name),
                             QString::fromUtf8(codec->long_name ? codec->long_name : codec->name)});
-    std::sort(list.begin(), list.end(), [](const TAviEncoder &a, const TAviEncoder &b) { return a.Name < b.Name; });
+    std::sort(list.begin(), list.end(), [](const TAviEncoder &a, const TAviEncoder &b) {
+        return a.Description.compare(b.Description, Qt::CaseInsensitive) < 0;
+    });
     list.insert(list.begin(), TAviEncoder{QString(), QStringLiteral("Uncompressed BGR24")});
     return list;
 }

@@ -19,7 +19,7 @@ struct TAviEncoder
 };
 
 // Uncompressed frames first, then every video encoder of this FFmpeg that the AVI muxer takes
-// and that works on ordinary pixels, by name.
+// and that works on ordinary pixels without a media chip, by description.
 std::vector<TAviEncoder> AviEncoders();
 
 class TAviWriter

@@ -129,7 +129,8 @@ TEST(AviEncoders, UncompressedFirstThenEncodersTheAviMuxerTakes)
     // Not twice, and nothing that works only on hardware surfaces.
     EXPECT_FALSE(names.contains("rawvideo"));
     EXPECT_FALSE(names.contains("h264_vaapi"));
-    EXPECT_FALSE(names.contains("mpeg2_vaapi"));
+    EXPECT_FALSE(names.contains("h264_qsv"));
+    EXPECT_FALSE(names.contains("h264_omx"));
     EXPECT_EQ(names.removeDuplicates(), 0);
 }
 

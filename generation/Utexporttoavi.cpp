@@ -7,7 +7,10 @@
 namespace {
 constexpr int MaxRate = 60;
 
-bool Exported(const TFrm &frame) { return !frame.Special; }
+bool Exported(const TFrm &frame)
+{
+    return !frame.Special;
+}
 } // namespace
 
 int AviFrameRate(bool confirmed, const QString &text)
@@ -19,7 +22,8 @@ int AviFrameRate(bool confirmed, const QString &text)
     return std::clamp(rate, 1, MaxRate);
 }
 
-TExportToAvi::TExportToAvi(const QString &fileName, const TComposition &composition, IAviExportPrompts &prompts)
+TExportToAvi::TExportToAvi(const QString &fileName, const TComposition &composition,
+                           IAviExportPrompts &prompts)
     : m_fileName(fileName), m_composition(composition), m_prompts(prompts)
 {
 }

@@ -13,14 +13,21 @@ namespace {
 int MessageOf(eMovieError error)
 {
     switch (error) {
-    case eMovieError::StreamInfo: return 281;
-    case eMovieError::NoVideoStream: return 44;
-    case eMovieError::Decoder: return 45;
-    default: return 43;
+    case eMovieError::StreamInfo:
+        return 281;
+    case eMovieError::NoVideoStream:
+        return 44;
+    case eMovieError::Decoder:
+        return 45;
+    default:
+        return 43;
     }
 }
 
-int ClampToInt(int64_t value) { return int(std::clamp<int64_t>(value, 0, INT_MAX)); }
+int ClampToInt(int64_t value)
+{
+    return int(std::clamp<int64_t>(value, 0, INT_MAX));
+}
 } // namespace
 
 TMovieExtractorThread::TMovieExtractorThread(IMovieExtractionReport *owner, TEffectGenerator *generator)
@@ -61,7 +68,8 @@ void TMovieExtractorThread::Extract()
     const int64_t frameCount = reader.FrameCount();
     m_frameTime = FrameTimeOf(lengthMs, frameCount);
     OnMainThread([&] {
-        m_owner->MovieOpened(MovieInfoText(ClampToInt(lengthMs), ClampToInt(frameCount)), ClampToInt(frameCount));
+        m_owner->MovieOpened(MovieInfoText(ClampToInt(lengthMs), ClampToInt(frameCount)),
+                             ClampToInt(frameCount));
         m_generator->FillBitmap(m_frame, m_generator->Creation->Picture1);
     });
     int position = 0;
@@ -81,7 +89,8 @@ void TMovieExtractorThread::Extract()
 void TMovieExtractorThread::OnMainThread(const std::function<void()> &call)
 {
     // This object lives on the main thread, so the call runs there while this thread waits.
-    QMetaObject::invokeMethod(this, [&call] { call(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [&call] { call(); }, Qt::BlockingQueuedConnection);
 }
 
 void TMovieExtractorThread::ThreadTerminate()

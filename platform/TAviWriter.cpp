@@ -2,7 +2,11 @@
 
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -15,7 +19,10 @@ extern "C" {
 namespace {
 constexpr int IoBufferSize = 1 << 18;
 
-const AVOutputFormat *AviFormat() { return av_guess_format("avi", nullptr, nullptr); }
+const AVOutputFormat *AviFormat()
+{
+    return av_guess_format("avi", nullptr, nullptr);
+}
 
 // The pixel format the encoder takes that keeps most of 24-bit pixels; none for an encoder that
 // only takes hardware surfaces or formats we cannot convert to.
@@ -44,8 +51,9 @@ bool NeedsMediaChip(const AVCodec *codec)
 
 bool AviTakes(const AVCodec *codec)
 {
-    return av_codec_is_encoder(codec) && codec->type == AVMEDIA_TYPE_VIDEO && codec->id != AV_CODEC_ID_RAWVIDEO &&
-           !(codec->capabilities & AV_CODEC_CAP_EXPERIMENTAL) && !NeedsMediaChip(codec) &&
+    return av_codec_is_encoder(codec) && codec->type == AVMEDIA_TYPE_VIDEO &&
+           codec->id != AV_CODEC_ID_RAWVIDEO && !(codec->capabilities & AV_CODEC_CAP_EXPERIMENTAL) &&
+           !NeedsMediaChip(codec) &&
            avformat_query_codec(AviFormat(), codec->id, FF_COMPLIANCE_NORMAL) == 1 &&
            EncoderPixelFormat(codec) != AV_PIX_FMT_NONE;
 }
@@ -56,6 +64,7 @@ QString AvErrorText(int code)
     av_strerror(code, text, sizeof text);
     return QString::fromUtf8(text);
 }
+
 } // namespace
 
 std::vector<TAviEncoder> AviEncoders()
@@ -73,9 +82,96 @@ std::vector<TAviEncoder> AviEncoders()
     return list;
 }
 
+namespace {
+// The temporary file's bytes go out through its descriptor. The muxer's small pieces (the chunk
+// header before each frame) wait and leave together with the frame that follows, in one call, so
+// a frame costs one system call and no copy.
+class TFileSink
+{
+public:
+    void Attach(int fd) { m_fd = fd; }
+    bool Failed() const { return m_failed; }
+    int Write(const uint8_t *data, int size)
+    {
+        if (size < SmallWrite) {
+            m_pending.insert(m_pending.end(), data, data + size);
+            return m_pending.size() < PendingLimit || Flush() ? size : AVERROR(EIO);
+        }
+        iovec parts[2] = {{m_pending.data(), m_pending.size()}, {const_cast<uint8_t *>(data), size_t(size)}};
+        const bool ok = WriteAll(parts, 2);
+        m_pending.clear();
+        return ok ? size : AVERROR(EIO);
+    }
+    bool Flush()
+    {
+        iovec part{m_pending.data(), m_pending.size()};
+        const bool ok = m_pending.empty() || WriteAll(&part, 1);
+        m_pending.clear();
+        return ok;
+    }
+    int64_t Seek(int64_t position)
+    {
+        if (!Flush())
+            return AVERROR(EIO);
+        const off_t at = ::lseek(m_fd, off_t(position), SEEK_SET);
+        return at < 0 ? AVERROR(errno) : int64_t(at);
+    }
+    int64_t Position()
+    {
+        if (!Flush())
+            return AVERROR(EIO);
+        const off_t at = ::lseek(m_fd, 0, SEEK_CUR);
+        return at < 0 ? AVERROR(errno) : int64_t(at);
+    }
+    int64_t Size()
+    {
+        struct stat st
+        {
+        };
+        if (!Flush() || ::fstat(m_fd, &st) != 0)
+            return AVERROR(EIO);
+        return int64_t(st.st_size);
+    }
+
+private:
+    static constexpr int SmallWrite = 4096;
+    static constexpr size_t PendingLimit = 1 << 16;
+
+    bool WriteAll(iovec *parts, int count)
+    {
+        while (count > 0) {
+            const ssize_t n = ::writev(m_fd, parts, count);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                m_failed = true;
+                return false;
+            }
+            // Step over what was written, also when it ended inside a part.
+            size_t left = size_t(n);
+            while (count > 0 && left >= parts->iov_len) {
+                left -= parts->iov_len;
+                ++parts;
+                --count;
+            }
+            if (count > 0) {
+                parts->iov_base = static_cast<uint8_t *>(parts->iov_base) + left;
+                parts->iov_len -= left;
+            }
+        }
+        return true;
+    }
+
+    int m_fd = -1;
+    std::vector<uint8_t> m_pending;
+    bool m_failed = false;
+};
+} // namespace
+
 struct TAviWriter::TState
 {
     QSaveFile File;
+    TFileSink Sink;
     AVFormatContext *Format = nullptr;
     AVIOContext *Io = nullptr;
     AVStream *Stream = nullptr;
@@ -87,8 +183,8 @@ struct TAviWriter::TState
     int Width = 0;
     int Height = 0;
     int PaddedRow = 0;
-    // Set when a write failed; FFmpeg also keeps it in the I/O context.
-    bool WriteFailed = false;
+    // An uncompressed frame as it is stored, handed to the muxer without a copy of its own.
+    std::vector<uint8_t> Bottomup;
 
     ~TState()
     {
@@ -103,30 +199,31 @@ struct TAviWriter::TState
         avformat_free_context(Format);
         // An uncommitted file is removed with the object.
     }
-    bool IoFailed() const { return WriteFailed || (Io && Io->error < 0); }
+    bool IoFailed() const { return Sink.Failed() || (Io && Io->error < 0); }
 
     static int Write(void *opaque, uint8_t *data, int size)
     {
-        auto *s = static_cast<TState *>(opaque);
-        if (s->File.write(reinterpret_cast<const char *>(data), size) != size) {
-            s->WriteFailed = true;
-            return AVERROR(EIO);
-        }
-        return size;
+        return static_cast<TState *>(opaque)->Sink.Write(data, size);
     }
     static int64_t Seek(void *opaque, int64_t offset, int whence)
     {
-        auto *s = static_cast<TState *>(opaque);
+        TFileSink &sink = static_cast<TState *>(opaque)->Sink;
         if (whence & AVSEEK_SIZE)
-            return s->File.size();
+            return sink.Size();
         int64_t base = 0;
         switch (whence & ~AVSEEK_FORCE) {
-        case SEEK_SET: break;
-        case SEEK_CUR: base = s->File.pos(); break;
-        case SEEK_END: base = s->File.size(); break;
-        default: return AVERROR(EINVAL);
+        case SEEK_SET:
+            break;
+        case SEEK_CUR:
+            base = sink.Position();
+            break;
+        case SEEK_END:
+            base = sink.Size();
+            break;
+        default:
+            return AVERROR(EINVAL);
         }
-        return s->File.seek(base + offset) ? base + offset : AVERROR(EIO);
+        return base < 0 ? base : sink.Seek(base + offset);
     }
 };
 
@@ -145,7 +242,7 @@ bool TAviWriter::Open(const QString &path, int width, int height, int framesPerS
     m_state.reset();
     m_framesWritten = 0;
     m_errorText.clear();
-    if (width <= 0 || height <= 0 || framesPerSecond <= 0 || 
+    if (width <= 0 || height <= 0 || framesPerSecond <= 0 ||
         av_image_check_size(unsigned(width), unsigned(height), 0, nullptr) < 0)
         return Fail(QStringLiteral("frame size or rate out of range"));
     m_state = std::make_unique<TState>();
@@ -153,6 +250,8 @@ bool TAviWriter::Open(const QString &path, int width, int height, int framesPerS
     s.Width = width;
     s.Height = height;
     s.PaddedRow = (width * 24 + 31) / 32 * 4;
+    if (encoder.isEmpty())
+        s.Bottomup.assign(size_t(s.PaddedRow) * size_t(height), 0);
     s.FrameTime = AVRational{1, framesPerSecond};
     int code = avformat_alloc_output_context2(&s.Format, AviFormat(), nullptr, nullptr);
     if (code < 0)
@@ -199,22 +298,28 @@ bool TAviWriter::Open(const QString &path, int width, int height, int framesPerS
         s.Frame->height = height;
         if ((code = av_frame_get_buffer(s.Frame, 0)) < 0)
             return Fail(QStringLiteral("encoder"), code);
-        s.Scaler = sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, s.Codec->pix_fmt,
-                                  SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+        s.Scaler =
+            sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, s.Codec->pix_fmt,
+                           SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
         if (!s.Scaler)
             return Fail(QStringLiteral("pixel conversion for ") + encoder);
     }
 
     // Only now, with everything ready, is a file made.
     s.File.setFileName(path);
-    if (!s.File.open(QIODevice::WriteOnly))
+    // Unbuffered: every byte goes through the sink, none waits in the file object.
+    if (!s.File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Fail(s.File.errorString());
+    s.Sink.Attach(int(s.File.handle()));
     auto *buffer = static_cast<uint8_t *>(av_malloc(IoBufferSize));
-    s.Io = buffer ? avio_alloc_context(buffer, IoBufferSize, 1, &s, nullptr, &TState::Write, &TState::Seek) : nullptr;
+    s.Io = buffer ? avio_alloc_context(buffer, IoBufferSize, 1, &s, nullptr, &TState::Write, &TState::Seek)
+                  : nullptr;
     if (!s.Io) {
         av_free(buffer);
         return Fail(QStringLiteral("file output"), AVERROR(ENOMEM));
     }
+    // Frames go straight to the file rather than through the buffer: one copy less.
+    s.Io->direct = 1;
     s.Format->pb = s.Io;
     s.Format->flags |= AVFMT_FLAG_CUSTOM_IO;
     AVDictionary *options = nullptr;
@@ -260,15 +365,12 @@ bool TAviWriter::WriteFrame(const uint8_t *pixels)
     TState &s = *m_state;
     const int row = s.Width * 3;
     if (!s.Codec) {
-        int code = av_new_packet(s.Packet, s.PaddedRow * s.Height);
-        if (code < 0)
-            return Fail(QStringLiteral("frame buffer"), code);
-        // The last row first; the padding of each row is zero.
-        for (int y = 0; y < s.Height; ++y) {
-            uint8_t *out = s.Packet->data + size_t(y) * s.PaddedRow;
-            std::memcpy(out, pixels + size_t(s.Height - 1 - y) * row, size_t(row));
-            std::memset(out + row, 0, size_t(s.PaddedRow - row));
-        }
+        // The last row first; the padding of each row stays zero.
+        for (int y = 0; y < s.Height; ++y)
+            std::memcpy(s.Bottomup.data() + size_t(y) * s.PaddedRow, pixels + size_t(s.Height - 1 - y) * row,
+                        size_t(row));
+        s.Packet->data = s.Bottomup.data();
+        s.Packet->size = int(s.Bottomup.size());
         s.Packet->pts = s.Packet->dts = m_framesWritten;
         s.Packet->duration = 1;
         s.Packet->flags |= AV_PKT_FLAG_KEY;
@@ -307,7 +409,7 @@ bool TAviWriter::Finish()
     if (code < 0)
         return Fail(QStringLiteral("AVI index"), code);
     avio_flush(s.Io);
-    if (s.IoFailed())
+    if (s.IoFailed() || !s.Sink.Flush())
         return Fail(QStringLiteral("writing the file"), AVERROR(EIO));
     if (!s.File.commit())
         return Fail(s.File.errorString());
@@ -315,4 +417,7 @@ bool TAviWriter::Finish()
     return true;
 }
 
-void TAviWriter::Cancel() { m_state.reset(); }
+void TAviWriter::Cancel()
+{
+    m_state.reset();
+}

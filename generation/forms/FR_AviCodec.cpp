@@ -47,12 +47,16 @@ TfAviCodec::TfAviCodec(QWidget *owner, const std::vector<TAviEncoder> &encoders)
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(lvCodecs, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-    connect(lvCodecs, &QListWidget::currentRowChanged, this, [this](int row) { btnOK->setEnabled(row >= 0); });
+    connect(lvCodecs, &QListWidget::currentRowChanged, this,
+            [this](int row) { btnOK->setEnabled(row >= 0); });
     btnOK->setEnabled(lvCodecs->currentRow() >= 0);
     resize(440, 360);
 }
 
-int TfAviCodec::Chosen() const { return lvCodecs->currentRow(); }
+int TfAviCodec::Chosen() const
+{
+    return lvCodecs->currentRow();
+}
 
 bool TfAviCodec::Choose(QWidget *owner, const std::vector<TAviEncoder> &encoders, int &chosen)
 {

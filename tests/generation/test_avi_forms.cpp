@@ -39,10 +39,9 @@ void WhenModal(std::function<void(QWidget &)> step)
     });
 }
 
-const std::vector<TAviEncoder> Encoders = {
-    {QString(), QStringLiteral("Uncompressed BGR24")},
-    {QStringLiteral("ffv1"), QStringLiteral("FFmpeg video codec #1")},
-    {QStringLiteral("mpeg4"), QStringLiteral("MPEG-4 part 2")}};
+const std::vector<TAviEncoder> Encoders = {{QString(), QStringLiteral("Uncompressed BGR24")},
+                                           {QStringLiteral("ffv1"), QStringLiteral("FFmpeg video codec #1")},
+                                           {QStringLiteral("mpeg4"), QStringLiteral("MPEG-4 part 2")}};
 
 class AviFormsTest : public testing::Test
 {

@@ -6,10 +6,10 @@
 #include "tests/support/TFfmpegTool.h"
 
 #include <QDir>
-#include <QtEndian>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -90,8 +90,8 @@ protected:
     QString Probe() const
     {
         return QString::fromUtf8(RunFfprobe({"-select_streams", "v:0", "-count_frames", "-show_entries",
-                                             "stream=codec_name,width,height,r_frame_rate,nb_read_frames", "-of",
-                                             "csv=p=0", Target()}))
+                                             "stream=codec_name,width,height,r_frame_rate,nb_read_frames",
+                                             "-of", "csv=p=0", Target()}))
             .trimmed();
     }
 
@@ -109,10 +109,10 @@ TEST(AviFrameRate, WholeNumbersFrom1To60ElseSixty)
         const char *text;
         int rate;
     };
-    for (const Case &c : {Case{true, "25", 25}, Case{true, " 12 ", 12}, Case{true, "1", 1}, Case{true, "60", 60},
-                          Case{true, "0", 1}, Case{true, "-3", 1}, Case{true, "75", 60}, Case{true, "abc", 60},
-                          Case{true, "", 60}, Case{true, "2.5", 60}, Case{true, "99999999999", 60},
-                          Case{false, "25", 60}})
+    for (const Case &c :
+         {Case{true, "25", 25}, Case{true, " 12 ", 12}, Case{true, "1", 1}, Case{true, "60", 60},
+          Case{true, "0", 1}, Case{true, "-3", 1}, Case{true, "75", 60}, Case{true, "abc", 60},
+          Case{true, "", 60}, Case{true, "2.5", 60}, Case{true, "99999999999", 60}, Case{false, "25", 60}})
         EXPECT_EQ(AviFrameRate(c.confirmed, QString::fromUtf8(c.text)), c.rate) << c.text;
 }
 
@@ -233,7 +233,8 @@ TEST_F(ExportToAviTest, CancelledOrFailingExportLeavesNoFileAndTheOldOneWhole)
 
 TEST_F(ExportToAviTest, PlacesThatCannotBeWrittenGiveFailureAndNoFile)
 {
-    for (const QString &path : {dir.filePath("missing folder/a.avi"), QStringLiteral("/proc/px5-export.avi")}) {
+    for (const QString &path :
+         {dir.filePath("missing folder/a.avi"), QStringLiteral("/proc/px5-export.avi")}) {
         TExportToAvi exporter(path, compo, prompts);
         EXPECT_FALSE(exporter.Export()) << path.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path));

@@ -7,68 +7,19 @@
 #include "generation/Uteffectgenerator.h"
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TFfmpegTool.h"
+#include "tests/support/TRecordingExtraction.h"
 #include "tests/support/TRecordingPresenter.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 namespace {
 constexpr int W = 32, H = 16;
 // The movie's colour (ffmpeg's 0xRRGGBB) as our colour value 0xBBGGRR.
 constexpr uint32_t MovieColor = 0xC06030;
-
-class TRecordingExtraction : public IMovieExtractionReport
-{
-public:
-    void MovieOpened(const QString &info, int frameCount) override
-    {
-        Info = info;
-        Maximum = frameCount;
-    }
-    void FrameRead(const TBitmap24 &frame) override
-    {
-        ++Reads;
-        Thumbnail = frame;
-    }
-    void Progress(int position) override
-    {
-        Position = position;
-        if (OnProgress)
-            OnProgress(position);
-    }
-    void ExtractionEnded() override
-    {
-        ++Ends;
-        Thread = nullptr;
-        m_loop.quit();
-    }
-    // Starts a thread and returns when it has reported its end.
-    void Run(TEffectGenerator *generator)
-    {
-        Thread = new TMovieExtractorThread(this, generator);
-        if (OnStarted)
-            OnStarted();
-        m_loop.exec();
-    }
-
-    QString Info;
-    int Maximum = -1;
-    int Reads = 0;
-    int Position = 0;
-    int Ends = 0;
-    TBitmap24 Thumbnail;
-    TMovieExtractorThread *Thread = nullptr;
-    std::function<void(int)> OnProgress;
-    std::function<void()> OnStarted;
-
-private:
-    QEventLoop m_loop;
-};
 
 class MovieExtractorTest : public testing::Test
 {
@@ -78,8 +29,8 @@ protected:
         s_dir = std::make_unique<QTemporaryDir>();
         QString error;
         // 2 s at 25 frames a second in one colour, losslessly stored.
-        ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "color=c=0x3060C0:s=64x32:r=25:d=2,format=bgr24", "-c:v", "rawvideo",
-                               "-pix_fmt", "bgr24", Path(QString::fromUtf8("film ż.avi"))},
+        ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "color=c=0x3060C0:s=64x32:r=25:d=2,format=bgr24", "-c:v",
+                               "rawvideo", "-pix_fmt", "bgr24", Path(QString::fromUtf8("film ż.avi"))},
                               nullptr, &error))
             << error.toStdString();
         ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "sine=d=1", Path("sound.wav")}, nullptr, &error))
@@ -147,7 +98,8 @@ TEST(MovieFrameTime, AverageFrameTimeRaisedToTheMinimumAfterDividing)
     };
     for (const Case &c : {Case{2000, 50, 40}, Case{1000, 50, 20}, Case{0, 50, 17}, Case{2000, 0, 17},
                           Case{1000, 100, 17}, Case{1000, 59, 17}, Case{1000, 58, 17}, Case{1000, 55, 18}})
-        EXPECT_EQ(TMovieExtractorThread::FrameTimeOf(c.lengthMs, c.frames), c.time) << c.lengthMs << "/" << c.frames;
+        EXPECT_EQ(TMovieExtractorThread::FrameTimeOf(c.lengthMs, c.frames), c.time)
+            << c.lengthMs << "/" << c.frames;
 }
 
 TEST_F(MovieExtractorTest, TwoSecondsAt25GiveFiftyFramesOf40MsWithTheProgressAt50)

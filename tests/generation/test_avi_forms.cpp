@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -65,13 +66,13 @@ TEST_F(AviFormsTest, CodecDialogListsUncompressedFirstAndGivesTheChosenIndex)
     int chosen = -1;
     WhenModal([](QWidget &w) {
         Child<QListWidget>(w, "lvCodecs")->setCurrentRow(2);
-        Child<QPushButton>(w, "btnOK")->click();
+        QTest::mouseClick(Child<QPushButton>(w, "btnOK"), Qt::LeftButton);
     });
     ASSERT_TRUE(TfAviCodec::Choose(nullptr, Encoders, chosen));
     EXPECT_EQ(chosen, 2);
 
     chosen = -1;
-    WhenModal([](QWidget &w) { Child<QPushButton>(w, "btnCancel")->click(); });
+    WhenModal([](QWidget &w) { QTest::mouseClick(Child<QPushButton>(w, "btnCancel"), Qt::LeftButton); });
     EXPECT_FALSE(TfAviCodec::Choose(nullptr, Encoders, chosen));
     EXPECT_EQ(chosen, -1);
 }
@@ -111,7 +112,8 @@ TEST_F(AviFormsTest, ExportAsksThroughBothWindowsAndWritesTheFile)
         auto &dialog = static_cast<QInputDialog &>(rate);
         dialog.setTextValue(QStringLiteral("30"));
         // The codec dialog follows once the prompt has closed.
-        WhenModal([](QWidget &codec) { Child<QPushButton>(codec, "btnOK")->click(); });
+        WhenModal(
+            [](QWidget &codec) { QTest::mouseClick(Child<QPushButton>(codec, "btnOK"), Qt::LeftButton); });
         dialog.accept();
     });
     ASSERT_TRUE(TExportToAvi(path, compo, prompts).Export());

@@ -1,5 +1,7 @@
 #include "platform/TAviWriter.h"
 
+#include "platform/TFfmpegError.h"
+
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
@@ -56,13 +58,6 @@ bool AviTakes(const AVCodec *codec)
            !NeedsMediaChip(codec) &&
            avformat_query_codec(AviFormat(), codec->id, FF_COMPLIANCE_NORMAL) == 1 &&
            EncoderPixelFormat(codec) != AV_PIX_FMT_NONE;
-}
-
-QString AvErrorText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
 }
 
 } // namespace
@@ -232,7 +227,7 @@ TAviWriter::~TAviWriter() = default;
 
 bool TAviWriter::Fail(const QString &what, int code)
 {
-    m_errorText = code ? what + QStringLiteral(": ") + AvErrorText(code) : what;
+    m_errorText = code ? what + QStringLiteral(": ") + FfmpegErrorText(code) : what;
     m_state.reset();
     return false;
 }

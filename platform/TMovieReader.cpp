@@ -1,5 +1,7 @@
 #include "platform/TMovieReader.h"
 
+#include "platform/TFfmpegError.h"
+
 #include <cmath>
 #include <mutex>
 
@@ -16,13 +18,6 @@ void QuietLog()
 {
     static std::once_flag once;
     std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
-}
-
-QString AvErrorText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
 }
 } // namespace
 
@@ -62,7 +57,7 @@ bool TMovieReader::Fail(eMovieError error, int code)
 {
     m_state.reset();
     m_error = error;
-    m_errorText = code ? AvErrorText(code) : QString();
+    m_errorText = code ? FfmpegErrorText(code) : QString();
     return false;
 }
 

@@ -242,6 +242,37 @@ TEST(SenderCommands, AStopRequestEndsAWaitForAReply)
     ASSERT_TRUE(sender);
     sender->requestInterruption();
     ASSERT_TRUE(report.RunUntilFinished(10000));
-    EXPECT_EQ(report.Count("Exception Stopped"), 1);
+    // The end of the wait is the operator's doing, not an error of the connection.
+    EXPECT_EQ(report.CountStarting("Exception"), 0);
+    EXPECT_EQ(report.Count("Status 13 3"), 1);
+    EXPECT_EQ(report.Count("Failed 1"), 1);
     EXPECT_FALSE(sender);
+}
+
+TEST(SenderCommands, ATrickledAnswerStillEndsAtTheReadTimeOut)
+{
+    TSimOptions options;
+    options.Faults.TrickleCommand = dcDownloadConfig;
+    TDisplaySimulator simulator(options);
+    TCommandRun run;
+    run.Receive.resize(709); // 14 s at a byte every 20 ms
+    QElapsedTimer clock;
+    clock.start();
+    RunCommand(run, simulator.Port(), dcDownloadConfig, 1000);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_FALSE(run.Report.Succeeded);
+    EXPECT_EQ(run.Report.Count("Exception Read timed out"), 1);
+}
+
+TEST(SenderCommands, AnAddressThatIsNoAddressIsNeverConnected)
+{
+    TCommandRun run;
+    TFakeSleep sleep;
+    new TDataSender(&run.Report, nullptr, &run.Receive, &run.Send, 2101, "127.1", dcReset, nullptr,
+                    FastSeams(sleep));
+    ASSERT_TRUE(run.Report.RunUntilFinished());
+    EXPECT_EQ(run.Report.CountStarting("Connecting"), 0);
+    EXPECT_EQ(run.Report.Count("Problem 314 127.1"), 1);
+    EXPECT_EQ(run.Report.Count("Failed 1"), 1);
+    EXPECT_FALSE(run.Report.Succeeded);
 }

@@ -427,7 +427,11 @@ bool TDataSender::SendSpotHeader(size_t spot)
     m_composition->Spots[spot].BuildWireHeader(*m_sendBuffer);
     SendHeader(dcSpot);
     Write(*m_sendBuffer);
-    const TReplyPair reply = ReadReplyPair();
+    return Accepted(ReadReplyPair());
+}
+
+bool TDataSender::Accepted(const TReplyPair &reply)
+{
     if (reply == OkPair)
         return true;
     if (reply[0] == reply[1])
@@ -561,14 +565,7 @@ bool TDataSender::Resume(const ETcpError &error, TResumePoint &point)
             point = {true, m_resumeSpot, m_resumeFrame};
             SendHeader(dcResume);
             m_client->Write(answer + 9, 4);
-            const TReplyPair reply = ReadReplyPair();
-            if (reply == OkPair)
-                return true;
-            if (reply[0] == reply[1])
-                Notify([code = reply[0]](ISenderReport &r) { r.Reply(code); });
-            else
-                Notify([reply](ISenderReport &r) { r.ErrorPair(reply[0], reply[1]); });
-            return false;
+            return Accepted(ReadReplyPair());
         } catch (const ETcpError &broken) {
             // A reconnect that fails, or is accepted and then breaks, is the next break.
             if (isInterruptionRequested()) {

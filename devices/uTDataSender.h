@@ -57,6 +57,8 @@ private:
     // display's boards; false, reported, when the display cannot take them.
     bool PrepareUpload(const TPX5Display &display);
     bool SendSpotHeader(size_t spot);
+    // True for the pair 170, 170; any other is shown.
+    bool Accepted(const TReplyPair &reply);
     // false when a spot was refused or frames were lost.
     bool SendSpots();
     // The frames of spot s from its first and the two bytes after them. A break anywhere in that

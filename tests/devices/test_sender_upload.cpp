@@ -320,48 +320,52 @@ void ExpectEverythingArrived(const TUpload &upload, const TDisplaySimulator &sim
 
 TEST(SenderUpload, BreaksAnywhereInASpotResumeAndDeliverEveryFrame)
 {
+    struct TCase
+    {
+        std::vector<TSimFaults::TReset> Resets;
+        int BrokenReconnects; // after each reset
+        int Reconnects;
+    };
     // Frame of the spot and bytes of its 392-byte packet read before the reset; one past the
     // last frame resets before the closing pair.
-    const std::vector<TSimFaults::TReset> breaks = {
-        {0, 0, 0},     {0, 0, 5},           {0, 1, 391}, {0, 57, 8},   {0, 57, 200}, {0, 120, 0},
-        {0, 199, 391}, {0, SmallFrames, 0}, {1, 0, 3},   {1, 19, 100}, {1, 20, 0},
-    };
-    for (const TSimFaults::TReset &at : breaks) {
-        SCOPED_TRACE(QStringLiteral("spot %1 frame %2 after %3 bytes")
-                         .arg(at.Spot)
-                         .arg(at.Frame)
-                         .arg(at.AfterBytes)
+    std::vector<TCase> cases;
+    for (const TSimFaults::TReset &at : std::vector<TSimFaults::TReset>{{0, 0, 0},
+                                                                        {0, 0, 5},
+                                                                        {0, 1, 391},
+                                                                        {0, 57, 8},
+                                                                        {0, 57, 200},
+                                                                        {0, 120, 0},
+                                                                        {0, 199, 391},
+                                                                        {0, SmallFrames, 0},
+                                                                        {1, 0, 3},
+                                                                        {1, 19, 100},
+                                                                        {1, 20, 0}})
+        cases.push_back({{at}, 0, 1});
+    // Each reconnect that breaks is the next break: four resumptions in all.
+    cases.push_back({{{0, 30, 10}, {0, 150, 0}}, 1, 4});
+    for (const TCase &c : cases) {
+        const TSimFaults::TReset &first = c.Resets.front();
+        SCOPED_TRACE(QStringLiteral("spot %1 frame %2 after %3 bytes, %4 resets")
+                         .arg(first.Spot)
+                         .arg(first.Frame)
+                         .arg(first.AfterBytes)
+                         .arg(c.Resets.size())
                          .toStdString());
         TUpload upload;
         AddSmallSpots(upload);
         TSimOptions options = Wired(SimDisplay(0, 1, 1));
-        options.Faults.Resets = {at};
+        options.Faults.Resets = c.Resets;
+        options.Faults.BreakReconnects = c.BrokenReconnects;
         TDisplaySimulator simulator(options);
         upload.Displays = {SimDisplay(simulator.Port(), 1, 1)};
         upload.Run();
 
         ExpectEverythingArrived(upload, simulator);
-        EXPECT_EQ(simulator.State().Connections, 2);
-        EXPECT_EQ(upload.Report.Count("Status 10 0"), 1);
+        EXPECT_EQ(simulator.State().Connections, 1 + c.Reconnects);
+        EXPECT_EQ(upload.Report.Count("Status 10 0"), c.Reconnects);
+        EXPECT_EQ(upload.Report.Count(QStringLiteral("Retry %1 1").arg(c.Reconnects)), 1);
         EXPECT_EQ(upload.Report.Lines.filter("SpotSent").join(','), "SpotSent small,SpotSent next");
     }
-}
-
-TEST(SenderUpload, AReconnectThatIsAcceptedAndBrokenIsTheNextBreak)
-{
-    TUpload upload;
-    AddSmallSpots(upload);
-    TSimOptions options = Wired(SimDisplay(0, 1, 1));
-    options.Faults.Resets = {{0, 30, 10}, {0, 150, 0}};
-    options.Faults.BreakReconnects = 1;
-    TDisplaySimulator simulator(options);
-    upload.Displays = {SimDisplay(simulator.Port(), 1, 1)};
-    upload.Run();
-
-    ExpectEverythingArrived(upload, simulator);
-    EXPECT_EQ(simulator.State().Connections, 5);
-    EXPECT_EQ(upload.Report.Count("Retry 4 1"), 1);
-    EXPECT_EQ(upload.Report.Count("Status 10 0"), 4);
 }
 
 TEST(SenderUpload, FramesThatCannotBeDeliveredFailTheDisplayByName)

@@ -203,8 +203,8 @@ private:
             std::vector<uint8_t> config = State().Config;
             config.resize(ConfigSize);
             if (command == m_options.Faults.TrickleCommand)
-                for (uint8_t byte : config) {
-                    client.Write(&byte, 1);
+                for (size_t i = 0; i < config.size() && !m_stop; ++i) {
+                    client.Write(&config[i], 1);
                     QThread::msleep(20);
                 }
             else

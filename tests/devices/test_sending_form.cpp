@@ -4,6 +4,7 @@
 #include "tests/devices/SenderTestHelpers.h"
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TRecordingPresenter.h"
+#include "tests/support/TScreenshot.h"
 #include "tests/support/TUploadFixture.h"
 #include "ui/FR_Main.h"
 
@@ -159,6 +160,8 @@ TEST_F(SendingFormTest, ADisplayThatCannotBeSentToIsNamedWithTheReason)
     EXPECT_EQ(simA.State().Connections, 0);
     EXPECT_EQ(simB.State().Spots.size(), 2u);
     EXPECT_EQ(console.last(), "Sending failed");
+    Child<QTreeWidget>(*form, "lvConsole")->scrollToTop();
+    SaveScreenshot(form.get(), "sending_refused_display");
 }
 
 TEST_F(SendingFormTest, SendsOnlyToListedTickedDisplays)

@@ -1,12 +1,14 @@
 // Single device commands against the display simulator on 127.0.0.1.
 
 #include "devices/Udevicepayloads.h"
+#include "devices/uTConnectionCheck.h"
 #include "devices/uTDataSender.h"
 #include "tests/devices/SenderTestHelpers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -267,6 +269,15 @@ TEST(SenderCommands, AStopRequestEndsAWaitForAReply)
 
 TEST(SenderCommands, AnAddressThatIsNoAddressIsNeverConnected)
 {
+    // The connection check of the display data form as well as the sender.
+    TDisplaySimulator simulator;
+    TConnectionCheck check(QStringLiteral("127.1"), simulator.Port());
+    QSignalSpy checked(&check, &TConnectionCheck::Checked);
+    check.start();
+    ASSERT_TRUE(checked.wait(20000));
+    EXPECT_EQ(checked.at(0).at(0).value<eConnectionCheck>(), eConnectionCheck::Failed);
+    EXPECT_EQ(simulator.State().Connections, 0);
+
     TCommandRun run;
     TFakeSleep sleep;
     new TDataSender(&run.Report, nullptr, &run.Receive, &run.Send, 2101, "127.1", dcReset, nullptr,

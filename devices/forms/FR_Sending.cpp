@@ -3,6 +3,7 @@
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
 #include "core/Utcomposition.h"
+#include "core/forms/Uformactions.h"
 #include "core/forms/Ulistviewhelpers.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
@@ -58,16 +59,6 @@ QProgressBar *MakeBar(QWidget *parent, const char *name)
     return bar;
 }
 
-QToolButton *MakeButton(QWidget *parent, const char *name, QAction *action)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setMinimumWidth(90);
-    button->setDefaultAction(action);
-    return button;
-}
-
 // A range of 0 to 0 would show as an endless busy animation; nothing to count shows empty.
 void SetBarMaximum(QProgressBar *bar, int maximum) { bar->setRange(0, std::max(maximum, 1)); }
 
@@ -77,13 +68,6 @@ void SetButtonAction(QToolButton *button, QAction *action)
     if (QAction *old = button->defaultAction(); old && old != action)
         button->removeAction(old);
     button->setDefaultAction(action);
-}
-
-QAction *MakeAction(QObject *parent, const char *name, const QString &caption = QString())
-{
-    auto *action = new QAction(caption, parent);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
 }
 
 QString DottedAddress(uint32_t ipv4)
@@ -137,9 +121,9 @@ TfSending::TfSending(QWidget *owner, TComposition *composition, const uint8_t &c
     cbShowMatched = new QCheckBox(pClosing);
     cbShowMatched->setObjectName(QStringLiteral("cbShowMatched"));
     connect(cbShowMatched, &QCheckBox::clicked, this, &TfSending::FillDisplayList);
-    btnCopy = MakeButton(pClosing, "btnCopy", acCopyToClipboard);
-    btnStart = MakeButton(pClosing, "btnStart", acStart);
-    btnClose = MakeButton(pClosing, "btnClose", acClose);
+    btnCopy = MakeActionButton(pClosing, "btnCopy", acCopyToClipboard);
+    btnStart = MakeActionButton(pClosing, "btnStart", acStart);
+    btnClose = MakeActionButton(pClosing, "btnClose", acClose);
     panel->addWidget(cbShowMatched, 3, 0);
     panel->setColumnStretch(1, 1);
     panel->addWidget(btnCopy, 3, 2);

@@ -16,12 +16,18 @@ TCardSizeQuery::TCardSizeQuery(QObject *parent) : QObject(parent)
 
 void TCardSizeQuery::Start(const QString &host)
 {
-    m_timeout.stop();
-    m_socket.abort();
+    Cancel();
     m_running = true;
     m_sent = false;
     // A connected socket takes datagrams from the queried display only.
     m_socket.connectToHost(host, QueryPort, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
+}
+
+void TCardSizeQuery::Cancel()
+{
+    m_running = false;
+    m_timeout.stop();
+    m_socket.abort();
 }
 
 void TCardSizeQuery::Connected()
@@ -61,8 +67,6 @@ void TCardSizeQuery::Finish(eCardQueryResult result, quint32 cardSizeMb)
 {
     if (!m_running)
         return;
-    m_running = false;
-    m_timeout.stop();
-    m_socket.abort();
+    Cancel();
     emit Finished(result, cardSizeMb);
 }

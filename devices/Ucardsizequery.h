@@ -27,6 +27,8 @@ public:
 
     // Starts a query to the display's address or host name; a query in hand is dropped.
     void Start(const QString &host);
+    // Drops the query in hand without a Finished report.
+    void Cancel();
     bool Running() const { return m_running; }
 
 signals:

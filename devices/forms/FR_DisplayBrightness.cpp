@@ -15,9 +15,12 @@
 #include <QVBoxLayout>
 
 TfDisplayBrightness::TfDisplayBrightness(QWidget *owner, bool asDialog)
-    : QDialog(owner, asDialog ? Qt::Dialog : Qt::Widget)
+    : QDialog(owner)
 {
     setObjectName(QStringLiteral("fDisplayBrightness"));
+    // A page is a plain child that its owner docks; QDialog's constructor would make it a window.
+    if (!asDialog)
+        setWindowFlags(Qt::Widget);
     setSizeGripEnabled(asDialog);
 
     auto *layout = new QVBoxLayout(this);

@@ -48,6 +48,8 @@ TfEstMemAmount::TfEstMemAmount(QWidget *owner) : QDialog(owner)
     m_chart = new QChart;
     m_chart->addSeries(m_pie);
     m_chart->legend()->setAlignment(Qt::AlignRight);
+    // Long spot names are cut in the legend; the whole name shows on the pointer.
+    m_chart->legend()->setShowToolTips(true);
     m_chart->setBackgroundRoundness(0);
     m_chartView = new QChartView(m_chart, this);
     m_chartView->setObjectName(QStringLiteral("Chart"));
@@ -61,6 +63,23 @@ TfEstMemAmount::TfEstMemAmount(QWidget *owner) : QDialog(owner)
     }
     lvDisplays->resizeColumnToContents(0);
     TranslateControl(DM->LanguageChanger, this, QStringLiteral("fEstMemAmount"));
+}
+
+TfEstMemAmount::~TfEstMemAmount() { StopQuery(); }
+
+void TfEstMemAmount::done(int result)
+{
+    StopQuery();
+    QDialog::done(result);
+}
+
+void TfEstMemAmount::StopQuery()
+{
+    if (!m_query.Running())
+        return;
+    m_query.Cancel();
+    QApplication::restoreOverrideCursor();
+    acEstimate->setEnabled(true);
 }
 
 void TfEstMemAmount::lvDisplaysDblClick()

@@ -19,13 +19,19 @@ class TfEstMemAmount : public QDialog
     Q_OBJECT
 public:
     explicit TfEstMemAmount(QWidget *owner);
+    ~TfEstMemAmount() override;
 
     // Where the card size is asked; tests point it at a simulator.
     TCardSizeQuery &CardSizeQuery() { return m_query; }
     // Queries the selected display and shows its estimate.
     void lvDisplaysDblClick();
 
+protected:
+    void done(int result) override;
+
 private:
+    // Drops a query in hand, so that nothing is shown after the window has closed.
+    void StopQuery();
     void QueryFinished(eCardQueryResult result, quint32 cardSizeMb);
     void ShowEstimate(uint32_t cardSizeMb);
 

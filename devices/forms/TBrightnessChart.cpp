@@ -8,7 +8,6 @@ namespace {
 const QColor BarColor(0, 64, 128);
 const QColor AutoBarColor(128, 128, 128);
 constexpr int RightOffset = 12;
-constexpr int TopOffset = 10;
 constexpr int LabelGap = 6;
 
 QString LevelLabel(int level)
@@ -29,10 +28,16 @@ TBrightnessChart::TBrightnessChart(TBrightnessSchedule &schedule, QWidget *paren
 TBrightnessChartGeometry TBrightnessChart::Geometry() const
 {
     const QFontMetrics metrics(font());
-    const int left = metrics.horizontalAdvance(QStringLiteral("100")) + 2 * LabelGap;
+    // Room for the level labels, and for the strip's "AUTO" frame that ends where the plot begins.
+    QFont bold = font();
+    bold.setBold(true);
+    const int labels = std::max(metrics.horizontalAdvance(QStringLiteral("100")),
+                                QFontMetrics(bold).horizontalAdvance(QStringLiteral("AUTO")));
+    const int left = labels + 2 * LabelGap;
+    const int top = metrics.height() / 2 + LabelGap;
     const int bottom = metrics.height() + LabelGap;
     return TBrightnessChartGeometry(
-        QRect(left, TopOffset, std::max(1, width() - left - RightOffset), std::max(1, height() - TopOffset - bottom)));
+        QRect(left, top, std::max(1, width() - left - RightOffset), std::max(1, height() - top - bottom)));
 }
 
 void TBrightnessChart::paintEvent(QPaintEvent *)

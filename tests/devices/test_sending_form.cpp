@@ -3,6 +3,7 @@
 #include "devices/forms/FR_Sending.h"
 #include "tests/devices/SenderTestHelpers.h"
 #include "tests/support/TEnglishDM.h"
+#include "tests/support/TFormTest.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TUploadFixture.h"
 #include "ui/FR_Main.h"
@@ -25,21 +26,6 @@ namespace {
 
 constexpr int Across = 2, Down = 1; // boards
 constexpr int Pixels = Across * 16 * Down * 8;
-
-template <typename T> T *Child(QWidget &form, const char *name)
-{
-    return form.findChild<T *>(QString::fromLatin1(name));
-}
-
-bool SpinUntil(const std::function<bool()> &done, int timeoutMs = 20000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    // A finished sender deletes itself with a deferred delete.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return done();
-}
 
 void Spin(int ms)
 {

@@ -1,6 +1,7 @@
 #include "core/forms/Uformactions.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QToolButton>
 
 QAction *MakeAction(QObject *parent, const char *name, const QString &caption)
@@ -18,4 +19,19 @@ QToolButton *MakeActionButton(QWidget *parent, const char *name, QAction *action
     button->setMinimumWidth(90);
     button->setDefaultAction(action);
     return button;
+}
+
+QWidget *MakeButtonPanel(QWidget *parent, const char *name, std::initializer_list<TNamedAction> left,
+                         std::initializer_list<TNamedAction> right)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    auto *buttons = new QHBoxLayout(panel);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[buttonName, action] : left)
+        buttons->addWidget(MakeActionButton(panel, buttonName, action));
+    buttons->addStretch(1);
+    for (const auto &[buttonName, action] : right)
+        buttons->addWidget(MakeActionButton(panel, buttonName, action));
+    return panel;
 }

@@ -12,10 +12,8 @@
 #include "devices/forms/FR_Sending.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QShowEvent>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -90,12 +88,8 @@ TfAutoFillDisplays::TfAutoFillDisplays(QWidget *owner) : QDialog(owner)
     lvDisplays->addAction(rename);
     layout->addWidget(lvDisplays, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(MakeActionButton(this, "btnStart", acStart));
-    buttons->addStretch(1);
-    buttons->addWidget(MakeActionButton(this, "btnOk", acOk));
-    buttons->addWidget(MakeActionButton(this, "btnCancel", acCancel));
-    layout->addLayout(buttons);
+    layout->addWidget(MakeButtonPanel(this, "pBottom", {{"btnStart", acStart}},
+                                      {{"btnOk", acOk}, {"btnCancel", acCancel}}));
 
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("pmDisplays"));

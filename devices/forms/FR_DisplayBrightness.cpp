@@ -11,7 +11,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 TfDisplayBrightness::TfDisplayBrightness(QWidget *owner, bool asDialog)
@@ -53,14 +52,8 @@ TfDisplayBrightness::TfDisplayBrightness(QWidget *owner, bool asDialog)
     connect(acOk, &QAction::triggered, this, &QDialog::accept);
     connect(acCancel, &QAction::triggered, this, &QDialog::reject);
     connect(acSetBrightnessSensor, &QAction::triggered, this, &TfDisplayBrightness::acSetBrightnessSensorExecute);
-    pBottom = new QWidget(this);
-    pBottom->setObjectName(QStringLiteral("pBottom"));
-    auto *buttons = new QHBoxLayout(pBottom);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addWidget(MakeActionButton(pBottom, "btnSetBrightnessSensor", acSetBrightnessSensor));
-    buttons->addStretch(1);
-    buttons->addWidget(MakeActionButton(pBottom, "btnCancel", acCancel));
-    buttons->addWidget(MakeActionButton(pBottom, "btnOk", acOk));
+    pBottom = MakeButtonPanel(this, "pBottom", {{"btnSetBrightnessSensor", acSetBrightnessSensor}},
+                              {{"btnCancel", acCancel}, {"btnOk", acOk}});
     layout->addWidget(pBottom);
     pBottom->setVisible(asDialog);
 

@@ -6,12 +6,10 @@
 #include "core/forms/uDM.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolButton>
 
 namespace {
 const QColor HandleColor(0, 170, 255);
@@ -109,15 +107,9 @@ TfDisplayBrightnessSensor::TfDisplayBrightnessSensor(QWidget *owner, int xA, int
     connect(acOk, &QAction::triggered, this, &QDialog::accept);
     connect(acCancel, &QAction::triggered, this, &QDialog::reject);
     connect(acSetDefault, &QAction::triggered, this, &TfDisplayBrightnessSensor::acSetDefaultExecute);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("pBottom"));
+    QWidget *panel = MakeButtonPanel(this, "pBottom", {{"btnSetDefault", acSetDefault}},
+                                     {{"btnCancel", acCancel}, {"btnOk", acOk}});
     panel->setGeometry(PicturePlace.x(), PicturePlace.y() + PictureSize.height() + 5, PictureSize.width(), PanelHeight);
-    auto *buttons = new QHBoxLayout(panel);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addWidget(MakeActionButton(panel, "btnSetDefault", acSetDefault));
-    buttons->addStretch(1);
-    buttons->addWidget(MakeActionButton(panel, "btnCancel", acCancel));
-    buttons->addWidget(MakeActionButton(panel, "btnOk", acOk));
 
     TranslateControl(DM->LanguageChanger, this, QStringLiteral("fDisplayBrightnessSensor"));
     DrawBackground();

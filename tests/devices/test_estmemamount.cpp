@@ -176,3 +176,17 @@ TEST_F(EstMemAmountTest, RefusesWithoutADisplayOrAFrame)
     EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Info);
     EXPECT_EQ(presenter.Messages()[0].Text, "You can not verify empty composition");
 }
+
+TEST_F(EstMemAmountTest, ClosingDuringAQueryDropsIt)
+{
+    TDisplaySimulator sim;
+    sim.Udp().SetAnswers({});
+    auto form = Estimate(sim);
+    Child<QAction>(*form, "acEstimate")->trigger();
+    ASSERT_TRUE(SpinUntil([&] { return sim.Udp().Queries() == 1; }));
+    EXPECT_TRUE(QApplication::overrideCursor());
+    form->close();
+    // Nothing can come of it any more: no message, no chooser over a closed window.
+    EXPECT_FALSE(form->CardSizeQuery().Running());
+    EXPECT_FALSE(QApplication::overrideCursor());
+}

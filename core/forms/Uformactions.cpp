@@ -2,7 +2,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QToolButton>
+#include <QPushButton>
 
 QAction *MakeAction(QObject *parent, const char *name, const QString &caption)
 {
@@ -11,13 +11,19 @@ QAction *MakeAction(QObject *parent, const char *name, const QString &caption)
     return action;
 }
 
-QToolButton *MakeActionButton(QWidget *parent, const char *name, QAction *action)
+QPushButton *MakeActionButton(QWidget *parent, const char *name, QAction *action)
 {
-    auto *button = new QToolButton(parent);
+    auto *button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setMinimumWidth(90);
-    button->setDefaultAction(action);
+    button->setAutoDefault(false);
+    const auto follow = [button, action] {
+        button->setText(action->text());
+        button->setToolTip(action->toolTip() == action->text() ? QString() : action->toolTip());
+        button->setEnabled(action->isEnabled());
+    };
+    follow();
+    QObject::connect(action, &QAction::changed, button, follow);
+    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
     return button;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Actions and the buttons that show them, named so that the language changer finds them.
+// Actions and the buttons that run them, named so the language changer finds both.
 
 #include <QString>
 #include <initializer_list>
@@ -7,12 +7,13 @@
 
 class QAction;
 class QObject;
-class QToolButton;
+class QPushButton;
 class QWidget;
 
 QAction *MakeAction(QObject *parent, const char *name, const QString &caption = QString());
-// A text button that follows its action's caption, enabled state and visibility.
-QToolButton *MakeActionButton(QWidget *parent, const char *name, QAction *action);
+// A push button that shows the action's caption, hint and enabled state and runs it.
+// It is never a default button on its own: Enter goes where the form sends it.
+QPushButton *MakeActionButton(QWidget *parent, const char *name, QAction *action);
 
 using TNamedAction = std::pair<const char *, QAction *>;
 // A bottom row of action buttons (button name, action): some on the left, the rest on the right.

@@ -14,12 +14,9 @@
 #include <QVBoxLayout>
 
 TfDisplayBrightness::TfDisplayBrightness(QWidget *owner, bool asDialog)
-    : QDialog(owner)
+    : TDockableDialog(owner, asDialog)
 {
     setObjectName(QStringLiteral("fDisplayBrightness"));
-    // A page is a plain child that its owner docks; QDialog's constructor would make it a window.
-    if (!asDialog)
-        setWindowFlags(Qt::Widget);
     setSizeGripEnabled(asDialog);
 
     auto *layout = new QVBoxLayout(this);
@@ -55,12 +52,16 @@ TfDisplayBrightness::TfDisplayBrightness(QWidget *owner, bool asDialog)
     pBottom = MakeButtonPanel(this, "pBottom", {{"btnSetBrightnessSensor", acSetBrightnessSensor}},
                               {{"btnCancel", acCancel}, {"btnOk", acOk}});
     layout->addWidget(pBottom);
-    pBottom->setVisible(asDialog);
 
-    if (asDialog && owner)
+    if (!asDialog) {
+        pBottom->hide();
+        layout->setContentsMargins(0, 0, 0, 0);
+        MarkSelfTranslating(this);
+    } else if (owner) {
         setGeometry(owner->window()->geometry());
-    else
+    } else {
         resize(720, 460);
+    }
     TranslateControl(DM->LanguageChanger, this, QStringLiteral("fDisplayBrightness"));
     LoadFromDisplay();
 }

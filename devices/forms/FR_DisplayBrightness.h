@@ -5,9 +5,8 @@
 // as a page of the new-display wizard it has no border and no buttons.
 
 #include "core/Utpx5display.h"
+#include "core/forms/TDockableDialog.h"
 #include "devices/Ubrightnessschedule.h"
-
-#include <QDialog>
 
 class QAction;
 class QCheckBox;
@@ -17,7 +16,7 @@ class QWidget;
 class TBrightnessAutoStrip;
 class TBrightnessChart;
 
-class TfDisplayBrightness : public QDialog
+class TfDisplayBrightness : public TDockableDialog
 {
     Q_OBJECT
 public:

@@ -59,6 +59,17 @@ QProgressBar *MakeBar(QWidget *parent, const char *name)
     return bar;
 }
 
+// Tool buttons, so that Start and Stop can take turns on one button.
+QToolButton *MakeButton(QWidget *parent, const char *name, QAction *action)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumWidth(90);
+    button->setDefaultAction(action);
+    return button;
+}
+
 // A range of 0 to 0 would show as an endless busy animation; nothing to count shows empty.
 void SetBarMaximum(QProgressBar *bar, int maximum) { bar->setRange(0, std::max(maximum, 1)); }
 
@@ -121,9 +132,9 @@ TfSending::TfSending(QWidget *owner, TComposition *composition, const uint8_t &c
     cbShowMatched = new QCheckBox(pClosing);
     cbShowMatched->setObjectName(QStringLiteral("cbShowMatched"));
     connect(cbShowMatched, &QCheckBox::clicked, this, &TfSending::FillDisplayList);
-    btnCopy = MakeActionButton(pClosing, "btnCopy", acCopyToClipboard);
-    btnStart = MakeActionButton(pClosing, "btnStart", acStart);
-    btnClose = MakeActionButton(pClosing, "btnClose", acClose);
+    btnCopy = MakeButton(pClosing, "btnCopy", acCopyToClipboard);
+    btnStart = MakeButton(pClosing, "btnStart", acStart);
+    btnClose = MakeButton(pClosing, "btnClose", acClose);
     panel->addWidget(cbShowMatched, 3, 0);
     panel->setColumnStretch(1, 1);
     panel->addWidget(btnCopy, 3, 2);

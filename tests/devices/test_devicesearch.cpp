@@ -6,10 +6,11 @@
 #include "devices/forms/FR_Sending.h"
 #include "tests/devices/SenderTestHelpers.h"
 #include "tests/support/TEnglishDM.h"
-#include "tests/support/TFormTest.h"
+#include "tests/support/TFormChild.h"
 #include "tests/support/TModalWatcher.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
+#include "tests/support/TSpinUntil.h"
 #include "tests/support/TUploadFixture.h"
 
 #include <QAction>

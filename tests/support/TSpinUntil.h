@@ -1,17 +1,10 @@
 #pragma once
-// What tests of windows share: components found by name, and the event loop run until a
-// condition holds, for windows whose work arrives as events.
+// Runs the event loop until a condition holds, for tests of windows whose work arrives as events.
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
-#include <QObject>
 #include <functional>
-
-template <typename T> T *Child(QObject &form, const char *name)
-{
-    return form.findChild<T *>(QString::fromLatin1(name));
-}
 
 // False when the condition still fails after the time. Deferred deletes (a finished sender
 // deletes itself so) are carried out before the last look.

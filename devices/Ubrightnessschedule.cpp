@@ -29,7 +29,8 @@ int TBrightnessChartGeometry::ColumnCentre(int hour) const
 
 int TBrightnessChartGeometry::LevelY(int level) const
 {
-    return m_plot.top() + m_plot.height() - int(std::lround(level * m_plot.height() / double(BrightnessMaxLevel)));
+    return m_plot.top() + m_plot.height() -
+           int(std::lround(level * m_plot.height() / double(BrightnessMaxLevel)));
 }
 
 QRect TBrightnessChartGeometry::BarRect(int hour, int level) const
@@ -45,7 +46,10 @@ QRect TBrightnessChartGeometry::StripBox(int hour, int stripHeight) const
     return QRect(bar.left(), 2, bar.width(), std::max(0, stripHeight - 4));
 }
 
-bool TBrightnessSchedule::PerDay() const { return !m_display.BrightnessForAllDays; }
+bool TBrightnessSchedule::PerDay() const
+{
+    return !m_display.BrightnessForAllDays;
+}
 
 void TBrightnessSchedule::SetPerDay(bool perDay)
 {
@@ -54,7 +58,10 @@ void TBrightnessSchedule::SetPerDay(bool perDay)
         m_day = 0;
 }
 
-void TBrightnessSchedule::ChooseDay(int day) { m_day = std::clamp(day, 0, BrightnessDays - 1); }
+void TBrightnessSchedule::ChooseDay(int day)
+{
+    m_day = std::clamp(day, 0, BrightnessDays - 1);
+}
 
 uint8_t TBrightnessSchedule::Value(int hour) const
 {

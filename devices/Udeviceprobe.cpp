@@ -13,7 +13,8 @@ constexpr size_t IdentitySize = 23;
 bool ProbeDevice(const QString &host, uint16_t port, const TProbeTimeouts &timeouts,
                  std::function<bool()> stopRequested)
 {
-    TTcpClient client(TTcpTimeouts{timeouts.ConnectMs, timeouts.ReplyMs, timeouts.WriteMs}, std::move(stopRequested));
+    TTcpClient client(TTcpTimeouts{timeouts.ConnectMs, timeouts.ReplyMs, timeouts.WriteMs},
+                      std::move(stopRequested));
     client.SetHostPort(host, port);
     try {
         client.Connect();

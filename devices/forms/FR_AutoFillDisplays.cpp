@@ -19,7 +19,17 @@
 
 namespace {
 constexpr int FindAgainMs = 3000;
-enum eColumn { lcName, lcAddress, lcPort, lcStatus, lcKind, lcSize, lcModule, ColumnCount };
+enum eColumn
+{
+    lcName,
+    lcAddress,
+    lcPort,
+    lcStatus,
+    lcKind,
+    lcSize,
+    lcModule,
+    ColumnCount
+};
 
 // A row owns what it found; deleting the row frees it.
 class TPlaceholderItem : public QTreeWidgetItem
@@ -105,7 +115,10 @@ TfAutoFillDisplays::TfAutoFillDisplays(QWidget *owner) : QDialog(owner)
     TranslateControl(DM->LanguageChanger, this, QStringLiteral("fAutoFillDisplays"));
 }
 
-TfAutoFillDisplays::~TfAutoFillDisplays() { m_search.Stop(); }
+TfAutoFillDisplays::~TfAutoFillDisplays()
+{
+    m_search.Stop();
+}
 
 std::vector<TPX5Display> TfAutoFillDisplays::TickedDisplays() const
 {
@@ -172,10 +185,11 @@ void TfAutoFillDisplays::UDPServerUDPRead(const QString &host, quint16 port)
         sending.Command = dcInfo;
         sending.ReceiveBuffer.assign(TDeviceState::Size, 0);
         sending.exec();
-        const bool complete = sending.Succeeded && sending.ReceiveBuffer.size() == size_t(TDeviceState::Size) &&
+        const bool complete = sending.Succeeded &&
+                              sending.ReceiveBuffer.size() == size_t(TDeviceState::Size) &&
                               sending.ReceiveBuffer[8] == usComplete;
-        found.Status = complete ? TLV_TPX5Display_Placeholder::esComplete
-                                : TLV_TPX5Display_Placeholder::esNoComposition;
+        found.Status =
+            complete ? TLV_TPX5Display_Placeholder::esComplete : TLV_TPX5Display_Placeholder::esNoComposition;
     }
 
     const QSignalBlocker blocker(lvDisplays);

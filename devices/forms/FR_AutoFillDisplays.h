@@ -20,9 +20,9 @@ struct TLV_TPX5Display_Placeholder
 {
     enum eStatus : uint8_t
     {
-        esComplete = 0,        // configuration and a complete composition
-        esNoComposition = 1,   // configuration, no complete composition
-        esNoConfiguration = 2  // the configuration could not be read
+        esComplete = 0,       // configuration and a complete composition
+        esNoComposition = 1,  // configuration, no complete composition
+        esNoConfiguration = 2 // the configuration could not be read
     };
     TPX5Display Display;
     uint8_t Status = esNoConfiguration;

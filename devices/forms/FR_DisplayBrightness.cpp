@@ -13,8 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TfDisplayBrightness::TfDisplayBrightness(QWidget *owner, bool asDialog)
-    : TDockableDialog(owner, asDialog)
+TfDisplayBrightness::TfDisplayBrightness(QWidget *owner, bool asDialog) : TDockableDialog(owner, asDialog)
 {
     setObjectName(QStringLiteral("fDisplayBrightness"));
     setSizeGripEnabled(asDialog);
@@ -48,7 +47,8 @@ TfDisplayBrightness::TfDisplayBrightness(QWidget *owner, bool asDialog)
     // Esc reaches Cancel through the dialog's reject.
     connect(acOk, &QAction::triggered, this, &QDialog::accept);
     connect(acCancel, &QAction::triggered, this, &QDialog::reject);
-    connect(acSetBrightnessSensor, &QAction::triggered, this, &TfDisplayBrightness::acSetBrightnessSensorExecute);
+    connect(acSetBrightnessSensor, &QAction::triggered, this,
+            &TfDisplayBrightness::acSetBrightnessSensorExecute);
     pBottom = MakeButtonPanel(this, "pBottom", {{"btnSetBrightnessSensor", acSetBrightnessSensor}},
                               {{"btnCancel", acCancel}, {"btnOk", acOk}});
     layout->addWidget(pBottom);
@@ -76,7 +76,10 @@ void TfDisplayBrightness::LoadFromDisplay()
     ShowDay();
 }
 
-void TfDisplayBrightness::StoreToDisplay() { m_schedule.Store(); }
+void TfDisplayBrightness::StoreToDisplay()
+{
+    m_schedule.Store();
+}
 
 void TfDisplayBrightness::ShowDay()
 {
@@ -102,7 +105,8 @@ void TfDisplayBrightness::rgDaysClick(int day)
 
 void TfDisplayBrightness::acSetBrightnessSensorExecute()
 {
-    TfDisplayBrightnessSensor sensor(this, Display.Bright_xA, Display.Bright_yA, Display.Bright_xB, Display.Bright_yB);
+    TfDisplayBrightnessSensor sensor(this, Display.Bright_xA, Display.Bright_yA, Display.Bright_xB,
+                                     Display.Bright_yB);
     if (sensor.exec() != QDialog::Accepted)
         return;
     Display.Bright_xA = uint8_t(sensor.xA());

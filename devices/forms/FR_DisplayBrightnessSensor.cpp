@@ -74,7 +74,10 @@ protected:
 };
 
 // The handle's centre, in its parent's coordinates, for a point.
-QPoint HandleCentre(TSensorPoint point) { return PicturePlace + TBrightnessSensorCurve::PicturePosition(point); }
+QPoint HandleCentre(TSensorPoint point)
+{
+    return PicturePlace + TBrightnessSensorCurve::PicturePosition(point);
+}
 } // namespace
 
 TfDisplayBrightnessSensor::TfDisplayBrightnessSensor(QWidget *owner, int xA, int yA, int xB, int yB)
@@ -109,7 +112,8 @@ TfDisplayBrightnessSensor::TfDisplayBrightnessSensor(QWidget *owner, int xA, int
     connect(acSetDefault, &QAction::triggered, this, &TfDisplayBrightnessSensor::acSetDefaultExecute);
     QWidget *panel = MakeButtonPanel(this, "pBottom", {{"btnSetDefault", acSetDefault}},
                                      {{"btnCancel", acCancel}, {"btnOk", acOk}});
-    panel->setGeometry(PicturePlace.x(), PicturePlace.y() + PictureSize.height() + 5, PictureSize.width(), PanelHeight);
+    panel->setGeometry(PicturePlace.x(), PicturePlace.y() + PictureSize.height() + 5, PictureSize.width(),
+                       PanelHeight);
 
     TranslateControl(DM->LanguageChanger, this, QStringLiteral("fDisplayBrightnessSensor"));
     DrawBackground();
@@ -143,18 +147,21 @@ void TfDisplayBrightnessSensor::DrawBackground()
         const QPoint at = TBrightnessSensorCurve::PicturePosition({percent, percent});
         const QString label = QString::number(percent);
         painter.drawText(QRect(20, at.y() - 10, 45, 20), Qt::AlignRight | Qt::AlignVCenter, label);
-        painter.drawText(QRect(at.x() - 20, origin.y() + 5, 40, 15), Qt::AlignHCenter | Qt::AlignVCenter, label);
+        painter.drawText(QRect(at.x() - 20, origin.y() + 5, 40, 15), Qt::AlignHCenter | Qt::AlignVCenter,
+                         label);
     }
     QFont bold(QStringLiteral("Verdana"), 10);
     bold.setBold(true);
     painter.setFont(bold);
     painter.setPen(Qt::black);
-    painter.drawText(QRect(origin.x(), origin.y() + 20, right - origin.x(), PictureSize.height() - 10 - origin.y() - 20),
-                     Qt::AlignCenter, LngMessages[275]);
+    painter.drawText(
+        QRect(origin.x(), origin.y() + 20, right - origin.x(), PictureSize.height() - 10 - origin.y() - 20),
+        Qt::AlignCenter, LngMessages[275]);
     painter.save();
     painter.translate(20, (top + origin.y()) / 2);
     painter.rotate(-90);
-    painter.drawText(QRect(-(origin.y() - top) / 2, -12, origin.y() - top, 24), Qt::AlignCenter, LngMessages[276]);
+    painter.drawText(QRect(-(origin.y() - top) / 2, -12, origin.y() - top, 24), Qt::AlignCenter,
+                     LngMessages[276]);
     painter.restore();
     painter.end();
     imBkg->setPixmap(picture);

@@ -15,7 +15,7 @@
 #include <QLegendMarker>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QToolButton>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -65,7 +65,10 @@ TfEstMemAmount::TfEstMemAmount(QWidget *owner) : QDialog(owner)
     TranslateControl(DM->LanguageChanger, this, QStringLiteral("fEstMemAmount"));
 }
 
-TfEstMemAmount::~TfEstMemAmount() { StopQuery(); }
+TfEstMemAmount::~TfEstMemAmount()
+{
+    StopQuery();
+}
 
 void TfEstMemAmount::done(int result)
 {
@@ -86,7 +89,8 @@ void TfEstMemAmount::lvDisplaysDblClick()
 {
     if (m_query.Running())
         return;
-    const int row = lvDisplays->currentItem() ? lvDisplays->indexOfTopLevelItem(lvDisplays->currentItem()) : -1;
+    const int row =
+        lvDisplays->currentItem() ? lvDisplays->indexOfTopLevelItem(lvDisplays->currentItem()) : -1;
     if (row < 0 || size_t(row) >= DM->Displays.size()) {
         ShowErrorMessage(LngMessages[269]);
         return;
@@ -127,7 +131,8 @@ void TfEstMemAmount::ShowEstimate(uint32_t cardSizeMb)
     // Marks would cover the small slices; the legend names each with its share.
     for (QPieSlice *slice : m_pie->slices()) {
         slice->setLabelVisible(false);
-        slice->setLabel(QStringLiteral("%1 % %2").arg(slice->percentage() * 100, 0, 'f', 2).arg(slice->label()));
+        slice->setLabel(
+            QStringLiteral("%1 % %2").arg(slice->percentage() * 100, 0, 'f', 2).arg(slice->label()));
     }
 }
 

@@ -20,8 +20,8 @@ TfGetCardSize::TfGetCardSize(QWidget *owner) : QDialog(owner)
     cbSize = new QComboBox(this);
     cbSize->setObjectName(QStringLiteral("cbSize"));
     for (const uint32_t size : {512u, 1024u, 2048u, 4096u, 8192u})
-        cbSize->addItem(size < 1024 ? QStringLiteral("%1 Mb").arg(size) : QStringLiteral("%1 Gb").arg(size / 1024),
-                        size);
+        cbSize->addItem(
+            size < 1024 ? QStringLiteral("%1 Mb").arg(size) : QStringLiteral("%1 Gb").arg(size / 1024), size);
     cbSize->setCurrentIndex(0);
     layout->addWidget(cbSize);
 
@@ -41,4 +41,7 @@ TfGetCardSize::TfGetCardSize(QWidget *owner) : QDialog(owner)
     TranslateControl(DM->LanguageChanger, this, QStringLiteral("fGetCardSize"));
 }
 
-uint32_t TfGetCardSize::CardSize() const { return cbSize->currentData().toUInt(); }
+uint32_t TfGetCardSize::CardSize() const
+{
+    return cbSize->currentData().toUInt();
+}

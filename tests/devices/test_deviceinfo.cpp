@@ -29,9 +29,8 @@ TEST(DeviceInfo, PortOfAnAnswer)
     const TCase cases[] = {
         {"port first", SimRecord(ditTcpPort, 2101, 2) + card, 2101},
         {"port after the card size", card + SimRecord(ditTcpPort, 2102, 2), 2102},
-        {"first valid port record wins", SimRecord(ditTcpPort, 0, 2) + SimRecord(ditTcpPort, 7, 1) +
-                                              SimRecord(ditTcpPort, 8, 1),
-         7},
+        {"first valid port record wins",
+         SimRecord(ditTcpPort, 0, 2) + SimRecord(ditTcpPort, 7, 1) + SimRecord(ditTcpPort, 8, 1), 7},
         {"port of four bytes", SimRecord(ditTcpPort, 65535, 4) + card, 65535},
         {"port beyond 65535", SimRecord(ditTcpPort, 65536, 4) + card, std::nullopt},
         {"value longer than four bytes", SimRecord(ditTcpPort, 2101, 5) + card, std::nullopt},

@@ -163,7 +163,10 @@ TEST_F(DeviceSearchTest, RejectedAnswersAddNoRowAndOfferFindAgain)
         {"protocol version 1", QByteArray("Ok\x01", 3), QByteArray("Dq3W") + QByteArray(17, 'x'), {}, true},
         {"no greeting", QByteArray("No\x02", 3), QByteArray(), {}, true},
         {"no port record", QByteArray("Ok\x02", 3), QByteArray(), {card + card}, false},
-        {"port record runs past the end", QByteArray("Ok\x02", 3), QByteArray(), {card + QByteArray("\x04\xC8\x08\x35", 4)},
+        {"port record runs past the end",
+         QByteArray("Ok\x02", 3),
+         QByteArray(),
+         {card + QByteArray("\x04\xC8\x08\x35", 4)},
          false},
     };
     for (const TCase &c : cases) {

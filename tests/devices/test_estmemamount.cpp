@@ -59,8 +59,8 @@ protected:
 
     static std::vector<TSlice> Run(TfEstMemAmount &form)
     {
-        auto *series = qobject_cast<QPieSeries *>(
-            Child<QChartView>(form, "Chart")->chart()->series().value(0));
+        auto *series =
+            qobject_cast<QPieSeries *>(Child<QChartView>(form, "Chart")->chart()->series().value(0));
         auto *estimate = Child<QAction>(form, "acEstimate");
         estimate->trigger();
         EXPECT_FALSE(estimate->isEnabled()) << "one query at a time";

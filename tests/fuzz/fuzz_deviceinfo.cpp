@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     qsizetype taken = 0;
     for (const TDeviceInfoRecord &record : ParseDeviceInfo(datagram)) {
         taken += 2 + record.Value.size();
-        if (taken > datagram.size() || datagram.mid(taken - record.Value.size(), record.Value.size()) != record.Value)
+        if (taken > datagram.size() ||
+            datagram.mid(taken - record.Value.size(), record.Value.size()) != record.Value)
             std::abort();
     }
     if (const std::optional<uint16_t> port = DeviceInfoTcpPort(datagram); port && (*port == 0 || size <= 4))

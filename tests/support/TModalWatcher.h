@@ -15,7 +15,8 @@ public:
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             for (QWidget *widget : QApplication::topLevelWidgets())
-                if (auto *dialog = qobject_cast<T *>(widget); dialog && dialog->isVisible() && m_action(*dialog))
+                if (auto *dialog = qobject_cast<T *>(widget);
+                    dialog && dialog->isVisible() && m_action(*dialog))
                     ++m_handled;
         });
         m_timer.start(10);

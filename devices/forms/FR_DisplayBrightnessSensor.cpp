@@ -184,9 +184,12 @@ bool TfDisplayBrightnessSensor::eventFilter(QObject *watched, QEvent *event)
     auto *handle = qobject_cast<QWidget *>(watched);
     if (handle != S1 && handle != S2)
         return QDialog::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return QDialog::eventFilter(watched, event);
     const auto which = handle == S1 ? TBrightnessSensorCurve::ehA : TBrightnessSensorCurve::ehB;
     auto *mouse = static_cast<QMouseEvent *>(event);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
         if (mouse->button() != Qt::LeftButton)
             return false;
@@ -208,14 +211,12 @@ bool TfDisplayBrightnessSensor::eventFilter(QObject *watched, QEvent *event)
         lbPos->raise();
         return true;
     }
-    case QEvent::MouseButtonRelease:
+    default: // the release
         if (m_dragged != handle)
             return false;
         m_dragged = nullptr;
         lbPos->hide();
         return true;
-    default:
-        return QDialog::eventFilter(watched, event);
     }
 }
 

@@ -27,17 +27,28 @@ QPushButton *MakeActionButton(QWidget *parent, const char *name, QAction *action
     return button;
 }
 
-QWidget *MakeButtonPanel(QWidget *parent, const char *name, std::initializer_list<TNamedAction> left,
-                         std::initializer_list<TNamedAction> right)
+QHBoxLayout *MakeButtonRow(QWidget *parent, std::initializer_list<TActionButton> buttons, QAction *defaultAction)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (const TActionButton &b : buttons) {
+        QPushButton *button = MakeActionButton(parent, b.Name, b.Action);
+        button->setDefault(b.Action == defaultAction);
+        row->addWidget(button);
+    }
+    return row;
+}
+
+QWidget *MakeButtonPanel(QWidget *parent, const char *name, std::initializer_list<TActionButton> left,
+                         std::initializer_list<TActionButton> right, QAction *defaultAction)
 {
     auto *panel = new QWidget(parent);
     panel->setObjectName(QString::fromLatin1(name));
-    auto *buttons = new QHBoxLayout(panel);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    for (const auto &[buttonName, action] : left)
-        buttons->addWidget(MakeActionButton(panel, buttonName, action));
-    buttons->addStretch(1);
-    for (const auto &[buttonName, action] : right)
-        buttons->addWidget(MakeActionButton(panel, buttonName, action));
+    QHBoxLayout *row = MakeButtonRow(panel, right, defaultAction);
+    row->setContentsMargins(0, 0, 0, 0);
+    int at = 0;
+    for (const TActionButton &b : left)
+        row->insertWidget(at++, MakeActionButton(panel, b.Name, b.Action));
+    panel->setLayout(row);
     return panel;
 }

@@ -2,10 +2,11 @@
 // Actions and the buttons that run them, named so the language changer finds both.
 
 #include <QString>
+
 #include <initializer_list>
-#include <utility>
 
 class QAction;
+class QHBoxLayout;
 class QObject;
 class QPushButton;
 class QWidget;
@@ -15,7 +16,15 @@ QAction *MakeAction(QObject *parent, const char *name, const QString &caption = 
 // It is never a default button on its own: Enter goes where the form sends it.
 QPushButton *MakeActionButton(QWidget *parent, const char *name, QAction *action);
 
-using TNamedAction = std::pair<const char *, QAction *>;
-// A bottom row of action buttons (button name, action): some on the left, the rest on the right.
-QWidget *MakeButtonPanel(QWidget *parent, const char *name, std::initializer_list<TNamedAction> left,
-                         std::initializer_list<TNamedAction> right);
+struct TActionButton
+{
+    const char *Name;
+    QAction *Action;
+};
+// A row of buttons at the right, one for each action, on a layout for the caller to place; the
+// button of defaultAction, when given, is the one Enter presses.
+QHBoxLayout *MakeButtonRow(QWidget *parent, std::initializer_list<TActionButton> buttons,
+                           QAction *defaultAction = nullptr);
+// A bottom panel: the right buttons as MakeButtonRow places them, the left ones before the gap.
+QWidget *MakeButtonPanel(QWidget *parent, const char *name, std::initializer_list<TActionButton> left,
+                         std::initializer_list<TActionButton> right, QAction *defaultAction = nullptr);

@@ -5,7 +5,7 @@
 #include "devices/forms/FR_DisplayBrightness.h"
 #include "devices/forms/FR_DisplayBrightnessSensor.h"
 #include "tests/support/TEnglishDM.h"
-#include "tests/support/TFormChild.h"
+#include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TModalWatcher.h"
 #include "tests/support/TScreenshot.h"
 

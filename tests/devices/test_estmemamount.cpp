@@ -4,7 +4,7 @@
 #include "devices/forms/FR_GetCardSize.h"
 #include "tests/support/TDisplaySimulator.h"
 #include "tests/support/TEnglishDM.h"
-#include "tests/support/TFormChild.h"
+#include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TModalWatcher.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"

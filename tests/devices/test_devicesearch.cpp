@@ -6,11 +6,11 @@
 #include "devices/forms/FR_Sending.h"
 #include "tests/devices/SenderTestHelpers.h"
 #include "tests/support/TEnglishDM.h"
+#include "tests/support/TEventLoop.h"
 #include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TModalWatcher.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
-#include "tests/support/TSpinUntil.h"
 #include "tests/support/TUploadFixture.h"
 
 #include <QAction>

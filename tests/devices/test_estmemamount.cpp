@@ -4,11 +4,11 @@
 #include "devices/forms/FR_GetCardSize.h"
 #include "tests/support/TDisplaySimulator.h"
 #include "tests/support/TEnglishDM.h"
+#include "tests/support/TEventLoop.h"
 #include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TModalWatcher.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
-#include "tests/support/TSpinUntil.h"
 
 #include <QAction>
 #include <QChartView>

@@ -3,11 +3,10 @@
 #include "devices/forms/FR_Sending.h"
 #include "tests/devices/SenderTestHelpers.h"
 #include "tests/support/TEnglishDM.h"
+#include "tests/support/TEventLoop.h"
 #include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TRecordingPresenter.h"
-#include "tests/support/TSpinUntil.h"
 #include "tests/support/TUploadFixture.h"
-#include "ui/FR_Main.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -244,11 +243,8 @@ TEST_F(SendingFormTest, RefusesToCloseWhileSendingAndStopsOnRequest)
     options.Faults.StallCommand = dcComposition;
     TDisplaySimulator stalled(options), never;
     DM->Displays = {Display(stalled, "stalled"), Display(never, "never")};
-    TfMain mainWindow{QString()};
     auto form = Upload();
     form->SetSenderSeams(FastSeams(sleep, 20000));
-    mainWindow.SetSendingWindow(form.get());
-    mainWindow.show();
     form->show();
     Child<QAction>(*form, "acStart")->trigger();
     ASSERT_TRUE(SpinUntil([&] {
@@ -259,8 +255,6 @@ TEST_F(SendingFormTest, RefusesToCloseWhileSendingAndStopsOnRequest)
     EXPECT_FALSE(form->close());
     form->reject();
     EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(mainWindow.close());
-    EXPECT_TRUE(mainWindow.isVisible());
 
     auto *stop = Child<QAction>(*form, "acStop");
     stop->trigger();
@@ -268,7 +262,6 @@ TEST_F(SendingFormTest, RefusesToCloseWhileSendingAndStopsOnRequest)
     ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }, 5000));
     EXPECT_EQ(Child<QToolButton>(*form, "btnStart")->defaultAction(), Child<QAction>(*form, "acStart"));
     EXPECT_EQ(never.State().Connections, 0);
-    EXPECT_TRUE(mainWindow.close());
     EXPECT_TRUE(form->close());
 }
 

@@ -1,13 +1,12 @@
 #pragma once
-// Runs the event loop until a condition holds, for tests of windows whose work arrives as events.
+// Runs the event loop in a test until a condition holds, as a window would while it waits.
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QEvent>
 #include <functional>
 
-// False when the condition still fails after the time. Deferred deletes (a finished sender
-// deletes itself so) are carried out before the last look.
+// True when done() held before the time ran out. Deferred deletes (a finished sender deletes
+// itself so) are carried out before the answer.
 inline bool SpinUntil(const std::function<bool()> &done, int timeoutMs = 20000)
 {
     QDeadlineTimer deadline(timeoutMs);

@@ -39,7 +39,7 @@ bool SameGrid(const QDomElement &settings, const TPX5Display &display)
 }
 } // namespace
 
-bool SaveAddressFile(const QString &path, const QString &version, const TPX5Display &display, QString &error)
+QDomDocument WriteAddressDocument(const QString &version, const TPX5Display &display)
 {
     QDomDocument doc = NewXmlDocument();
     QDomElement root = doc.createElement(RootTag);
@@ -56,8 +56,13 @@ bool SaveAddressFile(const QString &path, const QString &version, const TPX5Disp
         display.Boards[i].SaveToXML(board);
         boards.appendChild(board);
     }
+    return doc;
+}
+
+bool SaveAddressFile(const QString &path, const QString &version, const TPX5Display &display, QString &error)
+{
     QString detail;
-    if (SaveXmlFile(path, doc, &detail))
+    if (SaveXmlFile(path, WriteAddressDocument(version, display), &detail))
         return true;
     error = FileError(MsgWriteError, path, detail);
     return false;
@@ -69,15 +74,21 @@ bool LoadAddressFile(const QString &path, const TPX5Display &display, std::vecto
     const TXmlLoadResult loaded = LoadXmlFile(path, doc);
     switch (loaded.Status) {
     case eXmlLoad::Loaded:
-        break;
+        return ReadAddressDocument(doc, display, boards, error);
     case eXmlLoad::Damaged:
         error = FileError(MsgDataError, path, loaded.Error);
         return false;
     case eXmlLoad::Missing:
     case eXmlLoad::Unreadable:
-        error = FileError(MsgReadError, path, loaded.Error);
-        return false;
+        break;
     }
+    error = FileError(MsgReadError, path, loaded.Error);
+    return false;
+}
+
+bool ReadAddressDocument(const QDomDocument &doc, const TPX5Display &display, std::vector<TBoard> &boards,
+                         QString &error)
+{
     const QDomElement root = doc.documentElement();
     const QDomElement settings = root.firstChildElement(QStringLiteral("Settings"));
     const QDomElement boardList = root.firstChildElement(QStringLiteral("Boards"));

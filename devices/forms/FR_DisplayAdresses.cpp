@@ -3,6 +3,7 @@
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
 #include "core/Umsgroutines.h"
+#include "core/forms/Uformactions.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
 #include "devices/Uaddressfile.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyle>
@@ -46,13 +48,6 @@ const QString ShowingPortCaption = QStringLiteral("Pokaż adresy - port ");
 // Keycodes of the keys 1 to 8 of the digit row under xkb (X11 and Wayland), whatever the layout
 // makes of them with Shift.
 constexpr quint32 DigitRowFirstKeycode = 10;
-
-QAction *NewAction(QObject *parent, const char *name, const QIcon &icon = QIcon())
-{
-    auto *action = new QAction(icon, QString(), parent);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
 
 QIcon PortIcon(uint8_t port, int size)
 {
@@ -100,23 +95,23 @@ bool IsHexCharacter(const QString &text)
 }
 } // namespace
 
-TfDisplayAdresses::TfDisplayAdresses(QWidget *owner, bool asDialog) : QDialog(owner), m_asDialog(asDialog)
+TfDisplayAdresses::TfDisplayAdresses(QWidget *owner, const bool &asDialog) : TDockableDialog(owner, asDialog)
 {
     setObjectName(QStringLiteral("fDisplayAdresses"));
-    if (!asDialog)
-        setWindowFlags(Qt::Widget);
-    // The window that docks this page does not translate it again.
-    MarkSelfTranslating(this);
     m_model = new TAddressGridModel(m_grid, this);
 
     QStyle *look = style();
-    acImport = NewAction(this, "acImport", look->standardIcon(QStyle::SP_DialogOpenButton));
-    acExport = NewAction(this, "acExport", look->standardIcon(QStyle::SP_DialogSaveButton));
-    acShowAllPorts = NewAction(this, "acShowAllPorts", look->standardIcon(QStyle::SP_FileDialogDetailedView));
-    acHelp = NewAction(this, "acHelp", look->standardIcon(QStyle::SP_DialogHelpButton));
-    acOk = NewAction(this, "acOk");
-    acCancel = NewAction(this, "acCancel");
-    acSelectAll = NewAction(this, "acSelectAll");
+    acImport = MakeAction(this, "acImport");
+    acImport->setIcon(look->standardIcon(QStyle::SP_DialogOpenButton));
+    acExport = MakeAction(this, "acExport");
+    acExport->setIcon(look->standardIcon(QStyle::SP_DialogSaveButton));
+    acShowAllPorts = MakeAction(this, "acShowAllPorts");
+    acShowAllPorts->setIcon(look->standardIcon(QStyle::SP_FileDialogDetailedView));
+    acHelp = MakeAction(this, "acHelp");
+    acHelp->setIcon(look->standardIcon(QStyle::SP_DialogHelpButton));
+    acOk = MakeAction(this, "acOk");
+    acCancel = MakeAction(this, "acCancel");
+    acSelectAll = MakeAction(this, "acSelectAll");
     acSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     addAction(acSelectAll);
     connect(acImport, &QAction::triggered, this, &TfDisplayAdresses::acImportExecute);
@@ -190,14 +185,8 @@ TfDisplayAdresses::TfDisplayAdresses(QWidget *owner, bool asDialog) : QDialog(ow
     auto *buttons = new QHBoxLayout(pBottom);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch(1);
-    for (auto [name, action] : {std::pair{"btnOk", acOk}, std::pair{"btnCancel", acCancel}}) {
-        auto *button = new QToolButton(pBottom);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setMinimumWidth(90);
-        button->setDefaultAction(action);
-        buttons->addWidget(button);
-    }
-    pBottom->setVisible(asDialog);
+    buttons->addWidget(MakeActionButton(pBottom, "btnOk", acOk));
+    buttons->addWidget(MakeActionButton(pBottom, "btnCancel", acCancel));
     layout->addWidget(pBottom);
 
     edCell = new QLineEdit(SG->viewport());
@@ -216,6 +205,12 @@ TfDisplayAdresses::TfDisplayAdresses(QWidget *owner, bool asDialog) : QDialog(ow
     edCell->installEventFilter(this);
 
     BuildPortActions();
+    if (!asDialog) {
+        pBottom->hide();
+        layout->setContentsMargins(0, 0, 0, 0);
+        // The window that docks this page does not translate it again.
+        MarkSelfTranslating(this);
+    }
     TranslateControl(DM->LanguageChanger, this, objectName());
     if (asDialog) {
         setSizeGripEnabled(true);
@@ -231,14 +226,14 @@ void TfDisplayAdresses::BuildPortActions()
     for (uint8_t port = 0; port < GlobalDefs::OutputCount; ++port) {
         const int n = port + 1;
         const QString caption = LngMessages[MsgPort] + QLatin1Char(' ') + QString::number(n);
-        QAction *set = NewAction(this, QStringLiteral("acP%1").arg(n).toLatin1().constData(), PortIcon(port, PortIconSize));
-        set->setText(caption);
+        QAction *set = MakeAction(this, QStringLiteral("acP%1").arg(n).toLatin1().constData(), caption);
+        set->setIcon(PortIcon(port, PortIconSize));
         set->setData(int(port));
         connect(set, &QAction::triggered, this, [this, set] { acP1Execute(set); });
         tbPorts->addAction(set);
 
-        QAction *show = NewAction(this, QStringLiteral("acSP%1").arg(n).toLatin1().constData(), PortIcon(port, MenuIconSize));
-        show->setText(caption);
+        QAction *show = MakeAction(this, QStringLiteral("acSP%1").arg(n).toLatin1().constData(), caption);
+        show->setIcon(PortIcon(port, MenuIconSize));
         show->setData(n);
         show->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key(Qt::Key_0 + n)));
         connect(show, &QAction::triggered, this, [this, show] { acSP1Execute(show); });
@@ -290,7 +285,7 @@ void TfDisplayAdresses::HideAddresses()
 void TfDisplayAdresses::done(int result)
 {
     HideAddresses();
-    QDialog::done(result);
+    TDockableDialog::done(result);
 }
 
 void TfDisplayAdresses::ShowOnDisplay(uint8_t payload)
@@ -303,7 +298,7 @@ void TfDisplayAdresses::ShowOnDisplay(uint8_t payload)
 
 void TfDisplayAdresses::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    TDockableDialog::showEvent(event);
     DM->ShowHelpTopic(objectName());
     if (SG->isEnabled())
         SG->setFocus();
@@ -311,14 +306,8 @@ void TfDisplayAdresses::showEvent(QShowEvent *event)
 
 void TfDisplayAdresses::keyPressEvent(QKeyEvent *event)
 {
-    if (ShowPortShortcut(event))
-        return;
-    // Esc on a docked page belongs to the window that docks it.
-    if (!m_asDialog) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!ShowPortShortcut(event))
+        TDockableDialog::keyPressEvent(event);
 }
 
 bool TfDisplayAdresses::eventFilter(QObject *watched, QEvent *event)
@@ -345,7 +334,7 @@ bool TfDisplayAdresses::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return TDockableDialog::eventFilter(watched, event);
 }
 
 bool TfDisplayAdresses::ShowPortShortcut(const QKeyEvent *event)

@@ -6,9 +6,10 @@
 // show its addresses or its port division, and reads and writes addressing files.
 
 #include "core/Utpx5display.h"
+#include "core/forms/TDockableDialog.h"
 #include "devices/Uaddressgrid.h"
 
-#include <QDialog>
+#include <QPoint>
 #include <cstdint>
 
 class QAction;
@@ -22,13 +23,13 @@ class QToolButton;
 class QWidget;
 class TAddressGridModel;
 
-class TfDisplayAdresses : public QDialog
+class TfDisplayAdresses : public TDockableDialog
 {
     Q_OBJECT
 public:
     // As a dialog: sizeable border, Confirm and Cancel, Esc as Cancel, the owner window's place
     // and size. Otherwise a borderless page that its owner docks.
-    TfDisplayAdresses(QWidget *owner, bool asDialog);
+    TfDisplayAdresses(QWidget *owner, const bool &asDialog);
 
     void LoadDisplay(const TPX5Display &display);
     void StoreGrid();
@@ -79,7 +80,6 @@ private:
 
     TPX5Display m_display;
     TAddressGrid m_grid;
-    bool m_asDialog;
     int m_currentPort = TAddressGrid::NoPort;
     int m_editColumn = -1;
     int m_editRow = -1;

@@ -87,6 +87,7 @@ void TDM::LoadSpecialFrameFonts(const QString &folder)
         work = NewWorkBitmap();
     for (TBitmap24 &font : FontBitmaps)
         font.Clear();
+    SpecialFrameDrawing.ForgetGlyphs();
     for (int n = 1; n <= SpecialFrameFontCount; ++n) {
         const QString fileName = QDir(dir).filePath(SpecialFrameFontFileName(n));
         const int message = LoadSpecialFrameFont(fileName, n, FontBitmaps[size_t(n - 1)]);

@@ -68,7 +68,8 @@ bool SaveAddressFile(const QString &path, const QString &version, const TPX5Disp
     return false;
 }
 
-bool LoadAddressFile(const QString &path, const TPX5Display &display, std::vector<TBoard> &boards, QString &error)
+bool LoadAddressFile(const QString &path, const TPX5Display &display, std::vector<TBoard> &boards,
+                     QString &error)
 {
     QDomDocument doc;
     const TXmlLoadResult loaded = LoadXmlFile(path, doc);

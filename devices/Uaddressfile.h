@@ -15,7 +15,8 @@ bool SaveAddressFile(const QString &path, const QString &version, const TPX5Disp
 // Reads the file's boards into boards only when the whole file fits the display: its grid, the
 // same number of boards, every board with a port 0 to 7 and an address of hex digits. Otherwise
 // false with the message to show, and boards untouched.
-bool LoadAddressFile(const QString &path, const TPX5Display &display, std::vector<TBoard> &boards, QString &error);
+bool LoadAddressFile(const QString &path, const TPX5Display &display, std::vector<TBoard> &boards,
+                     QString &error);
 
 // The same on the document, for callers that hold it already.
 QDomDocument WriteAddressDocument(const QString &version, const TPX5Display &display);

@@ -24,7 +24,10 @@ bool IsHexDigit(QChar c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-bool IsHexText(const QString &text) { return std::all_of(text.begin(), text.end(), IsHexDigit); }
+bool IsHexText(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), IsHexDigit);
+}
 
 // The three bytes of a six-digit address; false for any other text.
 bool AddressBytes(const QString &address, std::array<uint8_t, 3> &bytes)
@@ -36,11 +39,20 @@ bool AddressBytes(const QString &address, std::array<uint8_t, 3> &bytes)
     return true;
 }
 
-QString Hex(unsigned value, int digits) { return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper(); }
+QString Hex(unsigned value, int digits)
+{
+    return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
+}
 
-uint8_t RotateLeft(uint8_t value, int bits) { return uint8_t((value << bits) | (value >> (8 - bits))); }
+uint8_t RotateLeft(uint8_t value, int bits)
+{
+    return uint8_t((value << bits) | (value >> (8 - bits)));
+}
 
-int CeilDiv(int value, uint32_t divisor) { return divisor == 0 ? 0 : int((uint32_t(value) + divisor - 1) / divisor); }
+int CeilDiv(int value, uint32_t divisor)
+{
+    return divisor == 0 ? 0 : int((uint32_t(value) + divisor - 1) / divisor);
+}
 
 bool IsCorner(uint8_t boardType, int column, int row)
 {
@@ -142,7 +154,10 @@ void TAddressGrid::Store(TPX5Display &display) const
         }
 }
 
-bool TAddressGrid::IsCrossDisplay() const { return IsCross(m_displayType); }
+bool TAddressGrid::IsCrossDisplay() const
+{
+    return IsCross(m_displayType);
+}
 
 bool TAddressGrid::Contains(int column, int row) const
 {
@@ -290,7 +305,8 @@ void TAddressGrid::FillModule(int column, int row, int currentPort)
             break;
         const std::pair<int, int> targets[] = {{c, r + 1}, {c + 1, r},     {c + 1, r + 1}, {c, r + 2},
                                                {c, r + 3}, {c + 1, r + 2}, {c + 1, r + 3}};
-        if (!std::all_of(std::begin(targets), std::end(targets), [&](auto t) { return isFree(t.first, t.second); }))
+        if (!std::all_of(std::begin(targets), std::end(targets),
+                         [&](auto t) { return isFree(t.first, t.second); }))
             break;
         set(c, r + 1, ComplementAddress(Text(c, r)));
         set(c + 1, r, DerivedAddress(Text(c, r)));
@@ -344,7 +360,8 @@ bool TAddressGrid::Paste(int left, int top, const QString &text, QString &error)
             const QString address = item.left(item.size() - 2);
             const QString portText = item.right(2);
             const unsigned port = portText.toUInt(nullptr, 16);
-            if (address.size() > AddressLength || !IsHexText(address) || !IsHexText(portText) || port > LastPort) {
+            if (address.size() > AddressLength || !IsHexText(address) || !IsHexText(portText) ||
+                port > LastPort) {
                 error = FormatMessage(MsgBadPaste, item.left(QuotedItemLength).toUtf8().constData());
                 return false;
             }

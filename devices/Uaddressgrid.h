@@ -90,7 +90,10 @@ public:
     QString StatusText(int column, int row) const;
 
 private:
-    size_t Index(int column, int row) const { return size_t(column - 1) + size_t(row - 1) * size_t(m_columns); }
+    size_t Index(int column, int row) const
+    {
+        return size_t(column - 1) + size_t(row - 1) * size_t(m_columns);
+    }
     bool PortFitsFace(int column, uint8_t port) const;
     // The port that completing an address gives a cell, or NoPort.
     int CompletionPort(int column, int currentPort) const;

@@ -257,7 +257,10 @@ void TfDisplayAdresses::LoadDisplay(const TPX5Display &display)
     SelectCell(1, 1);
 }
 
-void TfDisplayAdresses::StoreGrid() { m_grid.Store(m_display); }
+void TfDisplayAdresses::StoreGrid()
+{
+    m_grid.Store(m_display);
+}
 
 bool TfDisplayAdresses::Validate()
 {
@@ -387,13 +390,17 @@ bool TfDisplayAdresses::SGKeyDown(QKeyEvent *event)
         if (m_grid.Backspace(c, r))
             CellsChanged();
     } else if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-        if (const QChar typed = TypedCharacter(key); !typed.isNull() && m_grid.Type(c, r, typed, m_currentPort))
+        if (const QChar typed = TypedCharacter(key);
+            !typed.isNull() && m_grid.Type(c, r, typed, m_currentPort))
             CellsChanged();
     }
     return true;
 }
 
-void TfDisplayAdresses::SGClick() { CommitEditor(); }
+void TfDisplayAdresses::SGClick()
+{
+    CommitEditor();
+}
 
 void TfDisplayAdresses::SGDblClick(const QPoint &position)
 {
@@ -411,7 +418,10 @@ void TfDisplayAdresses::SGMouseMove(const QPoint &position)
     lbStatus->setText(index.isValid() ? m_grid.StatusText(index.column() + 1, index.row() + 1) : QString());
 }
 
-void TfDisplayAdresses::SGTopLeftChanged() { CommitEditor(); }
+void TfDisplayAdresses::SGTopLeftChanged()
+{
+    CommitEditor();
+}
 
 bool TfDisplayAdresses::edCellKeyPress(QKeyEvent *event)
 {
@@ -511,7 +521,10 @@ void TfDisplayAdresses::SelectCell(int column, int row)
     SG->scrollTo(index);
 }
 
-void TfDisplayAdresses::CellsChanged() { m_model->CellsChanged(); }
+void TfDisplayAdresses::CellsChanged()
+{
+    m_model->CellsChanged();
+}
 
 QString TfDisplayAdresses::ChooseFile(bool save)
 {
@@ -534,7 +547,10 @@ void TfDisplayAdresses::acOkExecute()
         accept();
 }
 
-void TfDisplayAdresses::acCancelExecute() { reject(); }
+void TfDisplayAdresses::acCancelExecute()
+{
+    reject();
+}
 
 void TfDisplayAdresses::acImportExecute()
 {
@@ -588,7 +604,10 @@ void TfDisplayAdresses::acSP1Execute(const QAction *action)
     ShowOnDisplay(uint8_t(n));
 }
 
-void TfDisplayAdresses::acSelectAllExecute() { SG->selectAll(); }
+void TfDisplayAdresses::acSelectAllExecute()
+{
+    SG->selectAll();
+}
 
 void TfDisplayAdresses::acHelpExecute()
 {

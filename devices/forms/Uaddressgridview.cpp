@@ -7,7 +7,10 @@ TAddressGridModel::TAddressGridModel(const TAddressGrid &grid, QObject *parent)
 {
 }
 
-int TAddressGridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_grid.Rows(); }
+int TAddressGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_grid.Rows();
+}
 
 int TAddressGridModel::columnCount(const QModelIndex &parent) const
 {
@@ -55,7 +58,8 @@ TAddressCellDelegate::TAddressCellDelegate(const TAddressGrid &grid, QObject *pa
 {
 }
 
-void TAddressCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void TAddressCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
 {
     const int c = index.column() + 1;
     const int r = index.row() + 1;
@@ -69,7 +73,9 @@ void TAddressCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const bool selected = option.state & QStyle::State_Selected;
     painter->fillRect(rect, PortColor(m_grid.Port(c, r), selected));
     const QString &text = m_grid.Text(c, r);
-    painter->setPen(!IsCompleteAddress(text) ? QColor(Qt::red) : selected ? QColor(Qt::blue) : QColor(Qt::black));
+    painter->setPen(!IsCompleteAddress(text) ? QColor(Qt::red)
+                    : selected               ? QColor(Qt::blue)
+                                             : QColor(Qt::black));
     painter->setFont(option.font);
     painter->drawText(rect, Qt::AlignCenter, text);
 

@@ -29,7 +29,8 @@ class TAddressCellDelegate : public QStyledItemDelegate
 {
 public:
     TAddressCellDelegate(const TAddressGrid &grid, QObject *parent);
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
 
 private:
     const TAddressGrid &m_grid;

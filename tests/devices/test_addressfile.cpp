@@ -51,7 +51,10 @@ const QByteArray GoodFile = R"(<?xml version="1.0" encoding="utf-8"?>
 </TVXPX5ADR>
 )";
 
-QByteArray Changed(const char *from, const char *to) { return QByteArray(GoodFile).replace(from, to); }
+QByteArray Changed(const char *from, const char *to)
+{
+    return QByteArray(GoodFile).replace(from, to);
+}
 
 } // namespace
 
@@ -110,7 +113,8 @@ TEST_F(AddressFileTest, RefusesTheWholeFileOnAnyFault)
          "No addresses in the imported file"},
         {"one board too many", Changed("</Boards>", "<BD5 Adress=\"\" Port=\"0\" x=\"0\" y=\"0\"/></Boards>"),
          "Number of addresses in the file (5) differs from the number of addresses in the display (4)"},
-        {"another grid of as many boards", Changed("Width=\"4\" Height=\"1\"", "Width=\"2\" Height=\"2\""), structure},
+        {"another grid of as many boards", Changed("Width=\"4\" Height=\"1\"", "Width=\"2\" Height=\"2\""),
+         structure},
         {"a port beyond the eighth", Changed("Port=\"7\"", "Port=\"8\""), structure},
         {"an address that is not hex", Changed("44444a", "44444G"), structure},
         {"a board without its position", Changed(" y=\"0\"/>\n  </Boards>", "/>\n  </Boards>"), structure},

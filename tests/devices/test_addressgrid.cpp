@@ -63,7 +63,10 @@ void AddressAll(TAddressGrid &grid)
                             TAddressGrid::NoPort);
 }
 
-TCellRect All(const TAddressGrid &grid) { return {1, 1, grid.Columns(), grid.Rows()}; }
+TCellRect All(const TAddressGrid &grid)
+{
+    return {1, 1, grid.Columns(), grid.Rows()};
+}
 
 class AddressGridTest : public testing::Test
 {
@@ -102,18 +105,51 @@ TEST_F(AddressGridTest, TypingTheFirstAddressFillsTheModule)
     };
     const TCase cases[] = {
         {"two by four boards",
-         1, 1, ebtTVX10, {}, 1, 1, "123456",
-         {{{1, 1}, "123456"}, {{1, 2}, "EDCBA9"}, {{2, 1}, "D25156"}, {{2, 2}, "2DAEA9"},
-          {{1, 3}, "879B9C"}, {{1, 4}, "786463"}, {{2, 3}, "876D6E"}, {{2, 4}, "789291"}}},
+         1,
+         1,
+         ebtTVX10,
+         {},
+         1,
+         1,
+         "123456",
+         {{{1, 1}, "123456"},
+          {{1, 2}, "EDCBA9"},
+          {{2, 1}, "D25156"},
+          {{2, 2}, "2DAEA9"},
+          {{1, 3}, "879B9C"},
+          {{1, 4}, "786463"},
+          {{2, 3}, "876D6E"},
+          {{2, 4}, "789291"}}},
         {"even column", 2, 1, ebtTVX10, {}, 2, 1, "123456", {{{2, 1}, "123456"}}},
         {"fourth row", 1, 2, ebtTVX8, {}, 1, 4, "123456", {{{1, 4}, "123456"}}},
-        {"one occupied cell of the seven", 1, 1, ebtTVX10, {{{2, 4}, "AAAAAA"}}, 1, 1, "123456",
+        {"one occupied cell of the seven",
+         1,
+         1,
+         ebtTVX10,
+         {{{2, 4}, "AAAAAA"}},
+         1,
+         1,
+         "123456",
          {{{1, 1}, "123456"}, {{2, 4}, "AAAAAA"}}},
         {"reserved address", 1, 1, ebtTVX10, {}, 1, 1, "000000", {{{1, 1}, "000000"}}},
-        {"one across two down, first row", 1, 1, ebtTVX20, {}, 1, 1, "123456",
+        {"one across two down, first row",
+         1,
+         1,
+         ebtTVX20,
+         {},
+         1,
+         1,
+         "123456",
          {{{1, 1}, "123456"}, {{1, 2}, "EDCBA9"}}},
         {"one across two down, second row", 1, 2, ebtTVX16, {}, 1, 2, "123456", {{{1, 2}, "123456"}}},
-        {"second row already given", 1, 1, ebtTVX20, {{{1, 2}, "ABCDEF"}}, 1, 1, "123456",
+        {"second row already given",
+         1,
+         1,
+         ebtTVX20,
+         {{{1, 2}, "ABCDEF"}},
+         1,
+         1,
+         "123456",
          {{{1, 1}, "123456"}, {{1, 2}, "ABCDEF"}}},
         {"two by two boards", 1, 1, ebtTVX12, {}, 2, 1, "FFFFFE", {{{2, 1}, "FFFFFE"}, {{2, 2}, "000001"}}},
         {"one board a module", 2, 2, ebtTVX30, {}, 1, 1, "123456", {{{1, 1}, "123456"}}},
@@ -232,8 +268,10 @@ TEST_F(AddressGridTest, ValidationCountsSixteenBoardsOnEveryPort)
         int Column, Row;
     };
     const TCase cases[] = {
-        {"seventeenth board on port 1", 6, 3, edtRectangle, ebtTVX30, 0, false, "To many addresses on port 1 (6:2)", 6, 2},
-        {"seventeenth board on port 8", 6, 3, edtRectangle, ebtTVX30, 7, false, "To many addresses on port 8 (6:2)", 6, 2},
+        {"seventeenth board on port 1", 6, 3, edtRectangle, ebtTVX30, 0, false,
+         "To many addresses on port 1 (6:2)", 6, 2},
+        {"seventeenth board on port 8", 6, 3, edtRectangle, ebtTVX30, 7, false,
+         "To many addresses on port 8 (6:2)", 6, 2},
         {"sixteen boards", 4, 4, edtRectangle, ebtTVX30, 7, true, "", 0, 0},
         // Thirty-two corners on port 8 hold no board.
         {"cross of large modules", 3, 3, edtCross, ebtTVX10, 255, true, "", 0, 0},
@@ -303,7 +341,8 @@ TEST_F(AddressGridTest, PasteOfAnyBadItemChangesNothing)
         const TCellTexts before = Texts(grid);
         QString error;
         EXPECT_FALSE(grid.Paste(1, 1, QStringLiteral("11111101\t") + bad, error)) << bad;
-        EXPECT_EQ(error, QStringLiteral("The pasted text is not a list of module addresses and ports: ") + bad);
+        EXPECT_EQ(error,
+                  QStringLiteral("The pasted text is not a list of module addresses and ports: ") + bad);
         EXPECT_EQ(Texts(grid), before) << bad;
         EXPECT_EQ(Ports(grid), std::vector<uint8_t>(3, 0)) << bad;
     }

@@ -37,7 +37,10 @@ template <typename T> T *Child(QWidget &form, const char *name)
     return child;
 }
 
-QTableView *Grid(QWidget &form) { return Child<QTableView>(form, "SG"); }
+QTableView *Grid(QWidget &form)
+{
+    return Child<QTableView>(form, "SG");
+}
 
 QPoint CellCentre(QWidget &form, int column, int row)
 {
@@ -327,7 +330,8 @@ TEST_F(AddressingFormTest, EveryWayOfClosingEndsTheShow)
         form.LoadDisplay(SimDisplay(sim.Port(), 1, 1));
         form.show();
         Child<QAction>(form, "acShowAllPorts")->trigger();
-        EXPECT_EQ(sim.State().Payloads[dcShowAddresses], std::vector<uint8_t>{ShowAddressesAllPorts}) << way.Name;
+        EXPECT_EQ(sim.State().Payloads[dcShowAddresses], std::vector<uint8_t>{ShowAddressesAllPorts})
+            << way.Name;
         way.Close(form);
         EXPECT_FALSE(form.isVisible()) << way.Name;
         EXPECT_EQ(sim.State().Payloads[dcShowAddresses], std::vector<uint8_t>{ShowAddressesOff}) << way.Name;

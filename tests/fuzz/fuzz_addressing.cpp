@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (boards.size() != rectangle.Boards.size())
                 std::abort();
             for (const TBoard &board : boards)
-                if (board.Port >= GlobalDefs::OutputCount || (!board.Adress.empty() && board.Adress.size() != 6))
+                if (board.Port >= GlobalDefs::OutputCount ||
+                    (!board.Adress.empty() && board.Adress.size() != 6))
                     std::abort();
             rectangle.Boards = boards;
             std::vector<TBoard> again;
@@ -58,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int c = 1; c <= grid.Columns(); ++c)
         for (int r = 1; r <= grid.Rows(); ++r) {
             const QString &text = grid.Text(c, r);
-            if (text.size() > TAddressGrid::AddressLength || text != text.toUpper() || grid.Port(c, r) != before.Port(c, r))
+            if (text.size() > TAddressGrid::AddressLength || text != text.toUpper() ||
+                grid.Port(c, r) != before.Port(c, r))
                 std::abort();
             if (grid.IsEmptyCell(c, r) && text != before.Text(c, r))
                 std::abort();

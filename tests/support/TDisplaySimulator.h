@@ -23,7 +23,8 @@ struct TSimFaults
     // Answer to the hello and the identity that follows it.
     QByteArray Hello = QByteArray("Ok\x02", 3);
     QByteArray Identity = QByteArray("Dq3W") + QByteArray(19, 'x');
-    // Each reset fires once: the connection is reset after the given bytes of that frame's packet.
+    // Each reset fires once: the connection is reset after the given bytes of that frame's packet
+    // (a frame one past the spot's last resets it before the closing pair).
     struct TReset
     {
         int Spot;
@@ -33,6 +34,10 @@ struct TSimFaults
     std::vector<TReset> Resets;
     // After a reset the simulator stops listening, so every reconnect is refused.
     bool RefuseReconnect = false;
+    // So many connections after a reset are reset at their first command.
+    int BreakReconnects = 0;
+    // The raw answer to this command goes out one byte every 20 ms.
+    int TrickleCommand = -1;
     // The header of this command is read and never answered.
     int StallCommand = -1;
 };

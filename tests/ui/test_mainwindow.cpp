@@ -543,6 +543,13 @@ TEST_F(MainWindowTest, HelpOpensTheManualOfTheLanguageElseTheEnglishOne)
     EXPECT_TRUE(presenter.Messages().empty());
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls[0].toLocalFile(), english);
+
+    // Every language has its manual to be put beside the program.
+    for (const TLangData &lang : DM->LanguageChanger.Languages) {
+        QFile manual(QStringLiteral(PX5_SOURCE_DIR "/manual/TVX Pixmere %1.pdf").arg(lang.Code));
+        ASSERT_TRUE(manual.open(QIODevice::ReadOnly)) << manual.fileName().toStdString();
+        EXPECT_TRUE(manual.read(5) == "%PDF-") << manual.fileName().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, TheWheelPagesTheFramesStripOnlyOnTheEditPage)

@@ -48,8 +48,9 @@ void WriteSettings()
     QFile settings(QDir(folder).filePath(QStringLiteral("config.xml")));
     if (!settings.open(QIODevice::WriteOnly))
         qFatal("cannot write the settings file");
-    settings.write("<TVXPX5><DefaultSettings Width=\"8\" Height=\"4\" DisplayType=\"0\" BoardType=\"2\" Mode=\"0\"/>"
-                   "<AppSettings><LangId>EN</LangId></AppSettings></TVXPX5>");
+    settings.write(
+        "<TVXPX5><DefaultSettings Width=\"8\" Height=\"4\" DisplayType=\"0\" BoardType=\"2\" Mode=\"0\"/>"
+        "<AppSettings><LangId>EN</LangId></AppSettings></TVXPX5>");
 }
 
 double BareWindowSeconds()
@@ -119,7 +120,8 @@ struct TChildTimes
 void RunChildOnce(const char *kind, TChildTimes &best)
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(ChildOption) + QLatin1String(kind)});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(ChildOption) + QLatin1String(kind)});
     if (!child.waitForFinished(60000) || child.exitCode() != 0)
         qFatal("the %s start failed: %s", kind, child.readAllStandardError().constData());
     const QList<QByteArray> times = child.readAllStandardOutput().trimmed().split(' ');

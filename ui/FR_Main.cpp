@@ -138,8 +138,8 @@ bool TfMain::RunFirstRunSetup()
 {
     TFirstRunSteps steps;
     steps.AskToSetUp = [] {
-        return TfQuestion::Ask(LngMessages[MsgSetParameters], LngMessages[MsgParametersRequired], false, nullptr,
-                               LngMessages[MsgParametersCaption]);
+        return TfQuestion::Ask(LngMessages[MsgSetParameters], LngMessages[MsgParametersRequired], false,
+                               nullptr, LngMessages[MsgParametersCaption]);
     };
     steps.ChooseDisplay = [this]() -> std::optional<TDisplayChoice> {
         TfDisplaysKindAndSize dialog(this, true);
@@ -181,7 +181,10 @@ void TfMain::SetActionCondition(QAction *action, bool holds)
     action->setEnabled(m_actionStates.Enabled(action->objectName()));
 }
 
-bool TfMain::IsSending() const { return FSending && FSending->IsSending(); }
+bool TfMain::IsSending() const
+{
+    return FSending && FSending->IsSending();
+}
 
 void TfMain::UpdateActionStates()
 {
@@ -242,10 +245,22 @@ void TfMain::SwitchWorkMode(eMainWorkMode mode)
     }
 }
 
-void TfMain::acEditExecute() { SwitchWorkMode(eMainWorkMode::Edit); }
-void TfMain::acPreviewExecute() { SwitchWorkMode(eMainWorkMode::Preview); }
-void TfMain::acSendExecute() { SwitchWorkMode(eMainWorkMode::Send); }
-void TfMain::acInstantExecute() { SwitchWorkMode(eMainWorkMode::Instant); }
+void TfMain::acEditExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Edit);
+}
+void TfMain::acPreviewExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Preview);
+}
+void TfMain::acSendExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Send);
+}
+void TfMain::acInstantExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Instant);
+}
 
 void TfMain::acModeAutoExecute(QAction *mode)
 {
@@ -255,7 +270,10 @@ void TfMain::acModeAutoExecute(QAction *mode)
     RefreshSpotList();
 }
 
-void TfMain::btnCompoModeClick() { pmCompoMode->popup(btnCompoMode->mapToGlobal(btnCompoMode->rect().bottomLeft())); }
+void TfMain::btnCompoModeClick()
+{
+    pmCompoMode->popup(btnCompoMode->mapToGlobal(btnCompoMode->rect().bottomLeft()));
+}
 
 void TfMain::UpdateStatusTexts()
 {
@@ -273,7 +291,10 @@ void TfMain::UpdateStatusTexts()
     }
 }
 
-void TfMain::UpdateStatusPanelWidths() { sbMain->UpdatePanelWidths(); }
+void TfMain::UpdateStatusPanelWidths()
+{
+    sbMain->UpdatePanelWidths();
+}
 
 void TfMain::UpdateSpotListIcon()
 {
@@ -347,9 +368,15 @@ void TfMain::acHelpExecute()
     ShowErrorMessage(LngMessages[MsgError]);
 }
 
-void TfMain::acOpenConfFolderExecute() { ShellOpen(DM->AppDataDir); }
+void TfMain::acOpenConfFolderExecute()
+{
+    ShellOpen(DM->AppDataDir);
+}
 
-void TfMain::acCloseExecute() { close(); }
+void TfMain::acCloseExecute()
+{
+    close();
+}
 
 void TfMain::closeEvent(QCloseEvent *event)
 {

@@ -27,7 +27,6 @@ constexpr int SpotsWidth = 255;
 constexpr int FramesPanelHeight = 120;
 constexpr int SpotColumnMinimum = 16;
 
-
 QToolBar *ActionBar(QWidget *parent, const char *name, std::initializer_list<QAction *> actions)
 {
     auto *bar = Named(new QToolBar(parent), name);

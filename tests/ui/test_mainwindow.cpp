@@ -23,18 +23,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QTimer>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -43,11 +43,17 @@
 #include <ostream>
 #include <stdexcept>
 
-void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
-QString ConfigPath() { return SettingsFolderPath(GetAppVersion()) + "/config.xml"; }
+QString ConfigPath()
+{
+    return SettingsFolderPath(GetAppVersion()) + "/config.xml";
+}
 
 QByteArray ReadFile(const QString &path)
 {
@@ -63,8 +69,10 @@ void WriteSettings(const char *language = "EN")
     QFile file(ConfigPath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     const QByteArray lang = *language ? QByteArray("<LangId>") + language + "</LangId>" : QByteArray();
-    file.write("<TVXPX5><DefaultSettings Width=\"2\" Height=\"1\" DisplayType=\"0\" BoardType=\"0\" Mode=\"0\"/>"
-               "<AppSettings>" + lang + "</AppSettings></TVXPX5>");
+    file.write(
+        "<TVXPX5><DefaultSettings Width=\"2\" Height=\"1\" DisplayType=\"0\" BoardType=\"0\" Mode=\"0\"/>"
+        "<AppSettings>" +
+        lang + "</AppSettings></TVXPX5>");
 }
 
 QString SaveComposition(const QString &folder, int width, int height, int frames)
@@ -255,7 +263,12 @@ TEST_F(MainWindowTest, StartFileThatCannotBeUsedEndsTheStartAfterItsMessage)
     QFile::copy(SaveComposition(home.Path(), 2, 1, 3), cut);
     QFile::resize(cut, QFileInfo(cut).size() - 10);
 
-    struct Case { QString file; eMessageKind kind; int message; };
+    struct Case
+    {
+        QString file;
+        eMessageKind kind;
+        int message;
+    };
     for (const Case &c : {Case{other, eMessageKind::Question, 207}, Case{damaged, eMessageKind::Error, 177},
                           Case{cut, eMessageKind::Error, 176}}) {
         SCOPED_TRACE(c.file.toStdString());
@@ -314,7 +327,10 @@ TEST_F(MainWindowTest, TwoArgumentsOpenNothingAndTheEditModeShowsOneSpot)
 
 TEST_F(MainWindowTest, FirstStartSpeaksTheSystemsLanguageAndStoresIt)
 {
-    struct Case { const char *lang, *code, *edit; };
+    struct Case
+    {
+        const char *lang, *code, *edit;
+    };
     for (const Case c : {Case{"de_DE.UTF-8", "EN", "Edit"}, Case{"pl_PL.UTF-8", "PL", "Edycja"},
                          Case{"fr_FR", "FR", "Édition"}, Case{"it_IT", "IT", "Modifica"}}) {
         SCOPED_TRACE(c.lang);
@@ -378,14 +394,21 @@ TEST_F(MainWindowTest, CompositionModeSetsTheButtonTheSpotListPictureAndTheSetti
 {
     WriteSettings();
     Start();
-    struct Case { const char *action; int mode; const char *caption; int picture; };
+    struct Case
+    {
+        const char *action;
+        int mode;
+        const char *caption;
+        int picture;
+    };
     for (const Case c : {Case{"acModeWeek", ecmWeekly, "weekly", 22}, Case{"acModeDay", ecmDaily, "24h", 21},
                          Case{"acModeManual2", ecmManual2, "manual 2 (spots + frames)", 20}}) {
         Action(c.action)->trigger();
         EXPECT_EQ(DM->Composition.Mode, c.mode);
         EXPECT_EQ(Child<QToolButton>("btnCompoMode")->text(), c.caption);
         EXPECT_EQ(Action("acSpotList")->property("ImageIndex").toInt(), c.picture);
-        EXPECT_TRUE(ReadFile(ConfigPath()).contains(QByteArray("Mode=\"") + QByteArray::number(c.mode) + "\""));
+        EXPECT_TRUE(
+            ReadFile(ConfigPath()).contains(QByteArray("Mode=\"") + QByteArray::number(c.mode) + "\""));
     }
     EXPECT_TRUE(DM->Composition.IsModified());
 }
@@ -420,7 +443,8 @@ TEST_F(MainWindowTest, ActionsWithoutTheirHandlerStayDisabledAndTheRulesKnowEver
 {
     WriteSettings();
     Start();
-    for (const char *enabled : {"acEdit", "acPreview", "acSend", "acInstant", "acModeAuto", "acHelp", "acClose"})
+    for (const char *enabled :
+         {"acEdit", "acPreview", "acSend", "acInstant", "acModeAuto", "acHelp", "acClose"})
         EXPECT_TRUE(Action(enabled)->isEnabled()) << enabled;
     for (const char *waiting : {"acNew", "acOpen", "acSave", "acDisplays", "acCompoSettings", "acAddSpot",
                                 "acDeleteFrames", "acInsertFramesOk"})
@@ -600,7 +624,8 @@ TEST_F(MainWindowTest, ScreenshotsOfEachWorkModeInTwoLanguages)
         const QString code = DM->AppSettings.LanguageCode;
         for (const char *mode : {"acEdit", "acPreview", "acSend", "acInstant"}) {
             Action(mode)->trigger();
-            SaveScreenshot(window.get(), QStringLiteral("main_%1_%2").arg(QString::fromLatin1(mode).mid(2), code));
+            SaveScreenshot(window.get(),
+                           QStringLiteral("main_%1_%2").arg(QString::fromLatin1(mode).mid(2), code));
         }
         Action("acEdit")->trigger();
     }

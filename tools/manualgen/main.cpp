@@ -34,8 +34,8 @@ int main(int argc, char **argv)
         QPdfWriter writer(pdf);
         writer.setTitle(QStringLiteral("TVX Pixmere 5"));
         writer.setCreator(QStringLiteral("TVX Pixmere 5"));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
         writer.setResolution(300);
         QTextDocument document;
         document.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));

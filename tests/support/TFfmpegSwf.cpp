@@ -34,6 +34,20 @@ bool MakeFfmpegSwf(const QString &path, int w, int h, int frames, int rate)
     return file.write(bytes) == bytes.size();
 }
 
+QByteArray MakeFfmpegJpeg(const QString &dir, int w, int h, int r, int g, int b)
+{
+    const QString path = dir + QStringLiteral("/colour.jpg");
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-v", "error", "-y", "-f", "lavfi", "-i",
+                  QStringLiteral("color=c=0x%1:size=%2x%3").arg((r << 16) | (g << 8) | b, 6, 16, QLatin1Char('0')).arg(w).arg(h),
+                  "-frames:v", "1", "-q:v", "2", path});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 std::vector<TBitmap24> DecodeWithFfmpeg(const QString &path)
 {
     av_log_set_level(AV_LOG_ERROR);

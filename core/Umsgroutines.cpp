@@ -14,7 +14,7 @@ public:
     {
         return buttons == eAnswerButtons::YesNoCancel ? eAnswer::Cancel : eAnswer::No;
     }
-    bool AskQuestion(const QString &, const QString &, bool, bool *) override { return false; }
+    bool AskQuestion(const QString &, const QString &, bool, bool *, const QString &) override { return false; }
 };
 
 std::shared_ptr<IMessagePresenter> &Presenter()
@@ -51,9 +51,10 @@ eAnswer AskYesNoCancel(const QString &text)
                             eAnswerButtons::YesNoCancel);
 }
 
-bool AskQuestion(const QString &question, const QString &explanation, bool showDoNotAsk, bool *askAgain)
+bool AskQuestion(const QString &question, const QString &explanation, bool showDoNotAsk, bool *askAgain,
+                 const QString &caption)
 {
-    return Presenter()->AskQuestion(question, explanation, showDoNotAsk, askAgain);
+    return Presenter()->AskQuestion(question, explanation, showDoNotAsk, askAgain, caption);
 }
 
 void ErrorCodeToText(uint8_t code, QString &text)

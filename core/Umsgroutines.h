@@ -19,10 +19,10 @@ public:
     // A message box with a question (or warning) icon and Yes/No or Yes/No/Cancel buttons.
     virtual eAnswer Ask(eMessageKind icon, const QString &caption, const QString &text, eAnswerButtons buttons) = 0;
     // The program's own question window: a question, its explanation and, when showDoNotAsk is
-    // set, the "do not ask me this question" box, whose tick on Yes clears *askAgain.
-    // True for Yes.
+    // set, the "do not ask me this question" box, whose tick on Yes clears *askAgain; captioned
+    // with the application title when caption is empty. True for Yes.
     virtual bool AskQuestion(const QString &question, const QString &explanation, bool showDoNotAsk,
-                             bool *askAgain) = 0;
+                             bool *askAgain, const QString &caption) = 0;
 };
 
 // Installs the presenter that the three helpers use; returns the previous one.
@@ -37,7 +37,7 @@ void ShowErrorMessage(const QString &text);
 eAnswer AskYesNo(const QString &text, eMessageKind icon = eMessageKind::Question);
 eAnswer AskYesNoCancel(const QString &text);
 bool AskQuestion(const QString &question, const QString &explanation, bool showDoNotAsk = false,
-                 bool *askAgain = nullptr);
+                 bool *askAgain = nullptr, const QString &caption = QString());
 
 // Result codes of generation, input checks and streams.
 enum eResultCode : uint8_t {

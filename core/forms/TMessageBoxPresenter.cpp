@@ -1,7 +1,8 @@
 #include "core/forms/TMessageBoxPresenter.h"
 
+#include "ui/FR_Question.h"
+
 #include <QApplication>
-#include <QCheckBox>
 #include <QMessageBox>
 
 namespace {
@@ -38,18 +39,10 @@ eAnswer TMessageBoxPresenter::Ask(eMessageKind icon, const QString &caption, con
 }
 
 bool TMessageBoxPresenter::AskQuestion(const QString &question, const QString &explanation, bool showDoNotAsk,
-                                       bool *askAgain)
+                                       bool *askAgain, const QString &caption)
 {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), question,
-                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-    box.setInformativeText(explanation);
-    QCheckBox *doNotAsk = nullptr;
-    if (showDoNotAsk) {
-        doNotAsk = new QCheckBox(QStringLiteral("Do not ask me this question"), &box);
-        box.setCheckBox(doNotAsk);
-    }
-    const bool yes = box.exec() == QMessageBox::Yes;
-    if (yes && doNotAsk && doNotAsk->isChecked() && askAgain)
-        *askAgain = false;
-    return yes;
+    TfQuestion window(QApplication::activeWindow());
+    if (!caption.isEmpty())
+        window.setWindowTitle(caption);
+    return window.Exec(question, explanation, showDoNotAsk, askAgain);
 }

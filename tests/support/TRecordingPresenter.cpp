@@ -12,7 +12,7 @@ struct TRecordingPresenter::TSink : IMessagePresenter
 
     void Show(eMessageKind kind, const QString &caption, const QString &text) override
     {
-        messages.push_back({kind, caption, text});
+        messages.push_back({kind, caption, text, {}});
     }
     TQueued Next(eAnswer fallback)
     {
@@ -24,13 +24,14 @@ struct TRecordingPresenter::TSink : IMessagePresenter
     }
     eAnswer Ask(eMessageKind, const QString &caption, const QString &text, eAnswerButtons buttons) override
     {
-        messages.push_back({eMessageKind::Question, caption, text});
+        messages.push_back({eMessageKind::Question, caption, text, {}});
         const eAnswer answer = Next(buttons == eAnswerButtons::YesNoCancel ? eAnswer::Cancel : eAnswer::No).answer;
         return buttons == eAnswerButtons::YesNo && answer == eAnswer::Cancel ? eAnswer::No : answer;
     }
-    bool AskQuestion(const QString &question, const QString &explanation, bool showDoNotAsk, bool *askAgain) override
+    bool AskQuestion(const QString &question, const QString &explanation, bool showDoNotAsk, bool *askAgain,
+                     const QString &caption) override
     {
-        messages.push_back({eMessageKind::Question, explanation, question});
+        messages.push_back({eMessageKind::Question, explanation, question, caption});
         const TQueued next = Next(eAnswer::No);
         const bool yes = next.answer == eAnswer::Yes;
         if (yes && showDoNotAsk && next.tick && askAgain)

@@ -14,6 +14,7 @@ struct TRecordedMessage
     eMessageKind Kind; // Question for both kinds of question
     QString Caption;   // the question window's explanation for AskQuestion
     QString Text;
+    QString Title; // the question window's caption for AskQuestion (empty: the application title)
 };
 
 class TRecordingPresenter

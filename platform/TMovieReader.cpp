@@ -1,0 +1,238 @@
+#include "platform/TMovieReader.h"
+
+#include <cmath>
+#include <mutex>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+// FFmpeg's notices go to the standard error stream, which nobody reads here; errors stay.
+void QuietLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+}
+
+QString AvErrorText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
+}
+} // namespace
+
+struct TMovieReader::TState
+{
+    AVFormatContext *Format = nullptr;
+    AVCodecContext *Codec = nullptr;
+    SwsContext *Scaler = nullptr;
+    AVPacket *Packet = nullptr;
+    AVFrame *Frame = nullptr;
+    int Stream = -1;
+    bool InputEnded = false;
+    bool Damaged = false;
+    // The colour range and matrix the scaler was last given, so they are set only on a change.
+    int ScalerRange = -1;
+    int ScalerMatrix = -1;
+    SwsContext *ScalerConfigured = nullptr;
+
+    ~TState()
+    {
+        sws_freeContext(Scaler);
+        av_frame_free(&Frame);
+        av_packet_free(&Packet);
+        avcodec_free_context(&Codec);
+        avformat_close_input(&Format);
+    }
+    const AVStream *VideoStream() const { return Format->streams[Stream]; }
+    // Feeds the decoder until it gives a picture; false at the end of the movie.
+    bool Decode();
+    bool Scale(uint8_t *bits, int width, int height);
+};
+
+TMovieReader::TMovieReader() = default;
+TMovieReader::~TMovieReader() = default;
+
+bool TMovieReader::Fail(eMovieError error, int code)
+{
+    m_state.reset();
+    m_error = error;
+    m_errorText = code ? AvErrorText(code) : QString();
+    return false;
+}
+
+bool TMovieReader::Open(const QString &path)
+{
+    QuietLog();
+    Close();
+    m_path = path;
+    m_error = eMovieError::None;
+    m_errorText.clear();
+    auto state = std::make_unique<TState>();
+    // "file:" keeps a name with a colon from being taken for another protocol, and the white
+    // list keeps playlists and references inside the file from reaching anything but local files.
+    const QByteArray url = "file:" + path.toUtf8();
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int code = avformat_open_input(&state->Format, url.constData(), nullptr, &options);
+    av_dict_free(&options);
+    m_state = std::move(state);
+    if (code < 0)
+        return Fail(eMovieError::Open, code);
+    if ((code = avformat_find_stream_info(m_state->Format, nullptr)) < 0)
+        return Fail(eMovieError::StreamInfo, code);
+    const AVCodec *decoder = nullptr;
+    code = av_find_best_stream(m_state->Format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (code == AVERROR_STREAM_NOT_FOUND)
+        return Fail(eMovieError::NoVideoStream, 0);
+    if (code < 0 || !decoder)
+        return Fail(eMovieError::Decoder, code < 0 ? code : AVERROR_DECODER_NOT_FOUND);
+    m_state->Stream = code;
+    m_state->Codec = avcodec_alloc_context3(decoder);
+    m_state->Packet = av_packet_alloc();
+    m_state->Frame = av_frame_alloc();
+    if (!m_state->Codec || !m_state->Packet || !m_state->Frame)
+        return Fail(eMovieError::Decoder, AVERROR(ENOMEM));
+    if ((code = avcodec_parameters_to_context(m_state->Codec, m_state->VideoStream()->codecpar)) < 0)
+        return Fail(eMovieError::Decoder, code);
+    m_state->Codec->thread_count = 0; // as many as the machine has
+    if ((code = avcodec_open2(m_state->Codec, decoder, nullptr)) < 0)
+        return Fail(eMovieError::Decoder, code);
+    if (m_state->Codec->width <= 0 || m_state->Codec->height <= 0)
+        return Fail(eMovieError::Decoder, AVERROR_INVALIDDATA);
+    return true;
+}
+
+void TMovieReader::Close() { m_state.reset(); }
+
+bool TMovieReader::IsOpen() const { return m_state != nullptr; }
+
+int TMovieReader::Width() const { return m_state ? m_state->Codec->width : 0; }
+
+int TMovieReader::Height() const { return m_state ? m_state->Codec->height : 0; }
+
+int64_t TMovieReader::LengthMs() const
+{
+    if (!m_state)
+        return 0;
+    const AVStream *s = m_state->VideoStream();
+    if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
+        return av_rescale_q(s->duration, s->time_base, AVRational{1, 1000});
+    if (m_state->Format->duration != AV_NOPTS_VALUE && m_state->Format->duration > 0)
+        return av_rescale(m_state->Format->duration, 1000, AV_TIME_BASE);
+    return 0;
+}
+
+double TMovieReader::FrameRate() const
+{
+    if (!m_state)
+        return 0;
+    const AVRational rate =
+        av_guess_frame_rate(m_state->Format, const_cast<AVStream *>(m_state->VideoStream()), nullptr);
+    return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
+}
+
+int64_t TMovieReader::FrameCount() const
+{
+    if (!m_state)
+        return 0;
+    if (m_state->VideoStream()->nb_frames > 0)
+        return m_state->VideoStream()->nb_frames;
+    return std::llround(double(LengthMs()) * FrameRate() / 1000.0);
+}
+
+bool TMovieReader::TState::Decode()
+{
+    for (;;) {
+        int code = avcodec_receive_frame(Codec, Frame);
+        if (code == 0)
+            return true;
+        if (code == AVERROR_EOF)
+            return false;
+        if (code != AVERROR(EAGAIN)) {
+            // A picture that cannot be decoded is left out; the decoder goes on with the next.
+            Damaged = true;
+            if (InputEnded)
+                continue;
+        }
+        if (InputEnded)
+            return false;
+        code = av_read_frame(Format, Packet);
+        if (code < 0) {
+            if (code != AVERROR_EOF)
+                Damaged = true;
+            // Drain the pictures the decoder still holds.
+            avcodec_send_packet(Codec, nullptr);
+            InputEnded = true;
+            continue;
+        }
+        if (Packet->stream_index == Stream && avcodec_send_packet(Codec, Packet) < 0)
+            Damaged = true;
+        av_packet_unref(Packet);
+    }
+}
+
+bool TMovieReader::TState::Scale(uint8_t *bits, int width, int height)
+{
+    const auto format = AVPixelFormat(Frame->format);
+    Scaler = sws_getCachedContext(Scaler, Frame->width, Frame->height, format, width, height, AV_PIX_FMT_BGR24,
+                                  SWS_AREA, nullptr, nullptr, nullptr);
+    if (!Scaler)
+        return false;
+    const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(format);
+    if (desc && !(desc->flags & AV_PIX_FMT_FLAG_RGB)) {
+        // The range and matrix the movie states, as the ffmpeg program takes them.
+        const int range = Frame->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
+        const int matrix = Frame->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : int(Frame->colorspace);
+        if (Scaler != ScalerConfigured || range != ScalerRange || matrix != ScalerMatrix) {
+            sws_setColorspaceDetails(Scaler, sws_getCoefficients(matrix), range, sws_getCoefficients(SWS_CS_DEFAULT),
+                                     1, 0, 1 << 16, 1 << 16);
+            ScalerConfigured = Scaler;
+            ScalerRange = range;
+            ScalerMatrix = matrix;
+        }
+    }
+    uint8_t *planes[4] = {bits, nullptr, nullptr, nullptr};
+    const int strides[4] = {width * 3, 0, 0, 0};
+    return sws_scale(Scaler, Frame->data, Frame->linesize, 0, Frame->height, planes, strides) == height;
+}
+
+bool TMovieReader::ReadFrame(uint8_t *bits, int width, int height)
+{
+    if (!m_state || !bits || width <= 0 || height <= 0 || !m_state->Decode())
+        return false;
+    const bool scaled = m_state->Scale(bits, width, height);
+    av_frame_unref(m_state->Frame);
+    if (!scaled)
+        m_state->Damaged = true;
+    return scaled;
+}
+
+bool TMovieReader::ReadFrame(TBitmap24 &target)
+{
+    return !target.IsEmpty() && ReadFrame(target.Bits(), target.Width(), target.Height());
+}
+
+bool TMovieReader::Rewind()
+{
+    if (!m_state)
+        return false;
+    const AVStream *s = m_state->VideoStream();
+    const int64_t start = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
+    if (av_seek_frame(m_state->Format, m_state->Stream, start, AVSEEK_FLAG_BACKWARD) >= 0) {
+        avcodec_flush_buffers(m_state->Codec);
+        m_state->InputEnded = false;
+        m_state->Damaged = false;
+        return true;
+    }
+    // A file that cannot seek is read again from its start.
+    const QString path = m_path;
+    return Open(path);
+}
+
+bool TMovieReader::Damaged() const { return m_state && m_state->Damaged; }

@@ -1,0 +1,188 @@
+// The movie reader against movies that the ffmpeg program makes at test time.
+#include "platform/TMovieReader.h"
+#include "tests/support/TFfmpegTool.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+class MovieReaderTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = std::make_unique<QTemporaryDir>();
+        QString error;
+        // Frame n is red n * 20, losslessly stored, so order and colour can be checked exactly.
+        ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "nullsrc=s=16x16:r=10:d=1,format=rgb24,geq=r='N*20':g=0:b=0",
+                               "-c:v", "rawvideo", "-pix_fmt", "bgr24", Path("order.avi")},
+                              nullptr, &error))
+            << error.toStdString();
+        // Red left, green right, through a lossy codec and 4:2:0 colour.
+        ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i",
+                               "color=c=red:s=32x32:r=10:d=1[l];color=c=0x00FF00:s=32x32:r=10:d=1[r];[l][r]hstack[out0]",
+                               "-c:v", "mpeg4", "-q:v", "1", Path("halves.avi")},
+                              nullptr, &error))
+            << error.toStdString();
+        ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc=s=320x240:r=25:d=2", "-c:v", "mpeg4", Path("testsrc.avi")},
+                              nullptr, &error))
+            << error.toStdString();
+        // The same movie in a container that states no frame count.
+        ASSERT_TRUE(RunFfmpeg({"-i", Path("testsrc.avi"), "-c", "copy", Path("testsrc.mkv")}, nullptr, &error))
+            << error.toStdString();
+        ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "sine=d=1", Path("sound.wav")}, nullptr, &error))
+            << error.toStdString();
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+    static QString Path(const QString &name) { return s_dir->filePath(name); }
+    static QByteArray Bytes(const QString &name)
+    {
+        QFile f(Path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void Write(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+};
+
+int Red(uint32_t color) { return int(color & 0xFF); }
+int Green(uint32_t color) { return int((color >> 8) & 0xFF); }
+int Blue(uint32_t color) { return int((color >> 16) & 0xFF); }
+} // namespace
+
+TEST_F(MovieReaderTest, TellsSizeLengthRateAndCountAndGivesEveryFrame)
+{
+    for (const char *name : {"testsrc.avi", "testsrc.mkv"}) {
+        TMovieReader reader;
+        ASSERT_TRUE(reader.Open(Path(name))) << name << " " << reader.ErrorText().toStdString();
+        EXPECT_EQ(reader.Width(), 320) << name;
+        EXPECT_EQ(reader.Height(), 240) << name;
+        EXPECT_EQ(reader.LengthMs(), 2000) << name;
+        EXPECT_DOUBLE_EQ(reader.FrameRate(), 25.0) << name;
+        EXPECT_EQ(reader.FrameCount(), 50) << name;
+        TBitmap24 frame(64, 16);
+        int frames = 0;
+        while (reader.ReadFrame(frame))
+            ++frames;
+        EXPECT_EQ(frames, 50) << name;
+        EXPECT_FALSE(reader.Damaged()) << name;
+        EXPECT_FALSE(reader.ReadFrame(frame)) << name;
+    }
+}
+
+TEST_F(MovieReaderTest, FramesComeInOrderScaledAndAgainAfterRewind)
+{
+    TMovieReader reader;
+    ASSERT_TRUE(reader.Open(Path("order.avi")));
+    EXPECT_EQ(reader.FrameCount(), 10);
+    for (int pass = 0; pass < 2; ++pass) {
+        TBitmap24 frame(4, 4);
+        for (int n = 0; n < 10; ++n) {
+            ASSERT_TRUE(reader.ReadFrame(frame)) << pass << " " << n;
+            // A uniform picture averages to itself at any size.
+            EXPECT_EQ(frame.Pixel(0, 0), uint32_t(n * 20)) << pass << " " << n;
+            EXPECT_EQ(frame.Pixel(3, 3), uint32_t(n * 20)) << pass << " " << n;
+        }
+        EXPECT_FALSE(reader.ReadFrame(frame));
+        ASSERT_TRUE(reader.Rewind());
+    }
+    // Straight into a frame's bytes: blue, green, red.
+    std::vector<uint8_t> bytes(2 * 3 * 3, 7);
+    ASSERT_TRUE(reader.ReadFrame(bytes.data(), 3, 2));
+    ASSERT_TRUE(reader.ReadFrame(bytes.data(), 3, 2));
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{0, 0, 20, 0, 0, 20, 0, 0, 20, 0, 0, 20, 0, 0, 20, 0, 0, 20}));
+}
+
+TEST_F(MovieReaderTest, AreaScalingKeepsTheColoursOfALossyMovie)
+{
+    TMovieReader reader;
+    ASSERT_TRUE(reader.Open(Path("halves.avi")));
+    TBitmap24 frame(16, 8);
+    ASSERT_TRUE(reader.ReadFrame(frame));
+    // Away from the seam, where 4:2:0 colour and the codec blur.
+    for (auto [x, red, green] : {std::tuple{2, 255, 0}, {5, 255, 0}, {10, 0, 255}, {13, 0, 255}})
+        for (int y : {1, 6}) {
+            const uint32_t c = frame.Pixel(x, y);
+            EXPECT_LE(std::abs(Red(c) - red), 10) << x << "," << y;
+            EXPECT_LE(std::abs(Green(c) - green), 10) << x << "," << y;
+            EXPECT_LE(Blue(c), 10) << x << "," << y;
+        }
+}
+
+TEST_F(MovieReaderTest, FilesThatAreNoReadableMovieFailClearly)
+{
+    Write("text.avi", QByteArray("This is no movie at all.\n").repeated(40));
+    Write("cut-header.avi", Bytes("testsrc.avi").left(300));
+    Write("empty.avi", QByteArray());
+    struct Case
+    {
+        const char *name;
+        eMovieError error;
+    };
+    for (const Case &c : {Case{"missing.avi", eMovieError::Open}, Case{"text.avi", eMovieError::Open},
+                          Case{"empty.avi", eMovieError::Open}, Case{"sound.wav", eMovieError::NoVideoStream}}) {
+        TMovieReader reader;
+        EXPECT_FALSE(reader.Open(Path(c.name))) << c.name;
+        EXPECT_EQ(reader.Error(), c.error) << c.name;
+        EXPECT_FALSE(reader.IsOpen());
+        TBitmap24 frame(4, 4);
+        EXPECT_FALSE(reader.ReadFrame(frame)) << c.name;
+        EXPECT_EQ(reader.FrameCount(), 0);
+    }
+    // A header cut short: refused at one step or another, or read as a movie without frames.
+    TMovieReader reader;
+    if (reader.Open(Path("cut-header.avi"))) {
+        TBitmap24 frame(4, 4);
+        EXPECT_FALSE(reader.ReadFrame(frame));
+    } else {
+        EXPECT_NE(reader.Error(), eMovieError::None);
+    }
+}
+
+TEST_F(MovieReaderTest, TruncatedMovieGivesTheFramesBeforeTheCut)
+{
+    const QByteArray whole = Bytes("order.avi");
+    // The header takes about 6 KB of the 13 KB; three quarters keep several frames.
+    Write("truncated.avi", whole.left(whole.size() * 3 / 4));
+    TMovieReader reader;
+    ASSERT_TRUE(reader.Open(Path("truncated.avi"))) << reader.ErrorText().toStdString();
+    TBitmap24 frame(4, 4);
+    int frames = 0;
+    while (reader.ReadFrame(frame)) {
+        EXPECT_EQ(frame.Pixel(1, 1), uint32_t(frames * 20)) << frames;
+        ++frames;
+    }
+    EXPECT_GE(frames, 3);
+    EXPECT_LT(frames, 10);
+    EXPECT_TRUE(reader.Damaged());
+}
+
+TEST_F(MovieReaderTest, OpensPathsWithPolishLetters)
+{
+    const QString name = QString::fromUtf8("żółw ż.avi");
+    ASSERT_TRUE(QFile::copy(Path("order.avi"), Path(name)));
+    TMovieReader reader;
+    ASSERT_TRUE(reader.Open(Path(name))) << reader.ErrorText().toStdString();
+    TBitmap24 frame(2, 2);
+    EXPECT_TRUE(reader.ReadFrame(frame));
+}
+
+TEST_F(MovieReaderTest, PlaylistsReachNoAddressOnTheNetwork)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const QByteArray url = "http://127.0.0.1:" + QByteArray::number(server.serverPort()) + "/part.ts";
+    Write("list.avi", "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\n" + url + "\n#EXT-X-ENDLIST\n");
+    TMovieReader reader;
+    EXPECT_FALSE(reader.Open(Path("list.avi")));
+    EXPECT_FALSE(server.waitForNewConnection(200));
+}

@@ -1,7 +1,8 @@
 #include "tests/support/TFfmpegSwf.h"
 
+#include "tests/support/TFfmpegTool.h"
+
 #include <QFile>
-#include <QProcess>
 #include <cmath>
 
 extern "C" {
@@ -12,12 +13,8 @@ extern "C" {
 
 bool MakeFfmpegSwf(const QString &path, int w, int h, int frames, int rate)
 {
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-v", "error", "-y", "-f", "lavfi", "-i",
-                  QStringLiteral("testsrc=size=%1x%2:rate=%3").arg(w).arg(h).arg(rate), "-frames:v",
-                  QString::number(frames), "-c:v", "mjpeg", "-q:v", "3", path});
-    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
+    if (!RunFfmpeg({"-f", "lavfi", "-i", QStringLiteral("testsrc=size=%1x%2:rate=%3").arg(w).arg(h).arg(rate),
+                    "-frames:v", QString::number(frames), "-c:v", "mjpeg", "-q:v", "3", path}))
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
@@ -37,12 +34,9 @@ bool MakeFfmpegSwf(const QString &path, int w, int h, int frames, int rate)
 QByteArray MakeFfmpegJpeg(const QString &dir, int w, int h, int r, int g, int b)
 {
     const QString path = dir + QStringLiteral("/colour.jpg");
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-v", "error", "-y", "-f", "lavfi", "-i",
-                  QStringLiteral("color=c=0x%1:size=%2x%3").arg((r << 16) | (g << 8) | b, 6, 16, QLatin1Char('0')).arg(w).arg(h),
-                  "-frames:v", "1", "-q:v", "2", path});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
+    const QString color = QStringLiteral("%1").arg((r << 16) | (g << 8) | b, 6, 16, QLatin1Char('0'));
+    if (!RunFfmpeg({"-f", "lavfi", "-i", QStringLiteral("color=c=0x%1:size=%2x%3").arg(color).arg(w).arg(h),
+                    "-frames:v", "1", "-q:v", "2", path}))
         return {};
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -196,23 +196,33 @@ void TSwfRenderer::FillWith(QPainter &p, const QPainterPath &path, const TSwfFil
         return;
     p.setTransform(c.Matrix);
     QPainterPath area = path;
+    bool clipped = false;
     if (style.IsBitmap() && !c.Mask) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, style.Smooth());
         if (style.Clipped()) {
             // A clipped bitmap covers its own rectangle and nothing around it.
-            const QImage *image = Bitmap(style.BitmapId);
-            const QRectF pixels(image->rect());
-            if (!AxisAligned(style.Matrix) || !style.Matrix.mapRect(pixels).contains(path.boundingRect())) {
+            const QRectF pixels(Bitmap(style.BitmapId)->rect());
+            if (!AxisAligned(style.Matrix)) {
+                // General path clipping is far too slow for a hostile outline; the painter's
+                // clip is quick, at the price of a hard edge on turned pictures.
                 QPainterPath box;
                 box.addPolygon(style.Matrix.map(QPolygonF(pixels)));
                 box.closeSubpath();
-                area = path.intersected(box);
+                p.save();
+                p.setClipPath(box, Qt::IntersectClip);
+                clipped = true;
+            } else if (const QRectF box = style.Matrix.mapRect(pixels); !box.contains(path.boundingRect())) {
+                QPainterPath rect;
+                rect.addRect(box);
+                area = path.intersected(rect);
             }
         }
     }
     p.setOpacity(opacity);
     p.fillPath(area, brush);
     p.setOpacity(1);
+    if (clipped)
+        p.restore();
 }
 
 void TSwfRenderer::Stroke(QPainter &p, const QPainterPath &path, const TSwfLineStyle &style, const TContext &c)

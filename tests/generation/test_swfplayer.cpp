@@ -202,6 +202,13 @@ TEST_F(SwfPlayerTest, BitmapsLosslessJpegAndAlpha)
     w.Place(3, 7, QTransform::fromTranslate(60 * Px, 60 * Px));
     w.ShowFrame();
     w.Place(1, 3, {}, {}, -1, 0, true);
+    // The same picture turned a quarter round, in a shape twice its width.
+    TSwfShapeWriter turned(3);
+    const QTransform quarter = QTransform::fromScale(10 * Px, 10 * Px) * QTransform().rotate(90) *
+                               QTransform::fromTranslate(20 * Px, 0);
+    turned.Rectangle(0, 0, 40 * Px, 20 * Px, turned.Bitmap(0x43, 1, quarter));
+    w.Tag(32, turned.Define(8, 0, 40 * Px, 0, 20 * Px));
+    w.Place(2, 8, QTransform::fromTranslate(0, 60 * Px), {}, -1, 0, true);
     w.ShowFrame();
     // JPEG in its three tags: whole, with separate tables, and with a zlib alpha plane.
     const QByteArray jpeg = MakeFfmpegJpeg(m_dir.path(), 16, 16, 0, 200, 0);
@@ -240,6 +247,11 @@ TEST_F(SwfPlayerTest, BitmapsLosslessJpegAndAlpha)
     f = Frame(1);
     EXPECT_TRUE(Near(f.Pixel(15, 15), {255, 255, 0}, 0));
     EXPECT_TRUE(Near(f.Pixel(25, 5), {255, 255, 255}, 0)) << "clipped: nothing beyond the picture";
+    EXPECT_TRUE(Near(f.Pixel(15, 65), {255, 0, 0}, 0));
+    EXPECT_TRUE(Near(f.Pixel(15, 75), {0, 255, 0}, 0));
+    EXPECT_TRUE(Near(f.Pixel(5, 65), {0, 0, 255}, 0));
+    EXPECT_TRUE(Near(f.Pixel(5, 75), {255, 255, 0}, 0));
+    EXPECT_TRUE(Near(f.Pixel(30, 65), {255, 255, 255}, 0));
     f = Frame(2);
     EXPECT_TRUE(Near(f.Pixel(8, 8), {0, 200, 0}, 10)) << "DefineBits with JPEGTables";
     EXPECT_TRUE(Near(f.Pixel(28, 8), {0, 200, 0}, 10)) << "DefineBitsJPEG2";

@@ -64,7 +64,7 @@ std::vector<TBitmap24> DecodeWithFfmpeg(const QString &path)
             while (avcodec_receive_frame(context, frame) >= 0) {
                 scale = sws_getCachedContext(scale, frame->width, frame->height, AVPixelFormat(frame->format),
                                              frame->width, frame->height, AV_PIX_FMT_BGR24,
-                                             SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr,
+                                             SWS_POINT, nullptr, nullptr,
                                              nullptr);
                 TBitmap24 out(frame->width, frame->height);
                 uint8_t *planes[1] = {out.Bits()};

@@ -14,7 +14,10 @@
 namespace {
 constexpr int Frames = 100;
 
-double Seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
+double Seconds(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e9;
+}
 
 void BM_RenderEveryFrame(benchmark::State &state)
 {

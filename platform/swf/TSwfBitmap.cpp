@@ -32,8 +32,14 @@ bool InflateExact(const uint8_t *data, size_t length, std::vector<uint8_t> &out,
     return (status == Z_OK || status == Z_BUF_ERROR) && produced == size;
 }
 
-bool IsPng(const uint8_t *d, size_t n) { return n >= 8 && std::equal(d, d + 8, "\x89PNG\r\n\x1a\n"); }
-bool IsGif(const uint8_t *d, size_t n) { return n >= 6 && (std::equal(d, d + 6, "GIF89a") || std::equal(d, d + 6, "GIF87a")); }
+bool IsPng(const uint8_t *d, size_t n)
+{
+    return n >= 8 && std::equal(d, d + 8, "\x89PNG\r\n\x1a\n");
+}
+bool IsGif(const uint8_t *d, size_t n)
+{
+    return n >= 6 && (std::equal(d, d + 6, "GIF89a") || std::equal(d, d + 6, "GIF87a"));
+}
 
 QImage ReadOtherPicture(const uint8_t *data, size_t size)
 {
@@ -89,7 +95,8 @@ QImage DecodeJpeg(const uint8_t *data, size_t size, const QByteArray &tables, co
         for (int x = 0; x < image.width(); ++x) {
             // The colour planes are stored premultiplied; none may exceed its alpha.
             const int v = a[x];
-            row[x] = qRgba(std::min(qRed(row[x]), v), std::min(qGreen(row[x]), v), std::min(qBlue(row[x]), v), v);
+            row[x] =
+                qRgba(std::min(qRed(row[x]), v), std::min(qGreen(row[x]), v), std::min(qBlue(row[x]), v), v);
         }
     }
     return image;
@@ -139,8 +146,9 @@ QImage DecodeLossless(TSwfReader in, bool withAlpha)
                 out[x] = qRgb(five((v >> 10) & 31), five((v >> 5) & 31), five(v & 31));
             } else {
                 const uint8_t *c = in + x * 4;
-                out[x] = withAlpha ? qRgba(std::min(c[1], c[0]), std::min(c[2], c[0]), std::min(c[3], c[0]), c[0])
-                                   : qRgb(c[1], c[2], c[3]);
+                out[x] = withAlpha
+                             ? qRgba(std::min(c[1], c[0]), std::min(c[2], c[0]), std::min(c[3], c[0]), c[0])
+                             : qRgb(c[1], c[2], c[3]);
             }
         }
     }
@@ -191,8 +199,10 @@ QImage DecodeSwfBitmap(const TSwfBitmapDef &bitmap, const QByteArray &jpegTables
 {
     TSwfReader in(bitmap.Data, bitmap.Size);
     switch (bitmap.Tag) {
-    case TagBits: return DecodeJpeg(bitmap.Data, bitmap.Size, jpegTables, nullptr, 0);
-    case TagJpeg2: return DecodeJpeg(bitmap.Data, bitmap.Size, {}, nullptr, 0);
+    case TagBits:
+        return DecodeJpeg(bitmap.Data, bitmap.Size, jpegTables, nullptr, 0);
+    case TagJpeg2:
+        return DecodeJpeg(bitmap.Data, bitmap.Size, {}, nullptr, 0);
     case TagJpeg3:
     case TagJpeg4: {
         const uint32_t offset = in.U32();
@@ -204,8 +214,11 @@ QImage DecodeSwfBitmap(const TSwfBitmapDef &bitmap, const QByteArray &jpegTables
         const size_t alphaSize = in.Remaining();
         return DecodeJpeg(jpeg, offset, {}, in.Bytes(alphaSize), alphaSize);
     }
-    case TagLossless: return DecodeLossless(in, false);
-    case TagLossless2: return DecodeLossless(in, true);
-    default: return {};
+    case TagLossless:
+        return DecodeLossless(in, false);
+    case TagLossless2:
+        return DecodeLossless(in, true);
+    default:
+        return {};
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/swf/TSwfReader.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <zlib.h>
 
 namespace {
@@ -105,12 +106,20 @@ bool SkipFilters(TSwfReader &in)
     const int count = in.U8();
     for (int i = 0; i < count && in.Ok(); ++i) {
         switch (in.U8()) {
-        case 0: in.Skip(23); break; // drop shadow
-        case 1: in.Skip(9); break;  // blur
-        case 2: in.Skip(15); break; // glow
-        case 3: in.Skip(27); break; // bevel
-        case 4:                     // gradient glow
-        case 7: {                   // gradient bevel
+        case 0:
+            in.Skip(23);
+            break; // drop shadow
+        case 1:
+            in.Skip(9);
+            break; // blur
+        case 2:
+            in.Skip(15);
+            break; // glow
+        case 3:
+            in.Skip(27);
+            break; // bevel
+        case 4:    // gradient glow
+        case 7: {  // gradient bevel
             const int colors = in.U8();
             in.Skip(size_t(colors) * 5 + 19);
             break;
@@ -120,8 +129,11 @@ bool SkipFilters(TSwfReader &in)
             in.Skip(8 + size_t(x) * y * 4 + 5);
             break;
         }
-        case 6: in.Skip(80); break; // colour matrix
-        default: in.Fail();
+        case 6:
+            in.Skip(80);
+            break; // colour matrix
+        default:
+            in.Fail();
         }
     }
     return in.Ok();
@@ -352,8 +364,8 @@ bool TParser::Font23(TSwfReader &in, bool font3, TSwfTimeline &timeline)
         if (!rest.Ok())
             def.Advances.clear();
     }
-    if (!rest.Ok())
-        def.Codes.resize(std::min(def.Codes.size(), def.Glyphs.size()));
+    for (size_t i = 0; i < def.Codes.size(); ++i)
+        def.GlyphOfCode.emplace(def.Codes[i], uint16_t(i));
     Define(id, std::move(def), timeline);
     return rest.Ok();
 }
@@ -523,8 +535,11 @@ void TParser::Timeline(TSwfReader &in, TSwfTimeline &timeline, bool root)
         TSwfReader body = in.Sub(length);
         bool ok = true;
         switch (tag) {
-        case TagEnd: return;
-        case TagShowFrame: timeline.FrameEnds.push_back(timeline.Commands.size()); break;
+        case TagEnd:
+            return;
+        case TagShowFrame:
+            timeline.FrameEnds.push_back(timeline.Commands.size());
+            break;
         case TagPlaceObject:
         case TagPlaceObject2:
         case TagPlaceObject3: {
@@ -569,31 +584,46 @@ bool TParser::RootTag(TSwfReader &in, uint16_t tag, TSwfTimeline &timeline)
         timeline.Commands.push_back({TSwfCommand::Free, id, 0});
         return in.Ok();
     }
-    case TagDefineShape: return Shape(in, 1, timeline);
-    case TagDefineShape2: return Shape(in, 2, timeline);
-    case TagDefineShape3: return Shape(in, 3, timeline);
-    case TagDefineShape4: return Shape(in, 4, timeline);
-    case TagDefineMorphShape: return Morph(in, 1, timeline);
-    case TagDefineMorphShape2: return Morph(in, 2, timeline);
+    case TagDefineShape:
+        return Shape(in, 1, timeline);
+    case TagDefineShape2:
+        return Shape(in, 2, timeline);
+    case TagDefineShape3:
+        return Shape(in, 3, timeline);
+    case TagDefineShape4:
+        return Shape(in, 4, timeline);
+    case TagDefineMorphShape:
+        return Morph(in, 1, timeline);
+    case TagDefineMorphShape2:
+        return Morph(in, 2, timeline);
     case TagJpegTables:
         if (m_movie.JpegTables.isEmpty())
-            m_movie.JpegTables = QByteArray(reinterpret_cast<const char *>(in.Bytes(in.Remaining())),
-                                            qsizetype(in.Size()));
+            m_movie.JpegTables =
+                QByteArray(reinterpret_cast<const char *>(in.Bytes(in.Remaining())), qsizetype(in.Size()));
         return true;
     case TagDefineBits:
     case TagDefineBitsJpeg2:
     case TagDefineBitsJpeg3:
     case TagDefineBitsJpeg4:
     case TagDefineBitsLossless:
-    case TagDefineBitsLossless2: return Bitmap(in, tag, timeline);
-    case TagDefineFont: return Font1(in, timeline);
-    case TagDefineFont2: return Font23(in, false, timeline);
-    case TagDefineFont3: return Font23(in, true, timeline);
-    case TagDefineText: return Text(in, false, timeline);
-    case TagDefineText2: return Text(in, true, timeline);
-    case TagDefineEditText: return EditText(in, timeline);
-    case TagDefineButton: return Button(in, false, timeline);
-    case TagDefineButton2: return Button(in, true, timeline);
+    case TagDefineBitsLossless2:
+        return Bitmap(in, tag, timeline);
+    case TagDefineFont:
+        return Font1(in, timeline);
+    case TagDefineFont2:
+        return Font23(in, false, timeline);
+    case TagDefineFont3:
+        return Font23(in, true, timeline);
+    case TagDefineText:
+        return Text(in, false, timeline);
+    case TagDefineText2:
+        return Text(in, true, timeline);
+    case TagDefineEditText:
+        return EditText(in, timeline);
+    case TagDefineButton:
+        return Button(in, false, timeline);
+    case TagDefineButton2:
+        return Button(in, true, timeline);
     case TagDefineSprite: {
         const uint16_t id = in.U16();
         in.U16(); // frame count: the ShowFrame tags are counted instead
@@ -602,12 +632,19 @@ bool TParser::RootTag(TSwfReader &in, uint16_t tag, TSwfTimeline &timeline)
         Define(id, std::move(def), timeline);
         return in.Ok();
     }
-    default: return true; // scripts, sound, video, metadata and the like are skipped
+    default:
+        return true; // scripts, sound, video, metadata and the like are skipped
     }
 }
 
-int32_t Lerp(int32_t a, int32_t b, double t) { return int32_t(std::lround(a + (b - a) * t)); }
-uint8_t Lerp8(uint8_t a, uint8_t b, double t) { return uint8_t(std::lround(a + (b - a) * t)); }
+int32_t Lerp(int32_t a, int32_t b, double t)
+{
+    return int32_t(std::llround(a + (double(b) - a) * t));
+}
+uint8_t Lerp8(uint8_t a, uint8_t b, double t)
+{
+    return uint8_t(std::lround(a + (b - a) * t));
+}
 
 TSwfRgba LerpColor(TSwfRgba a, TSwfRgba b, double t)
 {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -93,8 +94,9 @@ struct TSwfFontDef
 {
     std::vector<QPainterPath> Glyphs; // em square units
     std::vector<uint16_t> Codes;      // character of each glyph, when the font has a code table
-    std::vector<float> Advances;      // em square units, when the font has a layout
-    float EmSize = 1024;              // 20480 for DefineFont3
+    std::unordered_map<uint16_t, uint16_t> GlyphOfCode; // the first glyph of each character
+    std::vector<float> Advances;                        // em square units, when the font has a layout
+    float EmSize = 1024;                                // 20480 for DefineFont3
     float Ascent = 0;
 };
 
@@ -143,10 +145,10 @@ struct TSwfMovie
     enum eError
     {
         NoError,
-        CannotRead,   // missing or unreadable file
-        NotFlash,     // unknown signature, or a compression this player does not read
-        BadHeader,    // the header ends early or gives no frame rate
-        TooLarge,     // the header gives a length beyond what the player loads
+        CannotRead, // missing or unreadable file
+        NotFlash,   // unknown signature, or a compression this player does not read
+        BadHeader,  // the header ends early or gives no frame rate
+        TooLarge,   // the header gives a length beyond what the player loads
     };
 
     // Every byte of the file, the body inflated; definitions point into it.

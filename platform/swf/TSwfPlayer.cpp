@@ -10,8 +10,9 @@
 namespace {
 // Sprites placed inside sprites deeper than this stay empty.
 constexpr int MaxNesting = 32;
-// Live sprite instances at most; a file that multiplies them gets no more.
+// Live sprite instances and placed objects at most; a file that multiplies them gets no more.
 constexpr int MaxSprites = 4096;
+constexpr int MaxObjects = 100000;
 } // namespace
 
 // The movie and where its timeline stands.
@@ -25,6 +26,7 @@ public:
     uint32_t Background = 0;
     bool Damaged = false;
     int Sprites = 0;
+    int Objects = 0;
     mutable QImage Work;
 
     int FrameCount() const { return std::max(1, Movie.Root.FrameCount()); }
@@ -60,14 +62,23 @@ void TSwfPlayerState::RunFrame(const TSwfTimeline &timeline, int frame, TSwfDisp
 {
     const size_t from = frame == 0 ? 0 : timeline.FrameEnds[frame - 1];
     // A file without ShowFrame tags is one frame of all its commands.
-    const size_t to = size_t(frame) < timeline.FrameEnds.size() ? timeline.FrameEnds[frame] : timeline.Commands.size();
+    const size_t to =
+        size_t(frame) < timeline.FrameEnds.size() ? timeline.FrameEnds[frame] : timeline.Commands.size();
     for (size_t i = from; i < to; ++i) {
         const TSwfCommand &c = timeline.Commands[i];
         switch (c.Kind) {
-        case TSwfCommand::Define: Dictionary[c.Id] = {&Movie.Characters[c.Index], false, {}}; break;
-        case TSwfCommand::Free: Dictionary.erase(c.Id); break;
-        case TSwfCommand::Background: Background = c.Index; break;
-        case TSwfCommand::Place: Place(Movie.Places[c.Index], list, nesting); break;
+        case TSwfCommand::Define:
+            Dictionary[c.Id] = {&Movie.Characters[c.Index], false, {}};
+            break;
+        case TSwfCommand::Free:
+            Dictionary.erase(c.Id);
+            break;
+        case TSwfCommand::Background:
+            Background = c.Index;
+            break;
+        case TSwfCommand::Place:
+            Place(Movie.Places[c.Index], list, nesting);
+            break;
         case TSwfCommand::Remove: {
             auto it = list.find(c.Id);
             if (it != list.end())
@@ -88,7 +99,15 @@ void TSwfPlayerState::Place(const TSwfPlace &p, TSwfDisplayList &list, int nesti
         Remove(list, it);
         it = list.end();
     }
-    TSwfObject &o = it != list.end() ? it->second : list[p.Depth];
+    if (it == list.end()) {
+        if (Objects >= MaxObjects) {
+            Damaged = true;
+            return;
+        }
+        ++Objects;
+        it = list.emplace(p.Depth, TSwfObject()).first;
+    }
+    TSwfObject &o = it->second;
     if (p.HasCharacter) {
         auto d = Dictionary.find(p.CharacterId);
         const TSwfCharacter *c = d == Dictionary.end() ? nullptr : d->second.Character;
@@ -157,6 +176,7 @@ void TSwfPlayerState::Remove(TSwfDisplayList &list, TSwfDisplayList::iterator it
 {
     Drop(it->second);
     list.erase(it);
+    --Objects;
 }
 
 TSwfPlayer::TSwfPlayer() = default;
@@ -187,11 +207,20 @@ bool TSwfPlayer::OpenData(const QByteArray &data)
     Close();
     auto state = std::make_unique<TSwfPlayerState>();
     switch (ReadSwfMovie(data, state->Movie)) {
-    case TSwfMovie::NoError: break;
-    case TSwfMovie::CannotRead: m_error = CannotRead; return false;
-    case TSwfMovie::NotFlash: m_error = NotFlash; return false;
-    case TSwfMovie::BadHeader: m_error = BadHeader; return false;
-    case TSwfMovie::TooLarge: m_error = TooLarge; return false;
+    case TSwfMovie::NoError:
+        break;
+    case TSwfMovie::CannotRead:
+        m_error = CannotRead;
+        return false;
+    case TSwfMovie::NotFlash:
+        m_error = NotFlash;
+        return false;
+    case TSwfMovie::BadHeader:
+        m_error = BadHeader;
+        return false;
+    case TSwfMovie::TooLarge:
+        m_error = TooLarge;
+        return false;
     }
     state->Damaged = state->Movie.Damaged;
     m_state = std::move(state);
@@ -206,22 +235,49 @@ void TSwfPlayer::Close()
     m_error = NoError;
 }
 
-bool TSwfPlayer::IsOpen() const { return bool(m_state); }
-bool TSwfPlayer::Damaged() const { return m_state && m_state->Damaged; }
+bool TSwfPlayer::IsOpen() const
+{
+    return bool(m_state);
+}
+bool TSwfPlayer::Damaged() const
+{
+    return m_state && m_state->Damaged;
+}
 
-int TSwfPlayer::StageWidth() const { return m_state ? std::max(0, m_state->Movie.Stage.Width() / 20) : 0; }
-int TSwfPlayer::StageHeight() const { return m_state ? std::max(0, m_state->Movie.Stage.Height() / 20) : 0; }
-float TSwfPlayer::FrameRate() const { return m_state ? m_state->Movie.FrameRate : 0; }
-int TSwfPlayer::HeaderFrameCount() const { return m_state ? m_state->Movie.HeaderFrameCount : 0; }
-int TSwfPlayer::FrameCount() const { return m_state ? m_state->FrameCount() : 0; }
+int TSwfPlayer::StageWidth() const
+{
+    return m_state ? int(std::max<int64_t>(0, m_state->Movie.Stage.Width() / 20)) : 0;
+}
+int TSwfPlayer::StageHeight() const
+{
+    return m_state ? int(std::max<int64_t>(0, m_state->Movie.Stage.Height() / 20)) : 0;
+}
+float TSwfPlayer::FrameRate() const
+{
+    return m_state ? m_state->Movie.FrameRate : 0;
+}
+int TSwfPlayer::HeaderFrameCount() const
+{
+    return m_state ? m_state->Movie.HeaderFrameCount : 0;
+}
+int TSwfPlayer::FrameCount() const
+{
+    return m_state ? m_state->FrameCount() : 0;
+}
 
 int TSwfPlayer::FrameInterval() const
 {
     return m_state ? std::max(1, int(std::lround(1000.0 / m_state->Movie.FrameRate))) : 0;
 }
 
-uint32_t TSwfPlayer::BackgroundColor() const { return m_state ? m_state->Background : 0; }
-int TSwfPlayer::CurrentFrame() const { return m_state ? m_state->Frame : -1; }
+uint32_t TSwfPlayer::BackgroundColor() const
+{
+    return m_state ? m_state->Background : 0;
+}
+int TSwfPlayer::CurrentFrame() const
+{
+    return m_state ? m_state->Frame : -1;
+}
 
 bool TSwfPlayer::GotoFrame(int frame)
 {
@@ -257,13 +313,14 @@ void TSwfPlayer::Paint(TBitmap24 &target, uint32_t color) const
     if (stage.Width() > 0 && stage.Height() > 0) {
         // The stage fitted into whole pixels, centred, so that its edges and unscaled bitmaps
         // fall on pixel boundaries.
-        const double fit = std::min(double(w) / stage.Width(), double(h) / stage.Height());
+        const double fit = std::min(double(w) / double(stage.Width()), double(h) / double(stage.Height()));
         const int sw = std::clamp(int(std::lround(stage.Width() * fit)), 1, w);
         const int sh = std::clamp(int(std::lround(stage.Height() * fit)), 1, h);
         const int x0 = (w - sw) / 2, y0 = (h - sh) / 2;
-        const QTransform toStage = QTransform::fromTranslate(-stage.XMin, -stage.YMin) *
-                                   QTransform::fromScale(double(sw) / stage.Width(), double(sh) / stage.Height()) *
-                                   QTransform::fromTranslate(x0, y0);
+        const QTransform toStage =
+            QTransform::fromTranslate(-stage.XMin, -stage.YMin) *
+            QTransform::fromScale(double(sw) / double(stage.Width()), double(sh) / double(stage.Height())) *
+            QTransform::fromTranslate(x0, y0);
         QImage view(s.Work.scanLine(y0) + x0 * 4, sw, sh, s.Work.bytesPerLine(), QImage::Format_RGB32);
         TSwfRenderer(s.Movie, s.Dictionary, s.Damaged)
             .Draw(view, s.Root, toStage * QTransform::fromTranslate(-x0, -y0), fit * 20);

@@ -13,6 +13,10 @@
 namespace {
 // Sprites inside sprites deeper than this are not drawn; a file that nests itself stops here.
 constexpr int MaxNesting = 32;
+// Masks inside masks deeper than this mask no further.
+constexpr int MaxMasks = 8;
+// Edges drawn in one frame at most.
+constexpr size_t MaxEdgesPerFrame = size_t(1) << 24;
 // Blank space between a text field's border and its text, in twips.
 constexpr double TextGutter = 40;
 
@@ -23,7 +27,8 @@ QImage Transformed(const QImage &source, const TSwfCxform &cx)
         QRgb *row = reinterpret_cast<QRgb *>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
             const QRgb c = qUnpremultiply(row[x]);
-            const TSwfRgba t = cx.Apply({uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c)), uint8_t(qAlpha(c))});
+            const TSwfRgba t =
+                cx.Apply({uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c)), uint8_t(qAlpha(c))});
             row[x] = qPremultiply(qRgba(t.R, t.G, t.B, t.A));
         }
     }
@@ -32,15 +37,22 @@ QImage Transformed(const QImage &source, const TSwfCxform &cx)
 
 QGradient::Spread SpreadOf(uint8_t spread)
 {
-    return spread == 1 ? QGradient::ReflectSpread : spread == 2 ? QGradient::RepeatSpread : QGradient::PadSpread;
+    return spread == 1   ? QGradient::ReflectSpread
+           : spread == 2 ? QGradient::RepeatSpread
+                         : QGradient::PadSpread;
 }
 
-bool AxisAligned(const QTransform &t) { return t.m12() == 0 && t.m21() == 0; }
+bool AxisAligned(const QTransform &t)
+{
+    return t.m12() == 0 && t.m21() == 0;
+}
 } // namespace
 
-void TSwfRenderer::Draw(QImage &image, const TSwfDisplayList &list, const QTransform &stage, double pixelScale)
+void TSwfRenderer::Draw(QImage &image, const TSwfDisplayList &list, const QTransform &stage,
+                        double pixelScale)
 {
     m_pixelScale = pixelScale;
+    m_budget = MaxEdgesPerFrame;
     QPainter p(&image);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     TContext c;
@@ -61,7 +73,7 @@ void TSwfRenderer::DrawRange(QPainter &p, TIterator from, TIterator to, const TC
         TIterator end = it;
         while (end != to && end->first <= o.ClipDepth)
             ++end;
-        if (c.Mask)
+        if (c.Mask || c.Masks >= MaxMasks)
             DrawRange(p, it, end, c); // inside a mask, masked parts count in full
         else
             DrawMasked(p, o, it, end, c);
@@ -69,17 +81,20 @@ void TSwfRenderer::DrawRange(QPainter &p, TIterator from, TIterator to, const TC
     }
 }
 
-void TSwfRenderer::DrawMasked(QPainter &p, const TSwfObject &mask, TIterator from, TIterator to, const TContext &c)
+void TSwfRenderer::DrawMasked(QPainter &p, const TSwfObject &mask, TIterator from, TIterator to,
+                              const TContext &c)
 {
     if (from == to)
         return;
     const QSize size(p.device()->width(), p.device()->height());
+    TContext inner = c;
+    ++inner.Masks;
     QImage maskImage(size, QImage::Format_ARGB32_Premultiplied);
     maskImage.fill(Qt::transparent);
     {
         QPainter mp(&maskImage);
         mp.setRenderHints(p.renderHints());
-        TContext mc = c;
+        TContext mc = inner;
         mc.Mask = true;
         DrawObject(mp, mask, mc);
     }
@@ -88,7 +103,7 @@ void TSwfRenderer::DrawMasked(QPainter &p, const TSwfObject &mask, TIterator fro
     {
         QPainter lp(&layer);
         lp.setRenderHints(p.renderHints());
-        DrawRange(lp, from, to, c);
+        DrawRange(lp, from, to, inner);
         lp.resetTransform();
         lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         lp.drawImage(0, 0, maskImage);
@@ -101,7 +116,7 @@ void TSwfRenderer::DrawMasked(QPainter &p, const TSwfObject &mask, TIterator fro
 
 void TSwfRenderer::DrawObject(QPainter &p, const TSwfObject &o, const TContext &c)
 {
-    if (!o.Character || c.Nesting > MaxNesting)
+    if (!o.Character || c.Nesting > MaxNesting || m_budget == 0)
         return;
     TContext child = c;
     child.Matrix = o.Matrix * c.Matrix;
@@ -134,9 +149,25 @@ void TSwfRenderer::DrawObject(QPainter &p, const TSwfObject &o, const TContext &
     }
 }
 
+bool TSwfRenderer::Spend(size_t edges)
+{
+    if (edges <= m_budget) {
+        m_budget -= edges;
+        return true;
+    }
+    m_budget = 0;
+    m_damaged = true;
+    return false;
+}
+
 void TSwfRenderer::DrawShape(QPainter &p, const TSwfShape &shape, const std::vector<TSwfGroupPaths> &paths,
                              const TContext &c)
 {
+    size_t edges = 0;
+    for (const TSwfShapeGroup &g : shape.Groups)
+        edges += g.Edges.size();
+    if (!Spend(edges))
+        return;
     for (size_t g = 0; g < shape.Groups.size() && g < paths.size(); ++g) {
         const TSwfShapeGroup &group = shape.Groups[g];
         for (size_t f = 0; f < group.Fills.size() && f < paths[g].Fills.size(); ++f)
@@ -188,7 +219,8 @@ QBrush TSwfRenderer::MakeBrush(const TSwfFillStyle &style, const TContext &c, do
     return brush;
 }
 
-void TSwfRenderer::FillWith(QPainter &p, const QPainterPath &path, const TSwfFillStyle &style, const TContext &c)
+void TSwfRenderer::FillWith(QPainter &p, const QPainterPath &path, const TSwfFillStyle &style,
+                            const TContext &c)
 {
     double opacity;
     const QBrush brush = MakeBrush(style, c, opacity);
@@ -225,7 +257,8 @@ void TSwfRenderer::FillWith(QPainter &p, const QPainterPath &path, const TSwfFil
         p.restore();
 }
 
-void TSwfRenderer::Stroke(QPainter &p, const QPainterPath &path, const TSwfLineStyle &style, const TContext &c)
+void TSwfRenderer::Stroke(QPainter &p, const QPainterPath &path, const TSwfLineStyle &style,
+                          const TContext &c)
 {
     if (path.isEmpty())
         return;
@@ -259,6 +292,8 @@ void TSwfRenderer::DrawText(QPainter &p, const TSwfTextDef &text, const TContext
         const TSwfFontDef *font = Font(g.FontId);
         if (!font || g.Index >= font->Glyphs.size() || font->Glyphs[g.Index].isEmpty())
             continue;
+        if (!Spend(size_t(font->Glyphs[g.Index].elementCount())))
+            return;
         const double scale = g.Height / font->EmSize;
         p.setTransform(QTransform(scale, 0, 0, scale, g.X, g.Y) * text.Matrix * c.Matrix);
         p.fillPath(font->Glyphs[g.Index], c.Mask ? QColor(Qt::white) : c.Cxform.Apply(g.Color).ToQColor());
@@ -268,7 +303,8 @@ void TSwfRenderer::DrawText(QPainter &p, const TSwfTextDef &text, const TContext
 void TSwfRenderer::DrawEditText(QPainter &p, const TSwfEditTextDef &text, const TContext &c)
 {
     p.setTransform(c.Matrix);
-    const QRectF box(text.Bounds.XMin, text.Bounds.YMin, text.Bounds.Width(), text.Bounds.Height());
+    const QRectF box(text.Bounds.XMin, text.Bounds.YMin, double(text.Bounds.Width()),
+                     double(text.Bounds.Height()));
     if (text.Border && !c.Mask) {
         p.setPen(QPen(c.Cxform.Apply({0, 0, 0, 255}).ToQColor(), 0));
         p.setBrush(c.Cxform.Apply({255, 255, 255, 255}).ToQColor());
@@ -288,10 +324,8 @@ void TSwfRenderer::DrawEditText(QPainter &p, const TSwfEditTextDef &text, const 
     const QFontMetricsF metrics(deviceFont);
     const double emScale = outlines ? size / font->EmSize : 0;
     auto glyphOf = [&](QChar ch) -> int {
-        for (size_t i = 0; i < font->Codes.size() && i < font->Glyphs.size(); ++i)
-            if (font->Codes[i] == ch.unicode())
-                return int(i);
-        return -1;
+        auto it = font->GlyphOfCode.find(ch.unicode());
+        return it == font->GlyphOfCode.end() ? -1 : it->second;
     };
     auto advance = [&](QChar ch) -> double {
         if (!outlines)
@@ -319,13 +353,21 @@ void TSwfRenderer::DrawEditText(QPainter &p, const TSwfEditTextDef &text, const 
             continue;
         }
         QString line;
+        double used = 0;
+        const double space = advance(QLatin1Char(' '));
         for (const QString &word : para.split(QLatin1Char(' '))) {
-            const QString tryLine = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (!line.isEmpty() && width(tryLine) > right - left - text.Indent) {
+            const double w = width(word);
+            if (!line.isEmpty() && used + space + w > right - left - text.Indent) {
                 lines << line;
                 line = word;
+                used = w;
             } else {
-                line = tryLine;
+                if (!line.isEmpty()) {
+                    used += space;
+                    line += QLatin1Char(' ');
+                }
+                used += w;
+                line += word;
             }
         }
         lines << line;
@@ -336,6 +378,8 @@ void TSwfRenderer::DrawEditText(QPainter &p, const TSwfEditTextDef &text, const 
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
     for (int i = 0; i < lines.size(); ++i, baseline += step) {
+        if (baseline - ascent > box.bottom())
+            break; // the rest lies below the field
         const QString &line = lines[i];
         const double indent = i == 0 ? text.Indent : 0;
         const double w = width(line);
@@ -344,6 +388,8 @@ void TSwfRenderer::DrawEditText(QPainter &p, const TSwfEditTextDef &text, const 
             x = right - w;
         else if (text.Align == 2)
             x = left + indent + (right - left - indent - w) / 2;
+        if (!Spend(size_t(line.size()) * (outlines ? 16 : 64)))
+            break; // a glyph costs about as much as that many edges
         if (!outlines) {
             p.setFont(deviceFont);
             p.setPen(color);

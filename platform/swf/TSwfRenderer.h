@@ -26,13 +26,15 @@ private:
         TSwfCxform Cxform;
         int Nesting = 0;
         bool Mask = false; // drawing a mask: fills in opaque white, no strokes
+        int Masks = 0;     // masks around what is drawn
     };
     using TIterator = TSwfDisplayList::const_iterator;
 
     void DrawRange(QPainter &p, TIterator from, TIterator to, const TContext &c);
     void DrawMasked(QPainter &p, const TSwfObject &mask, TIterator from, TIterator to, const TContext &c);
     void DrawObject(QPainter &p, const TSwfObject &o, const TContext &c);
-    void DrawShape(QPainter &p, const TSwfShape &shape, const std::vector<TSwfGroupPaths> &paths, const TContext &c);
+    void DrawShape(QPainter &p, const TSwfShape &shape, const std::vector<TSwfGroupPaths> &paths,
+                   const TContext &c);
     void DrawText(QPainter &p, const TSwfTextDef &text, const TContext &c);
     void DrawEditText(QPainter &p, const TSwfEditTextDef &text, const TContext &c);
     QBrush MakeBrush(const TSwfFillStyle &style, const TContext &c, double &opacity);
@@ -45,4 +47,7 @@ private:
     TSwfDictionary &m_dictionary;
     bool &m_damaged;
     double m_pixelScale = 1;
+    // Edges a frame may draw; a file past it is cut short there and counts as damaged.
+    size_t m_budget = 0;
+    bool Spend(size_t edges);
 };

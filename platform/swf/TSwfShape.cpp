@@ -1,14 +1,27 @@
 #include "platform/swf/TSwfShape.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
 // More edges than any drawing holds: a record stream past it is taken as damaged.
 constexpr size_t MaxEdges = size_t(1) << 21;
 
-TSwfRgba ReadColor(TSwfReader &in, bool alpha) { return alpha ? in.Rgba() : in.Rgb(); }
+TSwfRgba ReadColor(TSwfReader &in, bool alpha)
+{
+    return alpha ? in.Rgba() : in.Rgb();
+}
 
-uint64_t Key(int32_t x, int32_t y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); }
+// Coordinates add up modulo 2^32, as the file's fields do, so a hostile run of edges cannot overflow.
+int32_t Add(int32_t a, int32_t b)
+{
+    return int32_t(uint32_t(a) + uint32_t(b));
+}
+
+uint64_t Key(int32_t x, int32_t y)
+{
+    return (uint64_t(uint32_t(x)) << 32) | uint32_t(y);
+}
 
 // An edge turned so that the fill lies on its right.
 struct TDirected
@@ -98,7 +111,8 @@ bool ReadLineStyles(TSwfReader &in, int version, std::vector<TSwfLineStyle> &out
 bool ReadShapeRecords(TSwfReader &in, int version, bool withStyles, TSwfShape &shape)
 {
     TSwfShapeGroup group;
-    if (withStyles && (!ReadFillStyles(in, version, group.Fills) || !ReadLineStyles(in, version, group.Lines)))
+    if (withStyles &&
+        (!ReadFillStyles(in, version, group.Fills) || !ReadLineStyles(in, version, group.Lines)))
         return false;
     int fillBits = int(in.UB(4));
     int lineBits = int(in.UB(4));
@@ -150,16 +164,16 @@ bool ReadShapeRecords(TSwfReader &in, int version, bool withStyles, TSwfShape &s
             } else {
                 dx = in.SB(n);
             }
-            x += dx;
-            y += dy;
-            e.CX = e.X0 + dx / 2;
-            e.CY = e.Y0 + dy / 2;
+            x = Add(x, dx);
+            y = Add(y, dy);
+            e.CX = Add(e.X0, dx / 2);
+            e.CY = Add(e.Y0, dy / 2);
         } else {
             e.Curve = true;
-            e.CX = x + in.SB(n);
-            e.CY = y + in.SB(n);
-            x = e.CX + in.SB(n);
-            y = e.CY + in.SB(n);
+            e.CX = Add(x, in.SB(n));
+            e.CY = Add(y, in.SB(n));
+            x = Add(e.CX, in.SB(n));
+            y = Add(e.CY, in.SB(n));
         }
         e.X1 = x;
         e.Y1 = y;
@@ -177,35 +191,42 @@ QPainterPath Chain(const std::vector<TDirected> &directed)
 {
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
-    if (directed.empty())
+    const size_t n = directed.size();
+    if (n == 0)
         return path;
-    std::unordered_multimap<uint64_t, size_t> starts;
-    starts.reserve(directed.size());
-    for (size_t i = 0; i < directed.size(); ++i)
-        starts.emplace(Key(directed[i].X0, directed[i].Y0), i);
-    std::vector<bool> used(directed.size(), false);
-    for (size_t first = 0; first < directed.size(); ++first) {
+    auto start = [&](size_t i) { return Key(directed[i].X0, directed[i].Y0); };
+    // Edges sorted by their start point; each point keeps a cursor past its used edges, so
+    // finding the next edge costs nothing however many edges meet at one point.
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return start(a) < start(b); });
+    std::unordered_map<uint64_t, size_t> cursor;
+    cursor.reserve(n);
+    for (size_t pos = n; pos-- > 0;)
+        cursor[start(order[pos])] = pos;
+    std::vector<bool> used(n, false);
+    auto next = [&](uint64_t point) -> size_t {
+        auto it = cursor.find(point);
+        if (it == cursor.end())
+            return n;
+        size_t &pos = it->second;
+        while (pos < n && start(order[pos]) == point && used[order[pos]])
+            ++pos;
+        return pos < n && start(order[pos]) == point ? order[pos] : n;
+    };
+    for (size_t first = 0; first < n; ++first) {
         if (used[first])
             continue;
-        const uint64_t origin = Key(directed[first].X0, directed[first].Y0);
+        const uint64_t origin = start(first);
         path.moveTo(directed[first].X0, directed[first].Y0);
-        size_t at = first;
-        for (;;) {
+        for (size_t at = first; at < n;) {
             used[at] = true;
             AddEdge(path, directed[at]);
             const uint64_t end = Key(directed[at].X1, directed[at].Y1);
             if (end == origin)
                 break;
-            size_t next = directed.size();
-            auto [lo, hi] = starts.equal_range(end);
-            for (auto it = lo; it != hi; ++it)
-                if (!used[it->second]) {
-                    next = it->second;
-                    break;
-                }
-            if (next == directed.size())
-                break; // an open outline is closed straight back to its start
-            at = next;
+            at = next(end); // none left: the outline is closed straight back to its start
         }
         path.closeSubpath();
     }

@@ -10,8 +10,9 @@
 struct TSwfRect
 {
     int32_t XMin = 0, XMax = 0, YMin = 0, YMax = 0;
-    int32_t Width() const { return XMax - XMin; }
-    int32_t Height() const { return YMax - YMin; }
+    // Wide enough for any two fields of the file.
+    int64_t Width() const { return int64_t(XMax) - XMin; }
+    int64_t Height() const { return int64_t(YMax) - YMin; }
 };
 
 // A colour as stored: not premultiplied.
@@ -46,7 +47,10 @@ struct TSwfCxform
     }
     static uint8_t Clamp(float v) { return uint8_t(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
     uint8_t Channel(int i, uint8_t v) const { return Clamp(v * Mult[i] / 256 + Add[i]); }
-    TSwfRgba Apply(TSwfRgba c) const { return {Channel(0, c.R), Channel(1, c.G), Channel(2, c.B), Channel(3, c.A)}; }
+    TSwfRgba Apply(TSwfRgba c) const
+    {
+        return {Channel(0, c.R), Channel(1, c.G), Channel(2, c.B), Channel(3, c.A)};
+    }
     // This transform applied after inner.
     TSwfCxform After(const TSwfCxform &inner) const
     {

@@ -20,7 +20,10 @@ struct TRgb
     int R, G, B;
 };
 
-TRgb Rgb(uint32_t pixel) { return {int(pixel & 0xFF), int((pixel >> 8) & 0xFF), int(pixel >> 16)}; }
+TRgb Rgb(uint32_t pixel)
+{
+    return {int(pixel & 0xFF), int((pixel >> 8) & 0xFF), int(pixel >> 16)};
+}
 
 ::testing::AssertionResult Near(uint32_t pixel, TRgb want, int tolerance = 8)
 {
@@ -28,8 +31,8 @@ TRgb Rgb(uint32_t pixel) { return {int(pixel & 0xFF), int((pixel >> 8) & 0xFF), 
     if (std::abs(got.R - want.R) <= tolerance && std::abs(got.G - want.G) <= tolerance &&
         std::abs(got.B - want.B) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << got.R << ", " << got.G << ", " << got.B << "), want ("
-                                         << want.R << ", " << want.G << ", " << want.B << ")";
+    return ::testing::AssertionFailure() << "pixel (" << got.R << ", " << got.G << ", " << got.B
+                                         << "), want (" << want.R << ", " << want.G << ", " << want.B << ")";
 }
 
 class SwfPlayerTest : public testing::Test
@@ -88,15 +91,16 @@ QByteArray Lossless(uint16_t id, int w, int h, const std::vector<TSwfColor> &pix
         raw += char(alpha ? c.A : 0);
         raw += SwfWrite::Color(c, false);
     }
-    return TSwfFileWriter::U16(id) + char(5) + TSwfFileWriter::U16(uint16_t(w)) + TSwfFileWriter::U16(uint16_t(h)) +
-           Deflate(raw);
+    return TSwfFileWriter::U16(id) + char(5) + TSwfFileWriter::U16(uint16_t(w)) +
+           TSwfFileWriter::U16(uint16_t(h)) + Deflate(raw);
 }
 
 // A shape filled by bitmap 'bitmap', each bitmap pixel 'scale' screen pixels.
 QByteArray BitmapShape(uint16_t id, uint16_t bitmap, uint8_t type, int scale, int x1, int y1)
 {
     TSwfShapeWriter s(3);
-    s.Rectangle(0, 0, x1 * Px, y1 * Px, s.Bitmap(type, bitmap, QTransform::fromScale(scale * Px, scale * Px)));
+    s.Rectangle(0, 0, x1 * Px, y1 * Px,
+                s.Bitmap(type, bitmap, QTransform::fromScale(scale * Px, scale * Px)));
     return s.Define(id, 0, x1 * Px, 0, y1 * Px);
 }
 } // namespace
@@ -192,7 +196,8 @@ TEST_F(SwfPlayerTest, BitmapsLosslessJpegAndAlpha)
     // Colour-mapped, rows padded to four bytes: a 3 x 1 picture of palette entries 2, 0, 1.
     const QByteArray mapped = Deflate(SwfWrite::Color(q[0], false) + SwfWrite::Color(q[1], false) +
                                       SwfWrite::Color(q[2], false) + QByteArray::fromHex("02000100"));
-    w.Tag(20, TSwfFileWriter::U16(4) + char(3) + TSwfFileWriter::U16(3) + TSwfFileWriter::U16(1) + char(2) + mapped);
+    w.Tag(20, TSwfFileWriter::U16(4) + char(3) + TSwfFileWriter::U16(3) + TSwfFileWriter::U16(1) + char(2) +
+                  mapped);
     w.Tag(32, BitmapShape(5, 4, 0x43, 10, 30, 10));
     // Half-transparent black with premultiplied colour over white gives grey.
     w.Tag(36, Lossless(6, 1, 1, {{0, 0, 0, 128}}, true));
@@ -216,7 +221,7 @@ TEST_F(SwfPlayerTest, BitmapsLosslessJpegAndAlpha)
     const int sos = int(jpeg.indexOf("\xff\xda"));
     const int sof = int(jpeg.indexOf("\xff\xc0"));
     ASSERT_GT(sof, 0);
-    w.Tag(8, jpeg.left(sof) + "\xff\xd9");            // tables
+    w.Tag(8, jpeg.left(sof) + "\xff\xd9");                          // tables
     w.Tag(6, TSwfFileWriter::U16(10) + "\xff\xd8" + jpeg.mid(sof)); // picture without tables
     ASSERT_GT(sos, sof);
     w.Tag(21, TSwfFileWriter::U16(11) + "\xff\xd9\xff\xd8" + jpeg);
@@ -281,9 +286,11 @@ TEST_F(SwfPlayerTest, SpritesRunTheirOwnTimelineAndButtonsShowTheirUpState)
     w.Tag(34, button);
     w.Place(1, 3, QTransform::fromTranslate(50 * Px, 0));
     w.Place(2, 5, QTransform::fromTranslate(0, 80 * Px));
-    // A sprite that places itself: nesting stops, the file still plays.
+    // A sprite that places itself twice, doubling at every level: nesting and the number of
+    // instances stop it, the file still plays.
     TSwfFileWriter self(0, 0);
     self.Place(1, 6, QTransform::fromTranslate(Px, Px));
+    self.Place(2, 6, QTransform::fromTranslate(-Px, Px));
     self.ShowFrame();
     w.Tag(39, TSwfFileWriter::U16(6) + TSwfFileWriter::U16(1) + self.Tags());
     w.Place(3, 6);
@@ -337,9 +344,9 @@ TEST_F(SwfPlayerTest, ColourTransformsReachThroughSprites)
 TEST_F(SwfPlayerTest, MaskShowsTheLayersUpToItsClipDepth)
 {
     TSwfFileWriter w(100, 100);
-    w.Tag(32, RectShape(1, 20, 20, 60, 60, {0, 0, 0}));     // the mask
-    w.Tag(32, RectShape(2, 0, 0, 100, 100, {255, 0, 0}));   // masked
-    w.Tag(32, RectShape(3, 70, 70, 90, 90, {0, 255, 0}));   // above the clip depth
+    w.Tag(32, RectShape(1, 20, 20, 60, 60, {0, 0, 0}));   // the mask
+    w.Tag(32, RectShape(2, 0, 0, 100, 100, {255, 0, 0})); // masked
+    w.Tag(32, RectShape(3, 70, 70, 90, 90, {0, 255, 0})); // above the clip depth
     w.Place(1, 1, {}, {}, -1, 3);
     w.Place(2, 2);
     w.Place(4, 3);
@@ -360,7 +367,8 @@ TEST_F(SwfPlayerTest, MorphFollowsTheRatio)
     start.Rectangle(0, 40 * Px, 20 * Px, 60 * Px, 1);
     end.Rectangle(80 * Px, 40 * Px, 100 * Px, 60 * Px, 1);
     const QByteArray endEdges = end.Records(false);
-    QByteArray body = TSwfFileWriter::U16(1) + SwfWrite::Rect(0, 400, 800, 1200) + SwfWrite::Rect(1600, 2000, 800, 1200);
+    QByteArray body =
+        TSwfFileWriter::U16(1) + SwfWrite::Rect(0, 400, 800, 1200) + SwfWrite::Rect(1600, 2000, 800, 1200);
     QByteArray styles = QByteArray(1, char(1)) + char(0) + SwfWrite::Color({255, 0, 0}, true) +
                         SwfWrite::Color({0, 0, 255}, true) + char(0);
     const QByteArray startEdges = start.Records(false);
@@ -396,7 +404,8 @@ QByteArray Font23(uint16_t id, bool font3)
 {
     const int scale = font3 ? 20 : 1;
     const QByteArray glyph = SquareGlyph(scale);
-    QByteArray body = TSwfFileWriter::U16(id) + char(0x80 | 0x04) + char(0) + char(1) + "F" + TSwfFileWriter::U16(1);
+    QByteArray body =
+        TSwfFileWriter::U16(id) + char(0x80 | 0x04) + char(0) + char(1) + "F" + TSwfFileWriter::U16(1);
     body += TSwfFileWriter::U16(4) + TSwfFileWriter::U16(uint16_t(4 + glyph.size())) + glyph;
     body += TSwfFileWriter::U16('A');
     body += TSwfFileWriter::U16(uint16_t(1024 * scale)) + TSwfFileWriter::U16(0) + TSwfFileWriter::U16(0);

@@ -64,8 +64,8 @@ QByteArray Compressed(const QByteArray &plain)
     const QByteArray body = plain.mid(8);
     uLongf size = compressBound(uLong(body.size()));
     QByteArray packed(qsizetype(size), '\0');
-    compress(reinterpret_cast<Bytef *>(packed.data()), &size, reinterpret_cast<const Bytef *>(body.constData()),
-             uLong(body.size()));
+    compress(reinterpret_cast<Bytef *>(packed.data()), &size,
+             reinterpret_cast<const Bytef *>(body.constData()), uLong(body.size()));
     packed.resize(qsizetype(size));
     QByteArray out = plain.left(8);
     out[0] = 'C';
@@ -124,7 +124,8 @@ TEST_F(SwfAgainstFfmpeg, StageIsFittedAndCentredWithMarginsInTheGivenColour)
         int W, H;
         int X0, Y0, SW, SH; // where the stage lands
     };
-    for (const TCase &c : {TCase{128, 64, 0, 16, 128, 32}, TCase{300, 64, 22, 0, 256, 64}, TCase{256, 256, 0, 96, 256, 64}}) {
+    for (const TCase &c :
+         {TCase{128, 64, 0, 16, 128, 32}, TCase{300, 64, 22, 0, 256, 64}, TCase{256, 256, 0, 96, 256, 64}}) {
         TBitmap24 target(c.W, c.H);
         ASSERT_TRUE(player.Render(3, target, Margin));
         int marginWrong = 0, stageMargin = 0;

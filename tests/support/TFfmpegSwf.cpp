@@ -63,9 +63,8 @@ std::vector<TBitmap24> DecodeWithFfmpeg(const QString &path)
         auto take = [&] {
             while (avcodec_receive_frame(context, frame) >= 0) {
                 scale = sws_getCachedContext(scale, frame->width, frame->height, AVPixelFormat(frame->format),
-                                             frame->width, frame->height, AV_PIX_FMT_BGR24,
-                                             SWS_POINT, nullptr, nullptr,
-                                             nullptr);
+                                             frame->width, frame->height, AV_PIX_FMT_BGR24, SWS_POINT,
+                                             nullptr, nullptr, nullptr);
                 TBitmap24 out(frame->width, frame->height);
                 uint8_t *planes[1] = {out.Bits()};
                 const int strides[1] = {out.RowLength()};

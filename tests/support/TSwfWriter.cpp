@@ -136,8 +136,8 @@ int TSwfShapeWriter::Solid(TSwfColor c)
     return int(m_fills.size());
 }
 
-int TSwfShapeWriter::Gradient(uint8_t type, const QTransform &m, std::vector<std::pair<uint8_t, TSwfColor>> stops,
-                              int spread, float focal)
+int TSwfShapeWriter::Gradient(uint8_t type, const QTransform &m,
+                              std::vector<std::pair<uint8_t, TSwfColor>> stops, int spread, float focal)
 {
     QByteArray f(1, char(type));
     f += SwfWrite::Matrix(m);
@@ -278,8 +278,8 @@ void TSwfFileWriter::Tag(uint16_t code, const QByteArray &body)
         ++m_frames;
 }
 
-void TSwfFileWriter::Place(uint16_t depth, int character, const QTransform &m, const QByteArray &cxform, int ratio,
-                           int clipDepth, bool move)
+void TSwfFileWriter::Place(uint16_t depth, int character, const QTransform &m, const QByteArray &cxform,
+                           int ratio, int clipDepth, bool move)
 {
     uint8_t flags = 0x04; // matrix
     if (move)
@@ -320,8 +320,8 @@ QByteArray TSwfFileWriter::File(bool compressed) const
         return out + body;
     uLongf size = compressBound(uLong(body.size()));
     QByteArray packed(qsizetype(size), '\0');
-    compress(reinterpret_cast<Bytef *>(packed.data()), &size, reinterpret_cast<const Bytef *>(body.constData()),
-             uLong(body.size()));
+    compress(reinterpret_cast<Bytef *>(packed.data()), &size,
+             reinterpret_cast<const Bytef *>(body.constData()), uLong(body.size()));
     packed.resize(qsizetype(size));
     return out + packed;
 }

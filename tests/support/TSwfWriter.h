@@ -66,7 +66,12 @@ public:
 private:
     struct TRecord
     {
-        enum { Move, Line, Curve } Kind;
+        enum
+        {
+            Move,
+            Line,
+            Curve
+        } Kind;
         int32_t A, B, C, D;
         int Fill0, Fill1, LineStyle;
     };

@@ -13,6 +13,9 @@ constexpr int MaxNesting = 32;
 // Live sprite instances and placed objects at most; a file that multiplies them gets no more.
 constexpr int MaxSprites = 4096;
 constexpr int MaxObjects = 100000;
+// Commands run (nested sprites' included) in one step of the timeline at most: a sprite that
+// places itself over and over would otherwise cost without end though few instances live.
+constexpr size_t MaxCommandsPerFrame = size_t(1) << 17;
 } // namespace
 
 // The movie and where its timeline stands.
@@ -27,6 +30,7 @@ public:
     bool Damaged = false;
     int Sprites = 0;
     int Objects = 0;
+    size_t Commands = 0; // run in this step
     mutable QImage Work;
 
     int FrameCount() const { return std::max(1, Movie.Root.FrameCount()); }
@@ -53,6 +57,7 @@ void TSwfPlayerState::Reset()
 
 void TSwfPlayerState::Advance()
 {
+    Commands = 0;
     AdvanceSprites(Root, 0);
     ++Frame;
     RunFrame(Movie.Root, Frame, Root, 0);
@@ -65,6 +70,10 @@ void TSwfPlayerState::RunFrame(const TSwfTimeline &timeline, int frame, TSwfDisp
     const size_t to =
         size_t(frame) < timeline.FrameEnds.size() ? timeline.FrameEnds[frame] : timeline.Commands.size();
     for (size_t i = from; i < to; ++i) {
+        if (++Commands > MaxCommandsPerFrame) {
+            Damaged = true;
+            return;
+        }
         const TSwfCommand &c = timeline.Commands[i];
         switch (c.Kind) {
         case TSwfCommand::Define:
@@ -141,7 +150,8 @@ void TSwfPlayerState::Instantiate(TSwfObject &o, int nesting)
         RunFrame(sprite->Timeline, 0, o.Sprite->Objects, nesting + 1);
     } else {
         for (const TSwfPlace &p : button->Up)
-            Place(p, o.Sprite->Objects, nesting + 1);
+            if (++Commands <= MaxCommandsPerFrame)
+                Place(p, o.Sprite->Objects, nesting + 1);
     }
 }
 

@@ -16,7 +16,7 @@ constexpr int MaxNesting = 32;
 // Masks inside masks deeper than this mask no further.
 constexpr int MaxMasks = 8;
 // Edges drawn in one frame at most.
-constexpr size_t MaxEdgesPerFrame = size_t(1) << 24;
+constexpr size_t MaxEdgesPerFrame = size_t(1) << 22;
 // Blank space between a text field's border and its text, in twips.
 constexpr double TextGutter = 40;
 
@@ -163,7 +163,7 @@ bool TSwfRenderer::Spend(size_t edges)
 void TSwfRenderer::DrawShape(QPainter &p, const TSwfShape &shape, const std::vector<TSwfGroupPaths> &paths,
                              const TContext &c)
 {
-    size_t edges = 0;
+    size_t edges = 1; // the drawing itself costs as much as an edge
     for (const TSwfShapeGroup &g : shape.Groups)
         edges += g.Edges.size();
     if (!Spend(edges))

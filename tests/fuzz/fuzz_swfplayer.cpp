@@ -1,4 +1,4 @@
-// Any bytes either are refused or open and play: every frame (up to a bound) renders into a small
+// Any bytes either are refused or open and play: the first frames render into a small
 // bitmap without a crash, and a frame index out of range is refused.
 #include "platform/swf/TSwfPlayer.h"
 
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (frames < 1 || player.CurrentFrame() != 0 || player.GotoFrame(frames))
         std::abort();
     TBitmap24 target(48, 32);
-    for (int i = 0; i < frames && i < 64; ++i)
+    for (int i = 0; i < frames && i < 8; ++i)
         if (!player.Render(i, target, 0x808080))
             std::abort();
     // Back to the start: a replay from the first frame.

@@ -286,10 +286,11 @@ TEST_F(SwfPlayerTest, SpritesRunTheirOwnTimelineAndButtonsShowTheirUpState)
     w.Tag(34, button);
     w.Place(1, 3, QTransform::fromTranslate(50 * Px, 0));
     w.Place(2, 5, QTransform::fromTranslate(0, 80 * Px));
-    // A sprite that places itself twice, doubling at every level: nesting and the number of
-    // instances stop it, the file still plays.
+    // A sprite that places itself again and again, at one depth over and over and at a second:
+    // the bounds on nesting, instances and work per frame stop it, and the file still plays.
     TSwfFileWriter self(0, 0);
-    self.Place(1, 6, QTransform::fromTranslate(Px, Px));
+    for (int i = 0; i < 5; ++i)
+        self.Place(1, 6, QTransform::fromTranslate(Px, Px));
     self.Place(2, 6, QTransform::fromTranslate(-Px, Px));
     self.ShowFrame();
     w.Tag(39, TSwfFileWriter::U16(6) + TSwfFileWriter::U16(1) + self.Tags());

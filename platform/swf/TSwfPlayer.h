@@ -9,7 +9,9 @@
 // centred, and the given colour fills the margins and stands in for the file's background.
 //
 // A damaged file opens with what could be read before the damage; Damaged() says so. A bitmap
-// that cannot be decoded is left out of the picture and marks the file damaged as well.
+// that cannot be decoded is left out of the picture and marks the file damaged as well, and so
+// does a file that goes past the player's bounds (objects placed, work and drawing per frame),
+// which is cut short there. Sprites nest at most 32 deep and masks 8 deep.
 
 #include "platform/TBitmap24.h"
 

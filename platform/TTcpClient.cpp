@@ -47,11 +47,10 @@ void TTcpClient::Connect()
     // Host names are looked up by the socket itself before it connects.
     m_socket->connectToHost(m_host, m_port);
     if (!m_socket->waitForConnected(m_timeouts.ConnectMs)) {
-        const QString text = m_socket->error() == QAbstractSocket::SocketTimeoutError
-                                 ? QStringLiteral("Connection timed out")
-                                 : m_socket->errorString();
+        const bool timedOut = m_socket->error() == QAbstractSocket::SocketTimeoutError;
+        const QString text = timedOut ? QStringLiteral("Connection timed out") : m_socket->errorString();
         m_socket->abort();
-        throw ETcpError(text);
+        throw ETcpError(text, timedOut);
     }
     Report(eTcpStatus::Connected);
 }
@@ -104,7 +103,7 @@ void TTcpClient::Write(const uint8_t *data, size_t count)
     while (m_socket->bytesToWrite() > 0) {
         CheckStop();
         if (idle.hasExpired())
-            throw ETcpError(QStringLiteral("Write timed out"));
+            throw ETcpError(QStringLiteral("Write timed out"), true);
         const qint64 before = m_socket->bytesToWrite();
         if (!m_socket->waitForBytesWritten(WaitSliceMs) &&
             (m_socket->error() != QAbstractSocket::SocketTimeoutError || !Connected()))
@@ -119,22 +118,22 @@ void TTcpClient::Read(uint8_t *data, size_t count)
     if (!m_socket || !m_socket->isOpen())
         Fail();
     size_t done = 0;
-    QDeadlineTimer idle(m_timeouts.ReadMs);
+    // One deadline for the whole answer: a peer that trickles it byte by byte still times out.
+    const QDeadlineTimer deadline(m_timeouts.ReadMs);
     while (done < count) {
         const qint64 got = m_socket->read(reinterpret_cast<char *>(data) + done, qint64(count - done));
         if (got < 0)
             Fail();
         if (got > 0) {
             done += size_t(got);
-            idle.setRemainingTime(m_timeouts.ReadMs);
             continue;
         }
         if (!Connected())
             Fail();
         CheckStop();
-        if (idle.hasExpired())
-            throw ETcpError(QStringLiteral("Read timed out"));
-        const int slice = int(std::min<qint64>(WaitSliceMs, std::max<qint64>(1, idle.remainingTime())));
+        if (deadline.hasExpired())
+            throw ETcpError(QStringLiteral("Read timed out"), true);
+        const int slice = int(std::min<qint64>(WaitSliceMs, std::max<qint64>(1, deadline.remainingTime())));
         if (!m_socket->waitForReadyRead(slice) && m_socket->error() != QAbstractSocket::SocketTimeoutError &&
             m_socket->bytesAvailable() == 0)
             Fail();

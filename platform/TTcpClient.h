@@ -15,11 +15,17 @@ class QTcpSocket;
 class ETcpError : public std::runtime_error
 {
 public:
-    explicit ETcpError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    explicit ETcpError(const QString &text, bool timedOut = false)
+        : std::runtime_error(text.toStdString()), m_text(text), m_timedOut(timedOut)
+    {
+    }
     const QString &Text() const { return m_text; }
+    // The peer did not connect, answer or take bytes in time.
+    bool TimedOut() const { return m_timedOut; }
 
 private:
     QString m_text;
+    bool m_timedOut;
 };
 
 enum class eTcpStatus
@@ -33,8 +39,8 @@ enum class eTcpStatus
 struct TTcpTimeouts
 {
     int ConnectMs = 1000;
-    // A controller may spend seconds on a reply (erasing its card, storing the fonts); one that
-    // sends nothing for this long is taken as gone.
+    // A controller may spend seconds on a reply (erasing its card, storing the fonts); one whose
+    // answer has not arrived whole this long after the read began is taken as gone.
     int ReadMs = 10000;
     // A write fails when the peer has taken no byte for this long.
     int WriteMs = 10000;

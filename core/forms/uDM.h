@@ -8,6 +8,7 @@
 #include "core/Utpx5display.h"
 #include "core/Uspecialframefonts.h"
 #include "core/forms/TImageList.h"
+#include "generation/Uspecialframedrawing.h"
 #include "generation/Uteffectgenerator.h"
 
 #include <QObject>
@@ -45,6 +46,8 @@ public:
     TAppSettings AppSettings;
     std::array<TBitmap24, SpecialFrameFontCount> FontBitmaps;
     std::array<TBitmap24, WorkBitmapCount> WorkBitmaps;
+    // Draws the special-frame elements from the fonts above into the work bitmaps.
+    TSpecialFrameDrawing SpecialFrameDrawing{FontBitmaps, WorkBitmaps};
     bool Configured = false;
     std::vector<TPX5Display> Displays;
     TComposition Composition;

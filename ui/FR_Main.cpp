@@ -129,8 +129,10 @@ TfMain::~TfMain()
 {
     // The language list outlives the window; its items are the window's.
     for (TLangData &lang : DM->LanguageChanger.Languages) {
-        delete lang.MenuItem;
-        lang.MenuItem = nullptr;
+        if (lang.MenuItem && lang.MenuItem->parent() == mLanguage) {
+            delete lang.MenuItem;
+            lang.MenuItem = nullptr;
+        }
     }
     FWorkSpot.Frames.clear();
 }

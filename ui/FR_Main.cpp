@@ -72,6 +72,8 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     SetActionHandler(acOpenConfFolder, &TfMain::acOpenConfFolderExecute);
     SetActionHandler(acClose, &TfMain::acCloseExecute);
     connect(btnCompoMode, &QToolButton::clicked, this, &TfMain::btnCompoModeClick);
+    SetUpSpotList();
+    SetUpFramesStrip();
     connect(pcMain, &QStackedWidget::currentChanged, this, &TfMain::UpdateActionStates);
     // Every wheel turn in the window comes here first.
     qApp->installEventFilter(this);
@@ -115,6 +117,7 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
 
 TfMain::~TfMain()
 {
+    m_destroying = true;
     // The language list outlives the window; its items are the window's.
     for (TLangData &lang : DM->LanguageChanger.Languages) {
         delete lang.MenuItem;

@@ -29,6 +29,7 @@ class QPainter;
 class QRect;
 class QTimer;
 class QTreeWidgetItem;
+class TfPreview;
 class TfSending;
 class TTDragObject;
 
@@ -159,6 +160,8 @@ private:
     // The handler of both bitmap exports; the tag says by spot.
     void acExportExecute(QAction *action);
 
+    std::unique_ptr<TfPreview> FPreview;
+    std::unique_ptr<TfPreview> FEditorPreview;
     std::unique_ptr<TfSending> FSending;
     QPixmap FDropArrow;
     // The frames just generated in the effect editor.

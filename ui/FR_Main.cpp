@@ -15,8 +15,8 @@
 #include "ui/TMainStatusBar.h"
 #include "ui/TSpotListView.h"
 #include "ui/TWorkModeBar.h"
-#include "ui/uTTDragObject.h"
 #include "ui/logic/Umainstart.h"
+#include "ui/uTTDragObject.h"
 
 #include <QAction>
 #include <QApplication>

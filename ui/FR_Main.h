@@ -182,6 +182,8 @@ private:
     // Where the pointer was over the strip at its last press, move or release.
     int m_pointerX = 0;
     bool m_leftDown = false;
+    // A drag cancelled with the button still down: its release is no click.
+    bool m_swallowRelease = false;
     std::unique_ptr<TTDragObject> m_drag;
     TRandomSource m_dragAngles;
     bool m_destroying = false;

@@ -21,7 +21,10 @@ constexpr int MsgSkipped = 377;
 constexpr int MsgExporting = 378;
 } // namespace
 
-void TfMain::acExportExecute(QAction *action) { ExportFramesToFolders(action->data().toInt() == 1); }
+void TfMain::acExportExecute(QAction *action)
+{
+    ExportFramesToFolders(action->data().toInt() == 1);
+}
 
 void TfMain::ExportFramesToFolders(bool bySpot)
 {
@@ -39,10 +42,8 @@ void TfMain::ExportFramesToFolders(bool bySpot)
     progress.setObjectName(QStringLiteral("ExportProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    const TFrameExportResult result =
-        ::ExportFramesToFolders(composition, *DM->Generator, folder, bySpot, [&progress](int done, int) {
-            progress.setValue(done);
-        });
+    const TFrameExportResult result = ::ExportFramesToFolders(
+        composition, *DM->Generator, folder, bySpot, [&progress](int done, int) { progress.setValue(done); });
     progress.reset();
 
     // Texts are filled in as texts, so a '%' in a name is printed as it is.

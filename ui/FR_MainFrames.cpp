@@ -84,7 +84,8 @@ void TfMain::SetUpFramesStrip()
         m_actionStates.SetHandled(parity->objectName());
     }
     for (QAction *exportAction : {acExport, acExportBySpot}) {
-        connect(exportAction, &QAction::triggered, this, [this, exportAction] { acExportExecute(exportAction); });
+        connect(exportAction, &QAction::triggered, this,
+                [this, exportAction] { acExportExecute(exportAction); });
         m_actionStates.SetHandled(exportAction->objectName());
     }
 
@@ -146,11 +147,20 @@ void TfMain::pFramesResize()
         FFramesPerView = FramesPerView(spot->GetFrameCount(), pbFrames->width(), FCellWidth);
 }
 
-void TfMain::sbFramesChange() { pbFrames->update(); }
+void TfMain::sbFramesChange()
+{
+    pbFrames->update();
+}
 
-int TfMain::PointerCell() const { return FrameCellAt(m_pointerX, FCellWidth); }
+int TfMain::PointerCell() const
+{
+    return FrameCellAt(m_pointerX, FCellWidth);
+}
 
-int TfMain::PointerFrame() const { return PointerCell() + sbFrames->value(); }
+int TfMain::PointerFrame() const
+{
+    return PointerCell() + sbFrames->value();
+}
 
 void TfMain::DrawStripMessage(QPainter &p, const QString &text)
 {
@@ -263,9 +273,14 @@ void TfMain::pbFramesMouseMove(QMouseEvent &event)
 void TfMain::pbFramesMouseUp(QMouseEvent &event)
 {
     m_pointerX = int(event.position().x());
-    if (event.button() == Qt::LeftButton)
-        m_leftDown = false;
     tmpbFrames->stop();
+    if (event.button() == Qt::LeftButton) {
+        m_leftDown = false;
+        if (m_swallowRelease) {
+            m_swallowRelease = false;
+            return;
+        }
+    }
     if (m_drag) {
         if (event.button() == Qt::LeftButton)
             pbFramesEndDrag(pbFrames->rect().contains(event.position().toPoint()));
@@ -295,7 +310,8 @@ void TfMain::pbFramesMouseUp(QMouseEvent &event)
     case Qt::LeftButton:
         if (FDraggingFrames)
             return;
-        if (ClickFrame(*spot, p, event.modifiers() & Qt::ShiftModifier, event.modifiers() & Qt::ControlModifier))
+        if (ClickFrame(*spot, p, event.modifiers() & Qt::ShiftModifier,
+                       event.modifiers() & Qt::ControlModifier))
             FContextFrame = p;
         // The text panel's background of the selected frame follows it.
         DM->Composition.CurrentSpot = SelectedSpotIndex();
@@ -343,7 +359,8 @@ void TfMain::pbFramesStartDrag()
         if (std::any_of(spot->Frames.begin(), spot->Frames.end(), FrameIsSelected)) {
             m_drag = std::make_unique<TTDragObject>(pbFrames, FramesDragImage(*spot));
             m_drag->MoveTo(QCursor::pos(), true);
-            pbFrames->grabKeyboard();
+            // Esc cancels the drag.
+            pbFrames->setFocus();
         }
     }
     FDraggingFrames = false;
@@ -409,7 +426,7 @@ void TfMain::pbFramesDragOver(int x)
 void TfMain::pbFramesEndDrag(bool dropped)
 {
     m_drag.reset();
-    pbFrames->releaseKeyboard();
+    m_swallowRelease = m_leftDown;
     if (FDropIndex != -1) {
         const int before = FDropIndex + sbFrames->value();
         FDropIndex = -1;

@@ -133,8 +133,8 @@ void BuildMainActions(QMainWindow *form, TMainComponents &c)
     c.PopupMenu = Menu(form, "PopupMenu");
     c.PopupMenu->addActions({c.acSetFrameTime, c.acDuplicateSelectedFrames, c.acDeleteFrames});
     c.mSelection = Menu(c.PopupMenu, "mSelection");
-    c.mSelection->addActions(
-        {c.acSelectAllFrames, c.acSelectOdd, c.acSelectEven, c.acSelectEvenFromCursor, c.acSelectOddFromCursor});
+    c.mSelection->addActions({c.acSelectAllFrames, c.acSelectOdd, c.acSelectEven, c.acSelectEvenFromCursor,
+                              c.acSelectOddFromCursor});
     c.PopupMenu->addMenu(c.mSelection);
     c.PopupMenu->addAction(c.acEditSpecialFrame);
 }

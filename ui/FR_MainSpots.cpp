@@ -94,7 +94,10 @@ TSpot *TfMain::SelectedSpot()
     return index < 0 ? nullptr : &DM->Composition.Spots[size_t(index)];
 }
 
-bool TfMain::CompositionChangeAllowed() const { return ::CompositionChangeAllowed(m_actionStates.State()); }
+bool TfMain::CompositionChangeAllowed() const
+{
+    return ::CompositionChangeAllowed(m_actionStates.State());
+}
 
 void TfMain::SelectSpot(int index)
 {
@@ -107,7 +110,8 @@ void TfMain::SelectSpot(int index)
 
 void TfMain::RefreshSpotList()
 {
-    const int keep = std::max(SelectedSpotIndex(), 0);
+    const int selected = SelectedSpotIndex();
+    const int keep = std::max(selected, 0);
     const TComposition &composition = DM->Composition;
     uint64_t duration = 0;
     {
@@ -130,7 +134,11 @@ void TfMain::RefreshSpotList()
     lbSumOfDuration->setText(DurationToStr(duration));
     lbFrameCount->setText(QString::number(composition.GetFrameCount()));
     UpdateSpotActions();
-    ShowSelectedSpot(false);
+    // A list without a selection gets its first spot selected, as a click would.
+    if (selected < 0 && SelectedSpotIndex() >= 0)
+        lvSpotsSelectItem();
+    else
+        ShowSelectedSpot(false);
 }
 
 void TfMain::UpdateSpotActions()

@@ -17,7 +17,8 @@ public:
     explicit TSpotListView(QWidget *parent = nullptr);
 
     // Draws the whole row of the item into its rectangle.
-    std::function<void(QPainter &painter, const QRect &rect, QTreeWidgetItem *item, bool selected)> OnDrawItem;
+    std::function<void(QPainter &painter, const QRect &rect, QTreeWidgetItem *item, bool selected)>
+        OnDrawItem;
     // Whether a drag may start now.
     std::function<bool()> OnStartDrag;
     // A row dragged in this list was released over the item (never null).

@@ -4,8 +4,9 @@
 
 TTDragObject::TTDragObject(QWidget *control, const QPixmap &image) : m_control(control), m_image(image)
 {
-    m_view = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint |
-                                                   Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    m_view =
+        std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint |
+                                              Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
     m_view->setObjectName(QStringLiteral("DragImage"));
     m_view->setAttribute(Qt::WA_ShowWithoutActivating);
     m_view->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -27,4 +28,7 @@ void TTDragObject::MoveTo(const QPoint &globalPos, bool accepted)
     m_control->setCursor(accepted ? Qt::BlankCursor : Qt::ForbiddenCursor);
 }
 
-bool TTDragObject::ImageShown() const { return m_view->isVisible(); }
+bool TTDragObject::ImageShown() const
+{
+    return m_view->isVisible();
+}

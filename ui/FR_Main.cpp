@@ -110,6 +110,7 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
         return;
 
     DockPages();
+    FCellWidth = DM->Composition.Size.PixelWidth + 10;
     pcMain->setCurrentWidget(tbEdtAndPrv);
     pcTwoImages->setCurrentIndex(0);
     pcEffAndPrev->setCurrentWidget(tbEffects);
@@ -133,8 +134,10 @@ TfMain::~TfMain()
     m_destroying = true;
     // The language list outlives the window; its items are the window's.
     for (TLangData &lang : DM->LanguageChanger.Languages) {
-        delete lang.MenuItem;
-        lang.MenuItem = nullptr;
+        if (lang.MenuItem && lang.MenuItem->parent() == mLanguage) {
+            delete lang.MenuItem;
+            lang.MenuItem = nullptr;
+        }
     }
     FWorkSpot.Frames.clear();
 }

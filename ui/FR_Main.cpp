@@ -15,6 +15,7 @@
 #include "ui/TMainStatusBar.h"
 #include "ui/TSpotListView.h"
 #include "ui/TWorkModeBar.h"
+#include "ui/logic/Uframesstrip.h"
 #include "ui/logic/Umainstart.h"
 #include "ui/uTTDragObject.h"
 
@@ -110,7 +111,8 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
         return;
 
     DockPages();
-    FCellWidth = DM->Composition.Size.PixelWidth + 10;
+    UpdateFramesPanelHeight();
+    FCellWidth = FrameCellWidthFor(DM->Composition.Size.PixelWidth, FrameCellWidth());
     pcMain->setCurrentWidget(tbEdtAndPrv);
     pcTwoImages->setCurrentIndex(0);
     pcEffAndPrev->setCurrentWidget(tbEffects);

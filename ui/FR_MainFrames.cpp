@@ -89,8 +89,6 @@ void TfMain::SetUpFramesStrip()
         m_actionStates.SetHandled(exportAction->objectName());
     }
 
-    UpdateFramesPanelHeight();
-    FCellWidth = FrameCellWidthFor(DM->Composition.Size.PixelWidth, FrameCellWidth());
 }
 
 int TfMain::FrameCellWidth() const

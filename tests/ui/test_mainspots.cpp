@@ -104,6 +104,16 @@ protected:
                 selected.push_back(i);
         return selected;
     }
+    // Spots of these names, the first one selected.
+    void NameSpots(const QStringList &names)
+    {
+        while (Composition().GetSpotCount() < names.size())
+            Composition().AddSpot();
+        for (int i = 0; i < names.size(); ++i)
+            Composition().Spots[size_t(i)].Name = names[i];
+        window->RefreshSpotList();
+        SelectRow(0);
+    }
     QStringList Names()
     {
         QStringList names;
@@ -204,13 +214,7 @@ TEST_F(SpotsAndFramesTest, AtMost512SpotsAndTheLastSpotCannotBeDeleted)
 
 TEST_F(SpotsAndFramesTest, DraggingARowOntoAnotherMovesItsSpotAndTheSelectionStaysOnTheRow)
 {
-    Composition().Spots[0].Name = "A";
-    for (const char *name : {"B", "C"}) {
-        Composition().AddSpot();
-        Composition().Spots.back().Name = name;
-    }
-    window->RefreshSpotList();
-    SelectRow(0);
+    NameSpots({"A", "B", "C"});
     QTest::mousePress(Spots()->viewport(), Qt::LeftButton, {}, Row(0));
     QTest::mouseMove(Spots()->viewport(), Row(1));
     QTest::mouseMove(Spots()->viewport(), Row(2));
@@ -240,13 +244,7 @@ TEST_F(SpotsAndFramesTest, DraggingARowOntoAnotherMovesItsSpotAndTheSelectionSta
 
 TEST_F(SpotsAndFramesTest, MovingAndSortingFollowTheSpot)
 {
-    Composition().Spots[0].Name = "b";
-    for (const char *name : {"C", "a"}) {
-        Composition().AddSpot();
-        Composition().Spots.back().Name = name;
-    }
-    window->RefreshSpotList();
-    SelectRow(0);
+    NameSpots({"b", "C", "a"});
     Action("acSpotDown")->trigger();
     EXPECT_EQ(Names(), (QStringList{"C", "b", "a"}));
     EXPECT_EQ(Spots()->currentItem(), Spots()->topLevelItem(1));

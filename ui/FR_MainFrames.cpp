@@ -88,7 +88,6 @@ void TfMain::SetUpFramesStrip()
                 [this, exportAction] { acExportExecute(exportAction); });
         m_actionStates.SetHandled(exportAction->objectName());
     }
-
 }
 
 int TfMain::FrameCellWidth() const

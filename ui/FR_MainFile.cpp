@@ -17,10 +17,11 @@
 #include "ui/FR_Preview.h"
 #include "ui/FR_Question.h"
 #include "ui/logic/Ucompofileactions.h"
+#include "ui/logic/Uframesstrip.h"
+#include "ui/logic/Uspotlist.h"
 
 #include <QAction>
 #include <QProgressDialog>
-#include <QTreeWidget>
 
 namespace {
 constexpr int MsgNoFrames = 42;
@@ -64,39 +65,6 @@ QString ChooseCompositionFile(const QAction *action, bool save)
                        QString::fromLatin1(Identity::ExtensionStem)});
 }
 
-int SpotDigits(const TComposition &composition)
-{
-    return int(QString::number(composition.GetSpotCount()).size());
-}
-
-// Unbinds the preview while the spots change and binds the selected spot again after, playing on
-// when it played.
-class TPreviewUnbound
-{
-public:
-    TPreviewUnbound(TfPreview &preview, const QTreeWidget &spots)
-        : m_preview(preview), m_spots(spots), m_playing(preview.IsPlaying())
-    {
-        m_preview.SetSpot(nullptr);
-    }
-    ~TPreviewUnbound()
-    {
-        const QList<QTreeWidgetItem *> selected = m_spots.selectedItems();
-        if (selected.isEmpty())
-            return;
-        m_preview.SetSpot(&DM->Composition, m_spots.indexOfTopLevelItem(selected.first()));
-        if (m_playing)
-            m_preview.Play();
-    }
-    TPreviewUnbound(const TPreviewUnbound &) = delete;
-    TPreviewUnbound &operator=(const TPreviewUnbound &) = delete;
-
-private:
-    TfPreview &m_preview;
-    const QTreeWidget &m_spots;
-    bool m_playing;
-};
-
 // The frames strip stops repainting while a merge adds spots, also when the merge throws.
 class TBusyFlag
 {
@@ -132,7 +100,7 @@ void TfMain::acNewExecute()
     if (!QuerySaveChanges())
         return;
     {
-        const TPreviewUnbound unbound(*FPreview, *lvSpots);
+        const TSpotChange change(*this);
         TComposition &composition = DM->Composition;
         RemoveAllSpots(composition);
         composition.AddSpot();
@@ -169,12 +137,13 @@ bool TfMain::OpenCompositionFile(const QString &fileName)
         composition.SetMode(mode);
         composition.SetDisplaySettings(size.Width, size.Height, size.DisplayType, size.BoardType);
         DM->Generator->SetDisplayGeometry(&composition.Size);
-        FCellWidth = composition.Size.PixelWidth + 10;
+        UpdateFramesPanelHeight();
+        FCellWidth = FrameCellWidthFor(composition.Size.PixelWidth, FrameCellWidth());
         DM->SaveConfig();
     }
     bool result = true;
     {
-        const TPreviewUnbound unbound(*FPreview, *lvSpots);
+        const TSpotChange change(*this);
         RemoveAllSpots(composition);
         RefreshSpotList();
         TfCompoLoad loading(this, fileName, composition);
@@ -219,7 +188,7 @@ void TfMain::acMergeCompoExecute()
         ShowErrorMessage(LngMessages[MsgReadFailed]);
         return;
     }
-    const TPreviewUnbound unbound(*FPreview, *lvSpots);
+    const TSpotChange change(*this);
     if (!MergeSpots(composition, loaded)) {
         ShowErrorMessage(LngMessages[MsgTooManySpots]);
         return;
@@ -321,7 +290,7 @@ void TfMain::acCompoSettingsExecute()
         return;
     const TfDisplaysKindAndSize &kindAndSize = dialog.KindAndSize();
     {
-        const TPreviewUnbound unbound(*FPreview, *lvSpots);
+        const TSpotChange change(*this);
         ResetComposition(composition, *DM->Generator,
                          {kindAndSize.GetWidth(), kindAndSize.GetHeight(), uint8_t(kindAndSize.GetKind()),
                           uint8_t(kindAndSize.GetBoardType())},
@@ -329,8 +298,8 @@ void TfMain::acCompoSettingsExecute()
         FSpotDigits = 1;
         DM->SaveConfig();
         UpdateStatusTexts();
-        FCellWidth = composition.Size.PixelWidth + 10;
-        lvSpots->clearSelection();
+        UpdateFramesPanelHeight();
+        FCellWidth = FrameCellWidthFor(composition.Size.PixelWidth, FrameCellWidth());
         RefreshSpotList();
         DM->Generator->ResetStripesSettings();
     }

@@ -17,6 +17,7 @@
 #include "tests/support/TTempHome.h"
 #include "ui/FR_CompoSetting.h"
 #include "ui/FR_Main.h"
+#include "ui/FR_Preview.h"
 #include "ui/TMainStatusBar.h"
 #include "ui/logic/Ucompofileactions.h"
 
@@ -419,10 +420,16 @@ TEST_F(FileActionsTest, OpenOfAnotherSizeAsksAndNoKeepsTheCompositionWhileYesOpe
     EXPECT_EQ(DM->Composition.GetFrameCount(), 2);
     EXPECT_EQ(SpotList()->topLevelItemCount(), 1);
 
+    // The preview plays on, now the file's first spot.
+    Action("acPreview")->trigger();
+    auto *preview = window->findChild<QWidget *>("tbPreview")->findChild<TfPreview *>();
+    ASSERT_TRUE(preview->IsPlaying());
     presenter.Answer(eAnswer::No);
     dialogs.Answer(wide);
     presenter.Answer(eAnswer::Yes);
     Action("acOpen")->trigger();
+    EXPECT_TRUE(preview->IsPlaying());
+    EXPECT_EQ(preview->findChild<QLabel *>("lbFrameCount")->text(), FormatMessage(225, 2));
     const TComposition &composition = DM->Composition;
     EXPECT_EQ(composition.Size.Width, 4);
     EXPECT_EQ(composition.Mode, ecmDaily);

@@ -29,15 +29,23 @@ void EmitMessage(j_common_ptr info, int level)
 
 void OutputMessage(j_common_ptr) {}
 
-// No object with a destructor may live in this frame: a libjpeg error leaves it by longjmp.
-bool Decode(const uint8_t *data, size_t size, TBitmap24 &out)
+void SetUpErrors(jpeg_decompress_struct &info, TJpegError &error)
 {
-    jpeg_decompress_struct info;
-    TJpegError error;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = ErrorExit;
     error.manager.emit_message = EmitMessage;
     error.manager.output_message = OutputMessage;
+}
+
+int ScaledSide(int side, int numerator) { return int((int64_t(side) * numerator + 7) / 8); }
+
+// No object with a destructor may live in this frame: a libjpeg error leaves it by longjmp.
+// minWidth and minHeight of 0 decode the whole picture.
+bool Decode(const uint8_t *data, size_t size, int minWidth, int minHeight, TBitmap24 &out)
+{
+    jpeg_decompress_struct info;
+    TJpegError error;
+    SetUpErrors(info, error);
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -51,6 +59,8 @@ bool Decode(const uint8_t *data, size_t size, TBitmap24 &out)
         return false;
     }
     info.out_color_space = JCS_EXT_BGR;
+    info.scale_num = unsigned(JpegScaleFor(int(info.image_width), int(info.image_height), minWidth, minHeight));
+    info.scale_denom = 8;
     jpeg_start_decompress(&info);
     if (info.output_components != 3 || !out.Resize(int(info.output_width), int(info.output_height))) {
         jpeg_destroy_decompress(&info);
@@ -64,13 +74,54 @@ bool Decode(const uint8_t *data, size_t size, TBitmap24 &out)
     jpeg_destroy_decompress(&info);
     return true;
 }
+
+// Same frame rule as Decode.
+bool ReadHeader(const uint8_t *data, size_t size, int &width, int &height)
+{
+    jpeg_decompress_struct info;
+    TJpegError error;
+    SetUpErrors(info, error);
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    const bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+    if (read) {
+        width = int(info.image_width);
+        height = int(info.image_height);
+    }
+    jpeg_destroy_decompress(&info);
+    return read;
+}
 } // namespace
 
 bool ReadJpeg(const uint8_t *data, size_t size, TBitmap24 &target)
 {
+    return ReadJpegScaled(data, size, 0, 0, target);
+}
+
+bool ReadJpegScaled(const uint8_t *data, size_t size, int minWidth, int minHeight, TBitmap24 &target)
+{
     TBitmap24 decoded;
-    if (!data || size == 0 || !Decode(data, size, decoded))
+    if (!data || size == 0 || !Decode(data, size, minWidth, minHeight, decoded))
         return false;
     target = std::move(decoded);
     return true;
+}
+
+int JpegScaleFor(int width, int height, int minWidth, int minHeight)
+{
+    for (int numerator = 1; numerator < 8; ++numerator)
+        if (ScaledSide(width, numerator) >= minWidth && ScaledSide(height, numerator) >= minHeight)
+            return numerator;
+    return 8;
+}
+
+bool ReadJpegSize(const uint8_t *data, size_t size, int &width, int &height)
+{
+    if (!data || size == 0)
+        return false;
+    return ReadHeader(data, size, width, height);
 }

@@ -1,6 +1,7 @@
 #include "devices/Udisplaykindsize.h"
 
 #include "core/Uglobaldefs.h"
+#include "core/Unumberfields.h"
 
 #include <algorithm>
 
@@ -42,22 +43,14 @@ int CrossHeight(uint8_t boardType)
 
 bool IsValidSizeField(const QString &text)
 {
-    if (text.isEmpty() || text.size() > 3)
-        return false;
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return text.toInt() >= 1;
+    int value = 0;
+    return ParseWholeNumber(text, value) && value >= 1 && value <= KindSizeMaxModules;
 }
 
 int SizeFieldValue(const QString &text)
 {
-    if (text.isEmpty() || text.size() > 9)
-        return 1;
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return 1;
-    return text.toInt();
+    int value = 0;
+    return ParseWholeNumber(text, value) ? value : 1;
 }
 
 int ModuleCount(uint8_t kind, int width, int height, uint8_t boardType)

@@ -3,13 +3,12 @@
 #include "core/Utcomposition.h"
 #include "core/Utpx5display.h"
 #include "devices/Uaddresschecks.h"
+#include "devices/Uhandshake.h"
 #include "devices/Utfrmencoder.h"
 
 #include <cstring>
 
 namespace {
-constexpr char IdentityTag[] = "Dq3W";
-constexpr size_t IdentityTagSize = 4;
 constexpr size_t ConfigBlockSize = 709;
 constexpr TDataSender::TReplyPair OkPair = {drOk, drOk};
 
@@ -121,11 +120,6 @@ void TDataSender::Write(const std::vector<uint8_t> &bytes, size_t from, size_t c
     m_client->Write(bytes.data() + from, std::min(count, bytes.size() - from));
 }
 
-void TDataSender::Write(const char *text, size_t count)
-{
-    m_client->Write(reinterpret_cast<const uint8_t *>(text), count);
-}
-
 TDataSender::TReplyPair TDataSender::ReadReplyPair()
 {
     TReplyPair pair{};
@@ -144,15 +138,7 @@ void TDataSender::SendHeader(uint8_t command)
 bool TDataSender::Handshake()
 {
     Notify([ip = HostIPv4(), port = m_port](ISenderReport &r) { r.Checking(ip, port); });
-    Write("TVX?", 4);
-    uint8_t hello[3];
-    m_client->Read(hello, sizeof hello);
-    if (hello[0] != 'O' || hello[1] != 'k')
-        return false;
-    Write("TVXi", 4);
-    std::vector<uint8_t> identity(hello[2] == 1 ? 21 : 23);
-    m_client->Read(identity.data(), identity.size());
-    return std::memcmp(identity.data(), IdentityTag, IdentityTagSize) == 0;
+    return ExchangeHello(*m_client) == eHello::Compatible;
 }
 
 void TDataSender::ReportReplyPair(const TReplyPair &pair)

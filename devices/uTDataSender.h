@@ -73,7 +73,6 @@ private:
     void ThreadTerminate();
 
     void Write(const std::vector<uint8_t> &bytes, size_t from = 0, size_t count = SIZE_MAX);
-    void Write(const char *text, size_t count);
     TReplyPair ReadReplyPair();
     // Reports a reply pair of a single command and whether the command failed.
     void ReportReplyPair(const TReplyPair &pair);

@@ -47,11 +47,10 @@ void TTcpClient::Connect()
     // Host names are looked up by the socket itself before it connects.
     m_socket->connectToHost(m_host, m_port);
     if (!m_socket->waitForConnected(m_timeouts.ConnectMs)) {
-        const QString text = m_socket->error() == QAbstractSocket::SocketTimeoutError
-                                 ? QStringLiteral("Connection timed out")
-                                 : m_socket->errorString();
+        const bool timedOut = m_socket->error() == QAbstractSocket::SocketTimeoutError;
+        const QString text = timedOut ? QStringLiteral("Connection timed out") : m_socket->errorString();
         m_socket->abort();
-        throw ETcpError(text);
+        throw ETcpError(text, timedOut);
     }
     Report(eTcpStatus::Connected);
 }
@@ -104,7 +103,7 @@ void TTcpClient::Write(const uint8_t *data, size_t count)
     while (m_socket->bytesToWrite() > 0) {
         CheckStop();
         if (idle.hasExpired())
-            throw ETcpError(QStringLiteral("Write timed out"));
+            throw ETcpError(QStringLiteral("Write timed out"), true);
         const qint64 before = m_socket->bytesToWrite();
         if (!m_socket->waitForBytesWritten(WaitSliceMs) &&
             (m_socket->error() != QAbstractSocket::SocketTimeoutError || !Connected()))
@@ -133,7 +132,7 @@ void TTcpClient::Read(uint8_t *data, size_t count)
             Fail();
         CheckStop();
         if (idle.hasExpired())
-            throw ETcpError(QStringLiteral("Read timed out"));
+            throw ETcpError(QStringLiteral("Read timed out"), true);
         const int slice = int(std::min<qint64>(WaitSliceMs, std::max<qint64>(1, idle.remainingTime())));
         if (!m_socket->waitForReadyRead(slice) && m_socket->error() != QAbstractSocket::SocketTimeoutError &&
             m_socket->bytesAvailable() == 0)

@@ -15,11 +15,17 @@ class QTcpSocket;
 class ETcpError : public std::runtime_error
 {
 public:
-    explicit ETcpError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    explicit ETcpError(const QString &text, bool timedOut = false)
+        : std::runtime_error(text.toStdString()), m_text(text), m_timedOut(timedOut)
+    {
+    }
     const QString &Text() const { return m_text; }
+    // The peer did not connect, answer or take bytes in time.
+    bool TimedOut() const { return m_timedOut; }
 
 private:
     QString m_text;
+    bool m_timedOut;
 };
 
 enum class eTcpStatus

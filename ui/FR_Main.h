@@ -1,24 +1,98 @@
 #pragma once
-// The main window. For now a placeholder that the editors will fill.
+// The main window. It hosts the pages of the four work modes (edit and preview, the effect
+// editor, sending, instant), the work-mode tabs, the menus, the composition-mode button, the
+// language menu and the status bar, and it decides the start: the first-run setup of the display
+// settings and the composition file named on the command line.
+//
+// The window is one class told in several parts, each in units of its own: the start, pages,
+// work modes, language and status bar here; the spot list in FR_MainSpots.cpp; the file actions
+// in FR_MainFile.cpp; the frames strip and the effect chooser and editor in theirs. A part
+// declares its methods below, defines them in its units and connects each of its actions with
+// SetActionHandler, so that the rules of what is enabled when (ui/logic/Umainactions.h) cover it.
 
-#include "devices/forms/FR_Sending.h"
+#include "core/Utspot.h"
+#include "ui/FR_MainForm.h"
+#include "ui/logic/Umainactions.h"
+#include "ui/logic/Umainwheel.h"
+#include "ui/logic/Umainworkmodes.h"
 
 #include <QMainWindow>
-#include <QPointer>
+#include <QPixmap>
+#include <QStringList>
+#include <memory>
 
-class TfMain : public QMainWindow
+class TfSending;
+
+class TfMain : public QMainWindow, protected TMainComponents
 {
     Q_OBJECT
 public:
-    explicit TfMain(const QString &startFile, QWidget *parent = nullptr);
-    QString StartFile() const { return m_startFile; }
-    // The docked sending window; while it sends, the main window refuses to close.
-    void SetSendingWindow(TfSending *sending) { m_sending = sending; }
+    // arguments: the program's command line; a single argument names the composition to open.
+    explicit TfMain(const QStringList &arguments, QWidget *owner = nullptr);
+    ~TfMain() override;
+
+    // The composition mode's texts on the status bar and the mode button.
+    void UpdateStatusTexts();
+    void UpdateStatusPanelWidths();
+    void UpdateSpotListIcon();
+    void BuildLanguageMenu();
+    void LanguageMenuClick(QAction *item);
+
+    // The work mode shown: the checked work-mode action.
+    eMainWorkMode WorkMode() const;
+    // The docked sending window is sending: nothing may change the composition or the displays.
+    bool IsSending() const;
+    // Applies the rules of what is enabled when to every action of the window.
+    void UpdateActionStates();
+
+    // Spot list.
+    void RefreshSpotList();
+    // File actions. Opens a composition file, asking first when its display settings differ
+    // from the composition's; false when it was refused, could not be checked or failed to load.
+    bool OpenCompositionFile(const QString &fileName);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QString m_startFile;
-    QPointer<TfSending> m_sending;
+    void acEditExecute();
+    void acPreviewExecute();
+    void acSendExecute();
+    void acInstantExecute();
+    // The handler of the five composition-mode actions.
+    void acModeAutoExecute(QAction *mode);
+    void acAboutExecute();
+    void acHelpExecute();
+    void acOpenConfFolderExecute();
+    void acCloseExecute();
+    void btnCompoModeClick();
+
+    // Connects the action to its handler; actions without one stay disabled.
+    void SetActionHandler(QAction *action, void (TfMain::*handler)());
+    // The action's own condition (more than one spot, frames to delete ...), on top of the rules.
+    void SetActionCondition(QAction *action, bool holds);
+    void SwitchWorkMode(eMainWorkMode mode);
+    void ShowWorkModeView(const TWorkModeView &view);
+    void CheckWorkMode(eMainWorkMode mode);
+    bool RunFirstRunSetup();
+    void DockPages();
+    bool RouteWheel(QWidget *target, int delta);
+
+    std::unique_ptr<TfSending> FSending;
+    QPixmap FDropArrow;
+    // The frames just generated in the effect editor.
+    TSpot FWorkSpot;
+
+    int FCellWidth = 0;
+    int FFramesPerView = 0;
+    int FDropIndex = -1;
+    int FContextFrame = 0;
+    bool FDraggingFrames = false;
+    bool FBusy = false;
+    int FSpotDigits = 1;
+    int FCurrentEffect = -1;
+
+    TMainActionStates m_actionStates;
+    TWheelRouter m_wheel;
 };

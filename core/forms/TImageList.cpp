@@ -1,7 +1,12 @@
 #include "core/forms/TImageList.h"
 
+#include "core/Uresources.h"
+
+#include <QDir>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QSvgRenderer>
 
 QIcon TImageList::Icon(int index) const
 {
@@ -15,6 +20,43 @@ void TImageList::SetIcon(int index, const QIcon &icon)
     if (index >= Count())
         m_icons.resize(size_t(index) + 1);
     m_icons[size_t(index)] = icon;
+}
+
+void LoadImageListPictures(TImageList &list, const QString &folder)
+{
+    EnsureResources();
+    const QDir dir(QStringLiteral(":/icons/") + folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.svg")}, QDir::Files)) {
+        bool number = false;
+        const int index = name.chopped(4).toInt(&number);
+        QSvgRenderer renderer(dir.filePath(name));
+        if (!number || !renderer.isValid())
+            continue;
+        QPixmap pixmap(list.Size());
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        renderer.render(&p);
+        p.end();
+        list.SetIcon(index, QIcon(pixmap));
+    }
+}
+
+void FillDisabledImages(const TImageList &normal, TImageList &disabled)
+{
+    for (int i = 0; i < normal.Count(); ++i) {
+        if (!disabled.Icon(i).isNull() || normal.Icon(i).isNull())
+            continue;
+        QImage image = normal.Icon(i).pixmap(normal.Size()).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                // Grey, lighter and half as opaque: recognisable, yet plainly not available.
+                const int grey = 128 + qGray(line[x]) / 2;
+                line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) / 2);
+            }
+        }
+        disabled.SetIcon(i, QIcon(QPixmap::fromImage(image)));
+    }
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "core/forms/Uformactions.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QPushButton>
 
 QAction *MakeAction(QObject *parent, const char *name, const QString &caption)
@@ -24,4 +25,16 @@ QPushButton *MakeActionButton(QWidget *parent, const char *name, QAction *action
     QObject::connect(action, &QAction::changed, button, follow);
     QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
     return button;
+}
+
+QHBoxLayout *MakeButtonRow(QWidget *parent, std::initializer_list<TActionButton> buttons, QAction *defaultAction)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (const TActionButton &b : buttons) {
+        QPushButton *button = MakeActionButton(parent, b.Name, b.Action);
+        button->setDefault(b.Action == defaultAction);
+        row->addWidget(button);
+    }
+    return row;
 }

@@ -3,7 +3,10 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QAction;
+class QHBoxLayout;
 class QObject;
 class QPushButton;
 class QWidget;
@@ -12,3 +15,13 @@ QAction *MakeAction(QObject *parent, const char *name, const QString &caption = 
 // A push button that shows the action's caption, hint and enabled state and runs it.
 // It is never a default button on its own: Enter goes where the form sends it.
 QPushButton *MakeActionButton(QWidget *parent, const char *name, QAction *action);
+
+struct TActionButton
+{
+    const char *Name;
+    QAction *Action;
+};
+// A row of buttons at the right, one for each action, on a layout for the caller to place; the
+// button of defaultAction, when given, is the one Enter presses.
+QHBoxLayout *MakeButtonRow(QWidget *parent, std::initializer_list<TActionButton> buttons,
+                           QAction *defaultAction = nullptr);

@@ -59,6 +59,9 @@ TDM::TDM(QObject *parent) : QObject(parent)
     const QColor consoleColors[] = {Qt::red, QColor(0, 128, 0), Qt::blue, Qt::gray};
     for (int i = 0; i < 4; ++i)
         il16x16.SetIcon(4 + i, DiscIcon(consoleColors[i], il16x16.Size()));
+    LoadImageListPictures(il24x24Std, QStringLiteral("il24x24Std"));
+    LoadImageListPictures(il64x32, QStringLiteral("il64x32"));
+    FillDisabledImages(il64x32, il64x32Disabled);
     Generator->SetDisplayGeometry(nullptr);
     // The addressing tables are constant and need no building.
     AppDataDir = EnsureFolder(SettingsFolderPath(AppVersion));

@@ -164,13 +164,9 @@ TfDisplaysKindAndSize::TfDisplaysKindAndSize(QWidget *owner, const bool &asDialo
 
     pBottom = new QWidget(this);
     pBottom->setObjectName(QStringLiteral("pBottom"));
-    auto *bottom = new QHBoxLayout(pBottom);
+    QHBoxLayout *bottom = MakeButtonRow(pBottom, {{"btnOk", acOk}, {"btnCancel", acCancel}}, acOk);
     bottom->setContentsMargins(0, 0, 0, 0);
-    bottom->addStretch(1);
-    QPushButton *ok = MakeActionButton(pBottom, "btnOk", acOk);
-    ok->setDefault(true);
-    bottom->addWidget(ok);
-    bottom->addWidget(MakeActionButton(pBottom, "btnCancel", acCancel));
+    pBottom->setLayout(bottom);
     outer->addWidget(pBottom);
 
     if (!asDialog) {

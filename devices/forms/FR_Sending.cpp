@@ -265,7 +265,8 @@ void TfSending::closeEvent(QCloseEvent *event)
 
 void TfSending::reject()
 {
-    if (!IsSending())
+    // Docked, the window is a page of its owner, which Esc must not hide.
+    if (!IsSending() && isWindow())
         QDialog::reject();
 }
 
@@ -344,6 +345,7 @@ void TfSending::CreateSender(TComposition *composition, std::vector<uint8_t> *re
 {
     m_sender = new TDataSender(this, composition, receiveBuffer, &SendBuffer, m_port, m_host, Command, displays,
                                m_seams);
+    emit SendingChanged(true);
 }
 
 void TfSending::AddConsoleLine(const QString &text, const int &kind)
@@ -452,6 +454,7 @@ void TfSending::Finished(bool succeeded)
     m_sender = nullptr;
     SetButtonAction(btnStart, acStart);
     acStop->setEnabled(true);
+    emit SendingChanged(false);
     if (succeeded)
         ClosingTimer.start();
 }

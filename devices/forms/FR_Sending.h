@@ -50,6 +50,10 @@ public:
     std::vector<uint8_t> SendBuffer;
     std::vector<uint8_t> ReceiveBuffer;
 
+signals:
+    // A sender started (true) or its end was reported (false); IsSending tells the same.
+    void SendingChanged(bool sending);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -282,6 +282,18 @@ TEST_F(CompoFileTest, FrameOfAnotherSizeIsKeptAsStoredAndReportedAsNotFitting)
     EXPECT_FALSE(f.PixelsFit(c.Size.PixelCount()));
 }
 
+TEST_F(CompoFileTest, FrameWithoutBytesSurvivesASave)
+{
+    const QByteArray file = Header("TVXT-PX5-L", 1).Name("S").U16(0).U16(1).U8(0).U8(0).U8(0).U32(1)
+                                .U8(0).U32(17).U32(0).data;
+    TComposition c;
+    ASSERT_TRUE(LoadBytes(c, file));
+    ASSERT_TRUE(c.SaveToFile(PathOf("empty frame.tvxpx5")));
+    QFile saved(PathOf("empty frame.tvxpx5"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), file);
+}
+
 TEST_F(CompoFileTest, HeaderCheck)
 {
     struct Case

@@ -60,7 +60,7 @@ TEST_F(ConfigFile, RoundTripGivesEqualSettingsWithoutMarkingTheComposition)
 TEST_F(ConfigFile, HandWrittenFileIsReadFieldByField)
 {
     const QDomDocument doc = Parse(Config(
-        "<DefaultSettings Width=\"3\" Height=\"6\" DisplayType=\"2\" BoardType=\"-1\" Mode=\"4\"/>",
+        "<DefaultSettings Width=\"3\" Height=\"6\" DisplayType=\"2\" BoardType=\"4\" Mode=\"4\"/>",
         "<SpecialFrameAdvancedSettings>"
         "<Time ShowFrame=\"true\" Color=\"255\"/><Date ShowFrame=\"false\" Color=\"65280\"/>"
         "<Temp ShowFrame=\"true\" Color=\"16711680\"/>"
@@ -74,7 +74,7 @@ TEST_F(ConfigFile, HandWrittenFileIsReadFieldByField)
     EXPECT_EQ(compo.Size.Width, 3);
     EXPECT_EQ(compo.Size.Height, 6);
     EXPECT_EQ(compo.Size.DisplayType, edtCross);
-    EXPECT_EQ(compo.Size.BoardType, ebtNone);
+    EXPECT_EQ(compo.Size.BoardType, ebtTVX12);
     EXPECT_EQ(compo.Mode, ecmManual2);
     EXPECT_FALSE(compo.Changed);
     const auto &sf = settings.SpecialFrameSettings;
@@ -106,6 +106,10 @@ TEST_F(ConfigFile, IncompleteOrImpossibleDefaultsLeaveTheProgramUnconfigured)
           "<DefaultSettings Width=\"0\" Height=\"6\" DisplayType=\"2\" BoardType=\"0\" Mode=\"0\"/>",
           "<DefaultSettings Width=\"abc\" Height=\"6\" DisplayType=\"2\" BoardType=\"0\" Mode=\"0\"/>",
           "<DefaultSettings Width=\"1000\" Height=\"1\" DisplayType=\"-1\" BoardType=\"-1\" Mode=\"0\"/>",
+          // What a run that ended unconfigured used to leave: a 1 x 1 display of no kind.
+          "<DefaultSettings Width=\"1\" Height=\"1\" DisplayType=\"-1\" BoardType=\"-1\" Mode=\"0\"/>",
+          "<DefaultSettings Width=\"3\" Height=\"6\" DisplayType=\"-1\" BoardType=\"0\" Mode=\"0\"/>",
+          "<DefaultSettings Width=\"3\" Height=\"6\" DisplayType=\"2\" BoardType=\"-1\" Mode=\"0\"/>",
           "<DefaultSettings Width=\"3\" Height=\"6\" DisplayType=\"4\" BoardType=\"0\" Mode=\"0\"/>",
           "<DefaultSettings Width=\"3\" Height=\"6\" DisplayType=\"255\" BoardType=\"0\" Mode=\"0\"/>",
           "<DefaultSettings Width=\"3\" Height=\"6\" DisplayType=\"0\" BoardType=\"7\" Mode=\"0\"/>",

@@ -5,7 +5,7 @@
 #include "devices/Udisplaykindsize.h"
 #include "devices/forms/FR_DisplaysKindAndSize.h"
 #include "tests/support/TEnglishDM.h"
-#include "tests/support/TFormChild.h"
+#include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 
@@ -118,9 +118,7 @@ protected:
     }
     static void Retype(TfDisplaysKindAndSize &form, const char *edit, const char *text)
     {
-        auto *field = Child<QLineEdit>(form, edit);
-        field->selectAll();
-        QTest::keyClicks(field, QString::fromLatin1(text));
+        ::Retype(Child<QLineEdit>(form, edit), QString::fromLatin1(text));
     }
     static QLabel *Count(TfDisplaysKindAndSize &form) { return Child<QLabel>(form, "lbBoardCount"); }
     static QColor CountColor(TfDisplaysKindAndSize &form)
@@ -226,10 +224,7 @@ TEST_F(KindSizeFormTest, UnsetValuesShowOnlyTheKindsAndAZeroSizeIsRefused)
     Retype(form, "edWidth", "4");
     Retype(form, "edHeight", "0");
     Child<QAction>(form, "acOk")->trigger();
-    QStringList texts;
-    for (const TRecordedMessage &m : presenter.Messages())
-        texts << m.Text;
-    EXPECT_EQ(texts, QStringList({"Choose module type", "Specify the width of display", "Specify the size of display"}));
+    EXPECT_EQ(MessageTexts(presenter), QStringList({"Choose module type", "Specify the width of display", "Specify the size of display"}));
     EXPECT_EQ(form.focusWidget(), Child<QLineEdit>(form, "edHeight"));
     EXPECT_TRUE(form.isVisible());
     Retype(form, "edHeight", "2");

@@ -3,9 +3,9 @@
 #include "devices/forms/FR_Sending.h"
 #include "tests/devices/SenderTestHelpers.h"
 #include "tests/support/TEnglishDM.h"
+#include "tests/support/TEventLoop.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TUploadFixture.h"
-#include "ui/FR_Main.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,16 +29,6 @@ constexpr int Pixels = Across * 16 * Down * 8;
 template <typename T> T *Child(QWidget &form, const char *name)
 {
     return form.findChild<T *>(QString::fromLatin1(name));
-}
-
-bool SpinUntil(const std::function<bool()> &done, int timeoutMs = 20000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    // A finished sender deletes itself with a deferred delete.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return done();
 }
 
 void Spin(int ms)
@@ -257,11 +247,8 @@ TEST_F(SendingFormTest, RefusesToCloseWhileSendingAndStopsOnRequest)
     options.Faults.StallCommand = dcComposition;
     TDisplaySimulator stalled(options), never;
     DM->Displays = {Display(stalled, "stalled"), Display(never, "never")};
-    TfMain mainWindow{QString()};
     auto form = Upload();
     form->SetSenderSeams(FastSeams(sleep, 20000));
-    mainWindow.SetSendingWindow(form.get());
-    mainWindow.show();
     form->show();
     Child<QAction>(*form, "acStart")->trigger();
     ASSERT_TRUE(SpinUntil([&] {
@@ -272,8 +259,6 @@ TEST_F(SendingFormTest, RefusesToCloseWhileSendingAndStopsOnRequest)
     EXPECT_FALSE(form->close());
     form->reject();
     EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(mainWindow.close());
-    EXPECT_TRUE(mainWindow.isVisible());
 
     auto *stop = Child<QAction>(*form, "acStop");
     stop->trigger();
@@ -281,7 +266,6 @@ TEST_F(SendingFormTest, RefusesToCloseWhileSendingAndStopsOnRequest)
     ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }, 5000));
     EXPECT_EQ(Child<QToolButton>(*form, "btnStart")->defaultAction(), Child<QAction>(*form, "acStart"));
     EXPECT_EQ(never.State().Connections, 0);
-    EXPECT_TRUE(mainWindow.close());
     EXPECT_TRUE(form->close());
 }
 

@@ -3,7 +3,7 @@
 #include "core/Ulngmessages.h"
 #include "core/forms/TMessageBoxPresenter.h"
 #include "tests/support/TEnglishDM.h"
-#include "tests/support/TFormChild.h"
+#include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 #include "ui/FR_Question.h"

@@ -1,0 +1,19 @@
+#pragma once
+// What the form tests share: finding a component by its object name, as the language changer
+// does, typing over a field as the operator would, and the texts of the recorded messages.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QLineEdit;
+class TRecordingPresenter;
+
+template <typename T> T *Child(const QObject &form, const char *name)
+{
+    return form.findChild<T *>(QString::fromLatin1(name));
+}
+
+// Selects the field's text and types the new one over it (an empty one deletes it).
+void Retype(QLineEdit *edit, const QString &text);
+QStringList MessageTexts(const TRecordingPresenter &presenter);

@@ -20,6 +20,18 @@ const QString Section = QStringLiteral("fEffectSettings");
 constexpr int GroupExtraWidth = 5;
 constexpr int GroupExtraHeight = 20;
 
+QString CaptionOf(const TEffectSetting &setting)
+{
+    return setting.Caption >= 0 && setting.Caption < LngMessageCount ? LngMessages[setting.Caption] : QString();
+}
+
+// At least the frame and room for a caption; more where the style or the caption's length needs it.
+void FitGroup(QGroupBox *group, const QWidget *frame)
+{
+    const QSize least(frame->width() + GroupExtraWidth, frame->height() + GroupExtraHeight);
+    group->setFixedSize(group->minimumSizeHint().expandedTo(group->sizeHint()).expandedTo(least));
+}
+
 QString SectionOf(const QObject *frame)
 {
     // The class name without its leading T.
@@ -78,10 +90,11 @@ void TfEffectSettings::Build(TEffectSettings &settings)
             delete group;
             continue;
         }
-        group->setFixedSize(frame->width() + GroupExtraWidth, frame->height() + GroupExtraHeight);
         auto *inside = new QVBoxLayout(group);
-        inside->setContentsMargins(2, GroupExtraHeight - 3, 2, 1);
+        inside->setContentsMargins(2, 2, 2, 2);
         inside->addWidget(frame);
+        group->setTitle(CaptionOf(setting));
+        FitGroup(group, frame);
         m_neededHeight = std::max(m_neededHeight, Label1->sizeHint().height() + group->height());
         m_flow->addWidget(group);
         group->show();
@@ -163,10 +176,11 @@ void TfEffectSettings::ApplyLanguage()
         QWidget *frame = qobject_cast<QWidget *>(setting.Editor.data());
         if (!frame)
             continue;
-        if (auto *group = qobject_cast<QGroupBox *>(frame->parentWidget()))
-            group->setTitle(setting.Caption >= 0 && setting.Caption < LngMessageCount ? LngMessages[setting.Caption]
-                                                                                      : QString());
         if (DM)
             TranslateControl(DM->LanguageChanger, frame, SectionOf(frame));
+        if (auto *group = qobject_cast<QGroupBox *>(frame->parentWidget())) {
+            group->setTitle(CaptionOf(setting));
+            FitGroup(group, frame);
+        }
     }
 }

@@ -9,6 +9,8 @@
 #include "devices/forms/FR_DisplaysKindAndSize.h"
 #include "devices/forms/FR_Sending.h"
 #include "platform/Usystemlanguage.h"
+#include "ui/FR_EffectSettings.h"
+#include "ui/FR_ImageChooser.h"
 #include "ui/FR_Question.h"
 #include "ui/TMainStatusBar.h"
 #include "ui/TWorkModeBar.h"
@@ -31,6 +33,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace {
@@ -78,6 +81,9 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
 
     FSending = std::make_unique<TfSending>(this, nullptr, dcComposition);
     connect(FSending.get(), &TfSending::SendingChanged, this, &TfMain::UpdateActionStates);
+    FFirstPictureChooser = std::make_unique<TfImageChooser>();
+    FSecondPictureChooser = std::make_unique<TfImageChooser>();
+    FEffectSettings = std::make_unique<TfEffectSettings>();
 
     setWindowTitle(QString::fromLatin1(Identity::ApplicationTitle));
     acOpenConfFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F12));
@@ -152,6 +158,20 @@ void TfMain::DockPages()
     tbSending->layout()->addWidget(FSending.get());
     FSending->show();
     FSending->ApplyLanguage();
+    const auto dock = [](QWidget *page, QWidget *panel) {
+        auto *layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(panel);
+    };
+    for (const auto &[chooser, page] : {std::pair{FFirstPictureChooser.get(), tbTwoPictures1},
+                                        std::pair{FSecondPictureChooser.get(), tbTwoPictures2}}) {
+        dock(page, chooser);
+        chooser->SetBackgroundFillAvailable(true);
+        chooser->SetSwapVisible(true);
+        chooser->ApplyLanguage();
+    }
+    dock(tbTwoPicturesEffectSettings, FEffectSettings.get());
+    FEffectSettings->ApplyLanguage();
 }
 
 void TfMain::SetActionHandler(QAction *action, void (TfMain::*handler)())
@@ -302,6 +322,9 @@ void TfMain::LanguageMenuClick(QAction *item)
     DM->AppSettings.LanguageCode = lang->Code;
     DM->SetLanguage();
     TranslateControl(DM->LanguageChanger, this, Section);
+    FFirstPictureChooser->ApplyLanguage();
+    FSecondPictureChooser->ApplyLanguage();
+    FEffectSettings->ApplyLanguage();
     FSending->ApplyLanguage();
     UpdateStatusTexts();
     RefreshSpotList();

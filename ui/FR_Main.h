@@ -21,6 +21,8 @@
 #include <QStringList>
 #include <memory>
 
+class TfEffectSettings;
+class TfImageChooser;
 class TfSending;
 
 class TfMain : public QMainWindow, protected TMainComponents
@@ -80,6 +82,9 @@ private:
     bool RouteWheel(QWidget *target, int delta);
 
     std::unique_ptr<TfSending> FSending;
+    // The pictures of two-picture effects, and the settings of the chosen effect.
+    std::unique_ptr<TfImageChooser> FFirstPictureChooser, FSecondPictureChooser;
+    std::unique_ptr<TfEffectSettings> FEffectSettings;
     QPixmap FDropArrow;
     // The frames just generated in the effect editor.
     TSpot FWorkSpot;

@@ -9,7 +9,9 @@
 #include <QActionGroup>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QFileIconProvider>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QListView>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -19,9 +21,39 @@
 #include <QVBoxLayout>
 
 namespace {
+// The program's own pictures for folders and for the kinds of file the explorers list.
+class TExplorerIcons : public QAbstractFileIconProvider
+{
+public:
+    TExplorerIcons()
+        : m_folder(ResourceIcon("folder")), m_file(ResourceIcon("file")), m_picture(ResourceIcon("file_picture")),
+          m_flash(ResourceIcon("file_flash")), m_movie(ResourceIcon("file_movie"))
+    {
+    }
+    QIcon icon(IconType type) const override { return type == File ? m_file : m_folder; }
+    QIcon icon(const QFileInfo &info) const override
+    {
+        if (info.isDir())
+            return m_folder;
+        const QString suffix = info.suffix().toLower();
+        if (suffix == QLatin1String("swf"))
+            return m_flash;
+        if (suffix == QLatin1String("avi"))
+            return m_movie;
+        if (QImageReader::supportedImageFormats().contains(suffix.toLatin1()))
+            return m_picture;
+        return m_file;
+    }
+
+private:
+    QIcon m_folder, m_file, m_picture, m_flash, m_movie;
+};
+
 QFileSystemModel *FileModel(QObject *parent, QDir::Filters filters)
 {
+    static TExplorerIcons icons;
     auto *model = new QFileSystemModel(parent);
+    model->setIconProvider(&icons);
     model->setReadOnly(true);
     model->setFilter(filters | QDir::NoDotAndDotDot);
     model->setRootPath(QDir::rootPath());

@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <limits>
 
 #include <jpeglib.h>
 
@@ -39,8 +40,10 @@ void SetUpErrors(jpeg_decompress_struct &info, TJpegError &error)
 
 int ScaledSide(int side, int numerator) { return int((int64_t(side) * numerator + 7) / 8); }
 
+// More than any scale gives: the whole picture.
+constexpr int Whole = std::numeric_limits<int>::max();
+
 // No object with a destructor may live in this frame: a libjpeg error leaves it by longjmp.
-// minWidth and minHeight of 0 decode the whole picture.
 bool Decode(const uint8_t *data, size_t size, int minWidth, int minHeight, TBitmap24 &out)
 {
     jpeg_decompress_struct info;
@@ -99,7 +102,7 @@ bool ReadHeader(const uint8_t *data, size_t size, int &width, int &height)
 
 bool ReadJpeg(const uint8_t *data, size_t size, TBitmap24 &target)
 {
-    return ReadJpegScaled(data, size, 0, 0, target);
+    return ReadJpegScaled(data, size, Whole, Whole, target);
 }
 
 bool ReadJpegScaled(const uint8_t *data, size_t size, int minWidth, int minHeight, TBitmap24 &target)

@@ -211,7 +211,7 @@ TEST(JpegScale, SmallestScaleThatStillFills)
     };
     for (const TCase c : {TCase{4000, 3000, 400, 300, 1}, TCase{4000, 3000, 501, 300, 2},
                           TCase{4000, 3000, 500, 376, 2}, TCase{4000, 3000, 3500, 2000, 7},
-                          TCase{4000, 3000, 3501, 2000, 8}, TCase{100, 50, 400, 300, 8}, TCase{9, 9, 2, 2, 2},
+                          TCase{4000, 3000, 3501, 2000, 8}, TCase{100, 50, 400, 300, 8}, TCase{9, 9, 3, 3, 2},
                           TCase{4000, 3000, 0, 0, 1}})
         EXPECT_EQ(JpegScaleFor(c.width, c.height, c.minWidth, c.minHeight), c.numerator)
             << c.width << "x" << c.height << " for " << c.minWidth << "x" << c.minHeight;

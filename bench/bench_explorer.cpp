@@ -31,7 +31,10 @@ constexpr int Pictures = 20;
 constexpr int Width = 4000, Height = 3000;
 constexpr int Runs = 3;
 
-double Seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
+double Seconds(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e9;
+}
 
 // libjpeg alone: the picture in memory decoded at the scale into 24-bit rows. The pictures are
 // sound, so libjpeg's default error handling does.
@@ -41,7 +44,8 @@ bool DecodeAtScale(const QByteArray &jpeg, int numerator, std::vector<uint8_t> &
     jpeg_error_mgr error;
     info.err = jpeg_std_error(&error);
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(jpeg.constData()), (unsigned long)jpeg.size());
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(jpeg.constData()),
+                 (unsigned long)jpeg.size());
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_BGR;
     info.scale_num = unsigned(numerator);
@@ -70,8 +74,9 @@ struct TBench
     TBench()
     {
         dm.StartAborted = true;
-        made = RunFfmpeg({"-f", "lavfi", "-i", QStringLiteral("testsrc2=s=%1x%2:r=1").arg(Width).arg(Height),
-                          "-frames:v", QString::number(Pictures), "-q:v", "3", dir.filePath("picture%02d.jpg")});
+        made =
+            RunFfmpeg({"-f", "lavfi", "-i", QStringLiteral("testsrc2=s=%1x%2:r=1").arg(Width).arg(Height),
+                       "-frames:v", QString::number(Pictures), "-q:v", "3", dir.filePath("picture%02d.jpg")});
         for (int i = 1; made && i <= Pictures; ++i) {
             paths.push_back(dir.filePath(QStringLiteral("picture%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
             QFile file(paths.back());
@@ -133,10 +138,11 @@ void BM_StepThroughPictures(benchmark::State &state)
         state.SetIterationTime(sum);
         ReportRatio(state, sum / Pictures, floorSum / Pictures, "Libjpeg");
         state.counters["worst_ratio"] = worst;
-        std::printf("%d pictures of %dx%d shown at %dx%d (scale %d/8): preview %.2f ms, libjpeg %.2f ms a picture, "
-                    "ratio %.2f, worst picture %.2f\n",
-                    Pictures, Width, Height, shown.width(), shown.height(), numerator, sum / Pictures * 1e3,
-                    floorSum / Pictures * 1e3, sum / floorSum, worst);
+        std::printf(
+            "%d pictures of %dx%d shown at %dx%d (scale %d/8): preview %.2f ms, libjpeg %.2f ms a picture, "
+            "ratio %.2f, worst picture %.2f\n",
+            Pictures, Width, Height, shown.width(), shown.height(), numerator, sum / Pictures * 1e3,
+            floorSum / Pictures * 1e3, sum / floorSum, worst);
     }
 }
 } // namespace

@@ -87,7 +87,8 @@ bool LoadPreviewPicture(TBitmap24 &target, const QString &path, QSize fitInto, Q
         const bool loaded = WithJpegFile(path, [&](const uint8_t *data, size_t size) {
             if (!ReadJpegSize(data, size, width, height))
                 return false;
-            const QSize shown = QSize(width, height).scaled(fitInto.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio);
+            const QSize shown =
+                QSize(width, height).scaled(fitInto.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio);
             return ReadJpegScaled(data, size, shown.width(), shown.height(), target);
         });
         if (loaded) {

@@ -38,7 +38,10 @@ void SetUpErrors(jpeg_decompress_struct &info, TJpegError &error)
     error.manager.output_message = OutputMessage;
 }
 
-int ScaledSide(int side, int numerator) { return int((int64_t(side) * numerator + 7) / 8); }
+int ScaledSide(int side, int numerator)
+{
+    return int((int64_t(side) * numerator + 7) / 8);
+}
 
 // More than any scale gives: the whole picture.
 constexpr int Whole = std::numeric_limits<int>::max();
@@ -62,7 +65,8 @@ bool Decode(const uint8_t *data, size_t size, int minWidth, int minHeight, TBitm
         return false;
     }
     info.out_color_space = JCS_EXT_BGR;
-    info.scale_num = unsigned(JpegScaleFor(int(info.image_width), int(info.image_height), minWidth, minHeight));
+    info.scale_num =
+        unsigned(JpegScaleFor(int(info.image_width), int(info.image_height), minWidth, minHeight));
     info.scale_denom = 8;
     jpeg_start_decompress(&info);
     if (info.output_components != 3 || !out.Resize(int(info.output_width), int(info.output_height))) {

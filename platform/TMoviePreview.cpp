@@ -102,7 +102,8 @@ TMoviePreview::~TMoviePreview()
 int TMoviePreview::Open(const QString &path, QSize size)
 {
     const int opening = ++m_lastOpening;
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, opening, path, size] { w->Open(opening, path, size); });
+    QMetaObject::invokeMethod(m_worker,
+                              [w = m_worker, opening, path, size] { w->Open(opening, path, size); });
     return opening;
 }
 

@@ -10,7 +10,10 @@
 #include <algorithm>
 
 namespace {
-uint8_t Clamped(int position) { return uint8_t(std::clamp(position, 0, PickerSide - 1)); }
+uint8_t Clamped(int position)
+{
+    return uint8_t(std::clamp(position, 0, PickerSide - 1));
+}
 } // namespace
 
 TPickerBox::TPickerBox(TfCommonColorSelector *picker, bool strip, QWidget *parent)

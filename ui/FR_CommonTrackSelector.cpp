@@ -42,7 +42,10 @@ void TfCommonTrackSelector::SetRange(int minimum, int maximum, int position)
     tbValue->setValue(position);
 }
 
-int TfCommonTrackSelector::Position() const { return tbValue->value(); }
+int TfCommonTrackSelector::Position() const
+{
+    return tbValue->value();
+}
 
 void TfCommonTrackSelector::ConnectDelay(std::function<void(int position)> onMove)
 {

@@ -22,7 +22,8 @@ constexpr int GroupExtraHeight = 20;
 
 QString CaptionOf(const TEffectSetting &setting)
 {
-    return setting.Caption >= 0 && setting.Caption < LngMessageCount ? LngMessages[setting.Caption] : QString();
+    return setting.Caption >= 0 && setting.Caption < LngMessageCount ? LngMessages[setting.Caption]
+                                                                     : QString();
 }
 
 // At least the frame and room for a caption; more where the style or the caption's length needs it.
@@ -68,7 +69,10 @@ TfEffectSettings::TfEffectSettings(QWidget *parent) : QWidget(parent)
     layout->addWidget(fpPanel, 1);
 }
 
-TfEffectSettings::~TfEffectSettings() { Clear(); }
+TfEffectSettings::~TfEffectSettings()
+{
+    Clear();
+}
 
 void TfEffectSettings::Clear()
 {
@@ -99,7 +103,9 @@ void TfEffectSettings::Build(TEffectSettings &settings)
         m_flow->addWidget(group);
         group->show();
         setting.Editor = frame;
-        static_cast<TCommonSelector *>(frame)->OnChange = [this](QWidget *sender) { SelectorChanged(sender); };
+        static_cast<TCommonSelector *>(frame)->OnChange = [this](QWidget *sender) {
+            SelectorChanged(sender);
+        };
     }
     ApplyLanguage();
 }

@@ -55,10 +55,14 @@ QString TPathLine::ShownText() const
 {
     if (m_path.isEmpty())
         return windowTitle();
-    return fontMetrics().elidedText(QDir::toNativeSeparators(m_path), Qt::ElideMiddle, contentsRect().width() - 8);
+    return fontMetrics().elidedText(QDir::toNativeSeparators(m_path), Qt::ElideMiddle,
+                                    contentsRect().width() - 8);
 }
 
-QSize TPathLine::sizeHint() const { return {160, fontMetrics().height() + 8}; }
+QSize TPathLine::sizeHint() const
+{
+    return {160, fontMetrics().height() + 8};
+}
 
 void TPathLine::paintEvent(QPaintEvent *event)
 {
@@ -117,7 +121,8 @@ TfImageChooser::TfImageChooser(QWidget *parent) : QWidget(parent)
     m_color->SetSelected(0x955901);
     connect(m_color, &TColorBox::Changed, this, &TfImageChooser::ColorChanged);
 
-    m_fillBackground = new QAction(ResourceIcon("fill_color"), QStringLiteral("Fill with background color"), this);
+    m_fillBackground =
+        new QAction(ResourceIcon("fill_color"), QStringLiteral("Fill with background color"), this);
     m_fillBackground->setObjectName(QStringLiteral("acFillBackground"));
     connect(m_fillBackground, &QAction::triggered, this, &TfImageChooser::FillWithBackground);
     m_swap = new QAction(ResourceIcon("swap_pictures"), QStringLiteral("Replace pictures"), this);
@@ -153,9 +158,15 @@ void TfImageChooser::ApplyLanguage()
     RefreshColorBoxStyle(m_color);
 }
 
-uint32_t TfImageChooser::BackColor() const { return m_color->Selected(); }
+uint32_t TfImageChooser::BackColor() const
+{
+    return m_color->Selected();
+}
 
-void TfImageChooser::SetSwapVisible(bool visible) { m_swap->setVisible(visible); }
+void TfImageChooser::SetSwapVisible(bool visible)
+{
+    m_swap->setVisible(visible);
+}
 
 void TfImageChooser::SetBackgroundFillAvailable(bool available)
 {

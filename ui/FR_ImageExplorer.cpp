@@ -68,7 +68,10 @@ int TfImageExplorer::Placement() const
     return checked ? checked->data().toInt() : TilePlacement;
 }
 
-uint32_t TfImageExplorer::BackColor() const { return m_color->Selected(); }
+uint32_t TfImageExplorer::BackColor() const
+{
+    return m_color->Selected();
+}
 
 void TfImageExplorer::GetSelectedFiles(QStringList &files) const
 {

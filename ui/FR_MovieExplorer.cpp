@@ -30,7 +30,10 @@ TfMovieExplorer::TfMovieExplorer(QWidget *parent) : TfPreviewExplorer("fMovieExp
     connect(&m_preview, &TMoviePreview::FrameReady, this, &TfMovieExplorer::ShowFrame);
 }
 
-QString TfMovieExplorer::InfoText() const { return m_info->text(); }
+QString TfMovieExplorer::InfoText() const
+{
+    return m_info->text();
+}
 
 void TfMovieExplorer::FileChosen(const QString &path)
 {
@@ -67,7 +70,10 @@ void TfMovieExplorer::ShowFrame(int opening, const QImage &frame)
         m_view->SetPicture(std::move(picture));
 }
 
-void TfMovieExplorer::StopPreview() { m_preview.Stop(); }
+void TfMovieExplorer::StopPreview()
+{
+    m_preview.Stop();
+}
 
 bool TfMovieExplorer::eventFilter(QObject *watched, QEvent *event)
 {

@@ -36,9 +36,15 @@ TfSWFExplorer::TfSWFExplorer(QWidget *parent) : TfPreviewExplorer("fSWFExplorer"
 
 TfSWFExplorer::~TfSWFExplorer() = default;
 
-uint32_t TfSWFExplorer::BackColor() const { return m_color->Selected(); }
+uint32_t TfSWFExplorer::BackColor() const
+{
+    return m_color->Selected();
+}
 
-QString TfSWFExplorer::InfoText() const { return m_info->text(); }
+QString TfSWFExplorer::InfoText() const
+{
+    return m_info->text();
+}
 
 void TfSWFExplorer::FileChosen(const QString &path)
 {

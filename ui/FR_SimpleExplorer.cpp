@@ -8,8 +8,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QFileIconProvider>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QListView>
@@ -26,8 +26,9 @@ class TExplorerIcons : public QAbstractFileIconProvider
 {
 public:
     TExplorerIcons()
-        : m_folder(ResourceIcon("folder")), m_file(ResourceIcon("file")), m_picture(ResourceIcon("file_picture")),
-          m_flash(ResourceIcon("file_flash")), m_movie(ResourceIcon("file_movie"))
+        : m_folder(ResourceIcon("folder")), m_file(ResourceIcon("file")),
+          m_picture(ResourceIcon("file_picture")), m_flash(ResourceIcon("file_flash")),
+          m_movie(ResourceIcon("file_movie"))
     {
     }
     QIcon icon(IconType type) const override { return type == File ? m_file : m_folder; }
@@ -162,11 +163,13 @@ TfSimpleExplorer::TfSimpleExplorer(const char *name, QStringList extensions, QWi
     m_details->setSortingEnabled(false);
     // One selection serves every view style.
     m_details->setSelectionModel(m_list->selectionModel());
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_list), static_cast<QAbstractItemView *>(m_details)}) {
+    for (QAbstractItemView *view :
+         {static_cast<QAbstractItemView *>(m_list), static_cast<QAbstractItemView *>(m_details)}) {
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         connect(view, &QAbstractItemView::doubleClicked, this, &TfSimpleExplorer::ListDoubleClicked);
     }
-    connect(Selection(), &QItemSelectionModel::selectionChanged, this, &TfSimpleExplorer::ListSelectionChanged);
+    connect(Selection(), &QItemSelectionModel::selectionChanged, this,
+            &TfSimpleExplorer::ListSelectionChanged);
     connect(Selection(), &QItemSelectionModel::currentChanged, this, &TfSimpleExplorer::ListSelectionChanged);
     m_views = new QStackedWidget;
     m_views->setObjectName(QStringLiteral("pFiles"));
@@ -251,7 +254,10 @@ void TfSimpleExplorer::ShowFolder(const QString &folder)
     m_details->setRootIndex(root);
 }
 
-QItemSelectionModel *TfSimpleExplorer::Selection() const { return m_list->selectionModel(); }
+QItemSelectionModel *TfSimpleExplorer::Selection() const
+{
+    return m_list->selectionModel();
+}
 
 QAbstractItemView *TfSimpleExplorer::ActiveView() const
 {

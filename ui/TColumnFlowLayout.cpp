@@ -10,7 +10,10 @@ TColumnFlowLayout::~TColumnFlowLayout()
         delete item;
 }
 
-void TColumnFlowLayout::addItem(QLayoutItem *item) { m_items.append(item); }
+void TColumnFlowLayout::addItem(QLayoutItem *item)
+{
+    m_items.append(item);
+}
 
 QLayoutItem *TColumnFlowLayout::itemAt(int index) const
 {

@@ -31,7 +31,8 @@ void TColorBox::Picked(int index)
         const QColor chosen = QColorDialog::getColor(own, this);
         // A cancelled dialog keeps the own colour as it was.
         if (chosen.isValid()) {
-            m_ownColor = uint32_t(chosen.red()) | uint32_t(chosen.green()) << 8 | uint32_t(chosen.blue()) << 16;
+            m_ownColor =
+                uint32_t(chosen.red()) | uint32_t(chosen.green()) << 8 | uint32_t(chosen.blue()) << 16;
             RebuildNames();
         }
     }

@@ -209,10 +209,10 @@ TEST(JpegScale, SmallestScaleThatStillFills)
     {
         int width, height, minWidth, minHeight, numerator;
     };
-    for (const TCase c : {TCase{4000, 3000, 400, 300, 1}, TCase{4000, 3000, 501, 300, 2},
-                          TCase{4000, 3000, 500, 376, 2}, TCase{4000, 3000, 3500, 2000, 7},
-                          TCase{4000, 3000, 3501, 2000, 8}, TCase{100, 50, 400, 300, 8}, TCase{9, 9, 3, 3, 2},
-                          TCase{4000, 3000, 0, 0, 1}})
+    for (const TCase c :
+         {TCase{4000, 3000, 400, 300, 1}, TCase{4000, 3000, 501, 300, 2}, TCase{4000, 3000, 500, 376, 2},
+          TCase{4000, 3000, 3500, 2000, 7}, TCase{4000, 3000, 3501, 2000, 8}, TCase{100, 50, 400, 300, 8},
+          TCase{9, 9, 3, 3, 2}, TCase{4000, 3000, 0, 0, 1}})
         EXPECT_EQ(JpegScaleFor(c.width, c.height, c.minWidth, c.minHeight), c.numerator)
             << c.width << "x" << c.height << " for " << c.minWidth << "x" << c.minHeight;
 }
@@ -242,8 +242,8 @@ TEST_F(PictureLoader, PreviewDecodesAtTheScaleItShows)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     TBitmap24 whole;
-    ASSERT_TRUE(ReadJpegScaled(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()), 800,
-                               400, whole));
+    ASSERT_TRUE(ReadJpegScaled(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()),
+                               800, 400, whole));
     EXPECT_EQ(whole, target);
 
     // Other kinds load whole; what does not load leaves nothing and no size.
@@ -251,9 +251,12 @@ TEST_F(PictureLoader, PreviewDecodesAtTheScaleItShows)
     EXPECT_EQ(size, QSize(2, 2));
     EXPECT_EQ(preview.Width(), 2);
     size = QSize(7, 7);
-    for (const auto &[name, bytes] : std::vector<std::pair<QString, QByteArray>>{
-             {"cut.jpg", Encode(img, "jpeg").left(600)}, {"garbage.jpg", QByteArray(64, 'x')}, {"x.txt", "x"}}) {
-        EXPECT_FALSE(LoadPreviewPicture(preview, Write(name, bytes), QSize(200, 200), size)) << name.toStdString();
+    for (const auto &[name, bytes] :
+         std::vector<std::pair<QString, QByteArray>>{{"cut.jpg", Encode(img, "jpeg").left(600)},
+                                                     {"garbage.jpg", QByteArray(64, 'x')},
+                                                     {"x.txt", "x"}}) {
+        EXPECT_FALSE(LoadPreviewPicture(preview, Write(name, bytes), QSize(200, 200), size))
+            << name.toStdString();
         EXPECT_TRUE(preview.IsEmpty());
         EXPECT_EQ(size, QSize(7, 7));
     }

@@ -47,8 +47,9 @@ TEST(ColorPicker, StripAndSquarePictures)
         int row;
         QRgb color;
     };
-    for (const TRow r : {TRow{0, qRgb(255, 0, 0)}, TRow{42, qRgb(255, 0, 255)}, TRow{85, qRgb(0, 0, 128)},
-                         TRow{127, qRgb(0, 255, 255)}, TRow{170, qRgb(0, 128, 0)}, TRow{212, qRgb(255, 255, 0)}})
+    for (const TRow r :
+         {TRow{0, qRgb(255, 0, 0)}, TRow{42, qRgb(255, 0, 255)}, TRow{85, qRgb(0, 0, 128)},
+          TRow{127, qRgb(0, 255, 255)}, TRow{170, qRgb(0, 128, 0)}, TRow{212, qRgb(255, 255, 0)}})
         EXPECT_EQ(strip.pixel(10, r.row) & 0xFFFFFF, r.color & 0xFFFFFF) << r.row;
     EXPECT_EQ(strip.pixel(19, 255) & 0xFF0000, 0xFF0000u) << "the last row is painted too";
 
@@ -71,11 +72,12 @@ TEST(EffectSettingsRules, ChoiceListsStartOnTheStoredValueOrTheFirstItem)
         std::optional<int32_t> stored;
     };
     const std::vector<int32_t> offered{8, 4, 2, 1};
-    for (const TCase &c : {TCase{offered, std::nullopt, 0, 8}, TCase{offered, 2, 2, 2},
-                           // After the display size changed: the first item replaces a value not offered.
-                           TCase{offered, 5, 0, 8}, TCase{std::vector<int32_t>{}, std::nullopt, -1, 0},
-                           TCase{std::vector<int32_t>{}, 5, -1, 5}, TCase{std::nullopt, std::nullopt, -1, std::nullopt},
-                           TCase{std::nullopt, 3, -1, 3}}) {
+    for (const TCase &c :
+         {TCase{offered, std::nullopt, 0, 8}, TCase{offered, 2, 2, 2},
+          // After the display size changed: the first item replaces a value not offered.
+          TCase{offered, 5, 0, 8}, TCase{std::vector<int32_t>{}, std::nullopt, -1, 0},
+          TCase{std::vector<int32_t>{}, 5, -1, 5}, TCase{std::nullopt, std::nullopt, -1, std::nullopt},
+          TCase{std::nullopt, 3, -1, 3}}) {
         TEffectSetting setting;
         setting.Kind = estChoice;
         setting.Options = c.options;
@@ -94,11 +96,11 @@ TEST(EffectSettingsRules, SlidersStartWithinTheirRange)
         std::optional<int32_t> value;
         TSliderStart start;
     };
-    for (const TCase &c : {TCase{std::vector<int32_t>{0, 32, 100}, std::nullopt, {0, 100, 32}},
-                           TCase{std::vector<int32_t>{0, 32, 100}, 70, {0, 100, 70}},
-                           TCase{std::vector<int32_t>{0, 32, 100}, 170, {0, 100, 100}},
-                           TCase{std::vector<int32_t>{10, 5}, 50, {0, 100, 0}},
-                           TCase{std::nullopt, 50, {0, 100, 0}}}) {
+    for (const TCase &c :
+         {TCase{std::vector<int32_t>{0, 32, 100}, std::nullopt, {0, 100, 32}},
+          TCase{std::vector<int32_t>{0, 32, 100}, 70, {0, 100, 70}},
+          TCase{std::vector<int32_t>{0, 32, 100}, 170, {0, 100, 100}},
+          TCase{std::vector<int32_t>{10, 5}, 50, {0, 100, 0}}, TCase{std::nullopt, 50, {0, 100, 0}}}) {
         TEffectSetting setting;
         setting.Kind = estSlider;
         setting.Options = c.options;
@@ -163,7 +165,8 @@ TEST_F(EffectSettingsTest, BuildsOneGroupPerSettingAndStoresTheStartingValues)
     EXPECT_EQ(stripes["StripesV"].Value, 4);
     EXPECT_EQ(stripes["TextPlacement"].Value, 0);
     EXPECT_EQ(stripes["StripesH"].Editor, across);
-    EXPECT_EQ(panel.NeededHeight(), Child<QLabel>(panel, "Label1")->sizeHint().height() + groups[2]->height());
+    EXPECT_EQ(panel.NeededHeight(),
+              Child<QLabel>(panel, "Label1")->sizeHint().height() + groups[2]->height());
     EXPECT_TRUE(reports.empty()) << "building reports nothing";
     SaveScreenshot(&panel, "effect_settings_stripes");
 

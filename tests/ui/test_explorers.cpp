@@ -16,9 +16,9 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileSystemModel>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
@@ -291,15 +291,17 @@ TEST_F(ExplorerTest, ViewStylesPreviewPlaceAndTabs)
         const char *view;
         QListView::ViewMode mode;
     };
-    for (const TCase c : {TCase{"acIcons", "lvFiles", QListView::IconMode},
-                          TCase{"acSmallIcons", "lvFiles", QListView::ListMode},
-                          TCase{"acList", "lvFiles", QListView::ListMode}, TCase{"acDetails", "lvDetails", {}}}) {
+    for (const TCase c :
+         {TCase{"acIcons", "lvFiles", QListView::IconMode},
+          TCase{"acSmallIcons", "lvFiles", QListView::ListMode},
+          TCase{"acList", "lvFiles", QListView::ListMode}, TCase{"acDetails", "lvDetails", {}}}) {
         Child<QAction>(explorer, c.action)->trigger();
         EXPECT_EQ(views->currentWidget()->objectName(), c.view) << c.action;
         if (views->currentWidget() == list)
             EXPECT_EQ(list->viewMode(), c.mode) << c.action;
     }
-    EXPECT_EQ(Child<QTreeView>(explorer, "lvDetails")->model()->headerData(0, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(Child<QTreeView>(explorer, "lvDetails")->model()->headerData(0, Qt::Horizontal).toString(),
+              "Name");
     Click(explorer, "a.png");
     EXPECT_FALSE(explorer.FileName().isEmpty());
 
@@ -366,7 +368,8 @@ protected:
         s_dir = new QTemporaryDir;
         for (const auto &[name, source] : {std::pair{"first.avi", "testsrc2=s=160x90:r=25:d=2"},
                                            std::pair{"second.avi", "testsrc=s=96x64:r=10:d=3"}})
-            s_made = RunFfmpeg({"-f", "lavfi", "-i", source, "-c:v", "mpeg4", s_dir->filePath(name)}) && s_made;
+            s_made =
+                RunFfmpeg({"-f", "lavfi", "-i", source, "-c:v", "mpeg4", s_dir->filePath(name)}) && s_made;
     }
     static void TearDownTestSuite() { delete s_dir; }
     void SetUp() override { ASSERT_TRUE(s_made) << "ffmpeg could not write the test movies"; }
@@ -387,8 +390,9 @@ TEST_F(MovieExplorerTest, ASecondMovieClosesTheFirstBeforeItOpens)
     explorer.show();
     QStringList reports;
     const TMoviePreview &preview = explorer.Preview();
-    QObject::connect(&preview, &TMoviePreview::Opened, &explorer,
-                     [&](int opening, bool ok) { reports << QStringLiteral("open %1 %2").arg(opening).arg(ok); });
+    QObject::connect(&preview, &TMoviePreview::Opened, &explorer, [&](int opening, bool ok) {
+        reports << QStringLiteral("open %1 %2").arg(opening).arg(ok);
+    });
     QObject::connect(&preview, &TMoviePreview::Closed, &explorer,
                      [&](int opening) { reports << QStringLiteral("close %1").arg(opening); });
     Open(explorer, s_dir->path(), {"first.avi", "second.avi"});
@@ -404,8 +408,9 @@ TEST_F(MovieExplorerTest, ASecondMovieClosesTheFirstBeforeItOpens)
     Click(explorer, "second.avi");
     EXPECT_EQ(changes, 2);
     ASSERT_TRUE(SpinUntil([&] { return explorer.DeviceNumber() != 0 && explorer.DeviceNumber() != first; }));
-    EXPECT_EQ(reports, QStringList({QStringLiteral("open %1 1").arg(first), QStringLiteral("close %1").arg(first),
-                                    QStringLiteral("open %1 1").arg(explorer.DeviceNumber())}));
+    EXPECT_EQ(reports,
+              QStringList({QStringLiteral("open %1 1").arg(first), QStringLiteral("close %1").arg(first),
+                           QStringLiteral("open %1 1").arg(explorer.DeviceNumber())}));
     EXPECT_EQ(explorer.InfoText(), MovieInfoText(3000, 30));
     EXPECT_EQ(explorer.FileName(), s_dir->filePath("second.avi"));
 }

@@ -124,8 +124,8 @@ TEST_F(ImageChooserTest, EveryChangeReportsOnce)
         const char *button;
         int placement;
     };
-    for (const TCase c : {TCase{"btnFill", 0}, TCase{"btnFit", 1}, TCase{"btnStretch", 2}, TCase{"btnTile", 3},
-                          TCase{"btnCenter", 4}}) {
+    for (const TCase c : {TCase{"btnFill", 0}, TCase{"btnFit", 1}, TCase{"btnStretch", 2},
+                          TCase{"btnTile", 3}, TCase{"btnCenter", 4}}) {
         const int before = changes;
         Click(c.button);
         EXPECT_EQ(chooser.Placement(), c.placement) << c.button;

@@ -6,7 +6,10 @@
 #include <array>
 
 namespace {
-QRgb Rgb(uint32_t color) { return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+QRgb Rgb(uint32_t color)
+{
+    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
 
 uint32_t ColorOf(float r, float g, float b)
 {
@@ -28,13 +31,16 @@ constexpr std::array<TBand, 6> Bands = {{{0, 0x0000FF, 0xFF00FF},
                                          {212, 0x00FFFF, 0x0000FF}}};
 } // namespace
 
-int PickerHue(uint8_t huePosition) { return (255 - huePosition) * 359 / 255; }
+int PickerHue(uint8_t huePosition)
+{
+    return (255 - huePosition) * 359 / 255;
+}
 
 uint32_t PickerColor(const TPickerPositions &positions)
 {
     float r = 0, g = 0, b = 0;
-    HSVToRGB(float(PickerHue(positions.Hue)), positions.Saturation / 255.0f, (255 - positions.Value) / 255.0f, r,
-             g, b);
+    HSVToRGB(float(PickerHue(positions.Hue)), positions.Saturation / 255.0f, (255 - positions.Value) / 255.0f,
+             r, g, b);
     return ColorOf(r, g, b);
 }
 

@@ -297,8 +297,9 @@ TEST_F(ExplorerTest, ViewStylesPreviewPlaceAndTabs)
           TCase{"acList", "lvFiles", QListView::ListMode}, TCase{"acDetails", "lvDetails", {}}}) {
         Child<QAction>(explorer, c.action)->trigger();
         EXPECT_EQ(views->currentWidget()->objectName(), c.view) << c.action;
-        if (views->currentWidget() == list)
+        if (views->currentWidget() == list) {
             EXPECT_EQ(list->viewMode(), c.mode) << c.action;
+        }
     }
     EXPECT_EQ(Child<QTreeView>(explorer, "lvDetails")->model()->headerData(0, Qt::Horizontal).toString(),
               "Name");

@@ -47,7 +47,9 @@ int ScaledSide(int side, int numerator)
 constexpr int Whole = std::numeric_limits<int>::max();
 
 // No object with a destructor may live in this frame: a libjpeg error leaves it by longjmp.
-bool Decode(const uint8_t *data, size_t size, int minWidth, int minHeight, TBitmap24 &out)
+// Without a target only the header is read, for its size.
+bool Decode(const uint8_t *data, size_t size, int minWidth, int minHeight, TBitmap24 *out, int *width,
+            int *height)
 {
     jpeg_decompress_struct info;
     TJpegError error;
@@ -58,8 +60,17 @@ bool Decode(const uint8_t *data, size_t size, int minWidth, int minHeight, TBitm
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
-        info.image_width > JDIMENSION(TBitmap24::MaxSide) ||
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    if (!out) {
+        *width = int(info.image_width);
+        *height = int(info.image_height);
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
+    if (info.image_width > JDIMENSION(TBitmap24::MaxSide) ||
         info.image_height > JDIMENSION(TBitmap24::MaxSide)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -69,38 +80,17 @@ bool Decode(const uint8_t *data, size_t size, int minWidth, int minHeight, TBitm
         unsigned(JpegScaleFor(int(info.image_width), int(info.image_height), minWidth, minHeight));
     info.scale_denom = 8;
     jpeg_start_decompress(&info);
-    if (info.output_components != 3 || !out.Resize(int(info.output_width), int(info.output_height))) {
+    if (info.output_components != 3 || !out->Resize(int(info.output_width), int(info.output_height))) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out.Row(int(info.output_scanline));
+        JSAMPROW row = out->Row(int(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;
-}
-
-// Same frame rule as Decode.
-bool ReadHeader(const uint8_t *data, size_t size, int &width, int &height)
-{
-    jpeg_decompress_struct info;
-    TJpegError error;
-    SetUpErrors(info, error);
-    if (setjmp(error.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    const bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
-    if (read) {
-        width = int(info.image_width);
-        height = int(info.image_height);
-    }
-    jpeg_destroy_decompress(&info);
-    return read;
 }
 } // namespace
 
@@ -112,7 +102,7 @@ bool ReadJpeg(const uint8_t *data, size_t size, TBitmap24 &target)
 bool ReadJpegScaled(const uint8_t *data, size_t size, int minWidth, int minHeight, TBitmap24 &target)
 {
     TBitmap24 decoded;
-    if (!data || size == 0 || !Decode(data, size, minWidth, minHeight, decoded))
+    if (!data || size == 0 || !Decode(data, size, minWidth, minHeight, &decoded, nullptr, nullptr))
         return false;
     target = std::move(decoded);
     return true;
@@ -130,5 +120,5 @@ bool ReadJpegSize(const uint8_t *data, size_t size, int &width, int &height)
 {
     if (!data || size == 0)
         return false;
-    return ReadHeader(data, size, width, height);
+    return Decode(data, size, 0, 0, nullptr, &width, &height);
 }

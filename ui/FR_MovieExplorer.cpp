@@ -5,25 +5,16 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <limits>
 
 TfMovieExplorer::TfMovieExplorer(QWidget *parent) : TfPreviewExplorer("fMovieExplorer", {".avi"}, parent)
 {
-    m_view = new TPictureView(PreviewPanel());
-    m_view->setObjectName(QStringLiteral("pMovie"));
+    m_view = AddPreviewWithInfoLine("pMovie", m_info);
     m_view->setAutoFillBackground(true);
     QPalette black = m_view->palette();
     black.setColor(QPalette::Window, Qt::black);
     m_view->setPalette(black);
     m_view->installEventFilter(this);
-    m_info = new QLabel(PreviewPanel());
-    m_info->setObjectName(QStringLiteral("lbInfo"));
-    m_info->setAlignment(Qt::AlignCenter);
-    auto *layout = new QVBoxLayout(PreviewPanel());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view, 1);
-    layout->addWidget(m_info);
 
     connect(&m_preview, &TMoviePreview::Opened, this, &TfMovieExplorer::Opened);
     connect(&m_preview, &TMoviePreview::Closed, this, &TfMovieExplorer::Closed);

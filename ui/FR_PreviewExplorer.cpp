@@ -1,13 +1,16 @@
 #include "ui/FR_PreviewExplorer.h"
 
+#include "ui/TPictureView.h"
 #include "ui/Uicons.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QLabel>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 TfPreviewExplorer::TfPreviewExplorer(const char *name, QStringList extensions, QWidget *parent)
     : TfSimpleExplorer(name, std::move(extensions), parent), m_preview(new QWidget)
@@ -32,6 +35,20 @@ TfPreviewExplorer::TfPreviewExplorer(const char *name, QStringList extensions, Q
     connect(m_previewBottom, &QAction::triggered, this, [this] { SetPreviewAtBottom(true); });
     connect(m_previewRight, &QAction::triggered, this, [this] { SetPreviewAtBottom(false); });
     SetSettingsTabVisible(false);
+}
+
+TPictureView *TfPreviewExplorer::AddPreviewWithInfoLine(const char *viewName, QLabel *&infoLine)
+{
+    auto *view = new TPictureView(m_preview);
+    view->setObjectName(QString::fromLatin1(viewName));
+    infoLine = new QLabel(m_preview);
+    infoLine->setObjectName(QStringLiteral("lbInfo"));
+    infoLine->setAlignment(Qt::AlignCenter);
+    auto *layout = new QVBoxLayout(m_preview);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view, 1);
+    layout->addWidget(infoLine);
+    return view;
 }
 
 void TfPreviewExplorer::SetSettingsTabVisible(bool visible)

@@ -4,6 +4,9 @@
 
 #include "ui/FR_SimpleExplorer.h"
 
+class QLabel;
+class TPictureView;
+
 class TfPreviewExplorer : public TfSimpleExplorer
 {
     Q_OBJECT
@@ -18,6 +21,8 @@ protected:
     TfPreviewExplorer(const char *name, QStringList extensions, QWidget *parent);
     // The panel the derived explorer lays its preview out in.
     QWidget *PreviewPanel() const { return m_preview; }
+    // Fills the panel with a picture view of the name above an information line ("lbInfo").
+    TPictureView *AddPreviewWithInfoLine(const char *viewName, QLabel *&infoLine);
     virtual void PreviewMoved(bool bottom) { Q_UNUSED(bottom); }
     void showEvent(QShowEvent *event) override;
 

@@ -9,7 +9,6 @@
 
 #include <QLabel>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int MsgSwfInfoFailure = 240;
@@ -17,15 +16,7 @@ constexpr int MsgSwfInfoFailure = 240;
 
 TfSWFExplorer::TfSWFExplorer(QWidget *parent) : TfPreviewExplorer("fSWFExplorer", {".swf"}, parent)
 {
-    m_view = new TPictureView(PreviewPanel());
-    m_view->setObjectName(QStringLiteral("pFlash"));
-    m_info = new QLabel(PreviewPanel());
-    m_info->setObjectName(QStringLiteral("lbInfo"));
-    m_info->setAlignment(Qt::AlignCenter);
-    auto *layout = new QVBoxLayout(PreviewPanel());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view, 1);
-    layout->addWidget(m_info);
+    m_view = AddPreviewWithInfoLine("pFlash", m_info);
 
     ToolBar()->addSeparator();
     m_color = new TColorBox(ToolBar());

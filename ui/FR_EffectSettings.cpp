@@ -67,6 +67,7 @@ TfEffectSettings::TfEffectSettings(QWidget *parent) : QWidget(parent)
     layout->setSpacing(0);
     layout->addWidget(Label1);
     layout->addWidget(fpPanel, 1);
+    ApplyLanguage();
 }
 
 TfEffectSettings::~TfEffectSettings()

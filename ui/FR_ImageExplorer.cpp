@@ -60,6 +60,7 @@ TfImageExplorer::TfImageExplorer(QWidget *parent)
     addAction(m_selectAll);
     connect(m_selectAll, &QAction::triggered, this, &TfImageExplorer::SelectAll);
     SetMultiSelect(false);
+    ApplyLanguage();
 }
 
 int TfImageExplorer::Placement() const

@@ -19,6 +19,7 @@ TfMovieExplorer::TfMovieExplorer(QWidget *parent) : TfPreviewExplorer("fMovieExp
     connect(&m_preview, &TMoviePreview::Opened, this, &TfMovieExplorer::Opened);
     connect(&m_preview, &TMoviePreview::Closed, this, &TfMovieExplorer::Closed);
     connect(&m_preview, &TMoviePreview::FrameReady, this, &TfMovieExplorer::ShowFrame);
+    ApplyLanguage();
 }
 
 QString TfMovieExplorer::InfoText() const

@@ -23,6 +23,7 @@ TfSWFExplorer::TfSWFExplorer(QWidget *parent) : TfPreviewExplorer("fSWFExplorer"
     m_color->setObjectName(QStringLiteral("cbBackColor"));
     m_color->SetSelected(0);
     ToolBar()->addWidget(m_color);
+    ApplyLanguage();
 }
 
 TfSWFExplorer::~TfSWFExplorer() = default;

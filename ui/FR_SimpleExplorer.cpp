@@ -154,7 +154,6 @@ TfSimpleExplorer::TfSimpleExplorer(const char *name, QStringList extensions, QWi
     m_list->setModel(m_filter);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setWrapping(true);
-    m_list->setUniformItemSizes(true);
     m_details = new QTreeView;
     m_details->setObjectName(QStringLiteral("lvDetails"));
     m_details->setModel(m_filter);

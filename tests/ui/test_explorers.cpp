@@ -358,6 +358,15 @@ TEST_F(ExplorerTest, FlashInformationLineAndAnUnreadableHeader)
     EXPECT_TRUE(explorer.InfoText().isEmpty()) << "the counts of the file before are gone";
     EXPECT_EQ(explorer.FileName(), bad);
     EXPECT_EQ(changes, 2);
+
+    Click(explorer, "good.swf");
+    dm.AppSettings.LanguageCode = "FR";
+    ASSERT_TRUE(dm.SetLanguage());
+    explorer.ApplyLanguage();
+    explorer.SetSettingsTabVisible(true);
+    EXPECT_EQ(Child<QTabWidget>(explorer, "pcExplorer")->tabText(0), "Explorateur");
+    EXPECT_EQ(Child<QAction>(explorer, "acDetails")->toolTip(), QString::fromUtf8("Détails"));
+    SaveScreenshot(&explorer, "swf_explorer_FR");
 }
 
 namespace {

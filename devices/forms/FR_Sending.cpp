@@ -3,10 +3,12 @@
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
 #include "core/Utcomposition.h"
+#include "core/forms/Uformactions.h"
 #include "core/forms/Ulistviewhelpers.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
 #include "devices/Udevicecodes.h"
+#include "devices/Usendingconsole.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -58,6 +60,7 @@ QProgressBar *MakeBar(QWidget *parent, const char *name)
     return bar;
 }
 
+// Tool buttons, so that Start and Stop can take turns on one button.
 QToolButton *MakeButton(QWidget *parent, const char *name, QAction *action)
 {
     auto *button = new QToolButton(parent);
@@ -77,22 +80,6 @@ void SetButtonAction(QToolButton *button, QAction *action)
     if (QAction *old = button->defaultAction(); old && old != action)
         button->removeAction(old);
     button->setDefaultAction(action);
-}
-
-QAction *MakeAction(QObject *parent, const char *name, const QString &caption = QString())
-{
-    auto *action = new QAction(caption, parent);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
-QString DottedAddress(uint32_t ipv4)
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(ipv4 >> 24)
-        .arg((ipv4 >> 16) & 0xFF)
-        .arg((ipv4 >> 8) & 0xFF)
-        .arg(ipv4 & 0xFF);
 }
 } // namespace
 
@@ -355,11 +342,8 @@ void TfSending::AddConsoleLine(const QString &text, const int &kind)
     line.replace(QStringLiteral("\r\n"), QStringLiteral("; "));
     line.replace(QLatin1Char('\n'), QStringLiteral("; "));
     line.replace(QLatin1Char('\r'), QStringLiteral("; "));
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
     auto *item = new QTreeWidgetItem(lvConsole);
-    item->setText(0, locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                         locale.toString(now.time(), QLocale::LongFormat));
+    item->setText(0, ConsoleTimeText(QDateTime::currentDateTime(), QLocale::system()));
     item->setText(1, line);
     // Wider date and time formats than the usual one would be cut off.
     const int timeWidth = lvConsole->fontMetrics().horizontalAdvance(item->text(0)) + lvConsole->iconSize().width() +
@@ -405,10 +389,9 @@ QProgressBar *TfSending::Bar(uint8_t bar) const
 
 void TfSending::Checking(uint32_t, uint16_t) { AddConsoleLine(LngMessages[182], ckInfo); }
 
-void TfSending::Connecting(uint32_t ipv4, uint16_t port)
+void TfSending::Connecting(uint32_t ipv4, uint16_t port, QString hostName)
 {
-    AddConsoleLine(LngMessages[196] + QLatin1Char(' ') + DottedAddress(ipv4) + QLatin1Char(':') + QString::number(port),
-                   ckNormal);
+    AddConsoleLine(LngMessages[196] + QLatin1Char(' ') + ConsoleAddressText(ipv4, port, hostName), ckNormal);
 }
 
 void TfSending::Reply(uint8_t code) { ShowReplyCode(code); }
@@ -464,3 +447,5 @@ void TfSending::Exception(QString text) { AddConsoleLine(LngMessages[27] + QStri
 void TfSending::Retry(int attempt, int secondsLeft) { AddConsoleLine(FormatMessage(75, attempt, secondsLeft), ckError); }
 
 void TfSending::SpotSent(QString spotName) { AddConsoleLine(LngMessages[201] + QStringLiteral(": ") + spotName, ckSuccess); }
+
+void TfSending::Problem(int message, QStringList texts) { AddConsoleLine(FormatMessageTexts(message, texts), ckError); }

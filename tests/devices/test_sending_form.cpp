@@ -4,7 +4,9 @@
 #include "tests/devices/SenderTestHelpers.h"
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TEventLoop.h"
+#include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TRecordingPresenter.h"
+#include "tests/support/TScreenshot.h"
 #include "tests/support/TUploadFixture.h"
 
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProgressBar>
+#include <QTimeZone>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -25,11 +28,6 @@ namespace {
 
 constexpr int Across = 2, Down = 1; // boards
 constexpr int Pixels = Across * 16 * Down * 8;
-
-template <typename T> T *Child(QWidget &form, const char *name)
-{
-    return form.findChild<T *>(QString::fromLatin1(name));
-}
 
 void Spin(int ms)
 {
@@ -130,6 +128,26 @@ TEST_F(SendingFormTest, UploadsToTwoTickedDisplaysAndFollowsEveryReport)
     // Start stored the ticks and saved them.
     EXPECT_TRUE(QFile::exists(DM->DisplaysFileName()));
     EXPECT_TRUE(presenter.Messages().empty());
+}
+
+TEST_F(SendingFormTest, ADisplayThatCannotBeSentToIsNamedWithTheReason)
+{
+    TDisplaySimulator simA, simB;
+    TPX5Display broken = Display(simA, "A");
+    broken.Boards[1].Port = 8;
+    DM->Displays = {broken, Display(simB, "B")};
+    auto form = Upload();
+    Child<QAction>(*form, "acStart")->trigger();
+    ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }));
+
+    const QStringList console = ConsoleTexts(*form);
+    EXPECT_TRUE(console.contains("Module 2 of the display's list is connected to port 9; the controller has ports 1 to 8"))
+        << console.join('\n').toStdString();
+    EXPECT_EQ(simA.State().Connections, 0);
+    EXPECT_EQ(simB.State().Spots.size(), 2u);
+    EXPECT_EQ(console.last(), "Sending failed");
+    Child<QTreeWidget>(*form, "lvConsole")->scrollToTop();
+    SaveScreenshot(form.get(), "sending_refused_display");
 }
 
 TEST_F(SendingFormTest, SendsOnlyToListedTickedDisplays)
@@ -301,6 +319,11 @@ TEST_F(SendingFormTest, ConsoleRowsAndReplyCodes)
     EXPECT_EQ(error->foreground(1).color(), QColor(Qt::red));
     EXPECT_FALSE(console->topLevelItem(1)->data(0, Qt::UserRole).isValid());
     EXPECT_FALSE(error->icon(0).isNull());
+    // The locale's long time format would add the time zone's name.
+    const QString zone = QTimeZone::systemTimeZone().abbreviation(QDateTime::currentDateTime());
+    if (!zone.isEmpty()) {
+        EXPECT_FALSE(error->text(0).contains(zone)) << error->text(0).toStdString();
+    }
 
     Child<QAction>(form, "acCopyToClipboard")->trigger();
     const QString copied = QGuiApplication::clipboard()->text();

@@ -17,7 +17,8 @@ TEST(HelpWindow, TopicsByFormAndLanguage)
                          Case{"fCompoSetting", "FR", "Paramètres de la composition"},
                          Case{"fCompoSetting", "PL", "Ustawienia kompozycji"},
                          Case{"fDisplayAdresses", "EN", "Addressing"}, Case{"fDisplayAdresses", "FR", "Adressage"},
-                         Case{"fDisplayAdresses", "PL", "Adresowanie"}, Case{"fDisplayList", "PL", "Lista wyświetlaczy"},
+                         Case{"fDisplayAdresses", "PL", "Adresowanie"}, Case{"fDisplayAdresses", "IT", "Indirizzamento"},
+                         Case{"fDisplayList", "PL", "Lista wyświetlaczy"},
                          // Topics the program does not hold in that language empty the text.
                          Case{"fDisplayList", "EN", ""}, Case{"fCompoSetting", "IT", ""}, Case{"fMain", "EN", ""}}) {
         // Each case starts from a filled text, so an empty one is the topic's doing.

@@ -9,8 +9,10 @@
 #include "devices/forms/FR_DisplaysKindAndSize.h"
 #include "devices/forms/FR_Sending.h"
 #include "platform/Usystemlanguage.h"
+#include "ui/FR_About.h"
 #include "ui/FR_EffectSettings.h"
 #include "ui/FR_ImageChooser.h"
+#include "ui/FR_Preview.h"
 #include "ui/FR_Question.h"
 #include "ui/TMainStatusBar.h"
 #include "ui/TWorkModeBar.h"
@@ -18,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -38,6 +41,8 @@
 
 namespace {
 const QString Section = QStringLiteral("fMain");
+constexpr int MsgProgram = 0;
+constexpr int MsgRights = 1;
 constexpr int MsgError = 172;
 constexpr int MsgParametersCaption = 206;
 constexpr int MsgSetParameters = 207;
@@ -59,9 +64,12 @@ QPixmap DropArrow()
 TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner)
 {
     setObjectName(QStringLiteral("fMain"));
+    // The system's own face at 8 points, set before the components so that they are made in it.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     BuildMainComponents(this, *this);
     setMinimumSize(1024, 768);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     SetActionHandler(acEdit, &TfMain::acEditExecute);
     SetActionHandler(acPreview, &TfMain::acPreviewExecute);
@@ -71,6 +79,7 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
         connect(mode, &QAction::triggered, this, [this, mode] { acModeAutoExecute(mode); });
         m_actionStates.SetHandled(mode->objectName());
     }
+    SetActionHandler(acAbout, &TfMain::acAboutExecute);
     SetActionHandler(acHelp, &TfMain::acHelpExecute);
     SetActionHandler(acOpenConfFolder, &TfMain::acOpenConfFolderExecute);
     SetActionHandler(acClose, &TfMain::acCloseExecute);
@@ -79,6 +88,8 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     // Every wheel turn in the window comes here first.
     qApp->installEventFilter(this);
 
+    FPreview = std::make_unique<TfPreview>(this);
+    FEditorPreview = std::make_unique<TfPreview>(this);
     FSending = std::make_unique<TfSending>(this, nullptr, dcComposition);
     connect(FSending.get(), &TfSending::SendingChanged, this, &TfMain::UpdateActionStates);
     FFirstPictureChooser = std::make_unique<TfImageChooser>();
@@ -133,8 +144,8 @@ bool TfMain::RunFirstRunSetup()
 {
     TFirstRunSteps steps;
     steps.AskToSetUp = [] {
-        return TfQuestion::Ask(LngMessages[MsgSetParameters], LngMessages[MsgParametersRequired], false, nullptr,
-                               LngMessages[MsgParametersCaption]);
+        return TfQuestion::Ask(LngMessages[MsgSetParameters], LngMessages[MsgParametersRequired], false,
+                               nullptr, LngMessages[MsgParametersCaption]);
     };
     steps.ChooseDisplay = [this]() -> std::optional<TDisplayChoice> {
         TfDisplaysKindAndSize dialog(this, true);
@@ -152,6 +163,9 @@ bool TfMain::RunFirstRunSetup()
 
 void TfMain::DockPages()
 {
+    tbPreview->layout()->addWidget(FPreview.get());
+    FEditorPreview->SetPlayerVisible(false);
+    static_cast<QBoxLayout *>(pEditor->layout())->addWidget(FEditorPreview.get(), 1);
     // Docked, the sending window is a page and translates itself.
     FSending->setParent(tbSending, Qt::Widget);
     MarkSelfTranslating(FSending.get());
@@ -187,7 +201,10 @@ void TfMain::SetActionCondition(QAction *action, bool holds)
     action->setEnabled(m_actionStates.Enabled(action->objectName()));
 }
 
-bool TfMain::IsSending() const { return FSending && FSending->IsSending(); }
+bool TfMain::IsSending() const
+{
+    return FSending && FSending->IsSending();
+}
 
 void TfMain::UpdateActionStates()
 {
@@ -242,12 +259,28 @@ void TfMain::SwitchWorkMode(eMainWorkMode mode)
     }
     ShowWorkModeView(change.View);
     CheckWorkMode(mode);
+    if (mode == eMainWorkMode::Preview) {
+        FPreview->SetSpot(&DM->Composition, lvSpots->indexOfTopLevelItem(lvSpots->selectedItems().first()));
+        FPreview->Play();
+    }
 }
 
-void TfMain::acEditExecute() { SwitchWorkMode(eMainWorkMode::Edit); }
-void TfMain::acPreviewExecute() { SwitchWorkMode(eMainWorkMode::Preview); }
-void TfMain::acSendExecute() { SwitchWorkMode(eMainWorkMode::Send); }
-void TfMain::acInstantExecute() { SwitchWorkMode(eMainWorkMode::Instant); }
+void TfMain::acEditExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Edit);
+}
+void TfMain::acPreviewExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Preview);
+}
+void TfMain::acSendExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Send);
+}
+void TfMain::acInstantExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Instant);
+}
 
 void TfMain::acModeAutoExecute(QAction *mode)
 {
@@ -257,7 +290,10 @@ void TfMain::acModeAutoExecute(QAction *mode)
     RefreshSpotList();
 }
 
-void TfMain::btnCompoModeClick() { pmCompoMode->popup(btnCompoMode->mapToGlobal(btnCompoMode->rect().bottomLeft())); }
+void TfMain::btnCompoModeClick()
+{
+    pmCompoMode->popup(btnCompoMode->mapToGlobal(btnCompoMode->rect().bottomLeft()));
+}
 
 void TfMain::UpdateStatusTexts()
 {
@@ -275,7 +311,10 @@ void TfMain::UpdateStatusTexts()
     }
 }
 
-void TfMain::UpdateStatusPanelWidths() { sbMain->UpdatePanelWidths(); }
+void TfMain::UpdateStatusPanelWidths()
+{
+    sbMain->UpdatePanelWidths();
+}
 
 void TfMain::UpdateSpotListIcon()
 {
@@ -322,12 +361,21 @@ void TfMain::LanguageMenuClick(QAction *item)
     DM->AppSettings.LanguageCode = lang->Code;
     DM->SetLanguage();
     TranslateControl(DM->LanguageChanger, this, Section);
+    FPreview->ApplyLanguage();
+    FEditorPreview->ApplyLanguage();
     FFirstPictureChooser->ApplyLanguage();
     FSecondPictureChooser->ApplyLanguage();
     FEffectSettings->ApplyLanguage();
     FSending->ApplyLanguage();
     UpdateStatusTexts();
     RefreshSpotList();
+}
+
+void TfMain::acAboutExecute()
+{
+    TFAbout about(this, QString(), LngMessages[MsgRights], DM->AppVersion,
+                  QString::fromLatin1(Identity::ApplicationTitle), LngMessages[MsgProgram]);
+    about.exec();
 }
 
 void TfMain::acHelpExecute()
@@ -343,9 +391,15 @@ void TfMain::acHelpExecute()
     ShowErrorMessage(LngMessages[MsgError]);
 }
 
-void TfMain::acOpenConfFolderExecute() { ShellOpen(DM->AppDataDir); }
+void TfMain::acOpenConfFolderExecute()
+{
+    ShellOpen(DM->AppDataDir);
+}
 
-void TfMain::acCloseExecute() { close(); }
+void TfMain::acCloseExecute()
+{
+    close();
+}
 
 void TfMain::closeEvent(QCloseEvent *event)
 {

@@ -23,6 +23,7 @@
 
 class TfEffectSettings;
 class TfImageChooser;
+class TfPreview;
 class TfSending;
 
 class TfMain : public QMainWindow, protected TMainComponents
@@ -81,6 +82,8 @@ private:
     void DockPages();
     bool RouteWheel(QWidget *target, int delta);
 
+    std::unique_ptr<TfPreview> FPreview;
+    std::unique_ptr<TfPreview> FEditorPreview;
     std::unique_ptr<TfSending> FSending;
     // The pictures of two-picture effects, and the settings of the chosen effect.
     std::unique_ptr<TfImageChooser> FFirstPictureChooser, FSecondPictureChooser;

@@ -35,14 +35,17 @@ void ReportFileError(int message, const QString &fileName, const QString &detail
 }
 } // namespace
 
-TDM::TDM(QObject *parent) : QObject(parent)
+TDM::TDM(QObject *parent)
+    : QObject(parent), OpenPictureDialog([] {
+          auto dialog = std::make_unique<QFileDialog>();
+          dialog->setFileMode(QFileDialog::ExistingFile);
+          dialog->setNameFilter(QStringLiteral("*.bmp *.jpg *.jpeg *.gif *.png *.ico"));
+          return dialog;
+      }),
+      HelpWindow([this] { return std::make_unique<TfHelp>(AppSettings, LanguageChanger); })
 {
     DM = this;
-    OpenPictureDialog = std::make_unique<QFileDialog>();
-    OpenPictureDialog->setFileMode(QFileDialog::ExistingFile);
-    OpenPictureDialog->setNameFilter(QStringLiteral("*.bmp *.jpg *.jpeg *.gif *.png *.ico"));
 
-    HelpWindow = std::make_unique<TfHelp>(AppSettings, LanguageChanger);
     StartAborted = false;
     // Every message of the start speaks a language: the stored one, else English.
     LoadStartLanguage();
@@ -61,7 +64,6 @@ TDM::TDM(QObject *parent) : QObject(parent)
         il16x16.SetIcon(4 + i, DiscIcon(consoleColors[i], il16x16.Size()));
     LoadImageListPictures(il24x24Std, QStringLiteral("il24x24Std"));
     LoadImageListPictures(il64x32, QStringLiteral("il64x32"));
-    FillDisabledImages(il64x32, il64x32Disabled);
     Generator->SetDisplayGeometry(nullptr);
     // The addressing tables are constant and need no building.
     AppDataDir = EnsureFolder(SettingsFolderPath(AppVersion));
@@ -115,6 +117,9 @@ bool TDM::SetLanguage() { return LoadLanguageCode(AppSettings.LanguageCode); }
 
 bool TDM::LoadLanguageCode(const QString &code)
 {
+    // The start loads the stored language before the main window asks for it again.
+    if (!code.isEmpty() && code.compare(LanguageChanger.LoadedCode(), Qt::CaseInsensitive) == 0)
+        return true;
     if (!LanguageChanger.LoadLanguage(code))
         return false;
     // These two carry the minimum frame time from now on.

@@ -49,7 +49,7 @@ protected:
     // Clicks the path line and picks the file in the picture dialog that it opens.
     void Pick(const QString &path)
     {
-        QFileDialog *dialog = dm.OpenPictureDialog.get();
+        QFileDialog *dialog = &*dm.OpenPictureDialog;
         dialog->setOption(QFileDialog::DontUseNativeDialog);
         // Chosen while the dialog is hidden, as its line of the file name takes it only then.
         dialog->selectFile(path);

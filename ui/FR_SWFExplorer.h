@@ -5,10 +5,12 @@
 #include "ui/FR_PreviewExplorer.h"
 
 #include <QTimer>
+#include <memory>
 
 class QLabel;
 class TColorBox;
 class TPictureView;
+class TSwfPlayer;
 
 class TfSWFExplorer : public TfPreviewExplorer
 {
@@ -22,13 +24,22 @@ public:
     uint32_t BackColor() const;
     TColorBox *ColorBox() const { return m_color; }
     QString InfoText() const;
+    // The Flash file shown, for those who look at its frames.
+    const TSwfPlayer &Player() const { return *m_player; }
     void ApplyLanguage() override;
 
 protected:
     void FileChosen(const QString &path) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void PlayTimerTimer();
+    // The player's frame at the size of the preview, on the background colour.
+    void ShowFrame();
+
     QString m_fileName;
+    std::unique_ptr<TSwfPlayer> m_player;
+    QTimer PlayTimer{this};
     TPictureView *m_view;
     QLabel *m_info;
     TColorBox *m_color;

@@ -2,8 +2,11 @@
 
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
+#include "core/forms/Ulistviewhelpers.h"
+#include "platform/swf/TSwfPlayer.h"
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TEventLoop.h"
+#include "tests/support/TFfmpegSwf.h"
 #include "tests/support/TFfmpegTool.h"
 #include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TRecordingPresenter.h"
@@ -28,6 +31,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -367,6 +371,52 @@ TEST_F(ExplorerTest, FlashInformationLineAndAnUnreadableHeader)
     EXPECT_EQ(Child<QTabWidget>(explorer, "pcExplorer")->tabText(0), "Explorateur");
     EXPECT_EQ(Child<QAction>(explorer, "acDetails")->toolTip(), QString::fromUtf8("Détails"));
     SaveScreenshot(&explorer, "swf_explorer_FR");
+}
+
+TEST_F(ExplorerTest, FlashPreviewPlaysInALoopOnTheChosenBackground)
+{
+    const QString path = dir.filePath("pattern.swf");
+    ASSERT_TRUE(MakeFfmpegSwf(path, 256, 64, 12, 10)) << "ffmpeg could not write the Flash file";
+    TfSWFExplorer explorer;
+    explorer.resize(900, 360);
+    explorer.show();
+    auto *color = Child<TColorBox>(explorer, "cbBackColor");
+    const int red = color->findText(LngMessages[12]);
+    color->setCurrentIndex(red);
+    emit color->activated(red);
+    ASSERT_EQ(explorer.BackColor(), 0x0000FFu) << "pure red, as the program writes colours";
+    Open(explorer, dir.path(), {"pattern.swf"});
+    Click(explorer, "pattern.swf");
+    EXPECT_EQ(explorer.InfoText(), "Time: 0:01:0200,frames: 12 (10 FPS)");
+    EXPECT_TRUE(presenter.Messages().empty());
+
+    auto *timer = Child<QTimer>(explorer, "PlayTimer");
+    ASSERT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 100);
+    const auto *view = Child<TPictureView>(explorer, "pFlash");
+    // The stage is wider than the panel: the colour fills the room above and below it, as red.
+    const TBitmap24 first = view->Picture();
+    ASSERT_EQ(first.Width(), view->width());
+    EXPECT_EQ(first.Pixel(first.Width() / 2, 1), 0x0000FFu);
+    EXPECT_NE(first.Pixel(first.Width() / 2, first.Height() / 2), 0x0000FFu);
+    SaveScreenshot(&explorer, "swf_explorer");
+    for (int frame = 1; frame <= 12; ++frame) {
+        QMetaObject::invokeMethod(timer, "timeout");
+        EXPECT_EQ(explorer.Player().CurrentFrame(), frame % 12);
+    }
+    EXPECT_EQ(view->Picture(), first) << "after the last frame the first again";
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_NE(view->Picture(), first);
+
+    // A file cut short keeps its header: it plays what could be read, and says so.
+    QFile whole(path);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    WriteBytes(dir.filePath("cut.swf"), bytes.left(bytes.size() / 2));
+    ASSERT_TRUE(SpinUntil([&] { return Entry(explorer, "cut.swf").isValid(); }));
+    Click(explorer, "cut.swf");
+    EXPECT_EQ(MessageTexts(presenter), QStringList{LngMessages[325]});
+    EXPECT_EQ(explorer.InfoText(), "Time: 0:01:0200,frames: 12 (10 FPS)");
 }
 
 namespace {

@@ -2,10 +2,12 @@
 // every page built and translated) beside the start of a bare main window with one label, both in
 // the same benchmark run.
 //
-// ColdStart runs each in a fresh process of this program, from main() to the painted window, as
-// the operator meets them; WarmStart builds both again and again in one process, which leaves out
-// what the first window of a process pays once (the fonts, the style, the platform) and so shows
-// what the program's own start costs, phase by phase.
+// FirstWindowThenStart shows the bare window as the first window of a fresh process and then
+// starts the program in that process: the bare window pays what any first window of a process
+// pays (the fonts, the style, the platform), the program what its own start adds. ColdStart runs
+// each in a fresh process of its own, from main() to the painted window, as the operator meets
+// them. WarmStart builds both again and again in one process and shows the program's own start
+// phase by phase.
 
 #include "BenchFloor.h"
 
@@ -98,13 +100,27 @@ double ProcessCpuSeconds()
 }
 
 // One start in this process, timed from main(), printed for the parent: the time that passed and
-// the processor time that the process (all its threads) took.
+// the processor time that the process (all its threads) took. "pair" shows the bare window first,
+// as the first window of the process, and then starts the program in the same process; it prints
+// the two windows' times.
 int RunChild(const char *kind, int argc, char **argv, const QElapsedTimer &sinceMain, double cpuAtMain)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TVX Pixmere 5"));
-    const bool bare = std::strcmp(kind, "bare") == 0;
-    if (bare)
+    if (std::strcmp(kind, "pair") == 0) {
+        QElapsedTimer wall;
+        wall.start();
+        const double cpu = ProcessCpuSeconds();
+        BareWindowSeconds();
+        const double bareWall = double(wall.nsecsElapsed()) / 1e9, bareCpu = ProcessCpuSeconds() - cpu;
+        wall.restart();
+        const double cpu2 = ProcessCpuSeconds();
+        ProgramStartSeconds();
+        std::printf("%.9f %.9f %.9f %.9f\n", bareWall, bareCpu, double(wall.nsecsElapsed()) / 1e9,
+                    ProcessCpuSeconds() - cpu2);
+        return 0;
+    }
+    if (std::strcmp(kind, "bare") == 0)
         BareWindowSeconds();
     else
         ProgramStartSeconds();
@@ -115,34 +131,60 @@ int RunChild(const char *kind, int argc, char **argv, const QElapsedTimer &since
 struct TChildTimes
 {
     double Wall = 1e9, Cpu = 1e9;
+    void Keep(double wall, double cpu)
+    {
+        Wall = std::min(Wall, wall);
+        Cpu = std::min(Cpu, cpu);
+    }
 };
 
-void RunChildOnce(const char *kind, TChildTimes &best)
+QList<double> RunChildOnce(const char *kind)
 {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
                 {QString::fromLatin1(ChildOption) + QLatin1String(kind)});
     if (!child.waitForFinished(60000) || child.exitCode() != 0)
         qFatal("the %s start failed: %s", kind, child.readAllStandardError().constData());
-    const QList<QByteArray> times = child.readAllStandardOutput().trimmed().split(' ');
-    best.Wall = std::min(best.Wall, times.value(0).toDouble());
-    best.Cpu = std::min(best.Cpu, times.value(1).toDouble());
+    QList<double> times;
+    for (const QByteArray &t : child.readAllStandardOutput().trimmed().split(' '))
+        times << t.toDouble();
+    return times;
 }
 
 // The best of the runs: other work on the machine only ever adds to a start. The ratio is taken
 // of the processor time, which a busy machine does not stretch; the time that passed is shown
 // beside it.
-void BM_ColdStart(benchmark::State &state)
+void Report(benchmark::State &state, const TChildTimes &program, const TChildTimes &bare)
 {
-    TChildTimes program, bare;
-    for (auto _ : state) {
-        RunChildOnce("bare", bare);
-        RunChildOnce("program", program);
-    }
     state.counters["bare_window_wall_ms"] = bare.Wall * 1e3;
     state.counters["wall_ms"] = program.Wall * 1e3;
     state.counters["wall_ratio"] = program.Wall / bare.Wall;
     ReportRatio(state, program.Cpu, bare.Cpu, "bare_window");
+}
+
+// In a fresh process, the bare window as its first window, then the program's start.
+void BM_FirstWindowThenStart(benchmark::State &state)
+{
+    TChildTimes program, bare;
+    for (auto _ : state) {
+        const QList<double> t = RunChildOnce("pair");
+        bare.Keep(t.value(0), t.value(1));
+        program.Keep(t.value(2), t.value(3));
+    }
+    Report(state, program, bare);
+}
+
+// Each in a fresh process of its own, from main() on.
+void BM_ColdStart(benchmark::State &state)
+{
+    TChildTimes program, bare;
+    for (auto _ : state) {
+        const QList<double> b = RunChildOnce("bare");
+        bare.Keep(b.value(0), b.value(1));
+        const QList<double> p = RunChildOnce("program");
+        program.Keep(p.value(0), p.value(1));
+    }
+    Report(state, program, bare);
 }
 
 void BM_WarmStart(benchmark::State &state)
@@ -179,6 +221,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TVX Pixmere 5"));
     WriteSettings();
+    benchmark::RegisterBenchmark("FirstWindowThenStartToShownMainWindow", BM_FirstWindowThenStart)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
     benchmark::RegisterBenchmark("ColdStartToShownMainWindow", BM_ColdStart)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);

@@ -9,8 +9,8 @@
 #include <QString>
 
 // The kind is chosen by the lower-cased extension of options.Path; the target is emptied first
-// and stays empty on any failure (unknown extension, unreadable or damaged file, a picture
-// larger than TBitmap24::MaxSide a side).
+// and stays empty on any failure (unknown extension, unreadable or damaged file, a picture that
+// declares more than TBitmap24::MaxSide a side or TBitmap24::MaxPicturePixels in all).
 bool LoadPicture(TBitmap24 &target, const TEffectImageOptions &options);
 // A picture for a preview that shows it within fitInto, proportions kept: a JPEG picture is
 // decoded at the smallest scale that still fills that (see ReadJpegScaled), other kinds whole.

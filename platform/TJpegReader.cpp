@@ -70,8 +70,7 @@ bool Decode(const uint8_t *data, size_t size, int minWidth, int minHeight, TBitm
         jpeg_destroy_decompress(&info);
         return true;
     }
-    if (info.image_width > JDIMENSION(TBitmap24::MaxSide) ||
-        info.image_height > JDIMENSION(TBitmap24::MaxSide)) {
+    if (!TBitmap24::PictureSizeAllowed(int64_t(info.image_width), int64_t(info.image_height))) {
         jpeg_destroy_decompress(&info);
         return false;
     }

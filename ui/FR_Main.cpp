@@ -15,8 +15,11 @@
 #include "ui/FR_Preview.h"
 #include "ui/FR_Question.h"
 #include "ui/TMainStatusBar.h"
+#include "ui/TSpotListView.h"
 #include "ui/TWorkModeBar.h"
+#include "ui/logic/Uframesstrip.h"
 #include "ui/logic/Umainstart.h"
+#include "ui/uTTDragObject.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,6 +98,8 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     FFirstPictureChooser = std::make_unique<TfImageChooser>();
     FSecondPictureChooser = std::make_unique<TfImageChooser>();
     FEffectSettings = std::make_unique<TfEffectSettings>();
+    SetUpSpotList();
+    SetUpFramesStrip();
 
     setWindowTitle(QString::fromLatin1(Identity::ApplicationTitle));
     acOpenConfFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F12));
@@ -112,6 +117,8 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
         return;
 
     DockPages();
+    UpdateFramesPanelHeight();
+    FCellWidth = FrameCellWidthFor(DM->Composition.Size.PixelWidth, FrameCellWidth());
     pcMain->setCurrentWidget(tbEdtAndPrv);
     pcTwoImages->setCurrentIndex(0);
     pcEffAndPrev->setCurrentWidget(tbEffects);
@@ -132,10 +139,13 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
 
 TfMain::~TfMain()
 {
+    m_destroying = true;
     // The language list outlives the window; its items are the window's.
     for (TLangData &lang : DM->LanguageChanger.Languages) {
-        delete lang.MenuItem;
-        lang.MenuItem = nullptr;
+        if (lang.MenuItem && lang.MenuItem->parent() == mLanguage) {
+            delete lang.MenuItem;
+            lang.MenuItem = nullptr;
+        }
     }
     FWorkSpot.Frames.clear();
 }

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,8 +100,12 @@ private:
             else if (auto *a = qobject_cast<QAction *>(obj))
                 a->setToolTip(value);
         }
-        if (Find(QLatin1Char('f') + name, value) && obj->property("filter").isValid())
-            obj->setProperty("filter", ConvertFileFilter(value));
+        if (Find(QLatin1Char('f') + name, value)) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(obj))
+                dialog->setNameFilters(ConvertFileFilter(value).split(QStringLiteral(";;")));
+            else if (obj->property("filter").isValid())
+                obj->setProperty("filter", ConvertFileFilter(value));
+        }
         ApplyColumns(obj, name);
         ApplyItems(obj, name);
         if (auto *le = qobject_cast<TLabeledEdit *>(obj)) {
@@ -161,7 +166,9 @@ private:
     void ApplyItems(QObject *obj, const QString &name) const
     {
         QString value;
-        if (auto *combo = qobject_cast<QComboBox *>(obj)) {
+        // Only a plain combo box: a derived one (a colour box) fills its items itself.
+        if (obj->metaObject() == &QComboBox::staticMetaObject) {
+            auto *combo = static_cast<QComboBox *>(obj);
             // Rewriting the items keeps the selection and fires no change signal.
             const QSignalBlocker blocker(combo);
             const int selected = combo->currentIndex();

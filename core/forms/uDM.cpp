@@ -25,6 +25,7 @@ namespace {
 constexpr int MsgReadError = 37;
 constexpr int MsgWriteError = 38;
 constexpr int MsgDataError = 28;
+constexpr int MsgKeptAs = 317;
 const QString ConfigFile = QStringLiteral("config.xml");
 const QString DisplaysFile = QStringLiteral("displays.xml");
 const QString StartLanguage = QStringLiteral("EN");
@@ -42,7 +43,7 @@ TDM::TDM(QObject *parent)
           dialog->setNameFilter(QStringLiteral("*.bmp *.jpg *.jpeg *.gif *.png *.ico"));
           return dialog;
       }),
-      HelpWindow([this] { return std::make_unique<TfHelp>(AppSettings, LanguageChanger); })
+      HelpWindow([this] { return std::make_unique<TfHelp>(LanguageChanger); })
 {
     DM = this;
 
@@ -113,7 +114,14 @@ void TDM::FillLanguages()
     LanguageChanger.Languages.push_back({QStringLiteral("IT"), QStringLiteral("Italiano"), 27, nullptr});
 }
 
-bool TDM::SetLanguage() { return LoadLanguageCode(AppSettings.LanguageCode); }
+bool TDM::SetLanguage()
+{
+    const bool loaded = LoadLanguageCode(AppSettings.LanguageCode);
+    // The settings keep the language in effect, so a code that did not load is not kept.
+    if (!LanguageChanger.LoadedCode().isEmpty())
+        AppSettings.LanguageCode = LanguageChanger.LoadedCode();
+    return loaded;
+}
 
 bool TDM::LoadLanguageCode(const QString &code)
 {
@@ -192,7 +200,15 @@ bool TDM::LoadDisplays(const QString &fileName, std::vector<TPX5Display> *list)
             return false;
         }
     }
-    ReadDisplayList(doc, list ? *list : Displays);
+    const size_t skipped = ReadDisplayList(doc, list ? *list : Displays);
+    // The next save writes only what was read; the file as it was stays beside it.
+    if (skipped > 0 && fileName.isEmpty()) {
+        const QString kept = KeepCopyOfFile(DisplaysFileName());
+        if (!kept.isEmpty())
+            ShowErrorMessage(FormatMessageTexts(MsgKeptAs, {kept}));
+        else
+            ReportFileError(MsgWriteError, DisplaysFileName() + QStringLiteral(".damaged"), QString());
+    }
     return true;
 }
 

@@ -65,7 +65,8 @@ public:
     // first missing or unfit file is reported and ends the loading, and the start goes on.
     void LoadSpecialFrameFonts(const QString &folder = QString());
     void FillLanguages();
-    // Loads the language of the settings; false leaves the current language in place.
+    // Loads the language of the settings; false leaves the current language in place. The
+    // settings then hold the code of the language in effect (LanguageChanger.LoadedCode()).
     bool SetLanguage();
 
     // An empty fileName is displays.xml in the settings folder, no list the data module's.

@@ -388,6 +388,14 @@ TEST_F(MainWindowTest, WorkModesSwitchPagesOnlyWhenTheyCan)
     // Clicking the checked mode again keeps it checked.
     Action("acEdit")->trigger();
     EXPECT_EQ(CheckedModes(), QStringList{"acEdit"});
+
+    // The effect editor page holds the work modes until it is left.
+    auto *pages = Child<QStackedWidget>("pcMain");
+    pages->setCurrentWidget(Child<QWidget>("tbEditor"));
+    EXPECT_FALSE(Action("acPreview")->isEnabled());
+    EXPECT_TRUE(Action("acModeWeek")->isEnabled());
+    pages->setCurrentWidget(Child<QWidget>("tbEdtAndPrv"));
+    EXPECT_TRUE(Action("acPreview")->isEnabled());
 }
 
 TEST_F(MainWindowTest, CompositionModeSetsTheButtonTheSpotListPictureAndTheSettings)
@@ -446,7 +454,7 @@ TEST_F(MainWindowTest, ActionsWithoutTheirHandlerStayDisabledAndTheRulesKnowEver
     for (const char *enabled :
          {"acEdit", "acPreview", "acSend", "acInstant", "acModeAuto", "acHelp", "acClose"})
         EXPECT_TRUE(Action(enabled)->isEnabled()) << enabled;
-    for (const char *waiting : {"acNew", "acOpen", "acSave", "acDisplays", "acCompoSettings", "acAddSpot",
+    for (const char *waiting : {"acNew", "acOpen", "acSave", "acDisplays", "acCompoSettings",
                                 "acDeleteFrames", "acInsertFramesOk"})
         EXPECT_FALSE(Action(waiting)->isEnabled()) << waiting;
     // The pictures are drawn from their resources, and greyed when disabled.

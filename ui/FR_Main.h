@@ -23,12 +23,14 @@
 #include <QStringList>
 #include <memory>
 
-class QMouseEvent;
 class QKeyEvent;
+class QMouseEvent;
 class QPainter;
 class QRect;
 class QTimer;
 class QTreeWidgetItem;
+class TfEffectSettings;
+class TfImageChooser;
 class TfPreview;
 class TfSending;
 class TTDragObject;
@@ -180,6 +182,9 @@ private:
     std::unique_ptr<TfPreview> FPreview;
     std::unique_ptr<TfPreview> FEditorPreview;
     std::unique_ptr<TfSending> FSending;
+    // The pictures of two-picture effects, and the settings of the chosen effect.
+    std::unique_ptr<TfImageChooser> FFirstPictureChooser, FSecondPictureChooser;
+    std::unique_ptr<TfEffectSettings> FEffectSettings;
     QPixmap FDropArrow;
     // The frames just generated in the effect editor.
     TSpot FWorkSpot;

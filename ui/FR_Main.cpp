@@ -6,7 +6,9 @@
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
 #include "devices/Udevicecodes.h"
+#include "devices/forms/FR_DisplayList.h"
 #include "devices/forms/FR_DisplaysKindAndSize.h"
+#include "devices/forms/FR_EstMemAmount.h"
 #include "devices/forms/FR_Sending.h"
 #include "platform/Usystemlanguage.h"
 #include "ui/FR_About.h"
@@ -86,6 +88,8 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     SetActionHandler(acHelp, &TfMain::acHelpExecute);
     SetActionHandler(acOpenConfFolder, &TfMain::acOpenConfFolderExecute);
     SetActionHandler(acClose, &TfMain::acCloseExecute);
+    SetActionHandler(acDisplays, &TfMain::acDisplaysExecute);
+    SetActionHandler(acEstMemAmount, &TfMain::acEstMemAmountExecute);
     SetUpFileActions();
     connect(btnCompoMode, &QToolButton::clicked, this, &TfMain::btnCompoModeClick);
     connect(pcMain, &QStackedWidget::currentChanged, this, &TfMain::UpdateActionStates);
@@ -411,6 +415,18 @@ void TfMain::acCloseExecute()
 {
     close();
 }
+
+void TfMain::acDisplaysExecute()
+{
+    // Disabled while the docked sending window sends: its sender reads the display list.
+    {
+        TfDisplayList list(this);
+        list.exec();
+    }
+    FSending->FillDisplayList();
+}
+
+void TfMain::acEstMemAmountExecute() { EstimateMemoryUsage(this); }
 
 void TfMain::closeEvent(QCloseEvent *event)
 {

@@ -86,6 +86,8 @@ private:
     void acHelpExecute();
     void acOpenConfFolderExecute();
     void acCloseExecute();
+    void acDisplaysExecute();
+    void acEstMemAmountExecute();
     void btnCompoModeClick();
 
     // Connects the action to its handler; actions without one stay disabled.

@@ -64,6 +64,7 @@ TDM::TDM(QObject *parent)
     for (int i = 0; i < 4; ++i)
         il16x16.SetIcon(4 + i, DiscIcon(consoleColors[i], il16x16.Size()));
     LoadImageListPictures(il24x24Std, QStringLiteral("il24x24Std"));
+    LoadImageListPictures(il32x32, QStringLiteral("il32x32"));
     LoadImageListPictures(il64x32, QStringLiteral("il64x32"));
     Generator->SetDisplayGeometry(nullptr);
     // The addressing tables are constant and need no building.

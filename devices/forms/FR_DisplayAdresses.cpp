@@ -10,6 +10,7 @@
 #include "devices/Udevicecodes.h"
 #include "devices/forms/FR_Sending.h"
 #include "devices/forms/Uaddressgridview.h"
+#include "ui/Uicons.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -26,7 +27,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -40,6 +40,8 @@ constexpr int MsgFileFilter = 160;
 constexpr int CellWidth = 70;
 constexpr int CellHeight = 20;
 constexpr int PortIconSize = 16;
+// Images of the large list, shared with the display list.
+constexpr int ImageHelp = 19, ImageImport = 20, ImageExport = 21;
 constexpr int MenuIconSize = 10;
 const QColor Cream{255, 251, 240};
 const QString FileSuffix = QStringLiteral("tvxpx5a");
@@ -100,15 +102,14 @@ TfDisplayAdresses::TfDisplayAdresses(QWidget *owner, const bool &asDialog) : TDo
     setObjectName(QStringLiteral("fDisplayAdresses"));
     m_model = new TAddressGridModel(m_grid, this);
 
-    QStyle *look = style();
     acImport = MakeAction(this, "acImport");
-    acImport->setIcon(look->standardIcon(QStyle::SP_DialogOpenButton));
+    acImport->setIcon(DM->il32x32.Icon(ImageImport));
     acExport = MakeAction(this, "acExport");
-    acExport->setIcon(look->standardIcon(QStyle::SP_DialogSaveButton));
+    acExport->setIcon(DM->il32x32.Icon(ImageExport));
     acShowAllPorts = MakeAction(this, "acShowAllPorts");
-    acShowAllPorts->setIcon(look->standardIcon(QStyle::SP_FileDialogDetailedView));
+    acShowAllPorts->setIcon(ResourceIcon("show_ports"));
     acHelp = MakeAction(this, "acHelp");
-    acHelp->setIcon(look->standardIcon(QStyle::SP_DialogHelpButton));
+    acHelp->setIcon(DM->il32x32.Icon(ImageHelp));
     acOk = MakeAction(this, "acOk");
     acCancel = MakeAction(this, "acCancel");
     acSelectAll = MakeAction(this, "acSelectAll");
@@ -132,7 +133,7 @@ TfDisplayAdresses::TfDisplayAdresses(QWidget *owner, const bool &asDialog) : TDo
     pmShowAddresses->setObjectName(QStringLiteral("pmShowAddresses"));
     ToolButton4 = new QToolButton(ToolBar1);
     ToolButton4->setObjectName(QStringLiteral("ToolButton4"));
-    ToolButton4->setIcon(look->standardIcon(QStyle::SP_ComputerIcon));
+    ToolButton4->setIcon(ResourceIcon("show_addresses"));
     ToolButton4->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // A click on the button itself opens the menu below it.
     ToolButton4->setPopupMode(QToolButton::InstantPopup);

@@ -1,0 +1,428 @@
+#include "devices/forms/FR_DisplayList.h"
+
+#include "core/Udeviceblocks.h"
+#include "core/Ulngmessages.h"
+#include "core/Umsgroutines.h"
+#include "core/Utpx5display.h"
+#include "core/forms/Uformactions.h"
+#include "core/forms/Ulistviewhelpers.h"
+#include "core/forms/Utformtranslator.h"
+#include "core/forms/uDM.h"
+#include "devices/Udevicecodes.h"
+#include "devices/Udevicepayloads.h"
+#include "devices/Udisplaylistrules.h"
+#include "devices/Udisplayrows.h"
+#include "devices/forms/FR_AutoFillDisplays.h"
+#include "devices/forms/FR_DisplayAdresses.h"
+#include "devices/forms/FR_DisplayBrightness.h"
+#include "devices/forms/FR_DisplayInfo.h"
+#include "devices/forms/FR_DisplaysKindAndSize.h"
+#include "devices/forms/FR_NetSettings.h"
+#include "devices/forms/FR_Sending.h"
+#include "devices/forms/FR_SetDateTime.h"
+#include "devices/forms/Udisplayrowview.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int MsgUnableToDownload = 73;
+constexpr int MsgDeleteQuestion = 168;
+constexpr int MsgIncorrectType = 185;
+constexpr int MsgEraseQuestion = 282;
+constexpr int MsgDateOutOfRange = 426;
+constexpr int IndexRole = Qt::UserRole;
+constexpr int IconSize = 32;
+
+// Images of the large list.
+enum eImage
+{
+    imDelete = 3,
+    imBrightness = 4,
+    imSize = 5,
+    imAddress = 6,
+    imData = 7,
+    imDownload = 8,
+    imUpload = 9,
+    imErase = 10,
+    imDateTime = 11,
+    imDuplicate = 12,
+    imNetwork = 13,
+    imReset = 14,
+    imAdd = 15,
+    imHelp = 19,
+    imImport = 20,
+    imExport = 21,
+    imCreator = 22,
+    imAddressWarning = 31,
+    imSizeWarning = 32,
+    imFindDevices = 33
+};
+
+QToolBar *MakeToolBar(QWidget *parent, const char *name)
+{
+    auto *bar = new QToolBar(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setIconSize(QSize(IconSize, IconSize));
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setMovable(false);
+    return bar;
+}
+} // namespace
+
+TfDisplayList::TfDisplayList(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("fDisplayList"));
+    resize(1000, 520);
+    const auto action = [this](QAction *&member, const char *name, int image, void (TfDisplayList::*handler)()) {
+        member = MakeAction(this, name);
+        member->setIcon(DM->il32x32.Icon(image));
+        connect(member, &QAction::triggered, this, handler);
+        m_actions.push_back(member);
+    };
+    action(acFindDevices, "acFindDevices", imFindDevices, &TfDisplayList::acFindDevicesExecute);
+    action(acCreator, "acCreator", imCreator, &TfDisplayList::acCreatorExecute);
+    action(acAdd, "acAdd", imAdd, &TfDisplayList::acAddExecute);
+    action(acDelete, "acDelete", imDelete, &TfDisplayList::acDeleteExecute);
+    action(acDuplicate, "acDuplicate", imDuplicate, &TfDisplayList::acDuplicateExecute);
+    action(acDisplayData, "acDisplayData", imData, &TfDisplayList::acDisplayDataExecute);
+    action(acSize, "acSize", imSize, &TfDisplayList::acSizeExecute);
+    action(acAddress, "acAddress", imAddress, &TfDisplayList::acAddressExecute);
+    action(acBrightness, "acBrightness", imBrightness, &TfDisplayList::acBrightnessExecute);
+    action(acExport, "acExport", imExport, &TfDisplayList::acExportExecute);
+    action(acImport, "acImport", imImport, &TfDisplayList::acImportExecute);
+    action(acDownload, "acDownload", imDownload, &TfDisplayList::acDownloadExecute);
+    action(acUpload, "acUpload", imUpload, &TfDisplayList::acUploadExecute);
+    action(acErase, "acErase", imErase, &TfDisplayList::acEraseExecute);
+    action(acSetDateTime, "acSetDateTime", imDateTime, &TfDisplayList::acSetDateTimeExecute);
+    action(acIPSet, "acIPSet", imNetwork, &TfDisplayList::acIPSetExecute);
+    action(acReset, "acReset", imReset, &TfDisplayList::acResetExecute);
+    action(acHelp, "acHelp", imHelp, &TfDisplayList::acHelpExecute);
+    acCancel = MakeAction(this, "acCancel");
+    acCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(acCancel, &QAction::triggered, this, &QDialog::reject);
+    m_actions.push_back(acCancel);
+    acAdd->setShortcut(QKeySequence(Qt::Key_Insert));
+    acDelete->setShortcut(QKeySequence(Qt::Key_Delete));
+    acHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    // The shortcuts work wherever the focus is in the window.
+    addActions({acAdd, acDelete, acHelp, acCancel});
+
+    auto *layout = new QVBoxLayout(this);
+    ToolBar1 = MakeToolBar(this, "ToolBar1");
+    ToolBar1->addActions({acFindDevices, acCreator, acAdd, acDelete, acDuplicate, acDisplayData, acSize,
+                          acAddress, acBrightness, acExport});
+    ToolBar2 = MakeToolBar(this, "ToolBar2");
+    ToolBar2->addActions({acImport, acDownload, acUpload, acErase, acSetDateTime, acIPSet, acReset});
+    ToolBar2->addSeparator();
+    ToolBar2->addAction(acHelp);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(ToolBar2);
+
+    lvDisplays = new QTreeWidget(this);
+    lvDisplays->setObjectName(QStringLiteral("lvDisplays"));
+    lvDisplays->setColumnCount(DisplayRow::ColumnCount);
+    lvDisplays->setRootIsDecorated(false);
+    lvDisplays->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvDisplays->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvDisplays->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvDisplays->setIconSize(DM->il16x16Std.Size());
+    lvDisplays->header()->setSectionsClickable(false);
+    lvDisplays->header()->setStretchLastSection(true);
+    lvDisplays->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(lvDisplays, 1);
+
+    pmDisplays = new QMenu(this);
+    pmDisplays->setObjectName(QStringLiteral("pmDisplays"));
+    pmDisplays->addActions({acDisplayData, acSize, acAddress, acBrightness});
+    pmDisplays->addSeparator();
+    pmDisplays->addActions({acDelete, acErase});
+    connect(lvDisplays, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { pmDisplays->popup(lvDisplays->viewport()->mapToGlobal(at)); });
+    connect(lvDisplays, &QTreeWidget::itemDoubleClicked, this, [this] { acDisplayData->trigger(); });
+    connect(lvDisplays, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActionIcons(SelectedIndex()); });
+
+    TranslateControl(DM->LanguageChanger, this, objectName());
+    RefreshList();
+}
+
+void TfDisplayList::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    DM->ShowHelpTopic(objectName());
+}
+
+void TfDisplayList::RefreshList()
+{
+    const int previous = SelectedIndex();
+    lvDisplays->setUpdatesEnabled(false);
+    {
+        // The icons follow the row selected at the end, not each step of the rebuilding.
+        const QSignalBlocker quiet(lvDisplays);
+        lvDisplays->clear();
+        for (size_t i = 0; i < DM->Displays.size(); ++i) {
+            auto *item = new QTreeWidgetItem(lvDisplays);
+            WriteDisplayRow(item, DM->Displays[i]);
+            item->setData(DisplayRow::Name, IndexRole, int(i));
+        }
+        const int row = RowAfterRefresh(previous, lvDisplays->topLevelItemCount());
+        if (row >= 0)
+            lvDisplays->setCurrentItem(lvDisplays->topLevelItem(row));
+    }
+    AutoSizeListViewColumns(lvDisplays);
+    lvDisplays->setUpdatesEnabled(true);
+    UpdateActionIcons(SelectedIndex());
+    UpdateActions();
+}
+
+void TfDisplayList::UpdateActions()
+{
+    const int rows = lvDisplays->topLevelItemCount();
+    for (QAction *action : m_actions)
+        action->setEnabled(DisplayListActionEnabled(action->objectName(), rows));
+}
+
+void TfDisplayList::UpdateActionIcons(int row)
+{
+    const bool known = row >= 0 && size_t(row) < DM->Displays.size();
+    const TPX5Display *display = known ? &DM->Displays[size_t(row)] : nullptr;
+    const bool addressesMissing = display && !display->AddressesComplete();
+    const bool kindMissing = display && (display->DisplayType == edtNone || display->BoardType == ebtNone);
+    acAddress->setIcon(DM->il32x32.Icon(addressesMissing ? imAddressWarning : imAddress));
+    acSize->setIcon(DM->il32x32.Icon(kindMissing ? imSizeWarning : imSize));
+}
+
+int TfDisplayList::SelectedIndex() const
+{
+    const QList<QTreeWidgetItem *> selected = lvDisplays->selectedItems();
+    if (selected.isEmpty())
+        return -1;
+    const int index = selected.first()->data(DisplayRow::Name, IndexRole).toInt();
+    return index >= 0 && size_t(index) < DM->Displays.size() ? index : -1;
+}
+
+void TfDisplayList::SaveAndRefresh()
+{
+    DM->SaveDisplays();
+    RefreshList();
+}
+
+bool TfDisplayList::RunCommand(int index, uint8_t command, std::vector<uint8_t> payload, size_t receiveSize,
+                               std::vector<uint8_t> *received)
+{
+    const TPX5Display &display = DM->Displays[size_t(index)];
+    TfSending sending(this, nullptr, command);
+    sending.SetSenderSeams(m_seams);
+    sending.SetHostPort(display.IP, uint16_t(display.Port));
+    sending.SendBuffer = std::move(payload);
+    sending.ReceiveBuffer.assign(receiveSize, 0);
+    sending.exec();
+    if (sending.Succeeded && received)
+        *received = sending.ReceiveBuffer;
+    return sending.Succeeded;
+}
+
+void TfDisplayList::acFindDevicesExecute()
+{
+    TfAutoFillDisplays search(this);
+    search.SetSenderSeams(m_seams);
+    if (m_searchSetUp)
+        m_searchSetUp(search.DeviceSearch());
+    if (search.exec() != QDialog::Accepted)
+        return;
+    for (TPX5Display &found : search.TickedDisplays())
+        DM->Displays.push_back(std::move(found));
+    SaveAndRefresh();
+}
+
+void TfDisplayList::acCreatorExecute() {}
+
+void TfDisplayList::acAddExecute()
+{
+    TfDisplayInfo dialog(this, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    TPX5Display display;
+    display.Name = dialog.DisplayName();
+    display.IP = dialog.Address();
+    display.Port = dialog.Port();
+    DM->Displays.push_back(std::move(display));
+    SaveAndRefresh();
+}
+
+void TfDisplayList::acDeleteExecute()
+{
+    const int index = SelectedIndex();
+    if (index < 0 || AskYesNo(LngMessages[MsgDeleteQuestion]) != eAnswer::Yes)
+        return;
+    DM->Displays.erase(DM->Displays.begin() + index);
+    SaveAndRefresh();
+}
+
+void TfDisplayList::acDuplicateExecute()
+{
+    const int index = SelectedIndex();
+    if (index < 0)
+        return;
+    const TPX5Display copy = DM->Displays[size_t(index)];
+    DM->Displays.push_back(copy);
+    SaveAndRefresh();
+}
+
+void TfDisplayList::acDisplayDataExecute()
+{
+    const int index = SelectedIndex();
+    if (index < 0)
+        return;
+    TPX5Display &display = DM->Displays[size_t(index)];
+    TfDisplayInfo dialog(this, true);
+    dialog.SetValues(display.Name, display.IP, display.Port);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    display.Name = dialog.DisplayName();
+    display.IP = dialog.Address();
+    display.Port = dialog.Port();
+    SaveAndRefresh();
+}
+
+void TfDisplayList::acSizeExecute()
+{
+    const int index = SelectedIndex();
+    if (index < 0)
+        return;
+    TPX5Display &display = DM->Displays[size_t(index)];
+    TfDisplaysKindAndSize dialog(this, true);
+    dialog.SetValues(display.Width, display.Height, display.DisplayType, display.BoardType);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int width = dialog.GetWidth();
+    const int height = dialog.GetHeight();
+    const auto kind = uint8_t(dialog.GetKind());
+    const auto boardType = uint8_t(dialog.GetBoardType());
+    // The same values would rebuild the addressing for nothing.
+    if (display.HasGeometry(width, height, kind, boardType) || !display.SetGeometry(width, height, kind, boardType))
+        return;
+    SaveAndRefresh();
+}
+
+void TfDisplayList::acAddressExecute()
+{
+    const int index = SelectedIndex();
+    if (index < 0)
+        return;
+    if (DM->Displays[size_t(index)].DisplayType == edtNone) {
+        ShowErrorMessage(LngMessages[MsgIncorrectType]);
+        return;
+    }
+    TfDisplayAdresses dialog(this, true);
+    dialog.LoadDisplay(DM->Displays[size_t(index)]);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.StoreGrid();
+    DM->Displays[size_t(index)] = dialog.Display();
+    SaveAndRefresh();
+}
+
+void TfDisplayList::acBrightnessExecute()
+{
+    const int index = SelectedIndex();
+    if (index < 0)
+        return;
+    TfDisplayBrightness dialog(this, true);
+    dialog.Display = DM->Displays[size_t(index)];
+    dialog.LoadFromDisplay();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.StoreToDisplay();
+    DM->Displays[size_t(index)] = dialog.Display;
+    DM->SaveDisplays();
+}
+
+void TfDisplayList::acExportExecute() {}
+
+void TfDisplayList::acImportExecute() {}
+
+void TfDisplayList::acDownloadExecute()
+{
+    const int index = SelectedIndex();
+    if (index < 0)
+        return;
+    std::vector<uint8_t> block;
+    const bool received = RunCommand(index, dcDownloadConfig, {}, DeviceBlocks::DisplayConfigBlockSize, &block);
+    // A block that does not read whole leaves the display as it was.
+    if (!received || DM->Displays[size_t(index)].ParseConfigBlock(block) != ercSuccess) {
+        ShowPlainMessage(LngMessages[MsgUnableToDownload]);
+        return;
+    }
+    SaveAndRefresh();
+}
+
+void TfDisplayList::acUploadExecute()
+{
+    const int index = SelectedIndex();
+    if (index < 0)
+        return;
+    TConfigUpload upload = BuildConfigUpload(DM->Displays[size_t(index)], DM->FontBitmaps);
+    if (!upload.Ready()) {
+        ShowErrorMessage(upload.Refusal);
+        if (upload.OpenAddressing)
+            acAddressExecute();
+        return;
+    }
+    RunCommand(index, dcUploadConfig, std::move(upload.Payload));
+}
+
+void TfDisplayList::acEraseExecute()
+{
+    const int index = SelectedIndex();
+    if (index < 0 || AskYesNo(LngMessages[MsgEraseQuestion], eMessageKind::Warning) != eAnswer::Yes)
+        return;
+    RunCommand(index, dcErase, ErasePayload());
+}
+
+void TfDisplayList::acSetDateTimeExecute()
+{
+    const int index = SelectedIndex();
+    if (index < 0)
+        return;
+    if (DM->Displays[size_t(index)].DisplayType == edtNone) {
+        ShowErrorMessage(LngMessages[MsgIncorrectType]);
+        return;
+    }
+    TfSetDateTime dialog(this, *m_clock);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::vector<uint8_t> payload;
+    // Only the computer's own clock can lie outside the years the display keeps.
+    if (!DateTimePayload(dialog.ChosenDateTime(), payload)) {
+        ShowErrorMessage(LngMessages[MsgDateOutOfRange]);
+        return;
+    }
+    RunCommand(index, dcSetDateTime, std::move(payload));
+}
+
+void TfDisplayList::acIPSetExecute()
+{
+    const int index = SelectedIndex();
+    if (index < 0 || !TfNetSettings::Run(this, DM->Displays[size_t(index)], m_seams))
+        return;
+    SaveAndRefresh();
+}
+
+void TfDisplayList::acResetExecute()
+{
+    const int index = SelectedIndex();
+    if (index < 0)
+        return;
+    RunCommand(index, dcReset, {});
+}
+
+void TfDisplayList::acHelpExecute()
+{
+    DM->ShowHelpTopic(objectName());
+    DM->ShowHelp();
+}

@@ -1,0 +1,486 @@
+// The display list window driven as the operator drives it, its device commands against the
+// display simulator on 127.0.0.1, and the date and time dialog.
+
+#include "core/Udeviceblocks.h"
+#include "core/Uglobaldefs.h"
+#include "core/Uspecialframefonts.h"
+#include "devices/Udevicepayloads.h"
+#include "devices/forms/FR_AutoFillDisplays.h"
+#include "devices/forms/FR_DisplayAdresses.h"
+#include "devices/forms/FR_DisplayInfo.h"
+#include "devices/forms/FR_DisplayList.h"
+#include "devices/forms/FR_DisplaysKindAndSize.h"
+#include "devices/forms/FR_Sending.h"
+#include "devices/forms/FR_SetDateTime.h"
+#include "tests/devices/SenderTestHelpers.h"
+#include "tests/support/TEnglishDM.h"
+#include "tests/support/TEventLoop.h"
+#include "tests/support/TFixedClock.h"
+#include "tests/support/TFormTestHelpers.h"
+#include "tests/support/TModalWatcher.h"
+#include "tests/support/TRecordingPresenter.h"
+#include "tests/support/TScreenshot.h"
+#include "tests/support/TTempHome.h"
+#include "tests/support/TUploadFixture.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+const QString SourceGfx = QStringLiteral(PX5_SOURCE_DIR "/gfx");
+
+// The display list file as it is on disk; empty while there is none.
+QByteArray StoredList()
+{
+    QFile file(DM->DisplaysFileName());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::vector<TPX5Display> StoredDisplays()
+{
+    std::vector<TPX5Display> displays;
+    DM->LoadDisplays(DM->DisplaysFileName(), &displays);
+    return displays;
+}
+
+// A complete two-sided display: its row is drawn navy.
+TPX5Display TwoSidedDisplay(uint16_t port)
+{
+    TPX5Display display = SimDisplay(port, 2, 1);
+    display.Name = "Stadium";
+    EXPECT_TRUE(display.SetGeometry(2, 1, edtRectangleDouble, display.BoardType));
+    for (size_t i = 0; i < display.Boards.size(); ++i) {
+        display.Boards[i].Adress = QStringLiteral("0B%1").arg(i, 4, 16, QLatin1Char('0')).toStdString();
+        display.Boards[i].x = uint32_t(i % 4);
+        display.Boards[i].y = 0;
+    }
+    return display;
+}
+
+// Runs the step on the next shown window of type T.
+template <typename T> void WhenShown(std::function<void(T &)> step)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *form = qobject_cast<T *>(w); form && form->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                step(*form);
+                return;
+            }
+    });
+    timer->start();
+}
+
+class DisplayListTest : public testing::Test
+{
+protected:
+    DisplayListTest()
+    {
+        dm.LoadSpecialFrameFonts(SourceGfx);
+        dm.Displays.clear();
+        presenter.Clear();
+    }
+
+    // A list window over these displays, its sending windows fast and aimed as given.
+    std::unique_ptr<TfDisplayList> List(std::vector<TPX5Display> displays = {})
+    {
+        DM->Displays = std::move(displays);
+        auto form = std::make_unique<TfDisplayList>(nullptr);
+        form->SetSenderSeams(FastSeams(sleep));
+        form->SetClock(clock);
+        form->show();
+        return form;
+    }
+    static QTreeWidget *Rows(TfDisplayList &form) { return Child<QTreeWidget>(form, "lvDisplays"); }
+    static QAction *Action(TfDisplayList &form, const char *name) { return Child<QAction>(form, name); }
+    static void Select(TfDisplayList &form, int row) { Rows(form)->setCurrentItem(Rows(form)->topLevelItem(row)); }
+
+    TTempHome home;
+    TEnglishDM dm;
+    TRecordingPresenter presenter;
+    TFakeSleep sleep;
+    TFixedClock clock;
+    // Sending windows start at once, are photographed when done and close at once after a
+    // success; one that failed is closed as the operator would close it.
+    QString sendingShot;
+    TModalWatcher<TfSending> sending{[this](TfSending &window) {
+        for (const char *name : {"Timer", "ClosingTimer"})
+            if (auto *timer = Child<QTimer>(window, name); timer->isActive() && timer->interval() > 0)
+                timer->start(0);
+        if (window.IsSending() || Child<QTreeWidget>(window, "lvConsole")->topLevelItemCount() == 0)
+            return false;
+        if (!sendingShot.isEmpty()) {
+            SaveScreenshot(&window, sendingShot);
+            sendingShot.clear();
+        }
+        if (!Child<QWidget>(window, "pClosing")->isVisible())
+            return false;
+        window.close();
+        return true;
+    }};
+};
+} // namespace
+
+TEST_F(DisplayListTest, AnEmptyListOffersOnlyWhatNeedsNoDisplayAndAddGivesAnUnsetRedRow)
+{
+    auto form = List();
+    std::set<QString> enabled;
+    for (QAction *action : form->findChildren<QAction *>())
+        if (action->isEnabled() && !action->text().isEmpty())
+            enabled.insert(action->objectName());
+    EXPECT_EQ(enabled, (std::set<QString>{"acFindDevices", "acCreator", "acAdd", "acImport", "acHelp"}));
+    EXPECT_EQ(form->windowTitle(), "Display");
+
+    WhenShown<TfDisplayInfo>([](TfDisplayInfo &info) {
+        Retype(Child<QLineEdit>(info, "edDisplayName"), "Hall");
+        Retype(Child<QLineEdit>(info, "edIP"), "127.0.0.1");
+        Retype(Child<QLineEdit>(info, "edPort"), "2102");
+        Child<QAction>(info, "acOk")->trigger();
+    });
+    Action(*form, "acAdd")->trigger();
+    ASSERT_EQ(Rows(*form)->topLevelItemCount(), 1);
+    const QTreeWidgetItem *row = Rows(*form)->topLevelItem(0);
+    EXPECT_EQ(row->text(0), "Hall");
+    EXPECT_EQ(row->text(1), "127.0.0.1");
+    EXPECT_EQ(row->text(2), "2102");
+    EXPECT_EQ(row->text(3), "None");
+    EXPECT_EQ(row->text(5), "None");
+    EXPECT_EQ(row->foreground(0).color(), QColor(Qt::red));
+    EXPECT_TRUE(row->isSelected());
+    EXPECT_EQ(Action(*form, "acSize")->icon().cacheKey(), DM->il32x32.Icon(32).cacheKey());
+    EXPECT_EQ(Action(*form, "acAddress")->icon().cacheKey(), DM->il32x32.Icon(31).cacheKey());
+    EXPECT_TRUE(Action(*form, "acUpload")->isEnabled());
+    const std::vector<TPX5Display> stored = StoredDisplays();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].Name, "Hall");
+    EXPECT_EQ(stored[0].Port, 2102u);
+
+    for (const char *refused : {"acUpload", "acSetDateTime", "acAddress"}) {
+        presenter.Clear();
+        Action(*form, refused)->trigger();
+        ASSERT_EQ(presenter.Messages().size(), 1u) << refused;
+        EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error) << refused;
+        EXPECT_EQ(presenter.Messages()[0].Text, "Incorrect type of edited display") << refused;
+    }
+    EXPECT_EQ(sending.Handled(), 0);
+}
+
+TEST_F(DisplayListTest, RowsShowEachDisplaysStateAndTheSelectionSurvivesDeletes)
+{
+    TPX5Display unset;
+    unset.Name = "New";
+    auto form = List({SimDisplay(2101, 2, 1), TwoSidedDisplay(2101), unset});
+    const QColor expected[] = {Qt::black, QColor(0, 0, 128), Qt::red};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 6; ++c)
+            EXPECT_EQ(Rows(*form)->topLevelItem(r)->foreground(c).color(), expected[r]) << r << ", " << c;
+    EXPECT_TRUE(Rows(*form)->topLevelItem(1)->font(4).bold());
+    EXPECT_EQ(Rows(*form)->topLevelItem(1)->text(4), "2 x 1 (32px x 8px)");
+    EXPECT_TRUE(Rows(*form)->topLevelItem(0)->isSelected());
+    EXPECT_EQ(Action(*form, "acSize")->icon().cacheKey(), DM->il32x32.Icon(5).cacheKey());
+    form->resize(1000, 360);
+    SaveScreenshot(form.get(), "displaylist_EN");
+
+    // No keeps everything; the last row deleted selects the new last, row 0 stays row 0.
+    Select(*form, 2);
+    presenter.Answer(eAnswer::No);
+    Action(*form, "acDelete")->trigger();
+    EXPECT_EQ(Rows(*form)->topLevelItemCount(), 3);
+    EXPECT_EQ(presenter.Messages().back().Text, "Are you sure want to delete?");
+    EXPECT_EQ(presenter.Messages().back().Kind, eMessageKind::Question);
+    presenter.Answer(eAnswer::Yes);
+    Action(*form, "acDelete")->trigger();
+    ASSERT_EQ(Rows(*form)->topLevelItemCount(), 2);
+    EXPECT_TRUE(Rows(*form)->topLevelItem(1)->isSelected());
+    Select(*form, 0);
+    presenter.Answer(eAnswer::Yes);
+    Action(*form, "acDelete")->trigger();
+    ASSERT_EQ(DM->Displays.size(), 1u);
+    EXPECT_EQ(DM->Displays[0].Name, "Stadium");
+    EXPECT_TRUE(Rows(*form)->topLevelItem(0)->isSelected());
+    EXPECT_EQ(StoredDisplays().size(), 1u);
+
+    Action(*form, "acDuplicate")->trigger();
+    ASSERT_EQ(DM->Displays.size(), 2u);
+    EXPECT_EQ(DM->Displays[1].Boards, DM->Displays[0].Boards);
+    EXPECT_EQ(StoredDisplays().size(), 2u);
+}
+
+TEST_F(DisplayListTest, DialogsChangeTheDisplayOnlyWhenConfirmedWithChanges)
+{
+    auto form = List({SimDisplay(2101, 2, 1)});
+    const TPX5Display before = DM->Displays[0];
+
+    // Type and size confirmed as it was: nothing saved, the addressing kept.
+    WhenShown<TfDisplaysKindAndSize>([](TfDisplaysKindAndSize &size) { Child<QAction>(size, "acOk")->trigger(); });
+    Action(*form, "acSize")->trigger();
+    EXPECT_TRUE(StoredList().isEmpty());
+    EXPECT_EQ(DM->Displays[0].Boards, before.Boards);
+
+    WhenShown<TfDisplaysKindAndSize>([](TfDisplaysKindAndSize &size) {
+        Retype(Child<QLineEdit>(size, "edWidth"), "3");
+        Child<QAction>(size, "acOk")->trigger();
+    });
+    Action(*form, "acSize")->trigger();
+    EXPECT_EQ(DM->Displays[0].Width, 3);
+    EXPECT_EQ(Rows(*form)->topLevelItem(0)->text(4), "3 x 1 (48px x 8px)");
+    EXPECT_EQ(StoredDisplays().at(0).Width, 3);
+
+    WhenShown<TfDisplayInfo>([](TfDisplayInfo &info) {
+        Retype(Child<QLineEdit>(info, "edDisplayName"), "Renamed");
+        Child<QAction>(info, "acCancel")->trigger();
+    });
+    Action(*form, "acDisplayData")->trigger();
+    EXPECT_EQ(DM->Displays[0].Name, before.Name);
+
+    // The addressing editor's grid comes back into the display.
+    WhenShown<TfDisplayAdresses>([](TfDisplayAdresses &editor) {
+        auto *grid = Child<QWidget>(editor, "SG");
+        grid->setFocus();
+        QTest::keyClicks(grid, "ABCDEF");
+        Child<QAction>(editor, "acOk")->trigger();
+    });
+    Action(*form, "acAddress")->trigger();
+    const std::vector<TPX5Display> stored = StoredDisplays();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].Boards, DM->Displays[0].Boards);
+    EXPECT_TRUE(std::any_of(stored[0].Boards.begin(), stored[0].Boards.end(),
+                            [](const TBoard &board) { return board.Adress == "ABCDEF"; }));
+}
+
+TEST_F(DisplayListTest, SendConfigurationCarriesTheBlockAndTheFonts)
+{
+    TDisplaySimulator sim;
+    auto form = List({SimDisplay(sim.Port(), 2, 1)});
+    sendingShot = "displaylist_upload_EN";
+    Action(*form, "acUpload")->trigger();
+    const TSimState state = sim.State();
+    EXPECT_EQ(state.Events, (std::vector<QString>{"hello", "1", "3"}));
+    ASSERT_EQ(state.Payloads.at(1).size(), DeviceBlocks::DisplayConfigBlockSize);
+    ASSERT_EQ(state.Payloads.at(1).size() + state.Payloads.at(3).size(), 77551u);
+    std::vector<uint8_t> block;
+    ASSERT_EQ(DM->Displays[0].BuildConfigBlock(block), ercSuccess);
+    block.resize(DeviceBlocks::DisplayConfigBlockSize);
+    EXPECT_EQ(state.Payloads.at(1), block);
+    // Byte 709 and 709 + 810 of the payload: the red of each font's first glyph, top left.
+    EXPECT_EQ(state.Payloads.at(3)[0], uint8_t(DM->FontBitmaps[0].Pixel(0, 0)));
+    EXPECT_EQ(state.Payloads.at(3)[810], uint8_t(DM->FontBitmaps[1].Pixel(0, 0)));
+    EXPECT_TRUE(presenter.Messages().empty());
+    EXPECT_TRUE(StoredList().isEmpty()) << "a command changes no stored data";
+}
+
+TEST_F(DisplayListTest, SendConfigurationWithoutAFontPictureNamesItAndSendsNothing)
+{
+    QTemporaryDir fonts;
+    for (int n = 1; n <= SpecialFrameFontCount; ++n)
+        if (n != 3)
+            QFile::copy(SourceGfx + "/" + SpecialFrameFontFileName(n),
+                        QDir(fonts.path()).filePath(SpecialFrameFontFileName(n)));
+    DM->LoadSpecialFrameFonts(fonts.path());
+    TDisplaySimulator sim;
+    auto form = List({SimDisplay(sim.Port(), 2, 1)});
+    presenter.Clear();
+    Action(*form, "acUpload")->trigger();
+    EXPECT_EQ(MessageTexts(presenter),
+              QStringList{"The font picture TVX_3.bmp is missing or damaged: the configuration was not sent"});
+    EXPECT_EQ(sim.State().Connections, 0);
+    EXPECT_EQ(sending.Handled(), 0);
+}
+
+TEST_F(DisplayListTest, IncompleteAddressesOpenTheAddressingEditor)
+{
+    TDisplaySimulator sim;
+    TPX5Display display = SimDisplay(sim.Port(), 2, 1);
+    display.Boards[1].Adress.clear();
+    auto form = List({display});
+    bool editorShown = false;
+    WhenShown<TfDisplayAdresses>([&](TfDisplayAdresses &editor) {
+        editorShown = true;
+        Child<QAction>(editor, "acCancel")->trigger();
+    });
+    Action(*form, "acUpload")->trigger();
+    EXPECT_EQ(MessageTexts(presenter), QStringList{"No addresses or incorrect module addresses!"});
+    EXPECT_TRUE(editorShown);
+    EXPECT_EQ(sim.State().Connections, 0);
+}
+
+TEST_F(DisplayListTest, DownloadTakesOnlyABlockThatReadsWhole)
+{
+    TDisplaySimulator sim;
+    auto form = List({SimDisplay(sim.Port(), 2, 1)});
+    const TPX5Display before = DM->Displays[0];
+
+    sim.SetConfig(std::vector<uint8_t>(DeviceBlocks::DisplayConfigBlockSize, 0));
+    sendingShot = "displaylist_download_EN";
+    Action(*form, "acDownload")->trigger();
+    ASSERT_EQ(presenter.Messages().size(), 1u);
+    EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Plain);
+    EXPECT_EQ(presenter.Messages()[0].Text, "Unable to download configuration");
+    EXPECT_EQ(DM->Displays[0].Boards, before.Boards);
+    EXPECT_EQ(DM->Displays[0].Width, before.Width);
+    EXPECT_TRUE(StoredList().isEmpty());
+
+    TPX5Display other = TwoSidedDisplay(sim.Port());
+    std::vector<uint8_t> config;
+    ASSERT_EQ(other.BuildConfigBlock(config), ercSuccess);
+    sim.SetConfig(config);
+    presenter.Clear();
+    Action(*form, "acDownload")->trigger();
+    EXPECT_TRUE(presenter.Messages().empty());
+    EXPECT_EQ(DM->Displays[0].DisplayType, edtRectangleDouble);
+    EXPECT_EQ(DM->Displays[0].Name, before.Name);
+    EXPECT_EQ(Rows(*form)->topLevelItem(0)->foreground(0).color(), QColor(0, 0, 128));
+    ASSERT_EQ(StoredDisplays().size(), 1u);
+    EXPECT_EQ(StoredDisplays()[0].Boards, DM->Displays[0].Boards);
+}
+
+TEST_F(DisplayListTest, EraseAndResetReachTheDisplay)
+{
+    TDisplaySimulator sim;
+    auto form = List({SimDisplay(sim.Port(), 2, 1)});
+    presenter.Answer(eAnswer::No);
+    Action(*form, "acErase")->trigger();
+    EXPECT_EQ(sim.State().Connections, 0);
+    EXPECT_EQ(presenter.Messages().back().Kind, eMessageKind::Question);
+
+    presenter.Answer(eAnswer::Yes);
+    sendingShot = "displaylist_erase_EN";
+    Action(*form, "acErase")->trigger();
+    EXPECT_EQ(sim.State().Payloads[5], ErasePayload());
+    sendingShot = "displaylist_reset_EN";
+    Action(*form, "acReset")->trigger();
+    EXPECT_EQ(sim.State().Events, (std::vector<QString>{"hello", "5", "hello", "18"}));
+    EXPECT_TRUE(StoredList().isEmpty());
+}
+
+TEST_F(DisplayListTest, DateAndTimeGoOutAsTheDisplayStoresThem)
+{
+    TDisplaySimulator sim;
+    auto form = List({SimDisplay(sim.Port(), 2, 1)});
+    // 31 December 2099 is a Thursday.
+    clock.Local = QDateTime(QDate(2099, 12, 31), QTime(23, 59, 58));
+    WhenShown<TfSetDateTime>([](TfSetDateTime &dialog) { Child<QAction>(dialog, "acOk")->trigger(); });
+    sendingShot = "displaylist_datetime_EN";
+    Action(*form, "acSetDateTime")->trigger();
+    EXPECT_EQ(sim.State().Payloads[4], (std::vector<uint8_t>{23, 59, 58, 3, 99, 12, 31}));
+
+    // The pickers' own date, the year as far as the display keeps it.
+    WhenShown<TfSetDateTime>([](TfSetDateTime &dialog) {
+        Child<QRadioButton>(dialog, "rbUseDTFromControls")->click();
+        auto *date = Child<QDateEdit>(dialog, "dtpDate");
+        EXPECT_EQ(date->maximumDate(), QDate(2255, 12, 31));
+        EXPECT_EQ(date->minimumDate(), QDate(2000, 1, 1));
+        date->setDate(QDate(2255, 6, 2));
+        Child<QTimeEdit>(dialog, "dtpTime")->setTime(QTime(7, 8, 9));
+        SaveScreenshot(&dialog, "setdatetime_EN");
+        Child<QAction>(dialog, "acOk")->trigger();
+    });
+    Action(*form, "acSetDateTime")->trigger();
+    EXPECT_EQ(sim.State().Payloads[4], (std::vector<uint8_t>{7, 8, 9, 5, 255, 6, 2}));
+
+    // A computer's clock beyond those years sends nothing.
+    clock.Local = QDateTime(QDate(2256, 1, 1), QTime(0, 0));
+    const int connections = sim.State().Connections;
+    WhenShown<TfSetDateTime>([](TfSetDateTime &dialog) { Child<QAction>(dialog, "acOk")->trigger(); });
+    Action(*form, "acSetDateTime")->trigger();
+    EXPECT_EQ(MessageTexts(presenter), QStringList{"The date cannot be set: the display keeps the years 2000 to 2255 only"});
+    EXPECT_EQ(sim.State().Connections, connections);
+}
+
+TEST_F(DisplayListTest, FindDevicesAddsEveryTickedFindEvenATwin)
+{
+    TDisplaySimulator sim;
+    auto form = List({SimDisplay(sim.Port(), 2, 1)});
+    std::vector<uint8_t> config;
+    ASSERT_EQ(DM->Displays[0].BuildConfigBlock(config), ercSuccess);
+    sim.SetConfig(config);
+    form->SetSearchSetUp([&sim](TDeviceSearch &search) {
+        search.QueryAddress = QStringLiteral("127.0.0.1");
+        search.QueryPort = sim.Udp().Port();
+        search.ProbeTimeouts = {5000, 5000, 5000};
+    });
+    WhenShown<TfAutoFillDisplays>([&sim](TfAutoFillDisplays &search) {
+        auto *rows = Child<QTreeWidget>(search, "lvDisplays");
+        ASSERT_TRUE(SpinUntil([&] { return rows->topLevelItemCount() == 1 && Child<QAction>(search, "acStart")->isEnabled(); })) << rows->topLevelItemCount() << " q " << sim.Udp().Queries() << " c " << sim.State().Connections << " " << sim.State().Events.size();
+        Child<QAction>(search, "acOk")->trigger();
+    });
+    Action(*form, "acFindDevices")->trigger();
+    ASSERT_EQ(DM->Displays.size(), 2u);
+    EXPECT_EQ(DM->Displays[1].Boards, DM->Displays[0].Boards);
+    EXPECT_EQ(DM->Displays[1].Name, "Display");
+    EXPECT_EQ(StoredDisplays().size(), 2u);
+}
+
+TEST_F(DisplayListTest, EveryLanguageNamesEveryAction)
+{
+    for (const char *code : {"PL", "FR", "IT", "EN"}) {
+        dm.AppSettings.LanguageCode = code;
+        ASSERT_TRUE(dm.SetLanguage()) << code;
+        TfDisplayList form(nullptr);
+        for (QAction *action : form.findChildren<QAction *>())
+            if (action->objectName() != "acCancel") {
+                EXPECT_FALSE(action->text().trimmed().isEmpty()) << code << " " << action->objectName().toStdString();
+            }
+        EXPECT_FALSE(Child<QTreeWidget>(form, "lvDisplays")->headerItem()->text(5).isEmpty()) << code;
+        TfSetDateTime dialog(nullptr);
+        for (const char *name : {"rbUseSystemDate", "rbUseDTFromControls"})
+            EXPECT_FALSE(Child<QRadioButton>(dialog, name)->text().isEmpty()) << code << " " << name;
+        if (QString(code) == "FR") {
+            form.resize(1100, 300);
+            SaveScreenshot(&form, "displaylist_FR");
+            SaveScreenshot(&dialog, "setdatetime_FR");
+        }
+    }
+}
+
+TEST(SetDateTime, PickersFollowTheClockUntilTheOperatorTakesThemOver)
+{
+    TTempHome home;
+    TEnglishDM dm;
+    TFixedClock clock(QDateTime(QDate(2031, 5, 17), QTime(10, 0, 0)));
+    TfSetDateTime dialog(nullptr, clock);
+    dialog.show();
+    auto *date = Child<QDateEdit>(dialog, "dtpDate");
+    auto *time = Child<QTimeEdit>(dialog, "dtpTime");
+    EXPECT_FALSE(date->isEnabled());
+    EXPECT_FALSE(time->isEnabled());
+    EXPECT_EQ(date->date(), QDate(2031, 5, 17));
+    EXPECT_TRUE(Child<QTimer>(dialog, "Timer")->isActive());
+
+    clock.Advance(60 * 1000);
+    ASSERT_TRUE(SpinUntil([&] { return time->time() == QTime(10, 1, 0); }, 5000)) << "the system date is followed";
+
+    Child<QRadioButton>(dialog, "rbUseDTFromControls")->click();
+    EXPECT_TRUE(date->isEnabled());
+    date->setFocus();
+    date->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(date, "09");
+    EXPECT_EQ(date->date(), QDate(2031, 5, 9));
+    Child<QPushButton>(dialog, "btnOk")->setFocus();
+    clock.Advance(24 * 3600 * 1000);
+    QTest::qWait(3000);
+    EXPECT_EQ(date->date(), QDate(2031, 5, 9)) << "a typed date survives the clock";
+    EXPECT_EQ(time->time(), QTime(10, 1, 0));
+    EXPECT_EQ(dialog.ChosenDateTime(), QDateTime(QDate(2031, 5, 9), QTime(10, 1, 0)));
+
+    Child<QRadioButton>(dialog, "rbUseSystemDate")->click();
+    EXPECT_EQ(dialog.ChosenDateTime(), clock.Local);
+    Child<QAction>(dialog, "acCancel")->trigger();
+    EXPECT_FALSE(Child<QTimer>(dialog, "Timer")->isActive());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}

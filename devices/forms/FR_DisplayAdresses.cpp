@@ -3,7 +3,6 @@
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
 #include "core/Umsgroutines.h"
-#include "core/forms/Ufiledialogs.h"
 #include "core/forms/Uformactions.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
@@ -14,6 +13,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -528,7 +528,17 @@ void TfDisplayAdresses::CellsChanged()
 
 QString TfDisplayAdresses::ChooseFile(bool save)
 {
-    return ChooseDataFile(this, save, FileSuffix, LngMessages[MsgFileFilter]);
+    // A new dialog each time, so that it always starts in the documents folder.
+    QFileDialog dialog(this);
+    dialog.setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(FileSuffix);
+    dialog.setDirectory(DM->DocumentsDir);
+    dialog.setNameFilter(ConvertFileFilter(LngMessages[MsgFileFilter]));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().front();
 }
 
 void TfDisplayAdresses::acOkExecute()

@@ -1,7 +1,8 @@
 #include "devices/forms/FR_ExpImpDisplays.h"
 
+#include "core/Udisplaylistfile.h"
+#include "core/Ufiledialogs.h"
 #include "core/Ulngmessages.h"
-#include "core/forms/Ufiledialogs.h"
 #include "core/forms/Uformactions.h"
 #include "core/forms/Ulistviewhelpers.h"
 #include "core/forms/Utformtranslator.h"
@@ -23,7 +24,6 @@ constexpr int MsgFileFilter = 161;
 constexpr int MsgImport = 227;
 constexpr int MsgExport = 228;
 constexpr int IndexRole = Qt::UserRole;
-const QString FileSuffix = QStringLiteral("tvxpx5c");
 
 // An edited name ending empty is refused: the row keeps the name it had.
 class TNameDelegate : public QStyledItemDelegate
@@ -156,17 +156,18 @@ bool TfExpImpDisplays::Export(QWidget *owner, const std::vector<TPX5Display> &di
     TfExpImpDisplays dialog(owner, true, &chosen);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const QString fileName =
-        ChooseDataFile(owner, true, FileSuffix, LngMessages[MsgFileFilter], LngMessages[MsgExport]);
-    if (fileName.isEmpty())
+    const QString picked = ChooseFile(
+        {true, LngMessages[MsgExport], DM->DocumentsDir, LngMessages[MsgFileFilter], DisplayExportSuffix});
+    if (picked.isEmpty())
         return false;
-    return DM->SaveDisplays(fileName, &chosen);
+    const QString fileName = DisplayExportFileName(picked);
+    return MayWriteFile(fileName) && DM->SaveDisplays(fileName, &chosen);
 }
 
 bool TfExpImpDisplays::Import(QWidget *owner, std::vector<TPX5Display> &displays)
 {
-    const QString fileName =
-        ChooseDataFile(owner, false, FileSuffix, LngMessages[MsgFileFilter], LngMessages[MsgImport]);
+    const QString fileName = ChooseFile(
+        {false, LngMessages[MsgImport], DM->DocumentsDir, LngMessages[MsgFileFilter], DisplayExportSuffix});
     if (fileName.isEmpty())
         return false;
     std::vector<TPX5Display> read;

@@ -23,7 +23,8 @@ public:
     void FillList();
 
     // Lets the operator choose among displays and writes the chosen ones to the export file he
-    // names; false when he cancels either step or the file could not be written (reported).
+    // names, asking before an existing file is replaced; false when he cancels a step, keeps the
+    // existing file or it could not be written (reported).
     static bool Export(QWidget *owner, const std::vector<TPX5Display> &displays);
     // Reads the displays of the import file the operator names, lets him choose among them and
     // appends the chosen ones to displays; false, displays unchanged, when he cancels or the file

@@ -8,6 +8,7 @@
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TModalWatcher.h"
+#include "tests/support/TRecordingFileDialogs.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 #include "tests/support/TTempHome.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -87,35 +87,13 @@ void Rename(QWidget &dialog, const QString &name)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Answers the next file dialog with the path.
-class TFileAnswer
-{
-public:
-    explicit TFileAnswer(const QString &path)
-        : m_watcher([path](QFileDialog &dialog) {
-              // Typed as the operator types it: a selection is not taken while the field has the
-              // focus.
-              auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-              EXPECT_NE(name, nullptr);
-              if (name)
-                  name->setText(path);
-              static_cast<QDialog &>(dialog).accept(); // the file dialog hides its accept
-              return true;
-          })
-    {
-    }
-    int Handled() const { return m_watcher.Handled(); }
-
-private:
-    TModalWatcher<QFileDialog> m_watcher;
-};
-
 class ExpImpDisplaysTest : public testing::Test
 {
 protected:
     TTempHome home;
     TEnglishDM dm;
     TRecordingPresenter presenter;
+    TRecordingFileDialogs files;
 };
 } // namespace
 
@@ -218,78 +196,121 @@ TEST_F(ExpImpDisplaysTest, ConfirmKeepsTheTickedRowsUnderTheirNamesAndCancelKeep
     EXPECT_EQ(list[0].Name, "Hall 2");
 }
 
+namespace {
+// Confirms every choice of displays shown while it lives, after the step given.
+class TConfirmChoice
+{
+public:
+    explicit TConfirmChoice(std::function<void(TfExpImpDisplays &)> step = {})
+        : m_watcher([step](TfExpImpDisplays &dialog) {
+              if (step)
+                  step(dialog);
+              Child<QAction>(dialog, "acOk")->trigger();
+              return true;
+          })
+    {
+    }
+    int Handled() const { return m_watcher.Handled(); }
+
+private:
+    TModalWatcher<TfExpImpDisplays> m_watcher;
+};
+
+void UntickAll(TfExpImpDisplays &dialog)
+{
+    Child<QAction>(dialog, "acUnselectAll")->trigger();
+}
+
+std::vector<TPX5Display> ReadBack(const QString &file)
+{
+    std::vector<TPX5Display> read;
+    EXPECT_TRUE(DM->LoadDisplays(file, &read)) << file.toStdString();
+    return read;
+}
+} // namespace
+
 TEST_F(ExpImpDisplaysTest, ExportThenImportGivesBackEqualDisplays)
 {
     const std::vector<TPX5Display> ours = TwoDisplays();
     const QString file = QDir(home.Path()).filePath("displays");
     {
-        TModalWatcher<TfExpImpDisplays> confirm([](TfExpImpDisplays &d) {
-            Child<QAction>(d, "acOk")->trigger();
-            return true;
-        });
-        TFileAnswer answer(file);
+        TConfirmChoice confirm;
+        files.Answer(file);
         ASSERT_TRUE(TfExpImpDisplays::Export(nullptr, ours));
-        EXPECT_EQ(answer.Handled(), 1);
+        EXPECT_EQ(confirm.Handled(), 1);
     }
+    ASSERT_EQ(files.Requests().size(), 1u);
+    const TFileDialogRequest &save = files.Requests()[0];
+    EXPECT_TRUE(save.Save);
+    EXPECT_EQ(save.Title, "Export displays data");
+    EXPECT_EQ(save.Filter, "TVX Pixmere 5 - configuration file|*.tvxpx5c");
+    EXPECT_EQ(save.DefaultSuffix, "tvxpx5c");
+    EXPECT_EQ(save.Folder, DM->DocumentsDir);
     ASSERT_TRUE(QFile::exists(file + ".tvxpx5c")) << "the export file gets its extension";
 
     std::vector<TPX5Display> theirs(1);
     theirs[0].Name = "Already here";
-    TModalWatcher<TfExpImpDisplays> confirm([](TfExpImpDisplays &d) {
-        EXPECT_EQ(d.windowTitle(), "Import displays data");
-        Child<QAction>(d, "acOk")->trigger();
-        return true;
-    });
-    TFileAnswer answer(file + ".tvxpx5c");
+    TConfirmChoice confirm([](TfExpImpDisplays &d) { EXPECT_EQ(d.windowTitle(), "Import displays data"); });
+    files.Answer(file + ".tvxpx5c");
     ASSERT_TRUE(TfExpImpDisplays::Import(nullptr, theirs));
+    ASSERT_EQ(files.Requests().size(), 2u);
+    EXPECT_FALSE(files.Requests()[1].Save);
+    EXPECT_EQ(files.Requests()[1].Title, "Import displays data");
     ASSERT_EQ(theirs.size(), 3u);
     EXPECT_EQ(theirs[0].Name, "Already here");
     EXPECT_EQ(Xml({theirs[1], theirs[2]}), Xml(ours));
     EXPECT_TRUE(presenter.Messages().empty());
 }
 
-TEST_F(ExpImpDisplaysTest, UntickedExportWritesNoDisplaysAndARenamedImportAddsItsName)
+TEST_F(ExpImpDisplaysTest, UntickedExportWritesNoDisplaysOnceTheOldFileMayGo)
 {
-    const QString file = QDir(home.Path()).filePath("none.tvxpx5c");
+    const QString file = QDir(home.Path()).filePath("out.tvxpx5c");
     {
-        TModalWatcher<TfExpImpDisplays> untick([](TfExpImpDisplays &d) {
-            Child<QAction>(d, "acUnselectAll")->trigger();
-            Child<QAction>(d, "acOk")->trigger();
-            return true;
-        });
-        TFileAnswer answer(file);
+        TConfirmChoice confirm;
+        files.Answer(file);
         ASSERT_TRUE(TfExpImpDisplays::Export(nullptr, TwoDisplays()));
     }
-    std::vector<TPX5Display> read;
-    ASSERT_TRUE(DM->LoadDisplays(file, &read));
-    EXPECT_TRUE(read.empty());
+    EXPECT_EQ(ReadBack(file).size(), 2u);
 
+    TConfirmChoice untick(UntickAll);
+    files.Answer(file);
+    presenter.Answer(eAnswer::No);
+    EXPECT_FALSE(TfExpImpDisplays::Export(nullptr, TwoDisplays()));
+    ASSERT_EQ(presenter.Messages().size(), 1u);
+    EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Question);
+    EXPECT_TRUE(presenter.Messages()[0].Text.startsWith("The file " + file + " already exists."));
+    EXPECT_EQ(ReadBack(file).size(), 2u) << "the file kept";
+
+    files.Answer(file);
+    presenter.Answer(eAnswer::Yes);
+    EXPECT_TRUE(TfExpImpDisplays::Export(nullptr, TwoDisplays()));
+    EXPECT_TRUE(ReadBack(file).empty());
+    EXPECT_EQ(untick.Handled(), 2);
+}
+
+TEST_F(ExpImpDisplaysTest, ImportAddsTheTickedDisplaysUnderTheirEditedNames)
+{
     const QString two = QDir(home.Path()).filePath("two.tvxpx5c");
     const std::vector<TPX5Display> saved = TwoDisplays();
     ASSERT_TRUE(DM->SaveDisplays(two, &saved));
     std::vector<TPX5Display> ours;
     {
-        TModalWatcher<TfExpImpDisplays> untick([](TfExpImpDisplays &d) {
-            Child<QAction>(d, "acUnselectAll")->trigger();
-            Child<QAction>(d, "acOk")->trigger();
-            return true;
-        });
-        TFileAnswer answer(two);
+        TConfirmChoice untick(UntickAll);
+        files.Answer(two);
         ASSERT_TRUE(TfExpImpDisplays::Import(nullptr, ours));
     }
     EXPECT_TRUE(ours.empty()) << "nothing ticked, nothing added";
 
-    TModalWatcher<TfExpImpDisplays> rename([](TfExpImpDisplays &d) {
+    TConfirmChoice rename([](TfExpImpDisplays &d) {
         ClickRow(d, 1);
         Rename(d, "Back hall");
-        Child<QAction>(d, "acOk")->trigger();
-        return true;
     });
-    TFileAnswer answer(two);
+    files.Answer(two);
     ASSERT_TRUE(TfExpImpDisplays::Import(nullptr, ours));
     ASSERT_EQ(ours.size(), 2u);
     EXPECT_EQ(ours[1].Name, "Back hall");
     EXPECT_EQ(ours[0].Name, QString::fromUtf8("Wejście"));
+    EXPECT_EQ(ReadBack(two)[1].Name, "Hall") << "the file is only read";
 }
 
 TEST_F(ExpImpDisplaysTest, AnUnreadableImportFileIsReportedAndAddsNothing)
@@ -300,7 +321,7 @@ TEST_F(ExpImpDisplaysTest, AnUnreadableImportFileIsReportedAndAddsNothing)
     bad.write("<TVXPX5><Displays><Display1");
     bad.close();
     std::vector<TPX5Display> ours = TwoDisplays();
-    TFileAnswer answer(file);
+    files.Answer(file);
     EXPECT_FALSE(TfExpImpDisplays::Import(nullptr, ours));
     EXPECT_EQ(ours.size(), 2u);
     ASSERT_EQ(presenter.Messages().size(), 1u);

@@ -15,6 +15,7 @@
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 #include "ui/FR_Preview.h"
+#include "ui/Upreviewcanvas.h"
 
 #include <QFile>
 #include <QLabel>
@@ -103,7 +104,7 @@ protected:
     TBitmap24 Frame(size_t i) const
     {
         TBitmap24 bitmap(W, H);
-        std::copy(gen.Frames[i].Pixels.begin(), gen.Frames[i].Pixels.end(), bitmap.Bits());
+        EXPECT_TRUE(FrameBitsToBitmap(gen.Frames[i], bitmap));
         return bitmap;
     }
 

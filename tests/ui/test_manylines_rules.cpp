@@ -7,6 +7,7 @@
 #include "core/Utspot.h"
 #include "generation/Uteffectgenerator.h"
 #include "tests/support/TEnglishDM.h"
+#include "ui/Upreviewcanvas.h"
 
 #include <QFontDatabase>
 #include <QTemporaryDir>
@@ -87,7 +88,7 @@ protected:
     TBitmap24 Frame(size_t i)
     {
         TBitmap24 bitmap(W, H);
-        std::copy(spot.Frames[i].Pixels.begin(), spot.Frames[i].Pixels.end(), bitmap.Bits());
+        EXPECT_TRUE(FrameBitsToBitmap(spot.Frames[i], bitmap));
         return bitmap;
     }
 

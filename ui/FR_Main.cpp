@@ -9,6 +9,8 @@
 #include "devices/forms/FR_DisplaysKindAndSize.h"
 #include "devices/forms/FR_Sending.h"
 #include "platform/Usystemlanguage.h"
+#include "ui/FR_About.h"
+#include "ui/FR_Preview.h"
 #include "ui/FR_Question.h"
 #include "ui/TMainStatusBar.h"
 #include "ui/TWorkModeBar.h"
@@ -16,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +38,8 @@
 
 namespace {
 const QString Section = QStringLiteral("fMain");
+constexpr int MsgProgram = 0;
+constexpr int MsgRights = 1;
 constexpr int MsgError = 172;
 constexpr int MsgParametersCaption = 206;
 constexpr int MsgSetParameters = 207;
@@ -56,9 +61,12 @@ QPixmap DropArrow()
 TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner)
 {
     setObjectName(QStringLiteral("fMain"));
+    // The system's own face at 8 points, set before the components so that they are made in it.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     BuildMainComponents(this, *this);
     setMinimumSize(1024, 768);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     SetActionHandler(acEdit, &TfMain::acEditExecute);
     SetActionHandler(acPreview, &TfMain::acPreviewExecute);
@@ -68,6 +76,7 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
         connect(mode, &QAction::triggered, this, [this, mode] { acModeAutoExecute(mode); });
         m_actionStates.SetHandled(mode->objectName());
     }
+    SetActionHandler(acAbout, &TfMain::acAboutExecute);
     SetActionHandler(acHelp, &TfMain::acHelpExecute);
     SetActionHandler(acOpenConfFolder, &TfMain::acOpenConfFolderExecute);
     SetActionHandler(acClose, &TfMain::acCloseExecute);
@@ -76,6 +85,8 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     // Every wheel turn in the window comes here first.
     qApp->installEventFilter(this);
 
+    FPreview = std::make_unique<TfPreview>(this);
+    FEditorPreview = std::make_unique<TfPreview>(this);
     FSending = std::make_unique<TfSending>(this, nullptr, dcComposition);
     connect(FSending.get(), &TfSending::SendingChanged, this, &TfMain::UpdateActionStates);
 
@@ -95,6 +106,7 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
         return;
 
     DockPages();
+    FCellWidth = DM->Composition.Size.PixelWidth + 10;
     pcMain->setCurrentWidget(tbEdtAndPrv);
     pcTwoImages->setCurrentIndex(0);
     pcEffAndPrev->setCurrentWidget(tbEffects);
@@ -117,8 +129,10 @@ TfMain::~TfMain()
 {
     // The language list outlives the window; its items are the window's.
     for (TLangData &lang : DM->LanguageChanger.Languages) {
-        delete lang.MenuItem;
-        lang.MenuItem = nullptr;
+        if (lang.MenuItem && lang.MenuItem->parent() == mLanguage) {
+            delete lang.MenuItem;
+            lang.MenuItem = nullptr;
+        }
     }
     FWorkSpot.Frames.clear();
 }
@@ -127,8 +141,8 @@ bool TfMain::RunFirstRunSetup()
 {
     TFirstRunSteps steps;
     steps.AskToSetUp = [] {
-        return TfQuestion::Ask(LngMessages[MsgSetParameters], LngMessages[MsgParametersRequired], false, nullptr,
-                               LngMessages[MsgParametersCaption]);
+        return TfQuestion::Ask(LngMessages[MsgSetParameters], LngMessages[MsgParametersRequired], false,
+                               nullptr, LngMessages[MsgParametersCaption]);
     };
     steps.ChooseDisplay = [this]() -> std::optional<TDisplayChoice> {
         TfDisplaysKindAndSize dialog(this, true);
@@ -146,6 +160,9 @@ bool TfMain::RunFirstRunSetup()
 
 void TfMain::DockPages()
 {
+    tbPreview->layout()->addWidget(FPreview.get());
+    FEditorPreview->SetPlayerVisible(false);
+    static_cast<QBoxLayout *>(pEditor->layout())->addWidget(FEditorPreview.get(), 1);
     // Docked, the sending window is a page and translates itself.
     FSending->setParent(tbSending, Qt::Widget);
     MarkSelfTranslating(FSending.get());
@@ -167,7 +184,10 @@ void TfMain::SetActionCondition(QAction *action, bool holds)
     action->setEnabled(m_actionStates.Enabled(action->objectName()));
 }
 
-bool TfMain::IsSending() const { return FSending && FSending->IsSending(); }
+bool TfMain::IsSending() const
+{
+    return FSending && FSending->IsSending();
+}
 
 void TfMain::UpdateActionStates()
 {
@@ -222,12 +242,28 @@ void TfMain::SwitchWorkMode(eMainWorkMode mode)
     }
     ShowWorkModeView(change.View);
     CheckWorkMode(mode);
+    if (mode == eMainWorkMode::Preview) {
+        FPreview->SetSpot(&DM->Composition, lvSpots->indexOfTopLevelItem(lvSpots->selectedItems().first()));
+        FPreview->Play();
+    }
 }
 
-void TfMain::acEditExecute() { SwitchWorkMode(eMainWorkMode::Edit); }
-void TfMain::acPreviewExecute() { SwitchWorkMode(eMainWorkMode::Preview); }
-void TfMain::acSendExecute() { SwitchWorkMode(eMainWorkMode::Send); }
-void TfMain::acInstantExecute() { SwitchWorkMode(eMainWorkMode::Instant); }
+void TfMain::acEditExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Edit);
+}
+void TfMain::acPreviewExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Preview);
+}
+void TfMain::acSendExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Send);
+}
+void TfMain::acInstantExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Instant);
+}
 
 void TfMain::acModeAutoExecute(QAction *mode)
 {
@@ -237,7 +273,10 @@ void TfMain::acModeAutoExecute(QAction *mode)
     RefreshSpotList();
 }
 
-void TfMain::btnCompoModeClick() { pmCompoMode->popup(btnCompoMode->mapToGlobal(btnCompoMode->rect().bottomLeft())); }
+void TfMain::btnCompoModeClick()
+{
+    pmCompoMode->popup(btnCompoMode->mapToGlobal(btnCompoMode->rect().bottomLeft()));
+}
 
 void TfMain::UpdateStatusTexts()
 {
@@ -255,7 +294,10 @@ void TfMain::UpdateStatusTexts()
     }
 }
 
-void TfMain::UpdateStatusPanelWidths() { sbMain->UpdatePanelWidths(); }
+void TfMain::UpdateStatusPanelWidths()
+{
+    sbMain->UpdatePanelWidths();
+}
 
 void TfMain::UpdateSpotListIcon()
 {
@@ -302,9 +344,18 @@ void TfMain::LanguageMenuClick(QAction *item)
     DM->AppSettings.LanguageCode = lang->Code;
     DM->SetLanguage();
     TranslateControl(DM->LanguageChanger, this, Section);
+    FPreview->ApplyLanguage();
+    FEditorPreview->ApplyLanguage();
     FSending->ApplyLanguage();
     UpdateStatusTexts();
     RefreshSpotList();
+}
+
+void TfMain::acAboutExecute()
+{
+    TFAbout about(this, QString(), LngMessages[MsgRights], DM->AppVersion,
+                  QString::fromLatin1(Identity::ApplicationTitle), LngMessages[MsgProgram]);
+    about.exec();
 }
 
 void TfMain::acHelpExecute()
@@ -320,9 +371,15 @@ void TfMain::acHelpExecute()
     ShowErrorMessage(LngMessages[MsgError]);
 }
 
-void TfMain::acOpenConfFolderExecute() { ShellOpen(DM->AppDataDir); }
+void TfMain::acOpenConfFolderExecute()
+{
+    ShellOpen(DM->AppDataDir);
+}
 
-void TfMain::acCloseExecute() { close(); }
+void TfMain::acCloseExecute()
+{
+    close();
+}
 
 void TfMain::closeEvent(QCloseEvent *event)
 {

@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <memory>
 
+class TfPreview;
 class TfSending;
 
 class TfMain : public QMainWindow, protected TMainComponents
@@ -79,6 +80,8 @@ private:
     void DockPages();
     bool RouteWheel(QWidget *target, int delta);
 
+    std::unique_ptr<TfPreview> FPreview;
+    std::unique_ptr<TfPreview> FEditorPreview;
     std::unique_ptr<TfSending> FSending;
     QPixmap FDropArrow;
     // The frames just generated in the effect editor.

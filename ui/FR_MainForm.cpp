@@ -25,20 +25,7 @@ constexpr int TopBarHeight = 52;
 constexpr int InstantIndent = 240;
 constexpr int SpotsWidth = 255;
 constexpr int FramesPanelHeight = 120;
-
-
-QScrollArea *TileBox(QWidget *parent, const char *name)
-{
-    auto *box = Named(new QScrollArea(parent), name);
-    box->setWidgetResizable(true);
-    box->setFrameShape(QFrame::NoFrame);
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setStyleSheet(QStringLiteral("QScrollArea { background: black; }"));
-    auto *tiles = new QWidget(box);
-    tiles->setStyleSheet(QStringLiteral("background: black;"));
-    box->setWidget(tiles);
-    return box;
-}
+constexpr int SpotColumnMinimum = 16;
 
 QToolBar *ActionBar(QWidget *parent, const char *name, std::initializer_list<QAction *> actions)
 {
@@ -106,6 +93,8 @@ void BuildSpotsPanel(QWidget *parent, TMainComponents &c)
     c.tbSpots = ActionBar(c.pSpots, "tbSpots",
                           {c.acAddSpot, c.acDeleteSpot, c.acSpotUp, c.acSpotDown, c.acSortSpots});
     c.lvSpots = Named(new QTreeWidget(c.pSpots), "lvSpots");
+    // Given, the header need not measure every glyph of the font for it.
+    c.lvSpots->header()->setMinimumSectionSize(SpotColumnMinimum);
     c.lvSpots->setColumnCount(3);
     c.lvSpots->setHeaderHidden(true);
     c.lvSpots->setRootIsDecorated(false);
@@ -137,7 +126,7 @@ void BuildEditAndPreviewPage(TMainComponents &c)
     BuildSpotsPanel(body, c);
     c.pcEffAndPrev = Named(new QStackedWidget(body), "pcEffAndPrev");
     c.tbEffects = AddPage(c.pcEffAndPrev, "tbEffects");
-    c.sbEffects = TileBox(c.tbEffects, "sbEffects");
+    c.sbEffects = MainForm::TileBox(c.tbEffects, "sbEffects");
     c.tbEffects->layout()->addWidget(c.sbEffects);
     c.tbPreview = AddPage(c.pcEffAndPrev, "tbPreview");
     row->addWidget(c.pSpots);
@@ -183,4 +172,19 @@ QWidget *MainForm::AddPage(QStackedWidget *pages, const char *name)
     Lay(page, false);
     pages->addWidget(page);
     return page;
+}
+
+QScrollArea *MainForm::TileBox(QWidget *parent, const char *name)
+{
+    auto *box = Named(new QScrollArea(parent), name);
+    box->setWidgetResizable(true);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *tiles = new QWidget(box);
+    QPalette black = tiles->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    tiles->setPalette(black);
+    tiles->setAutoFillBackground(true);
+    box->setWidget(tiles);
+    return box;
 }

@@ -95,4 +95,6 @@ template <typename T> T *Named(T *object, const char *name)
 QBoxLayout *Lay(QWidget *widget, bool row, int margin = 0, int spacing = 0);
 // A page of the page control, its children laid out from the top.
 QWidget *AddPage(QStackedWidget *pages, const char *name);
+// A black box that scrolls the effect tiles up and down.
+QScrollArea *TileBox(QWidget *parent, const char *name);
 } // namespace MainForm

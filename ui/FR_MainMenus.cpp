@@ -19,7 +19,8 @@ QAction *Action(QMainWindow *form, TMainComponents &c, const char *name)
 }
 
 // An action with a picture of an image list, kept by index as the lists are addressed.
-QAction *Action(QMainWindow *form, TMainComponents &c, const char *name, const TImageList &images, int imageIndex)
+QAction *Action(QMainWindow *form, TMainComponents &c, const char *name, const TImageList &images,
+                int imageIndex)
 {
     QAction *action = Action(form, c, name);
     action->setProperty("ImageIndex", imageIndex);

@@ -42,6 +42,8 @@ QTreeWidget *MakeListView(QWidget *parent, const char *name, int columns)
 {
     auto *view = new QTreeWidget(parent);
     view->setObjectName(QString::fromLatin1(name));
+    // Given, the header need not measure every glyph of the font for it.
+    view->header()->setMinimumSectionSize(16);
     view->setColumnCount(columns);
     view->setHeaderHidden(true);
     view->setRootIsDecorated(false);

@@ -10,11 +10,16 @@
 #include "devices/forms/FR_Sending.h"
 #include "platform/Usystemlanguage.h"
 #include "ui/FR_About.h"
+#include "ui/FR_EffectSettings.h"
+#include "ui/FR_ImageChooser.h"
 #include "ui/FR_Preview.h"
 #include "ui/FR_Question.h"
 #include "ui/TMainStatusBar.h"
+#include "ui/TSpotListView.h"
 #include "ui/TWorkModeBar.h"
+#include "ui/logic/Uframesstrip.h"
 #include "ui/logic/Umainstart.h"
+#include "ui/uTTDragObject.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +39,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace {
@@ -89,6 +95,11 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     FEditorPreview = std::make_unique<TfPreview>(this);
     FSending = std::make_unique<TfSending>(this, nullptr, dcComposition);
     connect(FSending.get(), &TfSending::SendingChanged, this, &TfMain::UpdateActionStates);
+    FFirstPictureChooser = std::make_unique<TfImageChooser>();
+    FSecondPictureChooser = std::make_unique<TfImageChooser>();
+    FEffectSettings = std::make_unique<TfEffectSettings>();
+    SetUpSpotList();
+    SetUpFramesStrip();
 
     setWindowTitle(QString::fromLatin1(Identity::ApplicationTitle));
     acOpenConfFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F12));
@@ -106,7 +117,8 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
         return;
 
     DockPages();
-    FCellWidth = DM->Composition.Size.PixelWidth + 10;
+    UpdateFramesPanelHeight();
+    FCellWidth = FrameCellWidthFor(DM->Composition.Size.PixelWidth, FrameCellWidth());
     pcMain->setCurrentWidget(tbEdtAndPrv);
     pcTwoImages->setCurrentIndex(0);
     pcEffAndPrev->setCurrentWidget(tbEffects);
@@ -127,6 +139,7 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
 
 TfMain::~TfMain()
 {
+    m_destroying = true;
     // The language list outlives the window; its items are the window's.
     for (TLangData &lang : DM->LanguageChanger.Languages) {
         if (lang.MenuItem && lang.MenuItem->parent() == mLanguage) {
@@ -169,6 +182,20 @@ void TfMain::DockPages()
     tbSending->layout()->addWidget(FSending.get());
     FSending->show();
     FSending->ApplyLanguage();
+    const auto dock = [](QWidget *page, QWidget *panel) {
+        auto *layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(panel);
+    };
+    for (const auto &[chooser, page] : {std::pair{FFirstPictureChooser.get(), tbTwoPictures1},
+                                        std::pair{FSecondPictureChooser.get(), tbTwoPictures2}}) {
+        dock(page, chooser);
+        chooser->SetBackgroundFillAvailable(true);
+        chooser->SetSwapVisible(true);
+        chooser->ApplyLanguage();
+    }
+    dock(tbTwoPicturesEffectSettings, FEffectSettings.get());
+    FEffectSettings->ApplyLanguage();
 }
 
 void TfMain::SetActionHandler(QAction *action, void (TfMain::*handler)())
@@ -346,6 +373,9 @@ void TfMain::LanguageMenuClick(QAction *item)
     TranslateControl(DM->LanguageChanger, this, Section);
     FPreview->ApplyLanguage();
     FEditorPreview->ApplyLanguage();
+    FFirstPictureChooser->ApplyLanguage();
+    FSecondPictureChooser->ApplyLanguage();
+    FEffectSettings->ApplyLanguage();
     FSending->ApplyLanguage();
     UpdateStatusTexts();
     RefreshSpotList();

@@ -3,14 +3,15 @@
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
 #include "core/Umsgroutines.h"
-#include "core/Uresources.h"
 #include "core/forms/Uformactions.h"
 #include "core/forms/Ulistviewhelpers.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
 #include "generation/Uteffectgenerator.h"
 #include "platform/TBusyCursor.h"
+#include "ui/FR_ImageChooser.h"
 #include "ui/FR_Preview.h"
+#include "ui/Uicons.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -61,16 +62,10 @@ bool IsSymbolFont(const QString &family)
            QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol);
 }
 
-QIcon Icon(const char *name)
-{
-    EnsureResources();
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
-}
-
 QAction *IconAction(QObject *parent, const char *name, const char *icon, bool checkable = false)
 {
     QAction *action = MakeAction(parent, name);
-    action->setIcon(Icon(icon));
+    action->setIcon(ResourceIcon(icon));
     action->setCheckable(checkable);
     return action;
 }
@@ -261,6 +256,14 @@ QWidget *TfManyLines::BuildBackgroundPage()
     colorGrid->setRowStretch(1, 1);
 
     auto *picture = Named(new QWidget, "tbPicture");
+    m_chooser = new TfImageChooser(picture);
+    m_chooser->OnChange = [this](QObject *) {
+        DrawBackground();
+        RedrawPreview();
+    };
+    auto *pictureLayout = new QVBoxLayout(picture);
+    pictureLayout->setContentsMargins(0, 0, 0, 0);
+    pictureLayout->addWidget(m_chooser);
     pcBackground->addWidget(gradient);
     pcBackground->addWidget(color);
     pcBackground->addWidget(picture);
@@ -269,7 +272,7 @@ QWidget *TfManyLines::BuildBackgroundPage()
     connect(acFlip, &QAction::triggered, this, &TfManyLines::acFlipExecute);
     connect(acGradient, &QAction::toggled, this, &TfManyLines::acGradientExecute);
     for (TColorBox *box : {cbColor1, cbColor2, cbColor3})
-        connect(box, &QComboBox::currentIndexChanged, this, [this] {
+        connect(box, &TColorBox::Changed, this, [this] {
             DrawBackground();
             RedrawPreview();
         });
@@ -300,7 +303,7 @@ QWidget *TfManyLines::BuildBottomBar()
         RedrawPreview();
     });
     connect(cbShowLine, &QCheckBox::toggled, this, &TfManyLines::RedrawPreview);
-    connect(cbLineColor, &QComboBox::currentIndexChanged, this, &TfManyLines::RedrawPreview);
+    connect(cbLineColor, &TColorBox::Changed, this, &TfManyLines::RedrawPreview);
 
     auto *row = MakeButtonRow(bar, {{"btnGenerate", acGenerate}, {"btnOK", acOK}, {"btnCancel", acCancel}});
     row->setContentsMargins(0, 0, 0, 0);
@@ -328,7 +331,7 @@ void TfManyLines::ConnectLineControls()
     });
     connect(cbFont, &QComboBox::currentIndexChanged, this,
             [this] { ChangeLine([this](TMLSingleLine &line) { line.Font.Face = cbFont->currentText(); }); });
-    connect(cbColor, &QComboBox::currentIndexChanged, this,
+    connect(cbColor, &TColorBox::Changed, this,
             [this] { ChangeLine([this](TMLSingleLine &line) { line.Font.Color = cbColor->Selected(); }); });
     connect(seSize, &QSpinBox::valueChanged, this,
             [this](int size) { ChangeLine([size](TMLSingleLine &line) { line.Font.PointSize = size; }); });
@@ -390,6 +393,11 @@ void TfManyLines::DrawBackground()
     background.GradientSecond = cbColor2->Selected();
     background.GradientDown = acGradient->isChecked();
     background.Color = cbColor3->Selected();
+    background.Picture.BackColor = m_chooser->BackColor();
+    background.Picture.Placement = m_chooser->Placement();
+    // Filling with the colour alone leaves the picture out.
+    if (!m_chooser->ColorOnly())
+        background.Picture.Path = m_chooser->Path();
     DrawManyLinesBackground(m_background, background, Generator());
 }
 
@@ -532,7 +540,7 @@ void TfManyLines::acFlipExecute()
 
 void TfManyLines::acGradientExecute()
 {
-    acGradient->setIcon(Icon(acGradient->isChecked() ? "gradient_down" : "gradient_across"));
+    acGradient->setIcon(ResourceIcon(acGradient->isChecked() ? "gradient_down" : "gradient_across"));
     DrawBackground();
     RedrawPreview();
 }

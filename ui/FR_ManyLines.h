@@ -23,6 +23,7 @@ class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
 class TColorBox;
+class TfImageChooser;
 class TfPreview;
 
 class TfManyLines : public QDialog
@@ -94,6 +95,7 @@ private:
     QCheckBox *cbShowLine;
     TColorBox *cbLineColor;
     TfPreview *m_preview;
+    TfImageChooser *m_chooser;
 
     QAction *acAddLine;
     QAction *acDeleteLine;

@@ -11,6 +11,8 @@
 #include "tests/support/TModalWatcher.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
+#include "ui/FR_ImageChooser.h"
+#include "ui/Upreviewcanvas.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -48,6 +50,13 @@ protected:
     {
         auto *box = Child<QComboBox>(editor, "cbEffect");
         box->setCurrentIndex(box->findData(effect));
+    }
+    // As the operator picks a colour of the list.
+    static void PickColor(TColorBox *box, uint32_t color)
+    {
+        box->SetSelected(color);
+        ASSERT_GT(box->currentIndex(), 0);
+        emit box->activated(box->currentIndex());
     }
     QByteArray CompositionBytes(const QString &name)
     {
@@ -178,6 +187,38 @@ TEST_F(ManyLinesEditor, WithEveryLineDeletedTheFrameIsTheBackground)
               (std::vector<uint8_t>{0x46, 0x2A, 0x01}));
 }
 
+TEST_F(ManyLinesEditor, APictureBackgroundComesFromTheChooser)
+{
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(QColor(0x10, 0x20, 0x30));
+    const QString path = dir.filePath(QStringLiteral("back.png"));
+    ASSERT_TRUE(image.save(path));
+    TfManyLines editor(nullptr);
+    while (!editor.Holder().Lines.empty()) {
+        Select(editor, 0);
+        Action(editor, "acDeleteLine")->trigger();
+    }
+    Child<QRadioButton>(editor, "rbPicture")->click();
+    auto *chooser = Child<TfImageChooser>(editor, "fImageChooser");
+    ASSERT_NE(chooser, nullptr);
+    const auto generated = [&] {
+        Action(editor, "acGenerate")->trigger();
+        EXPECT_EQ(editor.Spot().Frames.size(), 1u);
+        TBitmap24 frame(W, H);
+        EXPECT_TRUE(FrameBitsToBitmap(editor.Spot().Frames[0], frame));
+        return std::make_pair(frame.Pixel(0, 0), frame.Pixel(W - 1, H - 1));
+    };
+    // Stretched over the display; filled with the chooser's colour alone; a picture that is gone.
+    chooser->SetPicture(0x00FF00, 3, path);
+    Child<QAction>(*chooser, "acStretch")->trigger();
+    EXPECT_EQ(generated(), std::make_pair(0x302010u, 0x302010u));
+    Child<QAction>(*chooser, "acFillBackground")->trigger();
+    EXPECT_EQ(generated(), std::make_pair(0x00FF00u, 0x00FF00u));
+    chooser->SetPicture(0x0000FF, 2, dir.filePath(QStringLiteral("gone.png")));
+    Child<QAction>(*chooser, "acStretch")->trigger();
+    EXPECT_EQ(generated(), std::make_pair(0x0000FFu, 0x0000FFu));
+}
+
 TEST_F(ManyLinesEditor, CancelLeavesTheCompositionAsItWasAndOkHandsOverTheFrames)
 {
     DM->Composition.AddSpot();
@@ -216,9 +257,11 @@ TEST_F(ManyLinesEditor, ThreeLinesWithSeparatorsOverAGradient)
     Retype(Child<QLineEdit>(editor, "edText"), "Third");
     Action(editor, "acTextAlignRight")->trigger();
     Action(editor, "acFontBold")->trigger();
-    Child<TColorBox>(editor, "cbColor")->SetSelected(0x00FFFF);
+    PickColor(Child<TColorBox>(editor, "cbColor"), 0x00FFFF);
     EXPECT_EQ(editor.Holder().Lines.size(), 3u);
     SaveScreenshot(&editor, "manylines_three_lines");
     Child<QTabWidget>(editor, "pcOptions")->setCurrentIndex(1);
     SaveScreenshot(&editor, "manylines_background");
+    Child<QRadioButton>(editor, "rbPicture")->click();
+    SaveScreenshot(&editor, "manylines_picture");
 }

@@ -9,13 +9,21 @@
 #include "devices/forms/FR_DisplaysKindAndSize.h"
 #include "devices/forms/FR_Sending.h"
 #include "platform/Usystemlanguage.h"
+#include "ui/FR_About.h"
+#include "ui/FR_EffectSettings.h"
+#include "ui/FR_ImageChooser.h"
+#include "ui/FR_Preview.h"
 #include "ui/FR_Question.h"
 #include "ui/TMainStatusBar.h"
+#include "ui/TSpotListView.h"
 #include "ui/TWorkModeBar.h"
+#include "ui/logic/Uframesstrip.h"
 #include "ui/logic/Umainstart.h"
+#include "ui/uTTDragObject.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -31,10 +39,13 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace {
 const QString Section = QStringLiteral("fMain");
+constexpr int MsgProgram = 0;
+constexpr int MsgRights = 1;
 constexpr int MsgError = 172;
 constexpr int MsgParametersCaption = 206;
 constexpr int MsgSetParameters = 207;
@@ -56,9 +67,12 @@ QPixmap DropArrow()
 TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner)
 {
     setObjectName(QStringLiteral("fMain"));
+    // The system's own face at 8 points, set before the components so that they are made in it.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     BuildMainComponents(this, *this);
     setMinimumSize(1024, 768);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     SetActionHandler(acEdit, &TfMain::acEditExecute);
     SetActionHandler(acPreview, &TfMain::acPreviewExecute);
@@ -68,6 +82,7 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
         connect(mode, &QAction::triggered, this, [this, mode] { acModeAutoExecute(mode); });
         m_actionStates.SetHandled(mode->objectName());
     }
+    SetActionHandler(acAbout, &TfMain::acAboutExecute);
     SetActionHandler(acHelp, &TfMain::acHelpExecute);
     SetActionHandler(acOpenConfFolder, &TfMain::acOpenConfFolderExecute);
     SetActionHandler(acClose, &TfMain::acCloseExecute);
@@ -76,8 +91,15 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     // Every wheel turn in the window comes here first.
     qApp->installEventFilter(this);
 
+    FPreview = std::make_unique<TfPreview>(this);
+    FEditorPreview = std::make_unique<TfPreview>(this);
     FSending = std::make_unique<TfSending>(this, nullptr, dcComposition);
     connect(FSending.get(), &TfSending::SendingChanged, this, &TfMain::UpdateActionStates);
+    FFirstPictureChooser = std::make_unique<TfImageChooser>();
+    FSecondPictureChooser = std::make_unique<TfImageChooser>();
+    FEffectSettings = std::make_unique<TfEffectSettings>();
+    SetUpSpotList();
+    SetUpFramesStrip();
 
     setWindowTitle(QString::fromLatin1(Identity::ApplicationTitle));
     acOpenConfFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F12));
@@ -95,6 +117,8 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
         return;
 
     DockPages();
+    UpdateFramesPanelHeight();
+    FCellWidth = FrameCellWidthFor(DM->Composition.Size.PixelWidth, FrameCellWidth());
     pcMain->setCurrentWidget(tbEdtAndPrv);
     pcTwoImages->setCurrentIndex(0);
     pcEffAndPrev->setCurrentWidget(tbEffects);
@@ -115,10 +139,13 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
 
 TfMain::~TfMain()
 {
+    m_destroying = true;
     // The language list outlives the window; its items are the window's.
     for (TLangData &lang : DM->LanguageChanger.Languages) {
-        delete lang.MenuItem;
-        lang.MenuItem = nullptr;
+        if (lang.MenuItem && lang.MenuItem->parent() == mLanguage) {
+            delete lang.MenuItem;
+            lang.MenuItem = nullptr;
+        }
     }
     FWorkSpot.Frames.clear();
 }
@@ -127,8 +154,8 @@ bool TfMain::RunFirstRunSetup()
 {
     TFirstRunSteps steps;
     steps.AskToSetUp = [] {
-        return TfQuestion::Ask(LngMessages[MsgSetParameters], LngMessages[MsgParametersRequired], false, nullptr,
-                               LngMessages[MsgParametersCaption]);
+        return TfQuestion::Ask(LngMessages[MsgSetParameters], LngMessages[MsgParametersRequired], false,
+                               nullptr, LngMessages[MsgParametersCaption]);
     };
     steps.ChooseDisplay = [this]() -> std::optional<TDisplayChoice> {
         TfDisplaysKindAndSize dialog(this, true);
@@ -146,12 +173,29 @@ bool TfMain::RunFirstRunSetup()
 
 void TfMain::DockPages()
 {
+    tbPreview->layout()->addWidget(FPreview.get());
+    FEditorPreview->SetPlayerVisible(false);
+    static_cast<QBoxLayout *>(pEditor->layout())->addWidget(FEditorPreview.get(), 1);
     // Docked, the sending window is a page and translates itself.
     FSending->setParent(tbSending, Qt::Widget);
     MarkSelfTranslating(FSending.get());
     tbSending->layout()->addWidget(FSending.get());
     FSending->show();
     FSending->ApplyLanguage();
+    const auto dock = [](QWidget *page, QWidget *panel) {
+        auto *layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(panel);
+    };
+    for (const auto &[chooser, page] : {std::pair{FFirstPictureChooser.get(), tbTwoPictures1},
+                                        std::pair{FSecondPictureChooser.get(), tbTwoPictures2}}) {
+        dock(page, chooser);
+        chooser->SetBackgroundFillAvailable(true);
+        chooser->SetSwapVisible(true);
+        chooser->ApplyLanguage();
+    }
+    dock(tbTwoPicturesEffectSettings, FEffectSettings.get());
+    FEffectSettings->ApplyLanguage();
 }
 
 void TfMain::SetActionHandler(QAction *action, void (TfMain::*handler)())
@@ -167,7 +211,10 @@ void TfMain::SetActionCondition(QAction *action, bool holds)
     action->setEnabled(m_actionStates.Enabled(action->objectName()));
 }
 
-bool TfMain::IsSending() const { return FSending && FSending->IsSending(); }
+bool TfMain::IsSending() const
+{
+    return FSending && FSending->IsSending();
+}
 
 void TfMain::UpdateActionStates()
 {
@@ -222,12 +269,28 @@ void TfMain::SwitchWorkMode(eMainWorkMode mode)
     }
     ShowWorkModeView(change.View);
     CheckWorkMode(mode);
+    if (mode == eMainWorkMode::Preview) {
+        FPreview->SetSpot(&DM->Composition, lvSpots->indexOfTopLevelItem(lvSpots->selectedItems().first()));
+        FPreview->Play();
+    }
 }
 
-void TfMain::acEditExecute() { SwitchWorkMode(eMainWorkMode::Edit); }
-void TfMain::acPreviewExecute() { SwitchWorkMode(eMainWorkMode::Preview); }
-void TfMain::acSendExecute() { SwitchWorkMode(eMainWorkMode::Send); }
-void TfMain::acInstantExecute() { SwitchWorkMode(eMainWorkMode::Instant); }
+void TfMain::acEditExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Edit);
+}
+void TfMain::acPreviewExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Preview);
+}
+void TfMain::acSendExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Send);
+}
+void TfMain::acInstantExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Instant);
+}
 
 void TfMain::acModeAutoExecute(QAction *mode)
 {
@@ -237,7 +300,10 @@ void TfMain::acModeAutoExecute(QAction *mode)
     RefreshSpotList();
 }
 
-void TfMain::btnCompoModeClick() { pmCompoMode->popup(btnCompoMode->mapToGlobal(btnCompoMode->rect().bottomLeft())); }
+void TfMain::btnCompoModeClick()
+{
+    pmCompoMode->popup(btnCompoMode->mapToGlobal(btnCompoMode->rect().bottomLeft()));
+}
 
 void TfMain::UpdateStatusTexts()
 {
@@ -255,7 +321,10 @@ void TfMain::UpdateStatusTexts()
     }
 }
 
-void TfMain::UpdateStatusPanelWidths() { sbMain->UpdatePanelWidths(); }
+void TfMain::UpdateStatusPanelWidths()
+{
+    sbMain->UpdatePanelWidths();
+}
 
 void TfMain::UpdateSpotListIcon()
 {
@@ -302,9 +371,21 @@ void TfMain::LanguageMenuClick(QAction *item)
     DM->AppSettings.LanguageCode = lang->Code;
     DM->SetLanguage();
     TranslateControl(DM->LanguageChanger, this, Section);
+    FPreview->ApplyLanguage();
+    FEditorPreview->ApplyLanguage();
+    FFirstPictureChooser->ApplyLanguage();
+    FSecondPictureChooser->ApplyLanguage();
+    FEffectSettings->ApplyLanguage();
     FSending->ApplyLanguage();
     UpdateStatusTexts();
     RefreshSpotList();
+}
+
+void TfMain::acAboutExecute()
+{
+    TFAbout about(this, QString(), LngMessages[MsgRights], DM->AppVersion,
+                  QString::fromLatin1(Identity::ApplicationTitle), LngMessages[MsgProgram]);
+    about.exec();
 }
 
 void TfMain::acHelpExecute()
@@ -320,9 +401,15 @@ void TfMain::acHelpExecute()
     ShowErrorMessage(LngMessages[MsgError]);
 }
 
-void TfMain::acOpenConfFolderExecute() { ShellOpen(DM->AppDataDir); }
+void TfMain::acOpenConfFolderExecute()
+{
+    ShellOpen(DM->AppDataDir);
+}
 
-void TfMain::acCloseExecute() { close(); }
+void TfMain::acCloseExecute()
+{
+    close();
+}
 
 void TfMain::closeEvent(QCloseEvent *event)
 {

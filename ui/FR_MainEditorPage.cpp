@@ -57,13 +57,7 @@ void BuildEditorPage(TMainComponents &c)
     for (QRadioButton *rb : {c.rbText, c.rbImage, c.rbTwoLInes, c.rbTwoPictures, c.rbSWF, c.rbMovie})
         inputs->addWidget(rb);
     c.lbChooseEffect = Named(new QLabel(c.pEffectsChoice), "lbChooseEffect");
-    c.sbEditorEffects = Named(new QScrollArea(c.pEffectsChoice), "sbEditorEffects");
-    c.sbEditorEffects->setWidgetResizable(true);
-    c.sbEditorEffects->setFrameShape(QFrame::NoFrame);
-    c.sbEditorEffects->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *tiles = new QWidget(c.sbEditorEffects);
-    tiles->setStyleSheet(QStringLiteral("background: black;"));
-    c.sbEditorEffects->setWidget(tiles);
+    c.sbEditorEffects = MainForm::TileBox(c.pEffectsChoice, "sbEditorEffects");
     choice->addWidget(c.pEffectInputChoice);
     choice->addWidget(c.lbChooseEffect);
     choice->addWidget(c.sbEditorEffects, 1);
@@ -97,9 +91,8 @@ void BuildEditorPage(TMainComponents &c)
     buttons->addStretch(1);
     editors->addWidget(c.pcEditors, 1);
     editors->addLayout(buttons);
-    editor->addWidget(c.pEditors);
     // The editor preview goes below the editors.
-    editor->addStretch(1);
+    editor->addWidget(c.pEditors);
 
     row->addWidget(c.pEffectsChoice);
     row->addWidget(c.pEditor, 1);

@@ -2,6 +2,8 @@
 
 #include "core/forms/uDM.h"
 #include "ui/TMainStatusBar.h"
+#include "ui/TPaintBox.h"
+#include "ui/TSpotListView.h"
 #include "ui/TWorkModeBar.h"
 
 #include <QHBoxLayout>
@@ -13,7 +15,6 @@
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using MainForm::AddPage;
@@ -25,20 +26,7 @@ constexpr int TopBarHeight = 52;
 constexpr int InstantIndent = 240;
 constexpr int SpotsWidth = 255;
 constexpr int FramesPanelHeight = 120;
-
-
-QScrollArea *TileBox(QWidget *parent, const char *name)
-{
-    auto *box = Named(new QScrollArea(parent), name);
-    box->setWidgetResizable(true);
-    box->setFrameShape(QFrame::NoFrame);
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setStyleSheet(QStringLiteral("QScrollArea { background: black; }"));
-    auto *tiles = new QWidget(box);
-    tiles->setStyleSheet(QStringLiteral("background: black;"));
-    box->setWidget(tiles);
-    return box;
-}
+constexpr int SpotColumnMinimum = 16;
 
 QToolBar *ActionBar(QWidget *parent, const char *name, std::initializer_list<QAction *> actions)
 {
@@ -76,8 +64,7 @@ void BuildFramesPanel(TMainComponents &c)
     c.tlbFrames->setOrientation(Qt::Vertical);
     c.pFrames = Named(new QWidget(c.pFrameControl), "pFrames");
     QBoxLayout *frames = Lay(c.pFrames, false);
-    c.pbFrames = Named(new QWidget(c.pFrames), "pbFrames");
-    c.pbFrames->setAutoFillBackground(true);
+    c.pbFrames = Named(new TPaintBox(c.pFrames), "pbFrames");
     c.sbFrames = Named(new QScrollBar(Qt::Horizontal, c.pFrames), "sbFrames");
     c.sbFrames->setRange(0, 0);
     frames->addWidget(c.pbFrames, 1);
@@ -105,15 +92,9 @@ void BuildSpotsPanel(QWidget *parent, TMainComponents &c)
 
     c.tbSpots = ActionBar(c.pSpots, "tbSpots",
                           {c.acAddSpot, c.acDeleteSpot, c.acSpotUp, c.acSpotDown, c.acSortSpots});
-    c.lvSpots = Named(new QTreeWidget(c.pSpots), "lvSpots");
-    c.lvSpots->setColumnCount(3);
-    c.lvSpots->setHeaderHidden(true);
-    c.lvSpots->setRootIsDecorated(false);
-    c.lvSpots->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    c.lvSpots->setSelectionBehavior(QAbstractItemView::SelectRows);
-    c.lvSpots->setSelectionMode(QAbstractItemView::SingleSelection);
-    c.lvSpots->header()->setStretchLastSection(false);
-    c.lvSpots->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    c.lvSpots = Named(new TSpotListView(c.pSpots), "lvSpots");
+    // Given, the header need not measure every glyph of the font for it.
+    c.lvSpots->header()->setMinimumSectionSize(SpotColumnMinimum);
 
     auto *summary = Named(new QWidget(c.pSpots), "pSpotsSummary");
     QBoxLayout *sums = Lay(summary, true, 4);
@@ -137,7 +118,7 @@ void BuildEditAndPreviewPage(TMainComponents &c)
     BuildSpotsPanel(body, c);
     c.pcEffAndPrev = Named(new QStackedWidget(body), "pcEffAndPrev");
     c.tbEffects = AddPage(c.pcEffAndPrev, "tbEffects");
-    c.sbEffects = TileBox(c.tbEffects, "sbEffects");
+    c.sbEffects = MainForm::TileBox(c.tbEffects, "sbEffects");
     c.tbEffects->layout()->addWidget(c.sbEffects);
     c.tbPreview = AddPage(c.pcEffAndPrev, "tbPreview");
     row->addWidget(c.pSpots);
@@ -183,4 +164,19 @@ QWidget *MainForm::AddPage(QStackedWidget *pages, const char *name)
     Lay(page, false);
     pages->addWidget(page);
     return page;
+}
+
+QScrollArea *MainForm::TileBox(QWidget *parent, const char *name)
+{
+    auto *box = Named(new QScrollArea(parent), name);
+    box->setWidgetResizable(true);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *tiles = new QWidget(box);
+    QPalette black = tiles->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    tiles->setPalette(black);
+    tiles->setAutoFillBackground(true);
+    box->setWidget(tiles);
+    return box;
 }

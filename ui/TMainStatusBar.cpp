@@ -7,7 +7,10 @@ constexpr int FirstPanelWidth = 150;
 constexpr int BorderWidth = 2;
 const QColor LabelColor(0, 0, 128);
 
-bool IsLabel(int index) { return index == 0 || index % 2 == 1; }
+bool IsLabel(int index)
+{
+    return index == 0 || index % 2 == 1;
+}
 } // namespace
 
 TMainStatusBar::TMainStatusBar(QWidget *parent) : QStatusBar(parent)

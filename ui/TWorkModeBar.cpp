@@ -27,7 +27,8 @@ TWorkModeButton::TWorkModeButton(const TImageList &images, const TImageList &dis
 QSize TWorkModeButton::sizeHint() const
 {
     const int captionWidth = fontMetrics().horizontalAdvance(text()) + 12;
-    return {std::max(m_images.Size().width() + 8, captionWidth), m_images.Size().height() + fontMetrics().height() + 8};
+    return {std::max(m_images.Size().width() + 8, captionWidth),
+            m_images.Size().height() + fontMetrics().height() + 8};
 }
 
 void TWorkModeButton::paintEvent(QPaintEvent *)
@@ -44,10 +45,13 @@ void TWorkModeButton::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing, false);
 
     const int index = defaultAction() ? defaultAction()->property("ImageIndex").toInt() : -1;
-    QIcon image = (isEnabled() ? m_images : m_disabledImages).Icon(index);
-    if (image.isNull())
-        image = m_images.Icon(index);
-    image.paint(&p, QRect(QPoint(r.left() + 4, r.top() + a + 2), m_images.Size()));
+    const QRect imageRect(QPoint(r.left() + 4, r.top() + a + 2), m_images.Size());
+    const QIcon disabled = m_disabledImages.Icon(index);
+    if (isEnabled() || disabled.isNull())
+        m_images.Icon(index).paint(&p, imageRect, Qt::AlignCenter,
+                                   isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    else
+        disabled.paint(&p, imageRect);
 
     p.setPen(underMouse() && isEnabled() ? Qt::blue : Qt::black);
     const QRect captionRect(r.left(), r.top(), r.width(), r.height() + a - 6);
@@ -91,7 +95,10 @@ TWorkModeButton *TWorkModeBar::AddAction(QAction *action)
     return button;
 }
 
-void TWorkModeBar::SetIndent(int indent) { m_layout->setContentsMargins(indent, 0, 0, 0); }
+void TWorkModeBar::SetIndent(int indent)
+{
+    m_layout->setContentsMargins(indent, 0, 0, 0);
+}
 
 void TWorkModeBar::paintEvent(QPaintEvent *)
 {

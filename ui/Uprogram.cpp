@@ -5,6 +5,8 @@
 #include "core/forms/uDM.h"
 #include "ui/FR_Main.h"
 
+#include <QScreen>
+
 #include <exception>
 #include <memory>
 
@@ -54,6 +56,9 @@ int RunProgram(const QStringList &arguments)
             dm->StartAborted = true;
         return started ? 0 : ExitFailed;
     }
+    // Centred, for when the operator restores it from maximized.
+    if (const QScreen *screen = mainWindow->screen())
+        mainWindow->move(screen->availableGeometry().center() - mainWindow->rect().center());
     mainWindow->showMaximized();
     const int result = QApplication::exec();
     mainWindow.reset();

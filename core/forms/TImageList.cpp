@@ -2,10 +2,14 @@
 
 #include "core/Uresources.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QImage>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
 
 QIcon TImageList::Icon(int index) const
@@ -22,6 +26,44 @@ void TImageList::SetIcon(int index, const QIcon &icon)
     m_icons[size_t(index)] = icon;
 }
 
+namespace {
+// Draws an SVG picture when it is first shown, so the start reads none of them.
+class TSvgIconEngine : public QIconEngine
+{
+public:
+    explicit TSvgIconEngine(const QString &fileName) : m_fileName(fileName) {}
+    QIconEngine *clone() const override { return new TSvgIconEngine(m_fileName); }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatio(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const QString key = QStringLiteral("%1x%2/%3").arg(size.width()).arg(size.height()).arg(int(mode));
+        if (const auto it = m_cache.constFind(key); it != m_cache.constEnd())
+            return *it;
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        QSvgRenderer renderer(m_fileName);
+        QPainter p(&picture);
+        renderer.render(&p);
+        p.end();
+        if (mode == QIcon::Disabled) {
+            QStyleOption option;
+            picture = QApplication::style()->generatedIconPixmap(mode, picture, &option);
+        }
+        m_cache.insert(key, picture);
+        return picture;
+    }
+
+private:
+    QString m_fileName;
+    QHash<QString, QPixmap> m_cache;
+};
+} // namespace
+
 void LoadImageListPictures(TImageList &list, const QString &folder)
 {
     EnsureResources();
@@ -29,33 +71,8 @@ void LoadImageListPictures(TImageList &list, const QString &folder)
     for (const QString &name : dir.entryList({QStringLiteral("*.svg")}, QDir::Files)) {
         bool number = false;
         const int index = name.chopped(4).toInt(&number);
-        QSvgRenderer renderer(dir.filePath(name));
-        if (!number || !renderer.isValid())
-            continue;
-        QPixmap pixmap(list.Size());
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        renderer.render(&p);
-        p.end();
-        list.SetIcon(index, QIcon(pixmap));
-    }
-}
-
-void FillDisabledImages(const TImageList &normal, TImageList &disabled)
-{
-    for (int i = 0; i < normal.Count(); ++i) {
-        if (!disabled.Icon(i).isNull() || normal.Icon(i).isNull())
-            continue;
-        QImage image = normal.Icon(i).pixmap(normal.Size()).toImage().convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < image.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                // Grey, lighter and half as opaque: recognisable, yet plainly not available.
-                const int grey = 128 + qGray(line[x]) / 2;
-                line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) / 2);
-            }
-        }
-        disabled.SetIcon(i, QIcon(QPixmap::fromImage(image)));
+        if (number)
+            list.SetIcon(index, QIcon(new TSvgIconEngine(dir.filePath(name))));
     }
 }
 

@@ -21,12 +21,9 @@ private:
     std::vector<QIcon> m_icons;
 };
 
-// Fills the list from the pictures ":/icons/<folder>/<index>.svg" of the program's resources, each
-// drawn at the list's size.
+// Fills the list from the pictures ":/icons/<folder>/<index>.svg" of the program's resources; each
+// is drawn when it is first shown, at the size it is shown.
 void LoadImageListPictures(TImageList &list, const QString &folder);
-// The greyed form of every icon of normal, for the lists that buttons draw when disabled; icons
-// the disabled list already holds are kept.
-void FillDisabledImages(const TImageList &normal, TImageList &disabled);
 
 // The flag of a language of the language list ("PL", "EN", "FR", "IT"), drawn at the size.
 QIcon LanguageFlagIcon(const QString &code, QSize size);

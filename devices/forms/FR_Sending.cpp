@@ -3,6 +3,7 @@
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
 #include "core/Utcomposition.h"
+#include "core/forms/Uformactions.h"
 #include "core/forms/Ulistviewhelpers.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
@@ -41,6 +42,8 @@ QTreeWidget *MakeListView(QWidget *parent, const char *name, int columns)
 {
     auto *view = new QTreeWidget(parent);
     view->setObjectName(QString::fromLatin1(name));
+    // Given, the header need not measure every glyph of the font for it.
+    view->header()->setMinimumSectionSize(16);
     view->setColumnCount(columns);
     view->setHeaderHidden(true);
     view->setRootIsDecorated(false);
@@ -59,6 +62,7 @@ QProgressBar *MakeBar(QWidget *parent, const char *name)
     return bar;
 }
 
+// Tool buttons, so that Start and Stop can take turns on one button.
 QToolButton *MakeButton(QWidget *parent, const char *name, QAction *action)
 {
     auto *button = new QToolButton(parent);
@@ -78,13 +82,6 @@ void SetButtonAction(QToolButton *button, QAction *action)
     if (QAction *old = button->defaultAction(); old && old != action)
         button->removeAction(old);
     button->setDefaultAction(action);
-}
-
-QAction *MakeAction(QObject *parent, const char *name, const QString &caption = QString())
-{
-    auto *action = new QAction(caption, parent);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
 }
 } // namespace
 

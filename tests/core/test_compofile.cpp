@@ -384,6 +384,21 @@ TEST_F(CompoFileTest, CountsBeyondTheFileFailWithoutAllocating)
     }
 }
 
+TEST_F(CompoFileTest, ASpotOfMoreFramesThanASpotHoldsIsRefused)
+{
+    const QByteArray spot = TBytes().Name("S").U16(0).U16(1).U8(0).U8(0).U8(0).data;
+    // Frames without pixels, so that the bytes are there for every count.
+    const QByteArray emptyFrame = TBytes().U8(0).U32(17).U32(0).data;
+    for (const uint32_t frames : {65535u, 65536u}) {
+        TComposition c;
+        const bool loaded =
+            LoadBytes(c, Header("TVXT-PX5-L", 1).Bytes(spot).U32(frames).Bytes(emptyFrame.repeated(frames)).data);
+        EXPECT_EQ(loaded, frames == 65535u) << frames;
+        EXPECT_EQ(c.GetSpotCount(), 1);
+        EXPECT_EQ(c.Spots[0].GetFrameCount(), frames == 65535u ? 65535 : 0);
+    }
+}
+
 TEST_F(CompoFileTest, MergeAppendsTheFileSpotsAndTakesItsMode)
 {
     TComposition c;

@@ -169,3 +169,21 @@ TEST_F(ConfigFile, SavingUpdatesTheDocumentInPlace)
     EXPECT_FALSE(foreign.documentElement().firstChildElement("Keep").isNull());
     EXPECT_TRUE(foreign.documentElement().nextSiblingElement().isNull());
 }
+
+TEST_F(ConfigFile, TheFileIsWrittenWithItsAttributesInTheirOrder)
+{
+    compo.SetDisplaySettings(2, 1, edtRectangle, ebtTVX30);
+    // An element the program does not know keeps its attributes, in alphabetical order.
+    QDomDocument doc = Parse(Config("", "<Extra zeta=\"1\" alpha=\"2\"/>"));
+    WriteConfig(doc, "5.18", compo, settings);
+    const QString text = QString::fromUtf8(XmlFileBytes(doc));
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TVXPX5 ver=\"5.18\">\n"));
+    for (const char *line :
+         { "<DefaultSettings Width=\"2\" Height=\"1\" DisplayType=\"0\" BoardType=\"0\" Mode=\"0\"/>",
+          "<Extra alpha=\"2\" zeta=\"1\"/>", "<Time ShowFrame=\"false\" Color=\"16777215\"/>",
+          "<Clock FrameColor=\"12412160\" BodyColor=\"5452813\" HourColor=\"10198170\" MinuteColor=\"14383372\" "
+          "SecondColor=\"16777215\" BodyTransparency=\"false\" Opacity=\"255\"/>",
+          "<Background Type=\"0\" Color1=\"9787649\" Color2=\"4598273\" GradientDirection=\"0\" Color3=\"9787649\" "
+          "PictureDisplayMode=\"2\" PicturePath=\"\" PictureBackground=\"9787649\"/>"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line << "\n" << text.toStdString();
+}

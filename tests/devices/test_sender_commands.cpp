@@ -274,7 +274,8 @@ TEST(SenderCommands, AnAddressThatIsNoAddressIsNeverConnected)
     TConnectionCheck check(QStringLiteral("127.1"), simulator.Port());
     QSignalSpy checked(&check, &TConnectionCheck::Checked);
     check.start();
-    ASSERT_TRUE(checked.wait(20000));
+    // Without a connection to make, the answer may come before the wait begins.
+    ASSERT_TRUE(!checked.isEmpty() || checked.wait(20000));
     EXPECT_EQ(checked.at(0).at(0).value<eConnectionCheck>(), eConnectionCheck::Failed);
     EXPECT_EQ(simulator.State().Connections, 0);
 

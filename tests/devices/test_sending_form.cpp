@@ -4,6 +4,7 @@
 #include "tests/devices/SenderTestHelpers.h"
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TEventLoop.h"
+#include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 #include "tests/support/TUploadFixture.h"
@@ -27,11 +28,6 @@ namespace {
 
 constexpr int Across = 2, Down = 1; // boards
 constexpr int Pixels = Across * 16 * Down * 8;
-
-template <typename T> T *Child(QWidget &form, const char *name)
-{
-    return form.findChild<T *>(QString::fromLatin1(name));
-}
 
 void Spin(int ms)
 {

@@ -446,7 +446,8 @@ private:
 };
 
 TDisplaySimulator::TDisplaySimulator(TSimOptions options)
-    : m_impl(std::make_unique<TImpl>(std::move(options)))
+    : m_impl(std::make_unique<TImpl>(options)),
+      m_udp(std::make_unique<TSimUdpSide>(options.UdpPort, m_impl->Port(), options.CardSizeMb))
 {
 }
 

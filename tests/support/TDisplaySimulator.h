@@ -3,6 +3,8 @@
 // the protocol on a byte stream, keeps its state across connections, decodes and keeps every
 // frame it receives, and follows a script of faults.
 
+#include "tests/support/TDisplaySimulatorUdp.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -92,6 +94,9 @@ struct TSimOptions
     bool KeepPixels = true;
     // Called on the simulator's thread with each event.
     std::function<void(const QString &)> OnEvent;
+    // The UDP side: its port (0: any free port) and the card size it answers until scripted.
+    uint16_t UdpPort = 0;
+    uint32_t CardSizeMb = 1024;
 };
 
 class TDisplaySimulator
@@ -106,8 +111,11 @@ public:
     uint16_t Port() const;
     TSimState State() const;
     void SetConfig(std::vector<uint8_t> config);
+    // The device query side on 127.0.0.1; Udp().Port() is 0 when it could not bind.
+    TSimUdpSide &Udp() const { return *m_udp; }
 
 private:
     class TImpl;
     std::unique_ptr<TImpl> m_impl;
+    std::unique_ptr<TSimUdpSide> m_udp;
 };

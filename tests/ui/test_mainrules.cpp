@@ -13,7 +13,10 @@
 
 TEST(MainStartRules, LanguageOfTheSystemLocale)
 {
-    struct Case { const char *locale, *code; };
+    struct Case
+    {
+        const char *locale, *code;
+    };
     for (const Case c : {Case{"pl_PL", "PL"}, Case{"fr_CA", "FR"}, Case{"it_CH", "IT"}, Case{"en_US", "EN"},
                          Case{"de_DE", "EN"}, Case{"C", "EN"}})
         EXPECT_EQ(LanguageCodeForLocale(QLocale(c.locale)), c.code) << c.locale;
@@ -22,9 +25,14 @@ TEST(MainStartRules, LanguageOfTheSystemLocale)
 TEST(MainStartRules, SystemLocaleFollowsTheCLibrarysOrder)
 {
     const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG")};
-    struct Case { const char *all, *messages, *lang; QLocale::Language language; };
-    for (const Case c : {Case{"", "", "pl_PL.UTF-8", QLocale::Polish}, Case{"", "it_IT@euro", "pl_PL", QLocale::Italian},
-                         Case{"fr_FR.UTF-8", "it_IT", "pl_PL", QLocale::French}}) {
+    struct Case
+    {
+        const char *all, *messages, *lang;
+        QLocale::Language language;
+    };
+    for (const Case c :
+         {Case{"", "", "pl_PL.UTF-8", QLocale::Polish}, Case{"", "it_IT@euro", "pl_PL", QLocale::Italian},
+          Case{"fr_FR.UTF-8", "it_IT", "pl_PL", QLocale::French}}) {
         qputenv("LC_ALL", c.all);
         qputenv("LC_MESSAGES", c.messages);
         qputenv("LANG", c.lang);
@@ -45,13 +53,20 @@ TEST(MainStartRules, OnlyASingleArgumentNamesTheStartFile)
 TEST(MainStartRules, FirstRunSetupAppliesAndSavesOnlyWhatWasChosen)
 {
     InitBoardDimensions();
-    struct Case { bool yes; bool chosen; };
+    struct Case
+    {
+        bool yes;
+        bool chosen;
+    };
     for (const Case c : {Case{false, true}, Case{true, false}, Case{true, true}}) {
         TComposition composition;
         TEffectGenerator generator;
         int asked = 0, saved = 0;
         TFirstRunSteps steps;
-        steps.AskToSetUp = [&] { ++asked; return c.yes; };
+        steps.AskToSetUp = [&] {
+            ++asked;
+            return c.yes;
+        };
         steps.ChooseDisplay = [&]() -> std::optional<TDisplayChoice> {
             if (!c.chosen)
                 return std::nullopt;
@@ -78,7 +93,16 @@ TEST(MainWorkModeRules, WhenEachModeMayBeShownAndWhatItShows)
 {
     using M = eMainWorkMode;
     using P = eMainPage;
-    struct Case { M mode; bool spotSelected; int frames; bool allowed; int message; P page; std::optional<bool> preview, controls; };
+    struct Case
+    {
+        M mode;
+        bool spotSelected;
+        int frames;
+        bool allowed;
+        int message;
+        P page;
+        std::optional<bool> preview, controls;
+    };
     for (const Case c : {
              Case{M::Edit, false, 0, true, 0, P::EditAndPreview, false, true},
              Case{M::Preview, false, 5, false, 0, P::EditAndPreview, {}, {}},
@@ -101,16 +125,28 @@ TEST(MainWorkModeRules, WhenEachModeMayBeShownAndWhatItShows)
 
 TEST(MainActionRules, SendingFreezesEverythingThatChangesTheCompositionTheEditorWhatReplacesIt)
 {
-    struct Case { const char *action; bool idle, sending, editor; };
+    struct Case
+    {
+        const char *action;
+        bool idle, sending, editor;
+    };
     for (const Case c : {
-             Case{"acEdit", true, false, false}, Case{"acInstant", true, false, false},
-             Case{"acModeWeek", true, false, true}, Case{"acNew", true, false, false},
-             Case{"acOpen", true, false, false}, Case{"acMergeCompo", true, false, true},
-             Case{"acSave", true, false, true}, Case{"acClose", true, false, true},
-             Case{"acDisplays", true, false, true}, Case{"acCompoSettings", true, false, false},
-             Case{"acEstMemAmount", true, false, true}, Case{"acAddSpot", true, false, true},
-             Case{"acDeleteFrames", true, false, true}, Case{"acInsertFramesOk", true, false, true},
-             Case{"acHelp", true, true, true}, Case{"acAbout", true, true, true},
+             Case{"acEdit", true, false, false},
+             Case{"acInstant", true, false, false},
+             Case{"acModeWeek", true, false, true},
+             Case{"acNew", true, false, false},
+             Case{"acOpen", true, false, false},
+             Case{"acMergeCompo", true, false, true},
+             Case{"acSave", true, false, true},
+             Case{"acClose", true, false, true},
+             Case{"acDisplays", true, false, true},
+             Case{"acCompoSettings", true, false, false},
+             Case{"acEstMemAmount", true, false, true},
+             Case{"acAddSpot", true, false, true},
+             Case{"acDeleteFrames", true, false, true},
+             Case{"acInsertFramesOk", true, false, true},
+             Case{"acHelp", true, true, true},
+             Case{"acAbout", true, true, true},
              Case{"MENULANG1", true, true, true},
          }) {
         EXPECT_EQ(MainActionAllowed(c.action, {}), c.idle) << c.action;

@@ -13,7 +13,9 @@
 #include "tests/support/TScreenshot.h"
 #include "tests/support/TTempHome.h"
 #include "tests/support/TUploadFixture.h"
+#include "ui/FR_About.h"
 #include "ui/FR_Main.h"
+#include "ui/FR_Preview.h"
 #include "ui/TMainStatusBar.h"
 #include "ui/Uprogram.h"
 #include "ui/logic/Umainactions.h"
@@ -21,18 +23,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QTimer>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -41,11 +43,17 @@
 #include <ostream>
 #include <stdexcept>
 
-void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
-QString ConfigPath() { return SettingsFolderPath(GetAppVersion()) + "/config.xml"; }
+QString ConfigPath()
+{
+    return SettingsFolderPath(GetAppVersion()) + "/config.xml";
+}
 
 QByteArray ReadFile(const QString &path)
 {
@@ -61,8 +69,10 @@ void WriteSettings(const char *language = "EN")
     QFile file(ConfigPath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     const QByteArray lang = *language ? QByteArray("<LangId>") + language + "</LangId>" : QByteArray();
-    file.write("<TVXPX5><DefaultSettings Width=\"2\" Height=\"1\" DisplayType=\"0\" BoardType=\"0\" Mode=\"0\"/>"
-               "<AppSettings>" + lang + "</AppSettings></TVXPX5>");
+    file.write(
+        "<TVXPX5><DefaultSettings Width=\"2\" Height=\"1\" DisplayType=\"0\" BoardType=\"0\" Mode=\"0\"/>"
+        "<AppSettings>" +
+        lang + "</AppSettings></TVXPX5>");
 }
 
 QString SaveComposition(const QString &folder, int width, int height, int frames)
@@ -253,7 +263,12 @@ TEST_F(MainWindowTest, StartFileThatCannotBeUsedEndsTheStartAfterItsMessage)
     QFile::copy(SaveComposition(home.Path(), 2, 1, 3), cut);
     QFile::resize(cut, QFileInfo(cut).size() - 10);
 
-    struct Case { QString file; eMessageKind kind; int message; };
+    struct Case
+    {
+        QString file;
+        eMessageKind kind;
+        int message;
+    };
     for (const Case &c : {Case{other, eMessageKind::Question, 207}, Case{damaged, eMessageKind::Error, 177},
                           Case{cut, eMessageKind::Error, 176}}) {
         SCOPED_TRACE(c.file.toStdString());
@@ -312,7 +327,10 @@ TEST_F(MainWindowTest, TwoArgumentsOpenNothingAndTheEditModeShowsOneSpot)
 
 TEST_F(MainWindowTest, FirstStartSpeaksTheSystemsLanguageAndStoresIt)
 {
-    struct Case { const char *lang, *code, *edit; };
+    struct Case
+    {
+        const char *lang, *code, *edit;
+    };
     for (const Case c : {Case{"de_DE.UTF-8", "EN", "Edit"}, Case{"pl_PL.UTF-8", "PL", "Edycja"},
                          Case{"fr_FR", "FR", "Édition"}, Case{"it_IT", "IT", "Modifica"}}) {
         SCOPED_TRACE(c.lang);
@@ -332,6 +350,12 @@ TEST_F(MainWindowTest, WorkModesSwitchPagesOnlyWhenTheyCan)
 {
     WriteSettings();
     Start();
+    Action("acSend")->trigger();
+    EXPECT_EQ(CheckedModes(), QStringList{"acEdit"});
+    ASSERT_TRUE(FindMessage(presenter, eMessageKind::Error));
+    EXPECT_EQ(FindMessage(presenter, eMessageKind::Error)->Text, "You can't send an empty composition");
+    DM->Composition.Spots[0].Frames.emplace_back(DM->Composition.Size.PixelCount(), 40);
+
     auto *spots = Child<QTreeWidget>("lvSpots");
     spots->clearSelection();
     Action("acPreview")->trigger();
@@ -342,15 +366,10 @@ TEST_F(MainWindowTest, WorkModesSwitchPagesOnlyWhenTheyCan)
     Action("acPreview")->trigger();
     EXPECT_EQ(CheckedModes(), QStringList{"acPreview"});
     EXPECT_EQ(RightPage(), Child<QWidget>("tbPreview"));
+    EXPECT_TRUE(Child<QWidget>("tbPreview")->findChild<TfPreview *>()->IsPlaying());
     for (const char *hidden : {"scbFrames", "pFrameControl", "tbSpots", "pCompoMode"})
         EXPECT_TRUE(Child<QWidget>(hidden)->isHidden()) << hidden;
 
-    Action("acSend")->trigger();
-    EXPECT_EQ(CheckedModes(), QStringList{"acPreview"});
-    ASSERT_TRUE(FindMessage(presenter, eMessageKind::Error));
-    EXPECT_EQ(FindMessage(presenter, eMessageKind::Error)->Text, "You can't send an empty composition");
-
-    DM->Composition.Spots[0].Frames.emplace_back(DM->Composition.Size.PixelCount(), 40);
     Action("acSend")->trigger();
     EXPECT_EQ(CheckedModes(), QStringList{"acSend"});
     EXPECT_EQ(Page(), Child<QWidget>("tbSending"));
@@ -369,20 +388,35 @@ TEST_F(MainWindowTest, WorkModesSwitchPagesOnlyWhenTheyCan)
     // Clicking the checked mode again keeps it checked.
     Action("acEdit")->trigger();
     EXPECT_EQ(CheckedModes(), QStringList{"acEdit"});
+
+    // The effect editor page holds the work modes until it is left.
+    auto *pages = Child<QStackedWidget>("pcMain");
+    pages->setCurrentWidget(Child<QWidget>("tbEditor"));
+    EXPECT_FALSE(Action("acPreview")->isEnabled());
+    EXPECT_TRUE(Action("acModeWeek")->isEnabled());
+    pages->setCurrentWidget(Child<QWidget>("tbEdtAndPrv"));
+    EXPECT_TRUE(Action("acPreview")->isEnabled());
 }
 
 TEST_F(MainWindowTest, CompositionModeSetsTheButtonTheSpotListPictureAndTheSettings)
 {
     WriteSettings();
     Start();
-    struct Case { const char *action; int mode; const char *caption; int picture; };
+    struct Case
+    {
+        const char *action;
+        int mode;
+        const char *caption;
+        int picture;
+    };
     for (const Case c : {Case{"acModeWeek", ecmWeekly, "weekly", 22}, Case{"acModeDay", ecmDaily, "24h", 21},
                          Case{"acModeManual2", ecmManual2, "manual 2 (spots + frames)", 20}}) {
         Action(c.action)->trigger();
         EXPECT_EQ(DM->Composition.Mode, c.mode);
         EXPECT_EQ(Child<QToolButton>("btnCompoMode")->text(), c.caption);
         EXPECT_EQ(Action("acSpotList")->property("ImageIndex").toInt(), c.picture);
-        EXPECT_TRUE(ReadFile(ConfigPath()).contains(QByteArray("Mode=\"") + QByteArray::number(c.mode) + "\""));
+        EXPECT_TRUE(
+            ReadFile(ConfigPath()).contains(QByteArray("Mode=\"") + QByteArray::number(c.mode) + "\""));
     }
     EXPECT_TRUE(DM->Composition.IsModified());
 }
@@ -417,11 +451,17 @@ TEST_F(MainWindowTest, ActionsWithoutTheirHandlerStayDisabledAndTheRulesKnowEver
 {
     WriteSettings();
     Start();
-    for (const char *enabled : {"acEdit", "acPreview", "acSend", "acInstant", "acModeAuto", "acHelp", "acClose"})
+    for (const char *enabled :
+         {"acEdit", "acPreview", "acSend", "acInstant", "acModeAuto", "acHelp", "acClose"})
         EXPECT_TRUE(Action(enabled)->isEnabled()) << enabled;
-    for (const char *waiting : {"acNew", "acOpen", "acSave", "acDisplays", "acCompoSettings", "acAddSpot",
+    for (const char *waiting : {"acNew", "acOpen", "acSave", "acDisplays", "acCompoSettings",
                                 "acDeleteFrames", "acInsertFramesOk"})
         EXPECT_FALSE(Action(waiting)->isEnabled()) << waiting;
+    // The pictures are drawn from their resources, and greyed when disabled.
+    const QImage edit = Action("acEdit")->icon().pixmap(QSize(96, 32)).toImage();
+    ASSERT_FALSE(edit.isNull());
+    EXPECT_GT(qAlpha(edit.pixel(40, 16)), 0);
+    EXPECT_NE(Action("acEdit")->icon().pixmap(QSize(96, 32), QIcon::Disabled).toImage(), edit);
     for (const QAction *a : window->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (a->objectName().startsWith("ac")) {
             EXPECT_TRUE(KnownMainAction(a->objectName())) << a->objectName().toStdString();
@@ -494,6 +534,25 @@ TEST_F(MainWindowTest, DuringAnUploadEditsAndClosingAreRefusedAndEveryFrameArriv
     EXPECT_TRUE(window->close());
 }
 
+TEST_F(MainWindowTest, AboutShowsTheProgramsLines)
+{
+    WriteSettings();
+    Start();
+    QStringList lines;
+    QTimer::singleShot(0, [&] {
+        auto *about = qobject_cast<TFAbout *>(QApplication::activeModalWidget());
+        if (!about)
+            return;
+        for (const QLabel *label : about->findChildren<QLabel *>())
+            lines << label->text();
+        about->close();
+    });
+    Action("acAbout")->trigger();
+    EXPECT_TRUE(lines.contains("TVX Pixmere 5"));
+    EXPECT_TRUE(lines.contains(DM->AppVersion));
+    EXPECT_TRUE(lines.contains("All rights reserved"));
+}
+
 TEST_F(MainWindowTest, HelpOpensTheManualOfTheLanguageElseTheEnglishOne)
 {
     TOpenedUrls opened;
@@ -516,6 +575,13 @@ TEST_F(MainWindowTest, HelpOpensTheManualOfTheLanguageElseTheEnglishOne)
     EXPECT_TRUE(presenter.Messages().empty());
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls[0].toLocalFile(), english);
+
+    // Every language has its manual to be put beside the program.
+    for (const TLangData &lang : DM->LanguageChanger.Languages) {
+        QFile manual(QStringLiteral(PX5_SOURCE_DIR "/manual/TVX Pixmere %1.pdf").arg(lang.Code));
+        ASSERT_TRUE(manual.open(QIODevice::ReadOnly)) << manual.fileName().toStdString();
+        EXPECT_TRUE(manual.read(5) == "%PDF-") << manual.fileName().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, TheWheelPagesTheFramesStripOnlyOnTheEditPage)
@@ -555,7 +621,8 @@ TEST_F(MainWindowTest, ScreenshotsOfEachWorkModeInTwoLanguages)
     WriteSettings();
     Start();
     TComposition &composition = DM->Composition;
-    composition.Spots[0].Frames.emplace_back(composition.Size.PixelCount(), 40);
+    for (uint32_t i = 0; i < 4; ++i)
+        composition.Spots[0].Frames.push_back(NoiseFrame(composition.Size.PixelCount(), i, 500));
     composition.AddSpot();
     window->RefreshSpotList();
     window->resize(1280, 800);
@@ -565,7 +632,8 @@ TEST_F(MainWindowTest, ScreenshotsOfEachWorkModeInTwoLanguages)
         const QString code = DM->AppSettings.LanguageCode;
         for (const char *mode : {"acEdit", "acPreview", "acSend", "acInstant"}) {
             Action(mode)->trigger();
-            SaveScreenshot(window.get(), QStringLiteral("main_%1_%2").arg(QString::fromLatin1(mode).mid(2), code));
+            SaveScreenshot(window.get(),
+                           QStringLiteral("main_%1_%2").arg(QString::fromLatin1(mode).mid(2), code));
         }
         Action("acEdit")->trigger();
     }

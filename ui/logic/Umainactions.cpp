@@ -65,7 +65,10 @@ eMainActionGroup MainActionGroup(const QString &actionName)
     return Groups().value(actionName, eMainActionGroup::Free);
 }
 
-bool KnownMainAction(const QString &actionName) { return Groups().contains(actionName); }
+bool KnownMainAction(const QString &actionName)
+{
+    return Groups().contains(actionName);
+}
 
 bool MainActionAllowed(const QString &actionName, const TMainWindowState &state)
 {
@@ -77,7 +80,10 @@ bool MainActionAllowed(const QString &actionName, const TMainWindowState &state)
     return true;
 }
 
-bool CompositionChangeAllowed(const TMainWindowState &state) { return !state.Sending; }
+bool CompositionChangeAllowed(const TMainWindowState &state)
+{
+    return !state.Sending;
+}
 
 void TMainActionStates::SetHandled(const QString &actionName, bool handled)
 {

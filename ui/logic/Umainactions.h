@@ -9,7 +9,8 @@
 #include <QString>
 #include <map>
 
-enum class eMainActionGroup {
+enum class eMainActionGroup
+{
     Free,            // help, about, language: nothing the sender reads
     WorkMode,        // acEdit, acPreview, acSend, acInstant
     CompositionMode, // acModeAuto ... acModeManual2
@@ -17,7 +18,7 @@ enum class eMainActionGroup {
     Configuration,   // displays, composition settings, memory estimate
     Spot,
     Frame,
-    Editor           // the effect editor's OK and Cancel
+    Editor // the effect editor's OK and Cancel
 };
 
 // Actions the rules do not know are free; every action of the window should be known.

@@ -2,7 +2,11 @@
 // Where a turn of the mouse wheel goes in the main window: the effect tiles scroll by half the
 // wheel's turn, everything else on the edit page pages the frames strip.
 
-enum class eWheelTarget { EffectTiles, Frames };
+enum class eWheelTarget
+{
+    EffectTiles,
+    Frames
+};
 
 // One notch of a common wheel, as the system reports it.
 inline constexpr int WheelNotch = 120;

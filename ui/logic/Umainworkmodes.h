@@ -5,11 +5,23 @@
 
 #include <optional>
 
-enum class eMainWorkMode { Edit, Preview, Send, Instant };
+enum class eMainWorkMode
+{
+    Edit,
+    Preview,
+    Send,
+    Instant
+};
 inline constexpr int MainWorkModeCount = 4;
 
 // The pages of the main window's page control.
-enum class eMainPage { EditAndPreview, Editor, Sending, Instant };
+enum class eMainPage
+{
+    EditAndPreview,
+    Editor,
+    Sending,
+    Instant
+};
 
 struct TWorkModeView
 {

@@ -196,6 +196,9 @@ TfSpecialFrameAdvanced::TfSpecialFrameAdvanced(QWidget *owner, bool editMode, TF
     orderColumn->addWidget(findChild<QToolButton *>(QStringLiteral("btnOrderUp")), 1, 1);
     orderColumn->addWidget(findChild<QToolButton *>(QStringLiteral("btnOrderDown")), 2, 1);
     orderColumn->setRowStretch(3, 1);
+    // The display takes what room there is; the options keep the height they need.
+    pcOptions->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    lbOrder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     auto *optionsRow = new QHBoxLayout;
     optionsRow->addWidget(pcOptions, 1);
     optionsRow->addLayout(orderColumn);
@@ -455,8 +458,9 @@ void TfSpecialFrameAdvanced::Open()
             ShowClick(e, true);
         }
 
+    // The client of the scroll area without scroll bars, before it is first shown.
     layout()->activate();
-    m_scale = InitialSpecialFrameScale({m_width, m_height}, sbDisplay->viewport()->size());
+    m_scale = InitialSpecialFrameScale({m_width, m_height}, sbDisplay->contentsRect().size());
     tbScale->setValue(m_scale);
 
     if (!m_editMode) {
@@ -632,7 +636,9 @@ void TfSpecialFrameAdvanced::ReadElement(int element)
         f.HourColor = StoredColor(cbHourColor);
         f.MinuteColor = StoredColor(cbMinuteColor);
         f.SecondColor = StoredColor(cbSecondColor);
-        f.ClockOpacity = OpacityFromPercent(tbOpacity->value());
+        // The bar is coarser than the stored value: a value it shows as it stands is kept.
+        if (OpacityPercent(f.ClockOpacity) != tbOpacity->value())
+            f.ClockOpacity = OpacityFromPercent(tbOpacity->value());
         f.ClockTransparent = cbClockTransparent->isChecked() ? 1 : 0;
         if (c.Show->isChecked())
             f.ClockStyle = uint8_t(format + 1);

@@ -18,6 +18,13 @@ void AutoSizeListViewColumns(QTreeWidget *view)
     }
 }
 
+static QIcon Swatch(uint32_t color)
+{
+    QPixmap pixmap(16, 12);
+    pixmap.fill(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    return QIcon(pixmap);
+}
+
 TColorBox::TColorBox(QWidget *parent) : QComboBox(parent)
 {
     RebuildNames();
@@ -61,14 +68,9 @@ void TColorBox::SetSelected(uint32_t color)
             return;
         }
     m_ownColor = color;
+    // The own colour's swatch shows the colour set, not the one of the last rebuild.
+    setItemIcon(0, Swatch(color));
     setCurrentIndex(0);
-}
-
-static QIcon Swatch(uint32_t color)
-{
-    QPixmap pixmap(16, 12);
-    pixmap.fill(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
-    return QIcon(pixmap);
 }
 
 void TColorBox::RebuildNames()

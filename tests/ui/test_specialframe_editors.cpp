@@ -274,26 +274,30 @@ TEST_F(SpecialFrameEditorsTest, DraggingPlacesElementsInWholeDisplayPixels)
     auto *box = Child<QWidget>(editor, "pbDisplay");
     EXPECT_EQ(image->pos(), box->pos() + QPoint(frame.SpecialFrame->TimeX, frame.SpecialFrame->TimeY) * scale);
 
-    // A short move: one display pixel down and right, snapped from the paint box's edge.
+    // The pointer's place over the display, as the image sees it while it moves along.
     const QPoint grab(1, 1);
-    SendMouse(image, QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    auto drag = [&](QPoint by) {
+        const QPoint start = image->pos() + grab;
+        SendMouse(image, QEvent::MouseButtonPress, grab, Qt::LeftButton);
+        SendMouse(image, QEvent::MouseMove, start + by / 2 - image->pos(), Qt::LeftButton);
+        SendMouse(image, QEvent::MouseButtonRelease, start + by - image->pos(), Qt::NoButton);
+    };
+    // A short move: one display pixel down and right, snapped from the paint box's edge.
     const int16_t x0 = frame.SpecialFrame->TimeX, y0 = frame.SpecialFrame->TimeY;
-    SendMouse(image, QEvent::MouseMove, grab + QPoint(scale + scale / 2, scale), Qt::LeftButton);
-    SendMouse(image, QEvent::MouseButtonRelease, grab + QPoint(scale + scale / 2, scale), Qt::NoButton);
+    drag(QPoint(scale + scale / 2, scale));
     EXPECT_EQ(frame.SpecialFrame->TimeX, x0 + 1);
     EXPECT_EQ(frame.SpecialFrame->TimeY, y0 + 1);
-    EXPECT_EQ((image->x() - box->x()) % scale, 0);
+    EXPECT_EQ(image->pos(), box->pos() + QPoint(x0 + 1, y0 + 1) * scale);
 
     // Far to the right and above the top: the left edge stops at the display's right edge.
-    SendMouse(image, QEvent::MouseButtonPress, grab, Qt::LeftButton);
-    SendMouse(image, QEvent::MouseButtonRelease, grab + QPoint(5000, -5000), Qt::NoButton);
+    drag(QPoint(5000, -5000));
     EXPECT_EQ(frame.SpecialFrame->TimeX, 64);
     EXPECT_EQ(frame.SpecialFrame->TimeY, 0);
     EXPECT_EQ(image->x(), box->x() + 64 * scale);
 
     // The pop-up menu's centring brings it back.
     const QSize size = ElementPictureSize(*frame.SpecialFrame, esfeTime);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(1, 1));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(1, 1), image->mapToGlobal(QPoint(1, 1)));
     QTimer::singleShot(0, &editor, [&editor] { Child<QAction>(editor, "miHorizontalAlign")->trigger(); });
     QTimer::singleShot(0, &editor, [&editor] { Child<QMenu>(editor, "pmElement")->close(); });
     QCoreApplication::sendEvent(image, &menu);
@@ -488,4 +492,6 @@ TEST_F(SpecialFrameEditorsTest, AdvancedEditorWithEveryElement)
     SaveScreenshot(&editor, "specialframe_advanced_clock");
     pages->setCurrentWidget(Child<QWidget>(editor, "tbBackground"));
     SaveScreenshot(&editor, "specialframe_advanced_background");
+    Child<QTabWidget>(editor, "pcBackground")->setCurrentIndex(2);
+    SaveScreenshot(&editor, "specialframe_advanced_picture");
 }

@@ -53,7 +53,8 @@ constexpr uint32_t DefaultMinuteColor = 0xDB790C, DefaultBackColor = 0x955901, D
 constexpr int DefaultPlacement = 2;
 const QColor OffEntryColor(0xC0, 0xC0, 0xC0);
 
-const char *const ElementIcons[SpecialFrameElementCount] = {"sf_time", "sf_date", "sf_temperature", "sf_clock"};
+const char *const ElementIcons[SpecialFrameElementCount] = {"sf_time", "sf_date", "sf_temperature",
+                                                            "sf_clock"};
 constexpr SpecialFramePainter Painters[SpecialFrameElementCount] = {
     &TSpecialFrameDrawing::DrawSpecialFrameTime, &TSpecialFrameDrawing::DrawSpecialFrameDate,
     &TSpecialFrameDrawing::DrawSpecialFrameTemperature, &TSpecialFrameDrawing::DrawSpecialFrameClock};
@@ -471,11 +472,10 @@ void TfSpecialFrameAdvanced::Open()
         if (!m_editMode || !ElementShown(f, e))
             LayoutElement(f, e, m_width, m_height);
     for (int e = 0; e < SpecialFrameElementCount; ++e)
-        m_elements[size_t(e)].Size->setCurrentIndex(
-            SizeIndex(e == esfeTime   ? f.TimeSize
-                      : e == esfeDate ? f.DateSize
-                      : e == esfeTemperature ? f.TempSize
-                                             : f.ClockSize));
+        m_elements[size_t(e)].Size->setCurrentIndex(SizeIndex(e == esfeTime          ? f.TimeSize
+                                                              : e == esfeDate        ? f.DateSize
+                                                              : e == esfeTemperature ? f.TempSize
+                                                                                     : f.ClockSize));
     UpdateOrderItems();
     ConnectHandlers();
     m_opened = true;
@@ -503,9 +503,8 @@ void TfSpecialFrameAdvanced::LoadFromFrame()
     m_elements[esfeTime].Format->setCurrentIndex(std::min<int>(f.TimeFormat, TimeFormats.size() - 1));
     m_elements[esfeDate].Format->setCurrentIndex(std::min<int>(f.DateFormat, DateFormats.size() - 1));
     m_elements[esfeTemperature].Format->setCurrentIndex(std::min<int>(f.TempFormat, TempFormats.size() - 1));
-    m_elements[esfeClock].Format->setCurrentIndex(f.ClockStyle >= 1 && f.ClockStyle <= ClockShapeCount
-                                                      ? f.ClockStyle - 1
-                                                      : 0);
+    m_elements[esfeClock].Format->setCurrentIndex(
+        f.ClockStyle >= 1 && f.ClockStyle <= ClockShapeCount ? f.ClockStyle - 1 : 0);
     // Pixels of another display size (a frame read from an older file) are not the background:
     // it is drawn anew from the background controls.
     if (m_frame.PixelsFit(m_width * m_height))
@@ -577,7 +576,8 @@ void TfSpecialFrameAdvanced::ConnectHandlers()
     for (TColorBox *box : {cbColor1, cbColor2, cbColor3})
         connect(box, &TColorBox::Changed, this, &TfSpecialFrameAdvanced::RebuildBackground);
     connect(btnGradientDirection, &QToolButton::clicked, this, [this] {
-        m_gradientDirection = m_gradientDirection == GradientLeftToRight ? GradientTopToBottom : GradientLeftToRight;
+        m_gradientDirection =
+            m_gradientDirection == GradientLeftToRight ? GradientTopToBottom : GradientLeftToRight;
         ShowGradientDirection();
         RebuildBackground();
     });
@@ -588,13 +588,19 @@ void TfSpecialFrameAdvanced::ConnectHandlers()
 int16_t &TfSpecialFrameAdvanced::PositionX(int element)
 {
     TSpecialFrame &f = Frame();
-    return element == esfeTime ? f.TimeX : element == esfeDate ? f.DateX : element == esfeTemperature ? f.TempX : f.ClockX;
+    return element == esfeTime          ? f.TimeX
+           : element == esfeDate        ? f.DateX
+           : element == esfeTemperature ? f.TempX
+                                        : f.ClockX;
 }
 
 int16_t &TfSpecialFrameAdvanced::PositionY(int element)
 {
     TSpecialFrame &f = Frame();
-    return element == esfeTime ? f.TimeY : element == esfeDate ? f.DateY : element == esfeTemperature ? f.TempY : f.ClockY;
+    return element == esfeTime          ? f.TimeY
+           : element == esfeDate        ? f.DateY
+           : element == esfeTemperature ? f.TempY
+                                        : f.ClockY;
 }
 
 QSize TfSpecialFrameAdvanced::ElementSize(int element) const
@@ -652,8 +658,8 @@ void TfSpecialFrameAdvanced::ReadElement(int element)
 void TfSpecialFrameAdvanced::ShowClick(int element, bool on)
 {
     TSpecialFrame &f = Frame();
-    uint8_t *field = element == esfeTime   ? &f.TimeShown
-                     : element == esfeDate ? &f.DateShown
+    uint8_t *field = element == esfeTime          ? &f.TimeShown
+                     : element == esfeDate        ? &f.DateShown
                      : element == esfeTemperature ? &f.TempShown
                                                   : &f.ClockStyle;
     *field = on ? 1 : 0;
@@ -703,7 +709,7 @@ void TfSpecialFrameAdvanced::RedrawElements()
 void TfSpecialFrameAdvanced::PlaceElement(int element)
 {
     m_elements[size_t(element)].Image->move(pbDisplay->x() + PositionX(element) * m_scale,
-                                             pbDisplay->y() + PositionY(element) * m_scale);
+                                            pbDisplay->y() + PositionY(element) * m_scale);
 }
 
 void TfSpecialFrameAdvanced::ApplyScale()
@@ -926,8 +932,10 @@ bool TfSpecialFrameAdvanced::eventFilter(QObject *watched, QEvent *event)
             return false;
         const QPoint pointer = image->mapTo(pDisplay, mouse->position().toPoint());
         const QRect box = pbDisplay->geometry();
-        const int left = SnapDraggedEdge(pointer.x(), m_grab.x(), m_scale, box.left(), box.left() + box.width());
-        const int top = SnapDraggedEdge(pointer.y(), m_grab.y(), m_scale, box.top(), box.top() + box.height());
+        const int left =
+            SnapDraggedEdge(pointer.x(), m_grab.x(), m_scale, box.left(), box.left() + box.width());
+        const int top =
+            SnapDraggedEdge(pointer.y(), m_grab.y(), m_scale, box.top(), box.top() + box.height());
         image->move(left, top);
         if (event->type() == QEvent::MouseButtonRelease) {
             PositionX(element) = DisplayPositionOfEdge(left, box.left(), m_scale);

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -117,10 +118,10 @@ TEST_F(SpecialFrameEditorsTest, EachSimpleTileAddsACentredFrameOfThreeSeconds)
         int tile, element;
         const char *caption;
     };
-    for (const Tile t : {Tile{esftTemperature, esfeTemperature, "Special frame - temperature"},
-                         Tile{esftDate, esfeDate, "Special frame - date"},
-                         Tile{esftTime, esfeTime, "Special frame - time"},
-                         Tile{esftClock, esfeClock, "Special frame - analog clock"}}) {
+    for (const Tile t :
+         {Tile{esftTemperature, esfeTemperature, "Special frame - temperature"},
+          Tile{esftDate, esfeDate, "Special frame - date"}, Tile{esftTime, esfeTime, "Special frame - time"},
+          Tile{esftClock, esfeClock, "Special frame - analog clock"}}) {
         QString caption;
         auto answer = WhenShown<TfSpecialFrameSimple>([&](TfSpecialFrameSimple &editor) {
             caption = editor.windowTitle();
@@ -141,12 +142,12 @@ TEST_F(SpecialFrameEditorsTest, EachSimpleTileAddsACentredFrameOfThreeSeconds)
         for (int e = 0; e < SpecialFrameElementCount; ++e)
             EXPECT_EQ(ElementShown(sf, e), e == t.element) << t.caption << " element " << e;
         const QSize size = ElementPictureSize(sf, t.element);
-        const int16_t x = t.element == esfeTime ? sf.TimeX
-                          : t.element == esfeDate ? sf.DateX
+        const int16_t x = t.element == esfeTime          ? sf.TimeX
+                          : t.element == esfeDate        ? sf.DateX
                           : t.element == esfeTemperature ? sf.TempX
                                                          : sf.ClockX;
-        const int16_t y = t.element == esfeTime ? sf.TimeY
-                          : t.element == esfeDate ? sf.DateY
+        const int16_t y = t.element == esfeTime          ? sf.TimeY
+                          : t.element == esfeDate        ? sf.DateY
                           : t.element == esfeTemperature ? sf.TempY
                                                          : sf.ClockY;
         EXPECT_EQ(x, std::max(0, (64 - size.width()) / 2)) << t.caption;
@@ -173,7 +174,8 @@ TEST_F(SpecialFrameEditorsTest, RefusalsComeBeforeAnyEditorOpens)
     Display(128, 16);
     EXPECT_FALSE(TfSpecialFrameSimple::NewFrame(nullptr, clock));
     EXPECT_EQ(MessageTexts(presenter),
-              QStringList{"The display is too small for an analog clock: the clock needs at least 23 x 23 pixels."});
+              QStringList{
+                  "The display is too small for an analog clock: the clock needs at least 23 x 23 pixels."});
 
     TSpot spot(&dm.Composition.Size);
     presenter.Clear();
@@ -206,7 +208,8 @@ TEST_F(SpecialFrameEditorsTest, SimpleEditorStylesIconAndOk)
     EXPECT_EQ(editor.SpecialFrame().DateX, (128 - withIcon.width()) / 2);
     Box(editor, "cbShowIcon")->click();
     EXPECT_EQ(editor.SpecialFrame().DateShown, 1);
-    EXPECT_EQ(editor.SpecialFrame().DateX, (128 - ElementPictureSize(editor.SpecialFrame(), esfeDate).width()) / 2);
+    EXPECT_EQ(editor.SpecialFrame().DateX,
+              (128 - ElementPictureSize(editor.SpecialFrame(), esfeDate).width()) / 2);
     EXPECT_NE(editor.Preview(), shown) << "redrawn without the pictogram";
 
     // With nothing selected OK refuses; a double click in the list is OK.
@@ -250,7 +253,8 @@ TEST_F(SpecialFrameEditorsTest, DrawingOrderFollowsTheList)
     EXPECT_EQ(frame.SpecialFrame->ElementOrder, 147);
     EXPECT_EQ(topmost(), "imgTime");
     Child<QToolButton>(editor, "btnOrderUp")->click();
-    EXPECT_EQ(frame.SpecialFrame->ElementOrder, ElementOrderFromList({esfeDate, esfeTemperature, esfeTime, esfeClock}));
+    EXPECT_EQ(frame.SpecialFrame->ElementOrder,
+              ElementOrderFromList({esfeDate, esfeTemperature, esfeTime, esfeClock}));
 
     // An edited frame opens with its own order.
     TFrm edited = NewSpecialFrame();
@@ -272,7 +276,8 @@ TEST_F(SpecialFrameEditorsTest, DraggingPlacesElementsInWholeDisplayPixels)
     const int scale = editor.Scale();
     ASSERT_GT(scale, 1);
     auto *box = Child<QWidget>(editor, "pbDisplay");
-    EXPECT_EQ(image->pos(), box->pos() + QPoint(frame.SpecialFrame->TimeX, frame.SpecialFrame->TimeY) * scale);
+    EXPECT_EQ(image->pos(),
+              box->pos() + QPoint(frame.SpecialFrame->TimeX, frame.SpecialFrame->TimeY) * scale);
 
     // The pointer's place over the display, as the image sees it while it moves along.
     const QPoint grab(1, 1);
@@ -376,9 +381,12 @@ TEST_F(SpecialFrameEditorsTest, DefaultSettingsInEditModeKeepSizesFormatsAndPosi
     EXPECT_FALSE(Box(editor, "cbDateIcon")->isChecked());
     Child<QPushButton>(editor, "btnDefaults")->click();
 
-    for (auto [now, was] : {std::pair{sf.TimeSize, before.TimeSize}, {sf.TimeFormat, before.TimeFormat},
-                            {sf.DateSize, before.DateSize}, {sf.DateFormat, before.DateFormat},
-                            {sf.TimeShown, before.TimeShown}, {sf.DateShown, before.DateShown},
+    for (auto [now, was] : {std::pair{sf.TimeSize, before.TimeSize},
+                            {sf.TimeFormat, before.TimeFormat},
+                            {sf.DateSize, before.DateSize},
+                            {sf.DateFormat, before.DateFormat},
+                            {sf.TimeShown, before.TimeShown},
+                            {sf.DateShown, before.DateShown},
                             {sf.ClockOpacity, before.ClockOpacity}})
         EXPECT_EQ(now, was);
     EXPECT_EQ(QPoint(sf.TimeX, sf.TimeY), QPoint(3, 4));
@@ -460,6 +468,38 @@ TEST_F(SpecialFrameEditorsTest, EditedFrameOfAnotherSizeGetsANewBackground)
     EXPECT_EQ(edited.SpecialFrame->DateShown, 2);
     EXPECT_EQ(edited.SpecialFrame->TempShown, 1);
     EXPECT_FALSE(EditSpecialFrame(nullptr, spot, 1));
+}
+
+TEST_F(SpecialFrameEditorsTest, PictureBackgroundAndAPictureThatNoLongerLoads)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("back.png");
+    QImage picture(64, 32, QImage::Format_RGB888);
+    picture.fill(qRgb(0, 200, 0));
+    ASSERT_TRUE(picture.save(path));
+    auto &background = dm.AppSettings.SpecialFrameSettings.Background;
+    background.Type = SpecialBackgroundPicture;
+    background.PicturePath = path;
+    background.PictureDisplayMode = 2;
+
+    TFrm frame = NewSpecialFrame();
+    TfSpecialFrameAdvanced editor(nullptr, false, frame);
+    editor.show();
+    const TBitmap24 green = editor.Background();
+    EXPECT_EQ(green.Pixel(10, 10), 0x00C800u);
+
+    // The file is damaged behind the chooser's back: the next rebuild reports it and keeps what
+    // was there.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("damaged");
+    file.close();
+    Child<QAction>(editor, "acCenter")->trigger();
+    EXPECT_EQ(
+        MessageTexts(presenter),
+        QStringList{
+            QStringLiteral("The picture %1 could not be loaded; the background stays as it was.").arg(path)});
+    EXPECT_EQ(editor.Background(), green);
 }
 
 TEST_F(SpecialFrameEditorsTest, AdvancedEditorWithEveryElement)

@@ -32,8 +32,8 @@ TEST(SpecialFrameRules, ElementOrderAndTheOrderList)
     };
     for (const Move m : {Move{3, 0, {esfeClock, esfeTime, esfeDate, esfeTemperature}},
                          Move{0, 3, {esfeDate, esfeTemperature, esfeClock, esfeTime}},
-                         Move{1, 2, {esfeTime, esfeTemperature, esfeDate, esfeClock}},
-                         Move{0, -1, byDefault}, Move{3, 4, byDefault}}) {
+                         Move{1, 2, {esfeTime, esfeTemperature, esfeDate, esfeClock}}, Move{0, -1, byDefault},
+                         Move{3, 4, byDefault}}) {
         TElementList list = byDefault;
         MoveListEntry(list, m.from, m.to);
         EXPECT_EQ(list, m.expected) << m.from << " to " << m.to;
@@ -66,9 +66,11 @@ TEST(SpecialFrameRules, ElementPicturesAreWhatTheLayoutsReserve)
                 f.TimeSize = f.TempSize = uint8_t(font);
                 const int *g = GlobalDefs::SpecialFrameFontSizes[font - 1];
                 const int timeGlyphs = (format ? 8 : 5) + (picto == 2);
-                EXPECT_EQ(ElementPictureSize(f, esfeTime), QSize(timeGlyphs * g[0] + (timeGlyphs - 1) * g[2], g[1]));
+                EXPECT_EQ(ElementPictureSize(f, esfeTime),
+                          QSize(timeGlyphs * g[0] + (timeGlyphs - 1) * g[2], g[1]));
                 const int tempGlyphs = (format ? 7 : 5) + (picto == 2), tempGaps = 3 + (picto == 2);
-                EXPECT_EQ(ElementPictureSize(f, esfeTemperature), QSize(tempGlyphs * g[0] + tempGaps * g[2], g[1]));
+                EXPECT_EQ(ElementPictureSize(f, esfeTemperature),
+                          QSize(tempGlyphs * g[0] + tempGaps * g[2], g[1]));
             }
         }
     TSpecialFrame clock;
@@ -85,9 +87,9 @@ TEST(SpecialFrameRules, ScaleDragAndOpacity)
         QSize display, client;
         int expected;
     };
-    for (const Scale s : {Scale{{64, 32}, {641, 321}, 10}, Scale{{64, 32}, {640, 400}, 9},
-                          Scale{{64, 32}, {129, 65}, 2}, Scale{{64, 32}, {128, 400}, 1},
-                          Scale{{512, 16}, {600, 400}, 1}})
+    for (const Scale s :
+         {Scale{{64, 32}, {641, 321}, 10}, Scale{{64, 32}, {640, 400}, 9}, Scale{{64, 32}, {129, 65}, 2},
+          Scale{{64, 32}, {128, 400}, 1}, Scale{{512, 16}, {600, 400}, 1}})
         EXPECT_EQ(InitialSpecialFrameScale(s.display, s.client), s.expected)
             << s.display.width() << "x" << s.display.height() << " in " << s.client.width();
 
@@ -239,7 +241,8 @@ TEST_F(BackgroundTest, MissingOrBrokenPictureKeepsTheBackgroundAndACrossLosesIts
     broken.close();
     for (const QString &path : {broken.fileName(), dir.filePath("gone.png")}) {
         s.PicturePath = path;
-        EXPECT_FALSE(BuildSpecialFrameBackground(background, s, generator, edtRectangle)) << path.toStdString();
+        EXPECT_FALSE(BuildSpecialFrameBackground(background, s, generator, edtRectangle))
+            << path.toStdString();
         EXPECT_EQ(background, Solid(48, 48, 0x123456)) << path.toStdString();
     }
 

@@ -38,8 +38,8 @@ bool BuildSpecialFrameBackground(TBitmap24 &background, const TBackgroundSetting
     bool built = true;
     switch (settings.Type) {
     case SpecialBackgroundGradient:
-        GradientFill(background, {0, 0, background.Width(), background.Height()}, settings.Color1, settings.Color2,
-                     settings.GradientDirection == GradientLeftToRight);
+        GradientFill(background, {0, 0, background.Width(), background.Height()}, settings.Color1,
+                     settings.Color2, settings.GradientDirection == GradientLeftToRight);
         break;
     case SpecialBackgroundColor:
         background.Fill(settings.Color3);

@@ -447,11 +447,10 @@ void TfSpecialFrameAdvanced::Open()
     if (m_editMode)
         LoadFromFrame();
     LoadFromSettings(!m_editMode);
-    for (int e = 0; e < SpecialFrameElementCount; ++e) {
-        TElementControls &c = m_elements[size_t(e)];
-        const uint8_t shown = e == esfeTime ? f.TimeShown : e == esfeDate ? f.DateShown : f.TempShown;
-        if (c.ShowIcon && shown != 0)
-            c.ShowIcon->setChecked(shown == 2);
+    for (int e : {esfeTime, esfeDate, esfeTemperature}) {
+        const uint8_t shown = *ElementFields(f, e).Shown;
+        if (shown != 0)
+            m_elements[size_t(e)].ShowIcon->setChecked(shown == 2);
     }
     for (int e = 0; e < SpecialFrameElementCount; ++e)
         if (ElementShown(f, e)) {
@@ -472,10 +471,7 @@ void TfSpecialFrameAdvanced::Open()
         if (!m_editMode || !ElementShown(f, e))
             LayoutElement(f, e, m_width, m_height);
     for (int e = 0; e < SpecialFrameElementCount; ++e)
-        m_elements[size_t(e)].Size->setCurrentIndex(SizeIndex(e == esfeTime          ? f.TimeSize
-                                                              : e == esfeDate        ? f.DateSize
-                                                              : e == esfeTemperature ? f.TempSize
-                                                                                     : f.ClockSize));
+        m_elements[size_t(e)].Size->setCurrentIndex(SizeIndex(*ElementFields(f, e).Size));
     UpdateOrderItems();
     ConnectHandlers();
     m_opened = true;
@@ -485,10 +481,15 @@ void TfSpecialFrameAdvanced::Open()
 
 void TfSpecialFrameAdvanced::LoadFromFrame()
 {
-    const TSpecialFrame &f = Frame();
-    m_elements[esfeTime].Color->SetSelected(f.TimeColor.Value());
-    m_elements[esfeDate].Color->SetSelected(f.DateColor.Value());
-    m_elements[esfeTemperature].Color->SetSelected(f.TempColor.Value());
+    TSpecialFrame &f = Frame();
+    for (int e : {esfeTime, esfeDate, esfeTemperature}) {
+        const TElementFields fields = ElementFields(f, e);
+        TElementControls &c = m_elements[size_t(e)];
+        c.Color->SetSelected(fields.Color->Value());
+        c.Format->setCurrentIndex(std::min(int(*fields.Format), c.Format->count() - 1));
+    }
+    for (int e = 0; e < SpecialFrameElementCount; ++e)
+        m_elements[size_t(e)].Size->setCurrentIndex(SizeIndex(*ElementFields(f, e).Size));
     cbClockFrameColor->SetSelected(f.ClockFrameColor.Value());
     cbClockBodyColor->SetSelected(f.ClockBodyColor.Value());
     cbHourColor->SetSelected(f.HourColor.Value());
@@ -496,13 +497,6 @@ void TfSpecialFrameAdvanced::LoadFromFrame()
     cbSecondColor->SetSelected(f.SecondColor.Value());
     cbClockTransparent->setChecked(f.ClockTransparent != 0);
     tbOpacity->setValue(OpacityPercent(f.ClockOpacity));
-    m_elements[esfeTime].Size->setCurrentIndex(SizeIndex(f.TimeSize));
-    m_elements[esfeDate].Size->setCurrentIndex(SizeIndex(f.DateSize));
-    m_elements[esfeTemperature].Size->setCurrentIndex(SizeIndex(f.TempSize));
-    m_elements[esfeClock].Size->setCurrentIndex(SizeIndex(f.ClockSize));
-    m_elements[esfeTime].Format->setCurrentIndex(std::min<int>(f.TimeFormat, TimeFormats.size() - 1));
-    m_elements[esfeDate].Format->setCurrentIndex(std::min<int>(f.DateFormat, DateFormats.size() - 1));
-    m_elements[esfeTemperature].Format->setCurrentIndex(std::min<int>(f.TempFormat, TempFormats.size() - 1));
     m_elements[esfeClock].Format->setCurrentIndex(
         f.ClockStyle >= 1 && f.ClockStyle <= ClockShapeCount ? f.ClockStyle - 1 : 0);
     // Pixels of another display size (a frame read from an older file) are not the background:
@@ -585,24 +579,6 @@ void TfSpecialFrameAdvanced::ConnectHandlers()
     m_chooser->OnChange = [this](QObject *) { RebuildBackground(); };
 }
 
-int16_t &TfSpecialFrameAdvanced::PositionX(int element)
-{
-    TSpecialFrame &f = Frame();
-    return element == esfeTime          ? f.TimeX
-           : element == esfeDate        ? f.DateX
-           : element == esfeTemperature ? f.TempX
-                                        : f.ClockX;
-}
-
-int16_t &TfSpecialFrameAdvanced::PositionY(int element)
-{
-    TSpecialFrame &f = Frame();
-    return element == esfeTime          ? f.TimeY
-           : element == esfeDate        ? f.DateY
-           : element == esfeTemperature ? f.TempY
-                                        : f.ClockY;
-}
-
 QSize TfSpecialFrameAdvanced::ElementSize(int element) const
 {
     return ElementPictureSize(*m_frame.SpecialFrame, element);
@@ -614,28 +590,14 @@ void TfSpecialFrameAdvanced::ReadElement(int element)
     TElementControls &c = m_elements[size_t(element)];
     const auto size = uint8_t(c.Size->currentIndex() + 1);
     const auto format = uint8_t(std::max(c.Format->currentIndex(), 0));
-    const auto shown = [&c](uint8_t current) { return current == 0 ? 0 : c.ShowIcon->isChecked() ? 2 : 1; };
-    switch (element) {
-    case esfeTime:
-        f.TimeSize = size;
-        f.TimeFormat = format;
-        f.TimeColor = StoredColor(c.Color);
-        f.TimeShown = uint8_t(shown(f.TimeShown));
-        break;
-    case esfeDate:
-        f.DateSize = size;
-        f.DateFormat = format;
-        f.DateColor = StoredColor(c.Color);
-        f.DateShown = uint8_t(shown(f.DateShown));
-        break;
-    case esfeTemperature:
-        f.TempSize = size;
-        f.TempFormat = format;
-        f.TempColor = StoredColor(c.Color);
-        f.TempShown = uint8_t(shown(f.TempShown));
-        break;
-    default:
-        f.ClockSize = size;
+    const TElementFields fields = ElementFields(f, element);
+    *fields.Size = size;
+    if (element != esfeClock) {
+        *fields.Format = format;
+        *fields.Color = StoredColor(c.Color);
+        if (*fields.Shown != 0)
+            *fields.Shown = c.ShowIcon->isChecked() ? 2 : 1;
+    } else {
         f.ClockWidth = f.ClockHeight = SpecialFrameClockSide(size);
         f.ClockFrameColor = StoredColor(cbClockFrameColor);
         f.ClockBodyColor = StoredColor(cbClockBodyColor);
@@ -648,7 +610,6 @@ void TfSpecialFrameAdvanced::ReadElement(int element)
         f.ClockTransparent = cbClockTransparent->isChecked() ? 1 : 0;
         if (c.Show->isChecked())
             f.ClockStyle = uint8_t(format + 1);
-        break;
     }
     const QSize picture = ElementSize(element);
     c.Work.Resize(picture.width(), picture.height());
@@ -657,12 +618,7 @@ void TfSpecialFrameAdvanced::ReadElement(int element)
 
 void TfSpecialFrameAdvanced::ShowClick(int element, bool on)
 {
-    TSpecialFrame &f = Frame();
-    uint8_t *field = element == esfeTime          ? &f.TimeShown
-                     : element == esfeDate        ? &f.DateShown
-                     : element == esfeTemperature ? &f.TempShown
-                                                  : &f.ClockStyle;
-    *field = on ? 1 : 0;
+    *ElementFields(Frame(), element).Shown = on ? 1 : 0;
     if (on)
         ReadElement(element);
     m_elements[size_t(element)].Image->setVisible(on);
@@ -708,8 +664,9 @@ void TfSpecialFrameAdvanced::RedrawElements()
 
 void TfSpecialFrameAdvanced::PlaceElement(int element)
 {
-    m_elements[size_t(element)].Image->move(pbDisplay->x() + PositionX(element) * m_scale,
-                                            pbDisplay->y() + PositionY(element) * m_scale);
+    const TElementFields fields = ElementFields(Frame(), element);
+    m_elements[size_t(element)].Image->move(pbDisplay->x() + *fields.X * m_scale,
+                                            pbDisplay->y() + *fields.Y * m_scale);
 }
 
 void TfSpecialFrameAdvanced::ApplyScale()
@@ -740,10 +697,11 @@ void TfSpecialFrameAdvanced::CentreElement(int element, bool horizontal)
     if (element < 0 || element >= SpecialFrameElementCount)
         return;
     const QSize size = ElementSize(element);
+    const TElementFields fields = ElementFields(Frame(), element);
     if (horizontal)
-        PositionX(element) = CentredPosition(m_width, size.width());
+        *fields.X = CentredPosition(m_width, size.width());
     else
-        PositionY(element) = CentredPosition(m_height, size.height());
+        *fields.Y = CentredPosition(m_height, size.height());
     PlaceElement(element);
 }
 
@@ -938,8 +896,9 @@ bool TfSpecialFrameAdvanced::eventFilter(QObject *watched, QEvent *event)
             SnapDraggedEdge(pointer.y(), m_grab.y(), m_scale, box.top(), box.top() + box.height());
         image->move(left, top);
         if (event->type() == QEvent::MouseButtonRelease) {
-            PositionX(element) = DisplayPositionOfEdge(left, box.left(), m_scale);
-            PositionY(element) = DisplayPositionOfEdge(top, box.top(), m_scale);
+            const TElementFields fields = ElementFields(Frame(), element);
+            *fields.X = DisplayPositionOfEdge(left, box.left(), m_scale);
+            *fields.Y = DisplayPositionOfEdge(top, box.top(), m_scale);
             m_dragElement = -1;
         }
         return true;

@@ -111,8 +111,6 @@ private:
     void ConnectHandlers();
 
     TSpecialFrame &Frame() { return *m_frame.SpecialFrame; }
-    int16_t &PositionX(int element);
-    int16_t &PositionY(int element);
     QSize ElementSize(int element) const;
 
     // Reads the element's controls into the frame and sizes its pictures.

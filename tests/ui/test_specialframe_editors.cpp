@@ -142,14 +142,9 @@ TEST_F(SpecialFrameEditorsTest, EachSimpleTileAddsACentredFrameOfThreeSeconds)
         for (int e = 0; e < SpecialFrameElementCount; ++e)
             EXPECT_EQ(ElementShown(sf, e), e == t.element) << t.caption << " element " << e;
         const QSize size = ElementPictureSize(sf, t.element);
-        const int16_t x = t.element == esfeTime          ? sf.TimeX
-                          : t.element == esfeDate        ? sf.DateX
-                          : t.element == esfeTemperature ? sf.TempX
-                                                         : sf.ClockX;
-        const int16_t y = t.element == esfeTime          ? sf.TimeY
-                          : t.element == esfeDate        ? sf.DateY
-                          : t.element == esfeTemperature ? sf.TempY
-                                                         : sf.ClockY;
+        TSpecialFrame copy = sf;
+        const TElementFields fields = ElementFields(copy, t.element);
+        const int16_t x = *fields.X, y = *fields.Y;
         EXPECT_EQ(x, std::max(0, (64 - size.width()) / 2)) << t.caption;
         EXPECT_EQ(y, std::max(0, (32 - size.height()) / 2)) << t.caption;
         EXPECT_FALSE(size.isEmpty()) << t.caption;

@@ -6,20 +6,25 @@
 #include <algorithm>
 #include <limits>
 
-bool ElementShown(const TSpecialFrame &frame, int element)
+TElementFields ElementFields(TSpecialFrame &f, int element)
 {
     switch (element) {
     case esfeTime:
-        return frame.TimeShown != 0;
+        return {&f.TimeShown, &f.TimeSize, &f.TimeFormat, &f.TimeColor, &f.TimeX, &f.TimeY};
     case esfeDate:
-        return frame.DateShown != 0;
+        return {&f.DateShown, &f.DateSize, &f.DateFormat, &f.DateColor, &f.DateX, &f.DateY};
     case esfeTemperature:
-        return frame.TempShown != 0;
-    case esfeClock:
-        return frame.ClockStyle != 0;
+        return {&f.TempShown, &f.TempSize, &f.TempFormat, &f.TempColor, &f.TempX, &f.TempY};
     default:
-        return false;
+        return {&f.ClockStyle, &f.ClockSize, nullptr, nullptr, &f.ClockX, &f.ClockY};
     }
+}
+
+bool ElementShown(const TSpecialFrame &frame, int element)
+{
+    if (element < 0 || element >= SpecialFrameElementCount)
+        return false;
+    return *ElementFields(const_cast<TSpecialFrame &>(frame), element).Shown != 0;
 }
 
 bool AnyElementShown(const TSpecialFrame &frame)
@@ -177,20 +182,10 @@ void ApplySimpleStyle(TSpecialFrame &frame, int style, int displayWidth, int dis
     const int element = SimpleFrameElement(frame);
     if (style < 0 || style >= SimpleStyleCount(element))
         return;
-    switch (element) {
-    case esfeTime:
-        frame.TimeFormat = uint8_t(style);
-        break;
-    case esfeDate:
-        frame.DateFormat = uint8_t(style);
-        break;
-    case esfeTemperature:
-        frame.TempFormat = uint8_t(style);
-        break;
-    default:
+    if (element == esfeClock)
         frame.ClockStyle = uint8_t(style + 1);
-        break;
-    }
+    else
+        *ElementFields(frame, element).Format = uint8_t(style);
     LayoutSimpleFrame(frame, displayWidth, displayHeight);
 }
 

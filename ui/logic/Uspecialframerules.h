@@ -22,6 +22,19 @@ inline constexpr int SpecialFrameElementCount = 4;
 // Time, date, temperature, clock: the clock is drawn last, on top.
 inline constexpr uint8_t DefaultElementOrder = 228;
 
+// The fields of one element, so that the four are handled alike. The clock's Shown is its style
+// (0 for no clock) and it has no Format or Color here: its shape is the style, its colours five.
+struct TElementFields
+{
+    uint8_t *Shown;
+    uint8_t *Size;
+    uint8_t *Format;
+    TBGR *Color;
+    int16_t *X;
+    int16_t *Y;
+};
+TElementFields ElementFields(TSpecialFrame &frame, int element);
+
 bool ElementShown(const TSpecialFrame &frame, int element);
 bool AnyElementShown(const TSpecialFrame &frame);
 

@@ -43,14 +43,9 @@ const QString Section = QStringLiteral("fSpecialFrameAdvanced");
 constexpr int MsgQuestionEmpty = 237, MsgExplainEmpty = 238;
 constexpr int MsgElementNames = 219; // time, date, temperature, clock
 constexpr int MsgPictureNotLoaded = 352;
-constexpr uint32_t NewSpecialFrameTime = 3000;
 // The clock page needs room for more than the smallest clock.
 constexpr int ClockPageMinSide = 32;
 constexpr int RedrawMs = 500;
-constexpr uint32_t White = 0xFFFFFF;
-constexpr uint32_t DefaultFrameColor = 0xBD6500, DefaultBodyColor = 0x53340D, DefaultHourColor = 0x9B9C9A;
-constexpr uint32_t DefaultMinuteColor = 0xDB790C, DefaultBackColor = 0x955901, DefaultBackColor2 = 0x462A01;
-constexpr int DefaultPlacement = 2;
 const QColor OffEntryColor(0xC0, 0xC0, 0xC0);
 
 const char *const ElementIcons[SpecialFrameElementCount] = {"sf_time", "sf_date", "sf_temperature",
@@ -808,17 +803,20 @@ void TfSpecialFrameAdvanced::StoreSettings()
 
 void TfSpecialFrameAdvanced::DefaultSettingsClick()
 {
-    for (int e : {esfeTime, esfeDate, esfeTemperature})
-        m_elements[size_t(e)].Color->SetSelected(White);
-    cbClockFrameColor->SetSelected(DefaultFrameColor);
-    cbClockBodyColor->SetSelected(DefaultBodyColor);
-    cbHourColor->SetSelected(DefaultHourColor);
-    cbMinuteColor->SetSelected(DefaultMinuteColor);
-    cbSecondColor->SetSelected(White);
-    cbColor1->SetSelected(DefaultBackColor);
-    cbColor2->SetSelected(DefaultBackColor2);
-    cbColor3->SetSelected(DefaultBackColor);
-    m_chooser->SetPicture(DefaultBackColor, DefaultPlacement, QString());
+    // The look of a first run; sizes, formats, positions, opacity and outlines stay.
+    const TAppSettings::TSpecialFrameSettings d;
+    m_elements[esfeTime].Color->SetSelected(d.TimeColor);
+    m_elements[esfeDate].Color->SetSelected(d.DateColor);
+    m_elements[esfeTemperature].Color->SetSelected(d.TempColor);
+    cbClockFrameColor->SetSelected(d.FrameColor);
+    cbClockBodyColor->SetSelected(d.BodyColor);
+    cbHourColor->SetSelected(d.HourColor);
+    cbMinuteColor->SetSelected(d.MinuteColor);
+    cbSecondColor->SetSelected(d.SecondColor);
+    cbColor1->SetSelected(d.Background.Color1);
+    cbColor2->SetSelected(d.Background.Color2);
+    cbColor3->SetSelected(d.Background.Color3);
+    m_chooser->SetPicture(d.Background.PictureBackground, d.Background.PictureDisplayMode, QString());
     {
         // One rebuild below, not one for each control.
         const QSignalBlocker blocker(rbGradient);

@@ -29,7 +29,6 @@ constexpr int MsgCaptionTime = 212, MsgCaptionTemperature = 213, MsgCaptionDate 
 constexpr int MsgChooseStyle = 350;
 constexpr int MsgClockTooSmall = 351;
 constexpr int MsgError = 172;
-constexpr uint32_t NewSpecialFrameTime = 3000;
 
 QColor ToQColor(uint32_t color)
 {

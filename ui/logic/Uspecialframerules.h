@@ -21,6 +21,8 @@ enum eSpecialFrameElement
 inline constexpr int SpecialFrameElementCount = 4;
 // Time, date, temperature, clock: the clock is drawn last, on top.
 inline constexpr uint8_t DefaultElementOrder = 228;
+// The display time of a new special frame.
+inline constexpr uint32_t NewSpecialFrameTime = 3000;
 
 // The fields of one element, so that the four are handled alike. The clock's Shown is its style
 // (0 for no clock) and it has no Format or Color here: its shape is the style, its colours five.

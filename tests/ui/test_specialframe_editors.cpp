@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -250,6 +251,15 @@ TEST_F(SpecialFrameEditorsTest, DrawingOrderFollowsTheList)
     Child<QToolButton>(editor, "btnOrderUp")->click();
     EXPECT_EQ(frame.SpecialFrame->ElementOrder,
               ElementOrderFromList({esfeDate, esfeTemperature, esfeTime, esfeClock}));
+    // Dragging an entry within the list moves its row.
+    ASSERT_TRUE(list->model()->moveRow(QModelIndex(), 3, QModelIndex(), 0));
+    EXPECT_EQ(frame.SpecialFrame->ElementOrder,
+              ElementOrderFromList({esfeClock, esfeDate, esfeTemperature, esfeTime}));
+    EXPECT_EQ(topmost(), "imgTime");
+    // Entries of elements that are off are greyed.
+    EXPECT_TRUE(list->item(0)->font().italic());
+    Box(editor, "cbClockShow")->click();
+    EXPECT_FALSE(list->item(0)->font().italic());
 
     // An edited frame opens with its own order.
     TFrm edited = NewSpecialFrame();
@@ -303,6 +313,18 @@ TEST_F(SpecialFrameEditorsTest, DraggingPlacesElementsInWholeDisplayPixels)
     QCoreApplication::sendEvent(image, &menu);
     EXPECT_EQ(frame.SpecialFrame->TimeX, (64 - size.width()) / 2);
     EXPECT_EQ(image->x(), box->x() + frame.SpecialFrame->TimeX * scale);
+
+    // Ctrl and the wheel change the scale; the pictures follow.
+    QWidget *viewport = Child<QWidget>(editor, "pDisplay")->parentWidget();
+    QWheelEvent wheel(QPointF(5, 5), viewport->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    const int smaller = scale - 1;
+    EXPECT_EQ(editor.Scale(), smaller);
+    EXPECT_EQ(box->size(), QSize(64, 32) * smaller);
+    EXPECT_EQ(image->pos(),
+              box->pos() + QPoint(frame.SpecialFrame->TimeX, frame.SpecialFrame->TimeY) * smaller);
+    EXPECT_EQ(image->size(), size * smaller);
 }
 
 TEST_F(SpecialFrameEditorsTest, ClockColoursOpacityAndTheClockPage)
@@ -408,6 +430,12 @@ TEST_F(SpecialFrameEditorsTest, OkWithNothingShownAsksAndStoresTheLook)
     // The stored direction is the one shown and drawn: top to bottom.
     EXPECT_EQ(editor.Background().Pixel(63, 0), 0x0000FFu);
     EXPECT_EQ(editor.Background().Pixel(0, 31), 0xFF0000u);
+    Child<QToolButton>(editor, "btnGradientDirection")->click();
+    EXPECT_EQ(editor.Background().Pixel(63, 0), 0xFF0000u) << "left to right";
+    Child<QToolButton>(editor, "btnSwapColors")->click();
+    EXPECT_EQ(editor.Background().Pixel(0, 0), 0xFF0000u);
+    Child<QToolButton>(editor, "btnSwapColors")->click();
+    Child<QToolButton>(editor, "btnGradientDirection")->click();
 
     presenter.Answer(eAnswer::No);
     Press(editor, "acOk");

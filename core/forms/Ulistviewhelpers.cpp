@@ -13,16 +13,10 @@ void AutoSizeListViewColumns(QTreeWidget *view)
     for (int c = 0; c < view->columnCount(); ++c) {
         view->resizeColumnToContents(c);
         const int contents = view->columnWidth(c);
-        const int header = metrics.horizontalAdvance(view->headerItem()->text(c)) + 2 * metrics.averageCharWidth() + 8;
+        const int header =
+            metrics.horizontalAdvance(view->headerItem()->text(c)) + 2 * metrics.averageCharWidth() + 8;
         view->setColumnWidth(c, std::max(contents, header));
     }
-}
-
-static QIcon Swatch(uint32_t color)
-{
-    QPixmap pixmap(16, 12);
-    pixmap.fill(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
-    return QIcon(pixmap);
 }
 
 TColorBox::TColorBox(QWidget *parent) : QComboBox(parent)
@@ -68,9 +62,16 @@ void TColorBox::SetSelected(uint32_t color)
             return;
         }
     m_ownColor = color;
-    // The own colour's swatch shows the colour set, not the one of the last rebuild.
-    setItemIcon(0, Swatch(color));
+    // The own entry's swatch shows the new colour.
+    RebuildNames();
     setCurrentIndex(0);
+}
+
+static QIcon Swatch(uint32_t color)
+{
+    QPixmap pixmap(16, 12);
+    pixmap.fill(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    return QIcon(pixmap);
 }
 
 void TColorBox::RebuildNames()

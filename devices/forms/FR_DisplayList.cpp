@@ -16,7 +16,9 @@
 #include "devices/forms/FR_DisplayAdresses.h"
 #include "devices/forms/FR_DisplayBrightness.h"
 #include "devices/forms/FR_DisplayInfo.h"
+#include "devices/forms/FR_DisplaysCreator.h"
 #include "devices/forms/FR_DisplaysKindAndSize.h"
+#include "devices/forms/FR_ExpImpDisplays.h"
 #include "devices/forms/FR_NetSettings.h"
 #include "devices/forms/FR_Sending.h"
 #include "devices/forms/FR_SetDateTime.h"
@@ -28,6 +30,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 constexpr int MsgUnableToDownload = 73;
@@ -158,7 +161,9 @@ void TfDisplayList::showEvent(QShowEvent *event)
 
 void TfDisplayList::RefreshList()
 {
-    const int previous = SelectedIndex();
+    // The row, not its display: the display may just have been deleted.
+    const QList<QTreeWidgetItem *> selected = lvDisplays->selectedItems();
+    const int previous = selected.isEmpty() ? -1 : lvDisplays->indexOfTopLevelItem(selected.first());
     lvDisplays->setUpdatesEnabled(false);
     {
         // The icons follow the row selected at the end, not each step of the rebuilding.
@@ -239,7 +244,14 @@ void TfDisplayList::acFindDevicesExecute()
     SaveAndRefresh();
 }
 
-void TfDisplayList::acCreatorExecute() {}
+void TfDisplayList::acCreatorExecute()
+{
+    std::optional<TPX5Display> created = TfDisplaysCreator::CreateDisplay(this);
+    if (!created)
+        return;
+    DM->Displays.push_back(std::move(*created));
+    SaveAndRefresh();
+}
 
 void TfDisplayList::acAddExecute()
 {
@@ -342,9 +354,16 @@ void TfDisplayList::acBrightnessExecute()
     DM->SaveDisplays();
 }
 
-void TfDisplayList::acExportExecute() {}
+void TfDisplayList::acExportExecute()
+{
+    TfExpImpDisplays::Export(this, DM->Displays);
+}
 
-void TfDisplayList::acImportExecute() {}
+void TfDisplayList::acImportExecute()
+{
+    if (TfExpImpDisplays::Import(this, DM->Displays))
+        SaveAndRefresh();
+}
 
 void TfDisplayList::acDownloadExecute()
 {

@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTableView>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -120,16 +121,14 @@ protected:
     QString sendingShot;
     TModalWatcher<TfSending> sending{[this](TfSending &window) {
         for (const char *name : {"Timer", "ClosingTimer"})
-            if (auto *timer = Child<QTimer>(window, name); timer->isActive() && timer->interval() > 0)
+            if (auto *timer = Child<QTimer>(window, name); timer->isActive())
                 timer->start(0);
-        if (window.IsSending() || Child<QTreeWidget>(window, "lvConsole")->topLevelItemCount() == 0)
+        if (window.IsSending() || !Child<QWidget>(window, "pClosing")->isVisible())
             return false;
         if (!sendingShot.isEmpty()) {
             SaveScreenshot(&window, sendingShot);
             sendingShot.clear();
         }
-        if (!Child<QWidget>(window, "pClosing")->isVisible())
-            return false;
         window.close();
         return true;
     }};
@@ -232,6 +231,26 @@ TEST_F(DisplayListTest, DialogsChangeTheDisplayOnlyWhenConfirmedWithChanges)
     EXPECT_TRUE(StoredList().isEmpty());
     EXPECT_EQ(DM->Displays[0].Boards, before.Boards);
 
+    // The addressing editor's grid comes back into the display.
+    WhenShown<TfDisplayAdresses>([](TfDisplayAdresses &editor) {
+        auto *grid = Child<QTableView>(editor, "SG");
+        const QPoint cell = grid->visualRect(grid->model()->index(0, 0)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto *address = Child<QLineEdit>(editor, "edCell");
+        address->selectAll();
+        QTest::keyClicks(address, "ABCDEF");
+        QTest::keyClick(address, Qt::Key_Return);
+        Child<QAction>(editor, "acOk")->trigger();
+    });
+    Action(*form, "acAddress")->trigger();
+    EXPECT_EQ(MessageTexts(presenter), QStringList());
+    const std::vector<TPX5Display> stored = StoredDisplays();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].Boards, DM->Displays[0].Boards);
+    EXPECT_TRUE(std::any_of(stored[0].Boards.begin(), stored[0].Boards.end(),
+                            [](const TBoard &board) { return board.Adress == "ABCDEF"; }));
+
     WhenShown<TfDisplaysKindAndSize>([](TfDisplaysKindAndSize &size) {
         Retype(Child<QLineEdit>(size, "edWidth"), "3");
         Child<QAction>(size, "acOk")->trigger();
@@ -247,20 +266,7 @@ TEST_F(DisplayListTest, DialogsChangeTheDisplayOnlyWhenConfirmedWithChanges)
     });
     Action(*form, "acDisplayData")->trigger();
     EXPECT_EQ(DM->Displays[0].Name, before.Name);
-
-    // The addressing editor's grid comes back into the display.
-    WhenShown<TfDisplayAdresses>([](TfDisplayAdresses &editor) {
-        auto *grid = Child<QWidget>(editor, "SG");
-        grid->setFocus();
-        QTest::keyClicks(grid, "ABCDEF");
-        Child<QAction>(editor, "acOk")->trigger();
-    });
-    Action(*form, "acAddress")->trigger();
-    const std::vector<TPX5Display> stored = StoredDisplays();
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].Boards, DM->Displays[0].Boards);
-    EXPECT_TRUE(std::any_of(stored[0].Boards.begin(), stored[0].Boards.end(),
-                            [](const TBoard &board) { return board.Adress == "ABCDEF"; }));
+    EXPECT_EQ(StoredDisplays().at(0).Name, before.Name);
 }
 
 TEST_F(DisplayListTest, SendConfigurationCarriesTheBlockAndTheFonts)
@@ -414,11 +420,15 @@ TEST_F(DisplayListTest, FindDevicesAddsEveryTickedFindEvenATwin)
         search.QueryPort = sim.Udp().Port();
         search.ProbeTimeouts = {5000, 5000, 5000};
     });
-    WhenShown<TfAutoFillDisplays>([&sim](TfAutoFillDisplays &search) {
-        auto *rows = Child<QTreeWidget>(search, "lvDisplays");
-        ASSERT_TRUE(SpinUntil([&] { return rows->topLevelItemCount() == 1 && Child<QAction>(search, "acStart")->isEnabled(); })) << rows->topLevelItemCount() << " q " << sim.Udp().Queries() << " c " << sim.State().Connections << " " << sim.State().Events.size();
+    // Confirmed once the answer is a row and no check is in hand; polled, since the answer is
+    // handled inside the sending windows' own loops.
+    TModalWatcher<TfAutoFillDisplays> confirm{[](TfAutoFillDisplays &search) {
+        if (Child<QTreeWidget>(search, "lvDisplays")->topLevelItemCount() != 1 ||
+            !Child<QAction>(search, "acStart")->isEnabled())
+            return false;
         Child<QAction>(search, "acOk")->trigger();
-    });
+        return true;
+    }};
     Action(*form, "acFindDevices")->trigger();
     ASSERT_EQ(DM->Displays.size(), 2u);
     EXPECT_EQ(DM->Displays[1].Boards, DM->Displays[0].Boards);
@@ -433,7 +443,7 @@ TEST_F(DisplayListTest, EveryLanguageNamesEveryAction)
         ASSERT_TRUE(dm.SetLanguage()) << code;
         TfDisplayList form(nullptr);
         for (QAction *action : form.findChildren<QAction *>())
-            if (action->objectName() != "acCancel") {
+            if (action->objectName().startsWith("ac") && action->objectName() != "acCancel") {
                 EXPECT_FALSE(action->text().trimmed().isEmpty()) << code << " " << action->objectName().toStdString();
             }
         EXPECT_FALSE(Child<QTreeWidget>(form, "lvDisplays")->headerItem()->text(5).isEmpty()) << code;

@@ -9,7 +9,9 @@
 #include "devices/forms/FR_DisplayAdresses.h"
 #include "devices/forms/FR_DisplayInfo.h"
 #include "devices/forms/FR_DisplayList.h"
+#include "devices/forms/FR_DisplaysCreator.h"
 #include "devices/forms/FR_DisplaysKindAndSize.h"
+#include "devices/forms/FR_ExpImpDisplays.h"
 #include "devices/forms/FR_Sending.h"
 #include "devices/forms/FR_SetDateTime.h"
 #include "tests/devices/SenderTestHelpers.h"
@@ -18,6 +20,7 @@
 #include "tests/support/TFixedClock.h"
 #include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TModalWatcher.h"
+#include "tests/support/TRecordingFileDialogs.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 #include "tests/support/TTempHome.h"
@@ -120,15 +123,17 @@ protected:
     // success; one that failed is closed as the operator would close it.
     QString sendingShot;
     TModalWatcher<TfSending> sending{[this](TfSending &window) {
-        for (const char *name : {"Timer", "ClosingTimer"})
-            if (auto *timer = Child<QTimer>(window, name); timer->isActive())
-                timer->start(0);
-        if (window.IsSending() || !Child<QWidget>(window, "pClosing")->isVisible())
-            return false;
-        if (!sendingShot.isEmpty()) {
+        const bool failed = !window.IsSending() && Child<QWidget>(window, "pClosing")->isVisible();
+        auto *closing = Child<QTimer>(window, "ClosingTimer");
+        if ((failed || closing->isActive()) && !sendingShot.isEmpty()) {
             SaveScreenshot(&window, sendingShot);
             sendingShot.clear();
         }
+        for (QTimer *timer : {Child<QTimer>(window, "Timer"), closing})
+            if (timer->isActive())
+                timer->start(0);
+        if (!failed)
+            return false;
         window.close();
         return true;
     }};
@@ -434,6 +439,36 @@ TEST_F(DisplayListTest, FindDevicesAddsEveryTickedFindEvenATwin)
     EXPECT_EQ(DM->Displays[1].Boards, DM->Displays[0].Boards);
     EXPECT_EQ(DM->Displays[1].Name, "Display");
     EXPECT_EQ(StoredDisplays().size(), 2u);
+}
+
+TEST_F(DisplayListTest, ExportImportAndTheWizardGoThroughTheirDialogs)
+{
+    TRecordingFileDialogs files;
+    auto form = List({SimDisplay(2101, 2, 1), TwoSidedDisplay(2102)});
+    const QString file = QDir(home.Path()).filePath("both.tvxpx5c");
+    const auto confirm = [](TfExpImpDisplays &choice) { Child<QAction>(choice, "acOk")->trigger(); };
+
+    WhenShown<TfExpImpDisplays>(confirm);
+    files.Answer(file);
+    Action(*form, "acExport")->trigger();
+    EXPECT_TRUE(StoredList().isEmpty()) << "an export writes only its own file";
+    std::vector<TPX5Display> exported;
+    ASSERT_TRUE(DM->LoadDisplays(file, &exported));
+    ASSERT_EQ(exported.size(), 2u);
+
+    WhenShown<TfExpImpDisplays>(confirm);
+    files.Answer(file);
+    Action(*form, "acImport")->trigger();
+    ASSERT_EQ(Rows(*form)->topLevelItemCount(), 4);
+    EXPECT_EQ(Rows(*form)->topLevelItem(3)->text(0), "Stadium");
+    EXPECT_EQ(DM->Displays[3].Boards, DM->Displays[1].Boards);
+    EXPECT_EQ(StoredDisplays().size(), 4u);
+
+    const QByteArray stored = StoredList();
+    WhenShown<TfDisplaysCreator>([](TfDisplaysCreator &wizard) { wizard.reject(); });
+    Action(*form, "acCreator")->trigger();
+    EXPECT_EQ(DM->Displays.size(), 4u);
+    EXPECT_EQ(StoredList(), stored);
 }
 
 TEST_F(DisplayListTest, EveryLanguageNamesEveryAction)

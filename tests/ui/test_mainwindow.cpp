@@ -5,10 +5,12 @@
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
 #include "core/forms/uDM.h"
+#include "devices/forms/FR_DisplayList.h"
 #include "devices/forms/FR_DisplaysKindAndSize.h"
 #include "devices/forms/FR_Sending.h"
 #include "tests/support/TDisplaySimulator.h"
 #include "tests/support/TEventLoop.h"
+#include "tests/support/TModalWatcher.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 #include "tests/support/TTempHome.h"
@@ -22,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
@@ -445,6 +448,28 @@ TEST_F(MainWindowTest, LanguageMenuTranslatesTheWindowAndItsPages)
     window.reset();
     for (const TLangData &lang : DM->LanguageChanger.Languages)
         EXPECT_EQ(lang.MenuItem, nullptr);
+}
+
+TEST_F(MainWindowTest, TheDisplayListOpensFromTheMenuAndTheSendingPageFollowsIt)
+{
+    WriteSettings();
+    Start();
+    window->show();
+    Sending()->findChild<QCheckBox *>("cbShowMatched")->setChecked(false);
+    auto *rows = Sending()->findChild<QTreeWidget *>("lvDisplays");
+    const int before = rows->topLevelItemCount();
+    // A display added while the list is open shows on the sending page once it closes.
+    TModalWatcher<TfDisplayList> list{[](TfDisplayList &form) {
+        TPX5Display added = SimDisplay(2101, 2, 1);
+        added.Name = "Added";
+        DM->Displays.push_back(added);
+        form.close();
+        return true;
+    }};
+    Action("acDisplays")->trigger();
+    EXPECT_EQ(list.Handled(), 1);
+    ASSERT_EQ(rows->topLevelItemCount(), before + 1);
+    EXPECT_EQ(rows->topLevelItem(before)->text(0), "Added");
 }
 
 TEST_F(MainWindowTest, ActionsWithoutTheirHandlerStayDisabledAndTheRulesKnowEveryAction)

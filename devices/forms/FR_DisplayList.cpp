@@ -216,10 +216,15 @@ void TfDisplayList::SaveAndRefresh()
     RefreshList();
 }
 
-bool TfDisplayList::RunCommand(int index, uint8_t command, std::vector<uint8_t> payload, size_t receiveSize,
-                               std::vector<uint8_t> *received)
+TPX5Display *TfDisplayList::SelectedDisplay() const
 {
-    const TPX5Display &display = DM->Displays[size_t(index)];
+    const int index = SelectedIndex();
+    return index < 0 ? nullptr : &DM->Displays[size_t(index)];
+}
+
+bool TfDisplayList::RunCommand(const TPX5Display &display, uint8_t command, std::vector<uint8_t> payload,
+                               size_t receiveSize, std::vector<uint8_t> *received)
+{
     TfSending sending(this, nullptr, command);
     sending.SetSenderSeams(m_seams);
     sending.SetHostPort(display.IP, uint16_t(display.Port));
@@ -229,6 +234,14 @@ bool TfDisplayList::RunCommand(int index, uint8_t command, std::vector<uint8_t> 
     if (sending.Succeeded && received)
         *received = sending.ReceiveBuffer;
     return sending.Succeeded;
+}
+
+bool TfDisplayList::KindRefused(const TPX5Display &display)
+{
+    if (display.DisplayType != edtNone)
+        return false;
+    ShowErrorMessage(LngMessages[MsgIncorrectType]);
+    return true;
 }
 
 void TfDisplayList::acFindDevicesExecute()
@@ -277,38 +290,37 @@ void TfDisplayList::acDeleteExecute()
 
 void TfDisplayList::acDuplicateExecute()
 {
-    const int index = SelectedIndex();
-    if (index < 0)
+    const TPX5Display *display = SelectedDisplay();
+    if (!display)
         return;
-    const TPX5Display copy = DM->Displays[size_t(index)];
+    // A copy first: the list may move its elements as it grows.
+    const TPX5Display copy = *display;
     DM->Displays.push_back(copy);
     SaveAndRefresh();
 }
 
 void TfDisplayList::acDisplayDataExecute()
 {
-    const int index = SelectedIndex();
-    if (index < 0)
+    TPX5Display *display = SelectedDisplay();
+    if (!display)
         return;
-    TPX5Display &display = DM->Displays[size_t(index)];
     TfDisplayInfo dialog(this, true);
-    dialog.SetValues(display.Name, display.IP, display.Port);
+    dialog.SetValues(display->Name, display->IP, display->Port);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    display.Name = dialog.DisplayName();
-    display.IP = dialog.Address();
-    display.Port = dialog.Port();
+    display->Name = dialog.DisplayName();
+    display->IP = dialog.Address();
+    display->Port = dialog.Port();
     SaveAndRefresh();
 }
 
 void TfDisplayList::acSizeExecute()
 {
-    const int index = SelectedIndex();
-    if (index < 0)
+    TPX5Display *display = SelectedDisplay();
+    if (!display)
         return;
-    TPX5Display &display = DM->Displays[size_t(index)];
     TfDisplaysKindAndSize dialog(this, true);
-    dialog.SetValues(display.Width, display.Height, display.DisplayType, display.BoardType);
+    dialog.SetValues(display->Width, display->Height, display->DisplayType, display->BoardType);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int width = dialog.GetWidth();
@@ -316,41 +328,38 @@ void TfDisplayList::acSizeExecute()
     const auto kind = uint8_t(dialog.GetKind());
     const auto boardType = uint8_t(dialog.GetBoardType());
     // The same values would rebuild the addressing for nothing.
-    if (display.HasGeometry(width, height, kind, boardType) || !display.SetGeometry(width, height, kind, boardType))
+    if (display->HasGeometry(width, height, kind, boardType) ||
+        !display->SetGeometry(width, height, kind, boardType))
         return;
     SaveAndRefresh();
 }
 
 void TfDisplayList::acAddressExecute()
 {
-    const int index = SelectedIndex();
-    if (index < 0)
+    TPX5Display *display = SelectedDisplay();
+    if (!display || KindRefused(*display))
         return;
-    if (DM->Displays[size_t(index)].DisplayType == edtNone) {
-        ShowErrorMessage(LngMessages[MsgIncorrectType]);
-        return;
-    }
     TfDisplayAdresses dialog(this, true);
-    dialog.LoadDisplay(DM->Displays[size_t(index)]);
+    dialog.LoadDisplay(*display);
     if (dialog.exec() != QDialog::Accepted)
         return;
     dialog.StoreGrid();
-    DM->Displays[size_t(index)] = dialog.Display();
+    *display = dialog.Display();
     SaveAndRefresh();
 }
 
 void TfDisplayList::acBrightnessExecute()
 {
-    const int index = SelectedIndex();
-    if (index < 0)
+    TPX5Display *display = SelectedDisplay();
+    if (!display)
         return;
     TfDisplayBrightness dialog(this, true);
-    dialog.Display = DM->Displays[size_t(index)];
+    dialog.Display = *display;
     dialog.LoadFromDisplay();
     if (dialog.exec() != QDialog::Accepted)
         return;
     dialog.StoreToDisplay();
-    DM->Displays[size_t(index)] = dialog.Display;
+    *display = dialog.Display;
     DM->SaveDisplays();
 }
 
@@ -367,51 +376,49 @@ void TfDisplayList::acImportExecute()
 
 void TfDisplayList::acDownloadExecute()
 {
-    const int index = SelectedIndex();
-    if (index < 0)
+    TPX5Display *display = SelectedDisplay();
+    if (!display)
         return;
     std::vector<uint8_t> block;
-    const bool received = RunCommand(index, dcDownloadConfig, {}, DeviceBlocks::DisplayConfigBlockSize, &block);
-    // A block that does not read whole leaves the display as it was.
-    if (!received || DM->Displays[size_t(index)].ParseConfigBlock(block) != ercSuccess) {
+    const bool received = RunCommand(*display, dcDownloadConfig, {}, DeviceBlocks::DisplayConfigBlockSize, &block);
+    // Read into a copy: a block that does not read whole leaves the display as it was.
+    TPX5Display read = *display;
+    if (!received || read.ParseConfigBlock(block) != ercSuccess) {
         ShowPlainMessage(LngMessages[MsgUnableToDownload]);
         return;
     }
+    *display = std::move(read);
     SaveAndRefresh();
 }
 
 void TfDisplayList::acUploadExecute()
 {
-    const int index = SelectedIndex();
-    if (index < 0)
+    const TPX5Display *display = SelectedDisplay();
+    if (!display)
         return;
-    TConfigUpload upload = BuildConfigUpload(DM->Displays[size_t(index)], DM->FontBitmaps);
+    TConfigUpload upload = BuildConfigUpload(*display, DM->FontBitmaps);
     if (!upload.Ready()) {
         ShowErrorMessage(upload.Refusal);
         if (upload.OpenAddressing)
             acAddressExecute();
         return;
     }
-    RunCommand(index, dcUploadConfig, std::move(upload.Payload));
+    RunCommand(*display, dcUploadConfig, std::move(upload.Payload));
 }
 
 void TfDisplayList::acEraseExecute()
 {
-    const int index = SelectedIndex();
-    if (index < 0 || AskYesNo(LngMessages[MsgEraseQuestion], eMessageKind::Warning) != eAnswer::Yes)
+    const TPX5Display *display = SelectedDisplay();
+    if (!display || AskYesNo(LngMessages[MsgEraseQuestion], eMessageKind::Warning) != eAnswer::Yes)
         return;
-    RunCommand(index, dcErase, ErasePayload());
+    RunCommand(*display, dcErase, ErasePayload());
 }
 
 void TfDisplayList::acSetDateTimeExecute()
 {
-    const int index = SelectedIndex();
-    if (index < 0)
+    const TPX5Display *display = SelectedDisplay();
+    if (!display || KindRefused(*display))
         return;
-    if (DM->Displays[size_t(index)].DisplayType == edtNone) {
-        ShowErrorMessage(LngMessages[MsgIncorrectType]);
-        return;
-    }
     TfSetDateTime dialog(this, *m_clock);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -421,23 +428,21 @@ void TfDisplayList::acSetDateTimeExecute()
         ShowErrorMessage(LngMessages[MsgDateOutOfRange]);
         return;
     }
-    RunCommand(index, dcSetDateTime, std::move(payload));
+    RunCommand(*display, dcSetDateTime, std::move(payload));
 }
 
 void TfDisplayList::acIPSetExecute()
 {
-    const int index = SelectedIndex();
-    if (index < 0 || !TfNetSettings::Run(this, DM->Displays[size_t(index)], m_seams))
+    TPX5Display *display = SelectedDisplay();
+    if (!display || !TfNetSettings::Run(this, *display, m_seams))
         return;
     SaveAndRefresh();
 }
 
 void TfDisplayList::acResetExecute()
 {
-    const int index = SelectedIndex();
-    if (index < 0)
-        return;
-    RunCommand(index, dcReset, {});
+    if (const TPX5Display *display = SelectedDisplay())
+        RunCommand(*display, dcReset, {});
 }
 
 void TfDisplayList::acHelpExecute()

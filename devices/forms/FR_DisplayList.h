@@ -64,10 +64,14 @@ private:
     // The index in the data module's list of the selected row's display; -1 for none.
     int SelectedIndex() const;
     void SaveAndRefresh();
-    // Shows a sending window for the command to the display of the index. When receiveSize is
-    // not 0, received takes the answer of so many bytes after a success. True for a success.
-    bool RunCommand(int index, uint8_t command, std::vector<uint8_t> payload, size_t receiveSize = 0,
-                    std::vector<uint8_t> *received = nullptr);
+    // The selected row's display; nullptr for none.
+    TPX5Display *SelectedDisplay() const;
+    // Shows a sending window for the command to the display. When receiveSize is not 0,
+    // received takes the answer of so many bytes after a success. True for a success.
+    bool RunCommand(const TPX5Display &display, uint8_t command, std::vector<uint8_t> payload,
+                    size_t receiveSize = 0, std::vector<uint8_t> *received = nullptr);
+    // A display without a kind cannot be addressed or told the time: refused with a message.
+    static bool KindRefused(const TPX5Display &display);
 
     TSenderSeams m_seams;
     const IClock *m_clock = &SystemClock();

@@ -11,6 +11,7 @@
 #include "tests/devices/SenderTestHelpers.h"
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TFormTestHelpers.h"
+#include "tests/support/TModalWatcher.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 
@@ -40,23 +41,6 @@ std::vector<uint8_t> Bytes(std::initializer_list<int> values)
 }
 
 QColor TextColor(QLineEdit *edit) { return edit->palette().color(QPalette::Text); }
-
-// Runs the step once the modal window of type T is up.
-template <typename T> void WhenShown(std::function<void(T &)> step)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *form = qobject_cast<T *>(w); form && form->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                step(*form);
-                return;
-            }
-    });
-    timer->start();
-}
 } // namespace
 
 TEST(AddressFields, AddressPortAndMask)

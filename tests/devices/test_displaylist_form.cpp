@@ -73,23 +73,6 @@ TPX5Display TwoSidedDisplay(uint16_t port)
     return display;
 }
 
-// Runs the step on the next shown window of type T.
-template <typename T> void WhenShown(std::function<void(T &)> step)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *form = qobject_cast<T *>(w); form && form->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                step(*form);
-                return;
-            }
-    });
-    timer->start();
-}
-
 class DisplayListTest : public testing::Test
 {
 protected:

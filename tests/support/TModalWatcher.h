@@ -28,3 +28,21 @@ private:
     QTimer m_timer;
     int m_handled = 0;
 };
+
+// Runs the step once, on the first visible window of type T; for a modal window shown by the
+// call that follows.
+template <typename T> void WhenShown(std::function<void(T &)> step)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *form = qobject_cast<T *>(w); form && form->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                step(*form);
+                return;
+            }
+    });
+    timer->start();
+}

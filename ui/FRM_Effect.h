@@ -13,6 +13,11 @@ class QLabel;
 class QMovie;
 class TPaintBox;
 
+struct TTileColors
+{
+    QColor NormalTop, HoverTop, Border;
+};
+
 class TfrmEffect : public QWidget
 {
     Q_OBJECT

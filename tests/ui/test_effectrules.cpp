@@ -200,35 +200,6 @@ TEST(EffectRules, InsertingNeedsFramesASpotAndRoomForAllOfThem)
             << c.spot << " " << c.spotFrames << " + " << c.generated;
 }
 
-TEST(EffectRules, SpecialTilesCheckTheClocksSizeThenTheSpot)
-{
-    struct Case
-    {
-        int kind, width, height;
-        bool spot;
-        size_t frames;
-        int message;
-    };
-    for (const Case c : {
-             Case{estkAnalogClock, 64, 16, true, 0, 245},
-             Case{estkAnalogClock, 16, 64, false, 0, 245},
-             Case{estkAnalogClock, 32, 32, true, 0, 0},
-             Case{estkAdvanced, 16, 8, true, 0, 0},
-             Case{estkTime, 16, 8, false, 0, 291},
-             Case{estkDate, 64, 32, true, 65535, 291},
-             Case{estkTemperature, 64, 32, true, 65534, 0},
-         })
-        EXPECT_EQ(SpecialFrameRefusal(c.kind, c.width, c.height, c.spot, c.frames), c.message)
-            << c.kind << " " << c.width << "x" << c.height;
-
-    EXPECT_EQ(SpecialFrameTemplate(estkTemperature).TempShown, 2);
-    EXPECT_EQ(SpecialFrameTemplate(estkDate).DateShown, 2);
-    EXPECT_EQ(SpecialFrameTemplate(estkTime).TimeShown, 2);
-    const TSpecialFrame clock = SpecialFrameTemplate(estkAnalogClock);
-    EXPECT_EQ(clock.ClockStyle, 1);
-    EXPECT_EQ(clock.TimeShown + clock.DateShown + clock.TempShown, 0);
-}
-
 TEST(EffectRules, WhileGeneratingOkAndCancelWait)
 {
     const TMainWindowState generating{false, true, true};

@@ -213,7 +213,7 @@ struct TTileMaker
     bool MakeSpecial(int kind, TSpecialFrameDrawing &drawing, TTileClock &clock)
     {
         const int w = Generator.Width, h = Generator.Height;
-        TSpecialFrame frame = SpecialFrameTemplate(kind);
+        TSpecialFrame frame;
         if (kind == estkAdvanced) {
             frame.ClockStyle = 2;
             frame.TimeShown = frame.DateShown = 1;
@@ -224,13 +224,17 @@ struct TTileMaker
             frame.DateX = int16_t(frame.DateX + side);
             frame.DateY = int16_t(frame.DateY + h / 2);
         } else if (kind == estkAnalogClock) {
+            frame.ClockStyle = 1;
             LayoutSpecialFrameClock(frame, w, h);
         } else if (kind == estkTime) {
+            frame.TimeShown = 2;
             frame.TimeFormat = 1;
             LayoutSpecialFrameTime(frame, w, h);
         } else if (kind == estkDate) {
+            frame.DateShown = 2;
             LayoutSpecialFrameDate(frame, w, h);
         } else {
+            frame.TempShown = 2;
             LayoutSpecialFrameTemperature(frame, w, h);
         }
         const bool running = kind == estkTime || kind == estkAnalogClock || kind == estkAdvanced;

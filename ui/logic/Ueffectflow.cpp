@@ -2,7 +2,6 @@
 
 #include "core/Uglobaldefs.h"
 #include "core/Umsgroutines.h"
-#include "ui/logic/Ueffecttiles.h"
 
 #include <bit>
 
@@ -11,10 +10,6 @@ constexpr int TextEditorsHeight = 200;
 constexpr int OtherEditorsHeight = 184;
 constexpr int SettingsMargin = 15;
 constexpr int MinStripWidth = 8;
-constexpr int ClockMinimumSide = 32;
-constexpr int MsgClockTooSmall = 245;
-constexpr int MsgChooseSpot = 291;
-constexpr uint8_t ShownWithPictogram = 2;
 
 constexpr uint8_t OfferedSources = eckText | eckPicture | eckTwoLines | eckTwoPictures | eckFlash | eckMovie;
 
@@ -177,35 +172,4 @@ eInsertOutcome InsertOutcome(bool spotSelected, size_t spotFrames, size_t genera
     if (spotFrames + generatedFrames > GlobalDefs::MaxFrameCount)
         return eInsertOutcome::OverLimit;
     return eInsertOutcome::Inserted;
-}
-
-int SpecialFrameRefusal(int kind, int pixelWidth, int pixelHeight, bool spotSelected, size_t spotFrames)
-{
-    if (kind == estkAnalogClock && (pixelWidth < ClockMinimumSide || pixelHeight < ClockMinimumSide))
-        return MsgClockTooSmall;
-    if (!spotSelected || spotFrames >= GlobalDefs::MaxFrameCount)
-        return MsgChooseSpot;
-    return 0;
-}
-
-TSpecialFrame SpecialFrameTemplate(int kind)
-{
-    TSpecialFrame frame;
-    switch (kind) {
-    case estkTemperature:
-        frame.TempShown = ShownWithPictogram;
-        break;
-    case estkDate:
-        frame.DateShown = ShownWithPictogram;
-        break;
-    case estkTime:
-        frame.TimeShown = ShownWithPictogram;
-        break;
-    case estkAnalogClock:
-        frame.ClockStyle = 1;
-        break;
-    default:
-        break;
-    }
-    return frame;
 }

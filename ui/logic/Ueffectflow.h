@@ -1,10 +1,9 @@
 #pragma once
 // The rules of the effect editor that need no widget: which sources an effect offers and which
 // one it opens with, how tall the editors are, the strip counts a display can be split into,
-// how the chosen sources become the generator's inputs, whether the generated frames may go into
-// the spot, and what a special-frame tile may do.
+// how the chosen sources become the generator's inputs, and whether the generated frames may go
+// into the spot.
 
-#include "core/Utspecialframe.h"
 #include "generation/Uteffect.h"
 
 #include <QString>
@@ -85,10 +84,3 @@ enum class eInsertOutcome
     OverLimit  // the spot would hold more than 65535 frames: say so, the editor and frames stay
 };
 eInsertOutcome InsertOutcome(bool spotSelected, size_t spotFrames, size_t generatedFrames);
-
-// Why a special-frame tile refuses before any editor opens: the message number, 0 when it may go
-// on. The analogue clock needs at least 32 x 32 pixels; the frame needs a selected spot with room.
-int SpecialFrameRefusal(int kind, int pixelWidth, int pixelHeight, bool spotSelected, size_t spotFrames);
-// The special settings a new frame of the simple kinds starts with: the element of the kind
-// shown (temperature, date and time with their pictogram, the clock in its first shape).
-TSpecialFrame SpecialFrameTemplate(int kind);

@@ -1,0 +1,96 @@
+// A keystroke in the effect editor of the main window to its still preview of a 256 x 64 display:
+// the text panel's values stored, the text laid out and drawn over its background, and the
+// picture shown in the editor preview, at the display's own size (zoom 1) and at the zoom the
+// preview fits with the LED grid over it, against copying the frame's bytes once.
+
+#include "BenchFloor.h"
+
+#include "core/Uglobaldefs.h"
+#include "core/forms/uDM.h"
+#include "tests/support/TTempHome.h"
+#include "ui/FRM_Effect.h"
+#include "ui/FR_Main.h"
+#include "ui/FR_Preview.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+constexpr int ModulesAcross = 16, ModulesDown = 8; // 256 x 64 pixels of one-board modules
+
+struct TBenchData
+{
+    TTempHome home;
+    TDM dm;
+    TBenchData()
+    {
+        InitBoardDimensions();
+        dm.AppSettings.LanguageCode = QStringLiteral("EN");
+        dm.Configured = true;
+        dm.Composition.SetDisplaySettings(ModulesAcross, ModulesDown, edtRectangle, ebtTVX30);
+        dm.Generator->SetDisplayGeometry(&dm.Composition.Size);
+    }
+};
+std::unique_ptr<TBenchData> BenchData;
+
+void BM_Keystroke(benchmark::State &state, bool ownSize, bool paint)
+{
+    TfMain window(QStringList{QStringLiteral("pixmere5")});
+    window.resize(1280, 800);
+    window.show();
+    QCoreApplication::processEvents();
+    // The static text effect opens the editor on the text.
+    auto *tile = window.findChild<QScrollArea *>(QStringLiteral("sbEffects"))->findChild<TfrmEffect *>(QStringLiteral("FRM00"));
+    QTest::mouseClick(tile, Qt::LeftButton);
+    auto *text = window.findChild<QPlainTextEdit *>(QStringLiteral("mText"));
+    text->setPlainText(QStringLiteral("Sale 50%"));
+    text->moveCursor(QTextCursor::End);
+    auto *preview = window.findChild<QWidget *>(QStringLiteral("pEditor"))->findChild<TfPreview *>();
+    auto *image = preview->findChild<TPreviewImage *>(QStringLiteral("imgPreview"));
+    while (ownSize && preview->Zoom() > 1)
+        preview->findChild<QToolButton *>(QStringLiteral("btnZoomOut"))->click();
+    // The machine is shared: the best mean of a batch of keystrokes is what the code costs.
+    constexpr int Batch = 64;
+    double best = 1e9;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < Batch; ++i) {
+            // Typing and taking back one letter keeps the text as long as it was.
+            QTest::keyClick(text, i % 2 == 0 ? Qt::Key_A : Qt::Key_Backspace);
+            if (paint)
+                image->repaint();
+        }
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e9 / Batch);
+    }
+    const size_t frameBytes = size_t(DM->Composition.Size.PixelCount()) * 3;
+    state.counters["frame_bytes"] = double(frameBytes);
+    state.counters["zoom"] = preview->Zoom();
+    ReportRatio(state, best, MemcpySeconds(frameBytes), "memcpy");
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchData = std::make_unique<TBenchData>();
+    benchmark::RegisterBenchmark("EditorKeystroke/256x64/preview_zoom1", BM_Keystroke, true, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("EditorKeystroke/256x64/preview_zoom1_painted", BM_Keystroke, true, true)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("EditorKeystroke/256x64/preview_fitted_grid", BM_Keystroke, false, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("EditorKeystroke/256x64/preview_fitted_grid_painted", BM_Keystroke, false, true)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    BenchData.reset();
+    return 0;
+}

@@ -13,8 +13,19 @@ void AutoSizeListViewColumns(QTreeWidget *view)
     for (int c = 0; c < view->columnCount(); ++c) {
         view->resizeColumnToContents(c);
         const int contents = view->columnWidth(c);
-        const int header = metrics.horizontalAdvance(view->headerItem()->text(c)) + 2 * metrics.averageCharWidth() + 8;
+        const int header =
+            metrics.horizontalAdvance(view->headerItem()->text(c)) + 2 * metrics.averageCharWidth() + 8;
         view->setColumnWidth(c, std::max(contents, header));
+    }
+}
+
+void ChangeTicks(QTreeWidget *view, int column, eTickChange change)
+{
+    for (int r = 0; r < view->topLevelItemCount(); ++r) {
+        QTreeWidgetItem *item = view->topLevelItem(r);
+        const bool tick = change == eTickChange::Invert ? item->checkState(column) != Qt::Checked
+                                                        : change == eTickChange::TickAll;
+        item->setCheckState(column, tick ? Qt::Checked : Qt::Unchecked);
     }
 }
 
@@ -61,6 +72,8 @@ void TColorBox::SetSelected(uint32_t color)
             return;
         }
     m_ownColor = color;
+    // The own entry's swatch shows the new colour.
+    RebuildNames();
     setCurrentIndex(0);
 }
 

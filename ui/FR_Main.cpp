@@ -89,6 +89,7 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     FEditorPreview = std::make_unique<TfPreview>(this);
     FSending = std::make_unique<TfSending>(this, nullptr, dcComposition);
     connect(FSending.get(), &TfSending::SendingChanged, this, &TfMain::UpdateActionStates);
+    CreateTextPanels();
 
     setWindowTitle(QString::fromLatin1(Identity::ApplicationTitle));
     acOpenConfFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F12));
@@ -169,6 +170,7 @@ void TfMain::DockPages()
     tbSending->layout()->addWidget(FSending.get());
     FSending->show();
     FSending->ApplyLanguage();
+    DockTextPanels();
 }
 
 void TfMain::SetActionHandler(QAction *action, void (TfMain::*handler)())
@@ -186,7 +188,7 @@ void TfMain::SetActionCondition(QAction *action, bool holds)
 
 bool TfMain::IsSending() const
 {
-    return FSending && FSending->IsSending();
+    return (FSending && FSending->IsSending()) || (FStandaloneSending && FStandaloneSending->IsSending());
 }
 
 void TfMain::UpdateActionStates()
@@ -240,8 +242,10 @@ void TfMain::SwitchWorkMode(eMainWorkMode mode)
             ShowErrorMessage(LngMessages[change.Message]);
         return;
     }
+    const eMainWorkMode previous = WorkMode();
     ShowWorkModeView(change.View);
     CheckWorkMode(mode);
+    InstantModeSwitched(previous, mode);
     if (mode == eMainWorkMode::Preview) {
         FPreview->SetSpot(&DM->Composition, lvSpots->indexOfTopLevelItem(lvSpots->selectedItems().first()));
         FPreview->Play();
@@ -347,6 +351,7 @@ void TfMain::LanguageMenuClick(QAction *item)
     FPreview->ApplyLanguage();
     FEditorPreview->ApplyLanguage();
     FSending->ApplyLanguage();
+    ApplyTextPanelsLanguage();
     UpdateStatusTexts();
     RefreshSpotList();
 }

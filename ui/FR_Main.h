@@ -23,6 +23,8 @@
 
 class TfPreview;
 class TfSending;
+class TfStandaloneSending;
+class TfTextProperties;
 
 class TfMain : public QMainWindow, protected TMainComponents
 {
@@ -41,7 +43,8 @@ public:
 
     // The work mode shown: the checked work-mode action.
     eMainWorkMode WorkMode() const;
-    // The docked sending window is sending: nothing may change the composition or the displays.
+    // A docked sending window (the sending page's or the instant page's) is sending: nothing may
+    // change the composition or the displays.
     bool IsSending() const;
     // Applies the rules of what is enabled when to every action of the window.
     void UpdateActionStates();
@@ -79,10 +82,21 @@ private:
     bool RunFirstRunSetup();
     void DockPages();
     bool RouteWheel(QWidget *target, int delta);
+    // The text panels and the instant page (FR_MainInstant.cpp).
+    void CreateTextPanels();
+    void DockTextPanels();
+    void ApplyTextPanelsLanguage();
+    // Entering the instant mode draws the shared text input anew; leaving it shows the text typed
+    // there in the effect editor's panel, which would otherwise store its older text back.
+    void InstantModeSwitched(eMainWorkMode from, eMainWorkMode to);
 
     std::unique_ptr<TfPreview> FPreview;
     std::unique_ptr<TfPreview> FEditorPreview;
     std::unique_ptr<TfSending> FSending;
+    // Bound to the generator's first and second text inputs.
+    std::unique_ptr<TfTextProperties> FTextProperties;
+    std::unique_ptr<TfTextProperties> FTwoPicturesTextProperties;
+    std::unique_ptr<TfStandaloneSending> FStandaloneSending;
     QPixmap FDropArrow;
     // The frames just generated in the effect editor.
     TSpot FWorkSpot;

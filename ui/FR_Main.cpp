@@ -13,8 +13,11 @@
 #include "ui/FR_Preview.h"
 #include "ui/FR_Question.h"
 #include "ui/TMainStatusBar.h"
+#include "ui/TSpotListView.h"
 #include "ui/TWorkModeBar.h"
+#include "ui/logic/Uframesstrip.h"
 #include "ui/logic/Umainstart.h"
+#include "ui/uTTDragObject.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,6 +93,8 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     FSending = std::make_unique<TfSending>(this, nullptr, dcComposition);
     connect(FSending.get(), &TfSending::SendingChanged, this, &TfMain::UpdateActionStates);
     CreateTextPanels();
+    SetUpSpotList();
+    SetUpFramesStrip();
 
     setWindowTitle(QString::fromLatin1(Identity::ApplicationTitle));
     acOpenConfFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F12));
@@ -107,7 +112,8 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
         return;
 
     DockPages();
-    FCellWidth = DM->Composition.Size.PixelWidth + 10;
+    UpdateFramesPanelHeight();
+    FCellWidth = FrameCellWidthFor(DM->Composition.Size.PixelWidth, FrameCellWidth());
     pcMain->setCurrentWidget(tbEdtAndPrv);
     pcTwoImages->setCurrentIndex(0);
     pcEffAndPrev->setCurrentWidget(tbEffects);
@@ -128,6 +134,7 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
 
 TfMain::~TfMain()
 {
+    m_destroying = true;
     // The language list outlives the window; its items are the window's.
     for (TLangData &lang : DM->LanguageChanger.Languages) {
         if (lang.MenuItem && lang.MenuItem->parent() == mLanguage) {

@@ -11,6 +11,8 @@
 // SetActionHandler, so that the rules of what is enabled when (ui/logic/Umainactions.h) cover it.
 
 #include "core/Utspot.h"
+#include "platform/TBitmap24.h"
+#include "platform/TRandomSource.h"
 #include "ui/FR_MainForm.h"
 #include "ui/logic/Umainactions.h"
 #include "ui/logic/Umainwheel.h"
@@ -21,10 +23,17 @@
 #include <QStringList>
 #include <memory>
 
+class QMouseEvent;
+class QKeyEvent;
+class QPainter;
+class QRect;
+class QTimer;
+class QTreeWidgetItem;
 class TfPreview;
 class TfSending;
 class TfStandaloneSending;
 class TfTextProperties;
+class TTDragObject;
 
 class TfMain : public QMainWindow, protected TMainComponents
 {
@@ -49,8 +58,15 @@ public:
     // Applies the rules of what is enabled when to every action of the window.
     void UpdateActionStates();
 
-    // Spot list.
+    // Spot list: rebuilt after every change of spots or frames.
     void RefreshSpotList();
+    void UpdateSpotActions();
+    // Frames strip: the frames of the selected spot.
+    void UpdateFramesScrollBar();
+    void UpdateFramesPanelHeight();
+    void UpdateFrameActions();
+    int FrameCellWidth() const;
+    void ExportFramesToFolders(bool bySpot);
     // File actions. Opens a composition file, asking first when its display settings differ
     // from the composition's; false when it was refused, could not be checked or failed to load.
     bool OpenCompositionFile(const QString &fileName);
@@ -90,6 +106,70 @@ private:
     // there in the effect editor's panel, which would otherwise store its older text back.
     void InstantModeSwitched(eMainWorkMode from, eMainWorkMode to);
 
+    // Unbinds the preview while spots or frames change and binds the selected spot again after
+    // it, playing on when it played; the composition's change marker is the changer's business.
+    class TSpotChange
+    {
+    public:
+        explicit TSpotChange(TfMain &window);
+        ~TSpotChange();
+        TSpotChange(const TSpotChange &) = delete;
+        TSpotChange &operator=(const TSpotChange &) = delete;
+
+    private:
+        TfMain &m_window;
+        bool m_playing;
+    };
+
+    // Spot list (FR_MainSpots.cpp).
+    void SetUpSpotList();
+    int SelectedSpotIndex() const;
+    TSpot *SelectedSpot();
+    // Shows the selected spot in the frames strip; a new selection starts at its first frame.
+    void ShowSelectedSpot(bool fromStart);
+    bool CompositionChangeAllowed() const;
+    void lvSpotsSelectItem();
+    void lvSpotsDrawItem(QPainter &painter, const QRect &rect, QTreeWidgetItem *item, bool selected);
+    void lvSpotsDblClick();
+    void lvSpotsDragDrop(QTreeWidgetItem *target);
+    void acAddSpotExecute();
+    void acDeleteSpotExecute();
+    void acSpotUpExecute();
+    void acSpotDownExecute();
+    void acSortSpotsExecute();
+    void acSpotListExecute();
+    void SelectSpot(int index);
+
+    // Frames strip (FR_MainFrames.cpp).
+    void SetUpFramesStrip();
+    int PointerCell() const;
+    int PointerFrame() const;
+    void pFramesResize();
+    void pbFramesPaint(QPainter &painter);
+    void DrawStripMessage(QPainter &painter, const QString &text);
+    void sbFramesChange();
+    void pbFramesMouseDown(QMouseEvent &event);
+    void pbFramesMouseMove(QMouseEvent &event);
+    void pbFramesMouseUp(QMouseEvent &event);
+    void pbFramesDblClick(QMouseEvent &event);
+    bool pbFramesKeyDown(QKeyEvent &event);
+    void pbFramesStartDrag();
+    void pbFramesDragOver(int x);
+    void pbFramesEndDrag(bool dropped);
+    QPixmap FramesDragImage(const TSpot &spot);
+    void PopupMenuPopup();
+    void FramesTimerTimer();
+    void tmpbFramesTimer();
+    void acDeleteFramesExecute();
+    void acSelectAllFramesExecute();
+    void acDuplicateSelectedFramesExecute();
+    // The handler of the four odd and even selections, by the action's tag.
+    void acSelectOddExecute(QAction *action);
+    void acSetFrameTimeExecute();
+    void acEditSpecialFrameExecute();
+    // The handler of both bitmap exports; the tag says by spot.
+    void acExportExecute(QAction *action);
+
     std::unique_ptr<TfPreview> FPreview;
     std::unique_ptr<TfPreview> FEditorPreview;
     std::unique_ptr<TfSending> FSending;
@@ -109,6 +189,18 @@ private:
     bool FBusy = false;
     int FSpotDigits = 1;
     int FCurrentEffect = -1;
+
+    QTimer *FramesTimer;
+    QTimer *tmpbFrames;
+    TBitmap24 m_stripBitmap;
+    // Where the pointer was over the strip at its last press, move or release.
+    int m_pointerX = 0;
+    bool m_leftDown = false;
+    // A drag cancelled with the button still down: its release is no click.
+    bool m_swallowRelease = false;
+    std::unique_ptr<TTDragObject> m_drag;
+    TRandomSource m_dragAngles;
+    bool m_destroying = false;
 
     TMainActionStates m_actionStates;
     TWheelRouter m_wheel;

@@ -2,6 +2,8 @@
 
 #include "core/forms/uDM.h"
 #include "ui/TMainStatusBar.h"
+#include "ui/TPaintBox.h"
+#include "ui/TSpotListView.h"
 #include "ui/TWorkModeBar.h"
 
 #include <QHBoxLayout>
@@ -13,7 +15,6 @@
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using MainForm::AddPage;
@@ -63,8 +64,7 @@ void BuildFramesPanel(TMainComponents &c)
     c.tlbFrames->setOrientation(Qt::Vertical);
     c.pFrames = Named(new QWidget(c.pFrameControl), "pFrames");
     QBoxLayout *frames = Lay(c.pFrames, false);
-    c.pbFrames = Named(new QWidget(c.pFrames), "pbFrames");
-    c.pbFrames->setAutoFillBackground(true);
+    c.pbFrames = Named(new TPaintBox(c.pFrames), "pbFrames");
     c.sbFrames = Named(new QScrollBar(Qt::Horizontal, c.pFrames), "sbFrames");
     c.sbFrames->setRange(0, 0);
     frames->addWidget(c.pbFrames, 1);
@@ -92,17 +92,9 @@ void BuildSpotsPanel(QWidget *parent, TMainComponents &c)
 
     c.tbSpots = ActionBar(c.pSpots, "tbSpots",
                           {c.acAddSpot, c.acDeleteSpot, c.acSpotUp, c.acSpotDown, c.acSortSpots});
-    c.lvSpots = Named(new QTreeWidget(c.pSpots), "lvSpots");
+    c.lvSpots = Named(new TSpotListView(c.pSpots), "lvSpots");
     // Given, the header need not measure every glyph of the font for it.
     c.lvSpots->header()->setMinimumSectionSize(SpotColumnMinimum);
-    c.lvSpots->setColumnCount(3);
-    c.lvSpots->setHeaderHidden(true);
-    c.lvSpots->setRootIsDecorated(false);
-    c.lvSpots->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    c.lvSpots->setSelectionBehavior(QAbstractItemView::SelectRows);
-    c.lvSpots->setSelectionMode(QAbstractItemView::SingleSelection);
-    c.lvSpots->header()->setStretchLastSection(false);
-    c.lvSpots->header()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     auto *summary = Named(new QWidget(c.pSpots), "pSpotsSummary");
     QBoxLayout *sums = Lay(summary, true, 4);

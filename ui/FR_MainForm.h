@@ -21,6 +21,8 @@ class QToolButton;
 class QTreeWidget;
 class QWidget;
 class TMainStatusBar;
+class TPaintBox;
+class TSpotListView;
 class TWorkModeBar;
 
 struct TMainComponents
@@ -37,9 +39,13 @@ struct TMainComponents
     // Spots (tbSpots; acSpotList has no button), frames (tlbFrames), the effect editor's buttons.
     QAction *acAddSpot, *acDeleteSpot, *acSpotUp, *acSpotDown, *acSortSpots, *acSpotList;
     QAction *acDeleteFrames, *acSelectAllFrames;
+    // The frames strip's popup menu; the four odd and even selections carry their kind as tag.
+    QAction *acSetFrameTime, *acDuplicateSelectedFrames, *acSelectOdd, *acSelectEven, *acSelectEvenFromCursor,
+        *acSelectOddFromCursor, *acEditSpecialFrame;
     QAction *acInsertFramesOk, *acInsertFramesCancel;
 
     QMenu *mFile, *mExport, *mOperationMode, *mConfiguration, *mHelp, *mLanguage, *pmCompoMode;
+    QMenu *PopupMenu, *mSelection;
 
     QWidget *Panel2;
     TWorkModeBar *ToolBar1, *ToolBar3;
@@ -47,14 +53,15 @@ struct TMainComponents
     QWidget *tbEdtAndPrv, *tbEditor, *tbSending, *tbInstant;
 
     // The edit and preview page.
-    QWidget *scbFrames, *pFrameControl, *pFrames, *pbFrames;
+    QWidget *scbFrames, *pFrameControl, *pFrames;
+    TPaintBox *pbFrames;
     QToolBar *tlbFrames;
     QScrollBar *sbFrames;
     QWidget *pSpots, *pCompoMode;
     QLabel *lbCompoMode, *lbSumOfDuration, *lbFrameCount;
     QToolButton *btnCompoMode;
     QToolBar *tbSpots;
-    QTreeWidget *lvSpots;
+    TSpotListView *lvSpots;
     QStackedWidget *pcEffAndPrev;
     QWidget *tbEffects, *tbPreview;
     QScrollArea *sbEffects;

@@ -89,6 +89,17 @@ void BuildMainActions(QMainWindow *form, TMainComponents &c)
     c.acSpotList->setVisible(false);
     c.acDeleteFrames = Action(form, c, "acDeleteFrames", small, 9);
     c.acSelectAllFrames = Action(form, c, "acSelectAllFrames", small, 10);
+    c.acSelectAllFrames->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    c.acSetFrameTime = Action(form, c, "acSetFrameTime", small, 11);
+    c.acDuplicateSelectedFrames = Action(form, c, "acDuplicateSelectedFrames", small, 12);
+    c.acSelectOdd = Action(form, c, "acSelectOdd");
+    c.acSelectEven = Action(form, c, "acSelectEven");
+    c.acSelectEvenFromCursor = Action(form, c, "acSelectEvenFromCursor");
+    c.acSelectOddFromCursor = Action(form, c, "acSelectOddFromCursor");
+    tag = 0;
+    for (QAction *a : {c.acSelectOdd, c.acSelectEven, c.acSelectEvenFromCursor, c.acSelectOddFromCursor})
+        a->setData(tag++);
+    c.acEditSpecialFrame = Action(form, c, "acEditSpecialFrame", small, 13);
     c.acInsertFramesOk = Action(form, c, "acInsertFramesOk");
     c.acInsertFramesCancel = Action(form, c, "acInsertFramesCancel");
 
@@ -117,4 +128,13 @@ void BuildMainActions(QMainWindow *form, TMainComponents &c)
 
     c.pmCompoMode = Menu(form, "pmCompoMode");
     c.pmCompoMode->addActions({c.acModeAuto, c.acModeDay, c.acModeWeek, c.acModeManual1, c.acModeManual2});
+
+    // Opened by the frames strip itself.
+    c.PopupMenu = Menu(form, "PopupMenu");
+    c.PopupMenu->addActions({c.acSetFrameTime, c.acDuplicateSelectedFrames, c.acDeleteFrames});
+    c.mSelection = Menu(c.PopupMenu, "mSelection");
+    c.mSelection->addActions({c.acSelectAllFrames, c.acSelectOdd, c.acSelectEven, c.acSelectEvenFromCursor,
+                              c.acSelectOddFromCursor});
+    c.PopupMenu->addMenu(c.mSelection);
+    c.PopupMenu->addAction(c.acEditSpecialFrame);
 }

@@ -454,7 +454,7 @@ TEST_F(MainWindowTest, ActionsWithoutTheirHandlerStayDisabledAndTheRulesKnowEver
     for (const char *enabled :
          {"acEdit", "acPreview", "acSend", "acInstant", "acModeAuto", "acHelp", "acClose"})
         EXPECT_TRUE(Action(enabled)->isEnabled()) << enabled;
-    for (const char *waiting : {"acNew", "acOpen", "acSave", "acDisplays", "acCompoSettings", "acAddSpot",
+    for (const char *waiting : {"acNew", "acOpen", "acSave", "acDisplays", "acCompoSettings",
                                 "acDeleteFrames", "acInsertFramesOk"})
         EXPECT_FALSE(Action(waiting)->isEnabled()) << waiting;
     // The pictures are drawn from their resources, and greyed when disabled.

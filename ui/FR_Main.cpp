@@ -12,6 +12,8 @@
 #include "ui/FR_About.h"
 #include "ui/FR_Preview.h"
 #include "ui/FR_Question.h"
+#include "ui/FR_StandaloneSending.h"
+#include "ui/FR_TextProperties.h"
 #include "ui/TMainStatusBar.h"
 #include "ui/TSpotListView.h"
 #include "ui/TWorkModeBar.h"

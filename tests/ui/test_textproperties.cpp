@@ -189,8 +189,9 @@ TEST_F(TextPropertiesTest, SizeButtonsStopAtTheirEndsAndATypedSizeIsStoredAsType
     Click("btnFontSizePlus");
     EXPECT_EQ(size->text(), "128");
 
+    Retype(size, "20");
     changes.clear();
-    Retype(size, "200");
+    QTest::keyClicks(size, "0");
     EXPECT_TRUE(changes.empty()) << "a size the buttons cannot reach changes nothing yet";
     ASSERT_EQ(panel.StoreSettings(), ercSuccess);
     EXPECT_EQ(record.FontSize, 200);

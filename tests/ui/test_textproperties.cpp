@@ -83,7 +83,9 @@ protected:
             if (pages->widget(i)->isAncestorOf(control))
                 pages->setCurrentIndex(i);
         ASSERT_TRUE(control->isVisible()) << name;
-        QTest::mouseClick(control, Qt::LeftButton);
+        // A radio button takes clicks on its mark and caption, not on the row beyond them.
+        const bool radio = qobject_cast<QRadioButton *>(control);
+        QTest::mouseClick(control, Qt::LeftButton, {}, radio ? QPoint(8, control->height() / 2) : QPoint());
     }
 
     TTempHome home;

@@ -35,6 +35,8 @@ const QString DefaultFace = QStringLiteral("Verdana");
 constexpr int TextBoxPixels = 21;
 constexpr int FontItemHeight = 20;
 constexpr int CellSide = 34;
+// The alignment grid stands for the display, so its cells are wider than high.
+constexpr QSize AlignmentCell(46, 24);
 // Drawn in the list's own font: their names would come out as symbols.
 constexpr int SymbolFontRole = Qt::UserRole + 1;
 const QColor SkyBlue(166, 202, 240), Grey(128, 128, 128), Silver(192, 192, 192);
@@ -114,11 +116,11 @@ TColorBox *ColorBox(QWidget *parent, const char *name, uint32_t color)
 }
 } // namespace
 
-TPropertyCell::TPropertyCell(int tag, QWidget *parent) : QFrame(parent), m_tag(tag)
+TPropertyCell::TPropertyCell(int tag, QSize size, QWidget *parent) : QFrame(parent), m_tag(tag)
 {
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
-    setFixedSize(CellSide, CellSide);
+    setFixedSize(size);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -357,9 +359,9 @@ void TfTextProperties::BuildFontPage()
 void TfTextProperties::BuildAlignmentPage()
 {
     auto *grid = new QGridLayout;
-    grid->setSpacing(2);
+    grid->setSpacing(1);
     for (int tag = 0; tag < int(m_alignment.size()); ++tag) {
-        auto *cell = new TPropertyCell(tag, tbTextAlignment);
+        auto *cell = new TPropertyCell(tag, AlignmentCell, tbTextAlignment);
         cell->setObjectName(QStringLiteral("pAlignment%1").arg(tag));
         grid->addWidget(cell, tag % 3, tag / 3);
         connect(cell, &TPropertyCell::Clicked, this, [this, cell](int clicked) {
@@ -372,6 +374,7 @@ void TfTextProperties::BuildAlignmentPage()
     }
     auto *row = new QHBoxLayout(tbTextAlignment);
     row->addLayout(grid);
+    row->setAlignment(grid, Qt::AlignTop);
     row->addStretch(1);
     MarkAlignment(4);
 }
@@ -386,7 +389,7 @@ void TfTextProperties::Build3DPage()
     // The four directions in the corners, the text without a shadow in the middle.
     const QPoint places[] = {{0, 0}, {2, 0}, {0, 2}, {2, 2}};
     for (int tag = 0; tag < int(m_shadow.size()); ++tag) {
-        auto *cell = new TPropertyCell(tag, tbText3D);
+        auto *cell = new TPropertyCell(tag, QSize(CellSide, CellSide), tbText3D);
         cell->setObjectName(QStringLiteral("pShadow%1").arg(tag));
         cell->SetPicture(ResourceIcon(QStringLiteral("textprops/shadow_%1").arg(tag).toLatin1().constData()));
         grid->addWidget(cell, places[tag].y(), places[tag].x());
@@ -406,6 +409,7 @@ void TfTextProperties::Build3DPage()
     row->addWidget(chb3D, 0, Qt::AlignTop);
     row->addSpacing(12);
     row->addLayout(grid);
+    row->setAlignment(grid, Qt::AlignTop);
     row->addStretch(1);
     MarkShadow(2);
 }
@@ -431,6 +435,7 @@ void TfTextProperties::BuildOffsetPage()
     }
     auto *row = new QHBoxLayout(tbOffset);
     row->addLayout(grid);
+    row->setAlignment(grid, Qt::AlignTop);
     row->addStretch(1);
 }
 

@@ -33,7 +33,7 @@ class TPropertyCell : public QFrame
 {
     Q_OBJECT
 public:
-    TPropertyCell(int tag, QWidget *parent);
+    TPropertyCell(int tag, QSize size, QWidget *parent);
     int Tag() const { return m_tag; }
     void SetPicture(const QIcon &picture);
     void SetColor(const QColor &color);

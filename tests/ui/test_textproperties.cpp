@@ -66,7 +66,7 @@ protected:
         SizeComposition(dm.Composition, 2, 1);
         panel.FillFontList();
         panel.OnChange = [this](QObject *sender) { changes.push_back(sender); };
-        panel.resize(640, 200);
+        panel.resize(900, 200);
         panel.show();
         picture = home.Path() + "/back.png";
         QImage image(8, 4, QImage::Format_RGB32);

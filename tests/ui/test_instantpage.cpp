@@ -179,8 +179,8 @@ TEST_F(InstantPageTest, AnEmptySizeBoxIsReportedAndLeavesThePreviousFrame)
 {
     Action("acInstant")->trigger();
     Type("A");
-    const std::vector<uint8_t> before = PageFrames().at(0).Pixels;
     OnPage<QRadioButton>("rbTextAlignGivenSize")->setChecked(true);
+    const std::vector<uint8_t> before = PageFrames().at(0).Pixels;
     Retype(OnPage<QLineEdit>("edTextFontSize"), "");
     presenter.Clear();
     Type("B");

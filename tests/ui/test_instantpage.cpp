@@ -231,7 +231,9 @@ TEST_F(InstantPageTest, ScreenshotsOfThePageWithAText)
     Page()->ClearPreview();
     Action("acInstant")->trigger();
     OnPage<QComboBox>("cbTextColor")->setCurrentIndex(OnPage<QComboBox>("cbTextColor")->findText("Yellow"));
-    Type("Open today\n8:00 - 20:00");
+    Type("Open today");
+    QTest::keyClick(OnPage<QPlainTextEdit>("mText"), Qt::Key_Return);
+    Type("8:00 - 20:00");
     SaveScreenshot(window.get(), "instant_creating_EN");
     OnPage<QTabWidget>("pcInstant")->setCurrentWidget(OnPage<QWidget>("tsSending"));
     SaveScreenshot(window.get(), "instant_sending_EN");

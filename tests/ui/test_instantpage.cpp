@@ -229,6 +229,10 @@ TEST_F(InstantPageTest, ScreenshotsOfThePageWithAText)
     SizeComposition(DM->Composition, 8, 2);
     DM->Generator->SetDisplayGeometry(&DM->Composition.Size);
     Page()->ClearPreview();
+    TPX5Display display = SimDisplay(2101, 8, 2);
+    display.Name = "Entrance";
+    DM->Displays = {display};
+    Page()->RefreshDisplays();
     Action("acInstant")->trigger();
     OnPage<QComboBox>("cbTextColor")->setCurrentIndex(OnPage<QComboBox>("cbTextColor")->findText("Yellow"));
     Type("Open today");

@@ -195,7 +195,8 @@ protected:
                 checked << name;
         return checked;
     }
-    TfSending *Sending() const { return window->findChild<TfSending *>("fSending"); }
+    // The sending page's; the instant page has a sending window of its own.
+    TfSending *Sending() const { return Child<QWidget>("tbSending")->findChild<TfSending *>("fSending"); }
 
     TTempHome home;
     TRecordingPresenter presenter;

@@ -49,7 +49,6 @@ TfStandaloneSending::TfStandaloneSending(QWidget *owner) : QWidget(owner)
     Splitter->addWidget(FTextProperties.get());
     Splitter->addWidget(FPreview.get());
     Splitter->setStretchFactor(1, 1);
-    FPreview->SetSpot(&FComposition, 0);
     FTextProperties->OnChange = [this](QObject *sender) { TextChanged(sender); };
     FTextProperties->LoadSettings(DM->Generator->Creation->Text1);
     DM->Generator->Creation->ContentKind = eckText;
@@ -94,7 +93,10 @@ void TfStandaloneSending::ClearPreview()
     // The sender reads the page's composition until it ends; the size cannot change meanwhile.
     if (!IsSending())
         ResetInstantSpot(FComposition, DM->Composition);
-    FPreview->ClearView();
+    // The preview shows pictures rather than a spot, so black is a picture of the display's size.
+    const TSizeHelper &size = DM->Composition.Size;
+    FPicture = TBitmap24(size.PixelWidth, size.PixelHeight);
+    FPreview->ShowBitmap(FPicture);
 }
 
 void TfStandaloneSending::TextChanged(QObject *)

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 constexpr int ModulesAcross = 16, ModulesDown = 8; // 256 x 64 pixels of one-board modules
@@ -42,22 +43,24 @@ void BM_Keystroke(benchmark::State &state, bool paint)
     text->setPlainText(QStringLiteral("Sale 50%"));
     text->moveCursor(QTextCursor::End);
     auto *image = page.findChild<TPreviewImage *>(QStringLiteral("imgPreview"));
-    double seconds = 0;
-    int64_t runs = 0;
+    // The machine is shared: the best mean of a batch of keystrokes is what the code costs.
+    constexpr int Batch = 64;
+    double best = 1e9;
     for (auto _ : state) {
-        // Typing and taking back one letter keeps the text as long as it was.
-        const Qt::Key key = runs % 2 == 0 ? Qt::Key_A : Qt::Key_Backspace;
         QElapsedTimer timer;
         timer.start();
-        QTest::keyClick(text, key);
-        if (paint)
-            image->repaint();
-        seconds += double(timer.nsecsElapsed()) / 1e9;
-        ++runs;
+        for (int i = 0; i < Batch; ++i) {
+            // Typing and taking back one letter keeps the text as long as it was.
+            QTest::keyClick(text, i % 2 == 0 ? Qt::Key_A : Qt::Key_Backspace);
+            if (paint)
+                image->repaint();
+        }
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e9 / Batch);
     }
     const TFrm &frame = page.Composition().Spots.at(0).Frames.at(0);
     state.counters["frame_bytes"] = double(frame.Pixels.size());
-    ReportRatio(state, seconds / double(runs), MemcpySeconds(frame.Pixels.size()), "memcpy");
+    state.counters["zoom"] = page.findChild<TfPreview *>()->Zoom();
+    ReportRatio(state, best, MemcpySeconds(frame.Pixels.size()), "memcpy");
 }
 } // namespace
 
@@ -67,9 +70,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     BenchData = std::make_unique<TBenchData>();
     benchmark::RegisterBenchmark("InstantKeystroke/256x64/to_preview", BM_Keystroke, false)
-        ->Unit(benchmark::kMicrosecond);
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("InstantKeystroke/256x64/to_preview_painted", BM_Keystroke, true)
-        ->Unit(benchmark::kMicrosecond);
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

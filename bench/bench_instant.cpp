@@ -1,6 +1,7 @@
-// A keystroke on the instant page to its preview at 256 x 64: the panel's values stored, the text
-// laid out and drawn, the still frame shown enlarged in the preview and kept as the page's frame,
-// against copying the frame's bytes once.
+// A keystroke on the instant page to its preview of a 256 x 64 display: the panel's values stored,
+// the text laid out and drawn, the still frame kept as the page's frame and shown in the preview,
+// at its own size (zoom 1) and at the zoom the page fits with the LED grid over it, against
+// copying the frame's bytes once.
 
 #include "BenchFloor.h"
 
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 
 namespace {
@@ -33,7 +35,7 @@ struct TBenchData
 };
 std::unique_ptr<TBenchData> BenchData;
 
-void BM_Keystroke(benchmark::State &state, bool paint)
+void BM_Keystroke(benchmark::State &state, bool ownSize, bool paint)
 {
     TfStandaloneSending page;
     page.resize(1280, 700);
@@ -43,6 +45,10 @@ void BM_Keystroke(benchmark::State &state, bool paint)
     text->setPlainText(QStringLiteral("Sale 50%"));
     text->moveCursor(QTextCursor::End);
     auto *image = page.findChild<TPreviewImage *>(QStringLiteral("imgPreview"));
+    // The first picture fitted the zoom; the operator may zoom out to the display's own pixels.
+    auto *preview = page.findChild<TfPreview *>();
+    while (ownSize && preview->Zoom() > 1)
+        preview->findChild<QToolButton *>(QStringLiteral("btnZoomOut"))->click();
     // The machine is shared: the best mean of a batch of keystrokes is what the code costs.
     constexpr int Batch = 64;
     double best = 1e9;
@@ -59,7 +65,7 @@ void BM_Keystroke(benchmark::State &state, bool paint)
     }
     const TFrm &frame = page.Composition().Spots.at(0).Frames.at(0);
     state.counters["frame_bytes"] = double(frame.Pixels.size());
-    state.counters["zoom"] = page.findChild<TfPreview *>()->Zoom();
+    state.counters["zoom"] = preview->Zoom();
     ReportRatio(state, best, MemcpySeconds(frame.Pixels.size()), "memcpy");
 }
 } // namespace
@@ -69,9 +75,13 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     BenchData = std::make_unique<TBenchData>();
-    benchmark::RegisterBenchmark("InstantKeystroke/256x64/to_preview", BM_Keystroke, false)
+    benchmark::RegisterBenchmark("InstantKeystroke/256x64/preview_zoom1", BM_Keystroke, true, false)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("InstantKeystroke/256x64/to_preview_painted", BM_Keystroke, true)
+    benchmark::RegisterBenchmark("InstantKeystroke/256x64/preview_zoom1_painted", BM_Keystroke, true, true)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("InstantKeystroke/256x64/preview_fitted_grid", BM_Keystroke, false, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("InstantKeystroke/256x64/preview_fitted_grid_painted", BM_Keystroke, false, true)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

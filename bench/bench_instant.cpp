@@ -81,7 +81,8 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("InstantKeystroke/256x64/preview_fitted_grid", BM_Keystroke, false, false)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("InstantKeystroke/256x64/preview_fitted_grid_painted", BM_Keystroke, false, true)
+    benchmark::RegisterBenchmark("InstantKeystroke/256x64/preview_fitted_grid_painted", BM_Keystroke, false,
+                                 true)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -13,7 +13,8 @@ void TfMain::CreateTextPanels()
     FTextProperties = std::make_unique<TfTextProperties>(this);
     FTwoPicturesTextProperties = std::make_unique<TfTextProperties>(this);
     FStandaloneSending = std::make_unique<TfStandaloneSending>(this);
-    connect(FStandaloneSending.get(), &TfStandaloneSending::SendingChanged, this, &TfMain::UpdateActionStates);
+    connect(FStandaloneSending.get(), &TfStandaloneSending::SendingChanged, this,
+            &TfMain::UpdateActionStates);
 }
 
 void TfMain::DockTextPanels()

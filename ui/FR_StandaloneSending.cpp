@@ -118,7 +118,8 @@ void TfStandaloneSending::Regenerate()
     }
     const bool sending = IsSending();
     FFrameStale = sending;
-    const uint8_t code = RegenerateInstantFrame(*DM->Generator, FComposition, DM->Composition, sending, FPicture);
+    const uint8_t code =
+        RegenerateInstantFrame(*DM->Generator, FComposition, DM->Composition, sending, FPicture);
     FPreview->ShowBitmap(FPicture);
     if (code != ercSuccess)
         ShowErrorCodeMessage(code);

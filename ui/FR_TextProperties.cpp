@@ -7,6 +7,7 @@
 #include "generation/Uteffect.h"
 #include "ui/FR_ImageChooser.h"
 #include "ui/TPictureView.h"
+#include "ui/TPropertyCell.h"
 #include "ui/Uicons.h"
 #include "ui/logic/Utextpropertiesrules.h"
 
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -41,7 +41,12 @@ constexpr QSize AlignmentCell(46, 24);
 constexpr int SymbolFontRole = Qt::UserRole + 1;
 const QColor SkyBlue(166, 202, 240), Grey(128, 128, 128), Silver(192, 192, 192);
 
-enum eQuality : uint8_t { eqNone = 3, eqAntialiased = 4, eqClearType = 5 };
+enum eQuality : uint8_t
+{
+    eqNone = 3,
+    eqAntialiased = 4,
+    eqClearType = 5
+};
 
 // Each family's name in that family, single line, vertically centred.
 class TFontItemDelegate : public QStyledItemDelegate
@@ -61,9 +66,9 @@ public:
         painter->save();
         painter->setFont(font);
         painter->setPen(item.palette.color(item.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                                : QPalette::Text));
-        painter->drawText(item.rect.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                          name);
+                                                                               : QPalette::Text));
+        painter->drawText(item.rect.adjusted(3, 0, 0, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, name);
         painter->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -115,44 +120,6 @@ TColorBox *ColorBox(QWidget *parent, const char *name, uint32_t color)
     return box;
 }
 } // namespace
-
-TPropertyCell::TPropertyCell(int tag, QSize size, QWidget *parent) : QFrame(parent), m_tag(tag)
-{
-    setFrameShape(QFrame::Panel);
-    setFrameShadow(QFrame::Raised);
-    setFixedSize(size);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void TPropertyCell::SetPicture(const QIcon &picture)
-{
-    m_picture = picture;
-    update();
-}
-
-void TPropertyCell::SetColor(const QColor &color)
-{
-    m_color = color;
-    update();
-}
-
-void TPropertyCell::paintEvent(QPaintEvent *event)
-{
-    {
-        QPainter p(this);
-        p.fillRect(contentsRect(), m_color);
-        if (!m_picture.isNull())
-            m_picture.paint(&p, contentsRect().adjusted(2, 2, -2, -2));
-    }
-    QFrame::paintEvent(event);
-}
-
-void TPropertyCell::mouseReleaseEvent(QMouseEvent *event)
-{
-    QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit Clicked(m_tag);
-}
 
 TfTextProperties::TfTextProperties(QWidget *owner) : QWidget(owner)
 {
@@ -274,7 +241,8 @@ void TfTextProperties::BuildBackgroundPage()
     m_chooser->OnChange = [this](QObject *sender) { Notify(sender); };
 
     imSelFrame = Named(new TPictureView(pcBackground), "imSelFrame");
-    for (QWidget *page : {gradient, color, static_cast<QWidget *>(m_chooser), static_cast<QWidget *>(imSelFrame)})
+    for (QWidget *page :
+         {gradient, color, static_cast<QWidget *>(m_chooser), static_cast<QWidget *>(imSelFrame)})
         pcBackground->addWidget(page);
 
     auto *row = new QHBoxLayout(tbImgBackground);
@@ -303,7 +271,8 @@ void TfTextProperties::BuildFontPage()
         });
 
     edTextFontSize = Named(new QLineEdit(QStringLiteral("16"), tbTextSize), "edTextFontSize");
-    edTextFontSize->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edTextFontSize));
+    edTextFontSize->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edTextFontSize));
     edTextFontSize->setFixedWidth(44);
     connect(edTextFontSize, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (FontSizeReported(text))
@@ -428,8 +397,9 @@ void TfTextProperties::BuildOffsetPage()
         QAction *action;
         int dx, dy, row, column;
     };
-    for (const TMove &m : {TMove{acTextUp, 0, -1, 0, 1}, TMove{acTextLeft, -1, 0, 1, 0}, TMove{acTextRevert, 0, 0, 1, 1},
-                           TMove{acTextRight, 1, 0, 1, 2}, TMove{acTextDown, 0, 1, 2, 1}}) {
+    for (const TMove &m :
+         {TMove{acTextUp, 0, -1, 0, 1}, TMove{acTextLeft, -1, 0, 1, 0}, TMove{acTextRevert, 0, 0, 1, 1},
+          TMove{acTextRight, 1, 0, 1, 2}, TMove{acTextDown, 0, 1, 2, 1}}) {
         grid->addWidget(Button(tbOffset, m.action), m.row, m.column);
         connect(m.action, &QAction::triggered, this, [this, m] { MoveText(m.action, m.dx, m.dy); });
     }
@@ -514,7 +484,10 @@ uint8_t TfTextProperties::StoreSettings()
     TEffectTextOptions &o = *m_options;
     o.Text = mText->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     o.TextLength = uint32_t(o.Text.size());
-    o.BackgroundKind = rbGradient->isChecked() ? 0 : rbColor->isChecked() ? 1 : rbSelectedFrame->isChecked() ? 3 : 2;
+    o.BackgroundKind = rbGradient->isChecked()        ? 0
+                       : rbColor->isChecked()         ? 1
+                       : rbSelectedFrame->isChecked() ? 3
+                                                      : 2;
     o.BackColor1 = o.BackgroundKind == 0   ? cbColor1->Selected()
                    : o.BackgroundKind == 1 ? cbColor3->Selected()
                                            : m_chooser->BackColor();
@@ -526,7 +499,10 @@ uint8_t TfTextProperties::StoreSettings()
     if (!cbTextFont->currentText().isEmpty())
         o.FontName = cbTextFont->currentText();
     o.FontSize = StoredFontSize(edTextFontSize->text());
-    o.SizeMode = rbTextAlignAuto->isChecked() ? 0 : rbTextAlignH->isChecked() ? 2 : rbTextAlignW->isChecked() ? 1 : 3;
+    o.SizeMode = rbTextAlignAuto->isChecked() ? 0
+                 : rbTextAlignH->isChecked()  ? 2
+                 : rbTextAlignW->isChecked()  ? 1
+                                              : 3;
     o.GradientDirection = acGradient->isChecked() ? 1 : 0;
     o.BackgroundPicture = {m_chooser->Path(), uint8_t(m_chooser->Placement()), m_chooser->BackColor()};
     // With no smoothing chosen (a record of an unknown quality) the record keeps its own.
@@ -586,7 +562,8 @@ void TfTextProperties::BuildFrameBackground()
 
 void TfTextProperties::ShowGradientDirection()
 {
-    acGradient->setIcon(ResourceIcon(acGradient->isChecked() ? "textprops/gradient_v" : "textprops/gradient_h"));
+    acGradient->setIcon(
+        ResourceIcon(acGradient->isChecked() ? "textprops/gradient_v" : "textprops/gradient_h"));
 }
 
 void TfTextProperties::MarkAlignment(int tag)

@@ -7,8 +7,6 @@
 // the moment they are used. Every edit calls OnChange, through which the owner refreshes its
 // preview; loading a record calls nothing.
 
-#include <QFrame>
-#include <QIcon>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -24,33 +22,9 @@ class QStackedWidget;
 class QTabWidget;
 class TColorBox;
 class TPictureView;
+class TPropertyCell;
 class TfImageChooser;
 struct TEffectTextOptions;
-
-// A clickable panel of the alignment and shadow grids, filled with its colour, with an optional
-// picture in its middle.
-class TPropertyCell : public QFrame
-{
-    Q_OBJECT
-public:
-    TPropertyCell(int tag, QSize size, QWidget *parent);
-    int Tag() const { return m_tag; }
-    void SetPicture(const QIcon &picture);
-    void SetColor(const QColor &color);
-    QColor Color() const { return m_color; }
-
-signals:
-    void Clicked(int tag);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    int m_tag;
-    QColor m_color;
-    QIcon m_picture;
-};
 
 class TfTextProperties : public QWidget
 {
@@ -107,7 +81,8 @@ private:
 
     QPlainTextEdit *mText;
     QTabWidget *pcProperties;
-    QWidget *tbTextColor, *tbImgBackground, *tbTextSize, *tbTextAlignment, *tbText3D, *tbOffset, *tbEffectSettings;
+    QWidget *tbTextColor, *tbImgBackground, *tbTextSize, *tbTextAlignment, *tbText3D, *tbOffset,
+        *tbEffectSettings;
     TColorBox *cbTextColor, *cbShadowColor, *cbColor1, *cbColor2, *cbColor3;
     QRadioButton *rbGradient, *rbColor, *rbPicture, *rbSelectedFrame;
     QStackedWidget *pcBackground;

@@ -42,8 +42,9 @@ protected:
         QDir().mkpath(SettingsFolderPath(GetAppVersion()));
         QFile file(SettingsFolderPath(GetAppVersion()) + "/config.xml");
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("<TVXPX5><DefaultSettings Width=\"2\" Height=\"1\" DisplayType=\"0\" BoardType=\"0\" Mode=\"0\"/>"
-                   "<AppSettings><LangId>EN</LangId></AppSettings></TVXPX5>");
+        file.write(
+            "<TVXPX5><DefaultSettings Width=\"2\" Height=\"1\" DisplayType=\"0\" BoardType=\"0\" Mode=\"0\"/>"
+            "<AppSettings><LangId>EN</LangId></AppSettings></TVXPX5>");
         file.close();
         dm = std::make_unique<TDM>();
         presenter.Clear();
@@ -58,7 +59,10 @@ protected:
     }
 
     QAction *Action(const char *name) const { return window->findChild<QAction *>(name); }
-    TfStandaloneSending *Page() const { return window->findChild<TfStandaloneSending *>("fStandaloneSending"); }
+    TfStandaloneSending *Page() const
+    {
+        return window->findChild<TfStandaloneSending *>("fStandaloneSending");
+    }
     TfTextProperties *EditorPanel() const
     {
         return window->findChild<QWidget *>("tbText")->findChild<TfTextProperties *>("fTextProperties");

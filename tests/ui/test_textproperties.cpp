@@ -11,6 +11,7 @@
 #include "ui/FR_ImageChooser.h"
 #include "ui/FR_TextProperties.h"
 #include "ui/TPictureView.h"
+#include "ui/TPropertyCell.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -30,8 +31,8 @@ auto Fields(const TEffectTextOptions &o)
     return std::make_tuple(o.Text, o.TextLength, o.BackgroundKind, o.BackColor1, o.BackColor2, o.TextColor,
                            o.ShadowColor, o.Shadow, o.FontName, o.FontSize, o.SizeMode, o.GradientDirection,
                            o.Quality, o.BackgroundPicture.Path, o.BackgroundPicture.Placement,
-                           o.BackgroundPicture.BackColor, o.TextPlacement, o.ShadowDirection, o.FontStyle, o.OffsetX,
-                           o.OffsetY);
+                           o.BackgroundPicture.BackColor, o.TextPlacement, o.ShadowDirection, o.FontStyle,
+                           o.OffsetX, o.OffsetY);
 }
 
 // A record unlike the defaults in every field the panel edits.
@@ -133,13 +134,15 @@ TEST_F(TextPropertiesTest, TwoPanelsOnOneRecordShowTheSamePlacementShadowAndStyl
     TfTextProperties other;
     other.LoadSettings(record);
     for (int tag = 0; tag < 9; ++tag) {
-        EXPECT_EQ(Child<TPropertyCell>(other, QStringLiteral("pAlignment%1").arg(tag).toLatin1().constData())->Color(),
+        EXPECT_EQ(Child<TPropertyCell>(other, QStringLiteral("pAlignment%1").arg(tag).toLatin1().constData())
+                      ->Color(),
                   tag == 6 ? QColor(166, 202, 240) : other.palette().color(QPalette::Button))
             << tag;
     }
     for (int tag = 0; tag < 4; ++tag) {
-        EXPECT_EQ(Child<TPropertyCell>(other, QStringLiteral("pShadow%1").arg(tag).toLatin1().constData())->Color(),
-                  tag == 1 ? QColor(128, 128, 128) : QColor(192, 192, 192))
+        EXPECT_EQ(
+            Child<TPropertyCell>(other, QStringLiteral("pShadow%1").arg(tag).toLatin1().constData())->Color(),
+            tag == 1 ? QColor(128, 128, 128) : QColor(192, 192, 192))
             << tag;
     }
     EXPECT_TRUE(Child<QAction>(other, "acBold")->isChecked());
@@ -237,7 +240,8 @@ TEST_F(TextPropertiesTest, SelectedFrameBackgroundTakesTheAnchorFrameOrStaysBlac
     const TBitmap24 &shown = Get<TPictureView>("imSelFrame")->Picture();
     EXPECT_EQ(record.FrameBackground, shown);
     ASSERT_EQ(shown.ByteCount(), size_t(pixels) * 3);
-    EXPECT_TRUE(std::equal(shown.Bits(), shown.Bits() + shown.ByteCount(), composition.Spots[0].Frames[1].Pixels.begin()));
+    EXPECT_TRUE(std::equal(shown.Bits(), shown.Bits() + shown.ByteCount(),
+                           composition.Spots[0].Frames[1].Pixels.begin()));
 
     // A frame kept from a file of another display size.
     composition.Spots[0].Frames[1].Pixels.resize(12, 0xFF);
@@ -263,7 +267,8 @@ TEST_F(TextPropertiesTest, ScreenshotsOfEachBackground)
     const char *kinds[] = {"rbGradient", "rbColor", "rbPicture", "rbSelectedFrame"};
     for (const char *kind : kinds) {
         Click(kind);
-        SaveScreenshot(&panel, QStringLiteral("textproperties_background_%1").arg(QString::fromLatin1(kind).mid(2)));
+        SaveScreenshot(&panel,
+                       QStringLiteral("textproperties_background_%1").arg(QString::fromLatin1(kind).mid(2)));
     }
     for (const char *page : {"tbTextColor", "tbTextSize", "tbTextAlignment", "tbText3D", "tbOffset"}) {
         pages->setCurrentWidget(Get(page));

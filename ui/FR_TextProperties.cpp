@@ -325,21 +325,30 @@ void TfTextProperties::BuildFontPage()
     grid->setRowStretch(5, 1);
 }
 
+TPropertyCell *TfTextProperties::GridCell(QWidget *page, const char *prefix, int tag, QSize size,
+                                          void (TfTextProperties::*mark)(int),
+                                          uint8_t TEffectTextOptions::*field)
+{
+    auto *cell = new TPropertyCell(tag, size, page);
+    cell->setObjectName(QLatin1String(prefix) + QString::number(tag));
+    connect(cell, &TPropertyCell::Clicked, this, [this, cell, mark, field](int clicked) {
+        (this->*mark)(clicked);
+        if (m_options)
+            m_options->*field = uint8_t(clicked);
+        Notify(cell);
+    });
+    return cell;
+}
+
 void TfTextProperties::BuildAlignmentPage()
 {
     auto *grid = new QGridLayout;
     grid->setSpacing(1);
     for (int tag = 0; tag < int(m_alignment.size()); ++tag) {
-        auto *cell = new TPropertyCell(tag, AlignmentCell, tbTextAlignment);
-        cell->setObjectName(QStringLiteral("pAlignment%1").arg(tag));
-        grid->addWidget(cell, tag % 3, tag / 3);
-        connect(cell, &TPropertyCell::Clicked, this, [this, cell](int clicked) {
-            MarkAlignment(clicked);
-            if (m_options)
-                m_options->TextPlacement = uint8_t(clicked);
-            Notify(cell);
-        });
-        m_alignment[size_t(tag)] = cell;
+        m_alignment[size_t(tag)] =
+            GridCell(tbTextAlignment, "pAlignment", tag, AlignmentCell, &TfTextProperties::MarkAlignment,
+                     &TEffectTextOptions::TextPlacement);
+        grid->addWidget(m_alignment[size_t(tag)], tag % 3, tag / 3);
     }
     auto *row = new QHBoxLayout(tbTextAlignment);
     row->addLayout(grid);
@@ -358,16 +367,10 @@ void TfTextProperties::Build3DPage()
     // The four directions in the corners, the text without a shadow in the middle.
     const QPoint places[] = {{0, 0}, {2, 0}, {0, 2}, {2, 2}};
     for (int tag = 0; tag < int(m_shadow.size()); ++tag) {
-        auto *cell = new TPropertyCell(tag, QSize(CellSide, CellSide), tbText3D);
-        cell->setObjectName(QStringLiteral("pShadow%1").arg(tag));
+        TPropertyCell *cell = GridCell(tbText3D, "pShadow", tag, QSize(CellSide, CellSide),
+                                       &TfTextProperties::MarkShadow, &TEffectTextOptions::ShadowDirection);
         cell->SetPicture(ResourceIcon(QStringLiteral("textprops/shadow_%1").arg(tag).toLatin1().constData()));
         grid->addWidget(cell, places[tag].y(), places[tag].x());
-        connect(cell, &TPropertyCell::Clicked, this, [this, cell](int clicked) {
-            MarkShadow(clicked);
-            if (m_options)
-                m_options->ShadowDirection = uint8_t(clicked);
-            Notify(cell);
-        });
         m_shadow[size_t(tag)] = cell;
     }
     auto *centre = new QLabel(tbText3D);

@@ -58,6 +58,9 @@ private:
     void Build3DPage();
     void BuildOffsetPage();
     QAction *Action(const char *name, const char *icon, bool checkable = false);
+    // A cell of a grid: a click marks it and writes its tag into the bound record's field.
+    TPropertyCell *GridCell(QWidget *page, const char *prefix, int tag, QSize size,
+                            void (TfTextProperties::*mark)(int), uint8_t TEffectTextOptions::*field);
 
     void Notify(QObject *sender);
     void BackgroundChosen(QRadioButton *button, int tag);

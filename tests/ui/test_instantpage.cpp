@@ -28,8 +28,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QThread>
-#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,16 +110,10 @@ TEST_F(InstantPageTest, TypingShowsTheTextAsOneFrameOfItsOwnAndTheEditorSharesIt
 
 TEST_F(InstantPageTest, SendingDeliversTheOneFrameAndTypingMeanwhileChangesNothingSent)
 {
-    std::atomic<bool> commandArrived{false}, release{false};
     TSimOptions options;
     // The display holds the upload at its command until the test has typed.
-    options.OnEvent = [&](const QString &event) {
-        if (event != "7")
-            return;
-        commandArrived = true;
-        while (!release)
-            QThread::msleep(5);
-    };
+    TUploadHold hold;
+    hold.Hold(options);
     TPX5Display display = SimDisplay(0, 2, 1);
     options.Wiring = Wiring(display);
     TDisplaySimulator simulator(options);
@@ -135,7 +127,7 @@ TEST_F(InstantPageTest, SendingDeliversTheOneFrameAndTypingMeanwhileChangesNothi
     const TFrm *sentFrame = &PageFrames()[0];
     OnPage<QTabWidget>("pcInstant")->setCurrentWidget(OnPage<QWidget>("tsSending"));
     OnPage<QAction>("acStart")->trigger();
-    ASSERT_TRUE(SpinUntil([&] { return commandArrived.load(); }));
+    ASSERT_TRUE(SpinUntil([&] { return hold.Arrived(); }));
     EXPECT_TRUE(window->IsSending());
     EXPECT_FALSE(Action("acEdit")->isEnabled());
     EXPECT_FALSE(Action("acCompoSettings")->isEnabled());
@@ -145,7 +137,7 @@ TEST_F(InstantPageTest, SendingDeliversTheOneFrameAndTypingMeanwhileChangesNothi
     EXPECT_EQ(&PageFrames()[0], sentFrame);
     EXPECT_EQ(PageFrames()[0].Pixels, sent.Pixels);
 
-    release = true;
+    hold.Release();
     ASSERT_TRUE(SpinUntil([&] { return !window->IsSending(); }));
     const TSimState state = simulator.State();
     ASSERT_EQ(state.Spots.size(), 1u);

@@ -10,6 +10,8 @@
 #include "devices/forms/FR_Sending.h"
 #include "platform/Usystemlanguage.h"
 #include "ui/FR_About.h"
+#include "ui/FR_EffectSettings.h"
+#include "ui/FR_ImageChooser.h"
 #include "ui/FR_Preview.h"
 #include "ui/FR_Question.h"
 #include "ui/FR_StandaloneSending.h"
@@ -39,6 +41,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace {
@@ -95,6 +98,9 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     FSending = std::make_unique<TfSending>(this, nullptr, dcComposition);
     connect(FSending.get(), &TfSending::SendingChanged, this, &TfMain::UpdateActionStates);
     CreateTextPanels();
+    FFirstPictureChooser = std::make_unique<TfImageChooser>();
+    FSecondPictureChooser = std::make_unique<TfImageChooser>();
+    FEffectSettings = std::make_unique<TfEffectSettings>();
     SetUpSpotList();
     SetUpFramesStrip();
 
@@ -180,6 +186,20 @@ void TfMain::DockPages()
     FSending->show();
     FSending->ApplyLanguage();
     DockTextPanels();
+    const auto dock = [](QWidget *page, QWidget *panel) {
+        auto *layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(panel);
+    };
+    for (const auto &[chooser, page] : {std::pair{FFirstPictureChooser.get(), tbTwoPictures1},
+                                        std::pair{FSecondPictureChooser.get(), tbTwoPictures2}}) {
+        dock(page, chooser);
+        chooser->SetBackgroundFillAvailable(true);
+        chooser->SetSwapVisible(true);
+        chooser->ApplyLanguage();
+    }
+    dock(tbTwoPicturesEffectSettings, FEffectSettings.get());
+    FEffectSettings->ApplyLanguage();
 }
 
 void TfMain::SetActionHandler(QAction *action, void (TfMain::*handler)())
@@ -359,6 +379,9 @@ void TfMain::LanguageMenuClick(QAction *item)
     TranslateControl(DM->LanguageChanger, this, Section);
     FPreview->ApplyLanguage();
     FEditorPreview->ApplyLanguage();
+    FFirstPictureChooser->ApplyLanguage();
+    FSecondPictureChooser->ApplyLanguage();
+    FEffectSettings->ApplyLanguage();
     FSending->ApplyLanguage();
     ApplyTextPanelsLanguage();
     UpdateStatusTexts();

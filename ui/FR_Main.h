@@ -23,12 +23,14 @@
 #include <QStringList>
 #include <memory>
 
-class QMouseEvent;
 class QKeyEvent;
+class QMouseEvent;
 class QPainter;
 class QRect;
 class QTimer;
 class QTreeWidgetItem;
+class TfEffectSettings;
+class TfImageChooser;
 class TfPreview;
 class TfSending;
 class TfStandaloneSending;
@@ -177,6 +179,9 @@ private:
     std::unique_ptr<TfTextProperties> FTextProperties;
     std::unique_ptr<TfTextProperties> FTwoPicturesTextProperties;
     std::unique_ptr<TfStandaloneSending> FStandaloneSending;
+    // The pictures of two-picture effects, and the settings of the chosen effect.
+    std::unique_ptr<TfImageChooser> FFirstPictureChooser, FSecondPictureChooser;
+    std::unique_ptr<TfEffectSettings> FEffectSettings;
     QPixmap FDropArrow;
     // The frames just generated in the effect editor.
     TSpot FWorkSpot;

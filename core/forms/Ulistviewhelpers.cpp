@@ -2,6 +2,7 @@
 
 #include "core/Ucolornames.h"
 
+#include <QColorDialog>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QTreeWidget>
@@ -20,6 +21,22 @@ void AutoSizeListViewColumns(QTreeWidget *view)
 TColorBox::TColorBox(QWidget *parent) : QComboBox(parent)
 {
     RebuildNames();
+    connect(this, &QComboBox::activated, this, &TColorBox::Picked);
+}
+
+void TColorBox::Picked(int index)
+{
+    if (index == 0) {
+        const QColor own(m_ownColor & 0xFF, (m_ownColor >> 8) & 0xFF, (m_ownColor >> 16) & 0xFF);
+        const QColor chosen = QColorDialog::getColor(own, this);
+        // A cancelled dialog keeps the own colour as it was.
+        if (chosen.isValid()) {
+            m_ownColor =
+                uint32_t(chosen.red()) | uint32_t(chosen.green()) << 8 | uint32_t(chosen.blue()) << 16;
+            RebuildNames();
+        }
+    }
+    emit Changed();
 }
 
 void TColorBox::SetColorNameHandler(TColorNameHandler handler)

@@ -11,7 +11,8 @@ class QTreeWidget;
 void AutoSizeListViewColumns(QTreeWidget *view);
 
 // A combo box of the standard colours whose names come from a handler, so they follow the
-// loaded language. The first entry is the operator's own colour.
+// loaded language. The first entry is the operator's own colour, chosen in the colour dialog
+// when the operator picks that entry.
 class TColorBox : public QComboBox
 {
     Q_OBJECT
@@ -24,7 +25,13 @@ public:
     void SetSelected(uint32_t color);
     void RebuildNames();
 
+signals:
+    // The operator picked a colour of the list or chose an own colour.
+    void Changed();
+
 private:
+    void Picked(int index);
+
     TColorNameHandler m_handler;
     uint32_t m_ownColor = 0;
 };

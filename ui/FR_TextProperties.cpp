@@ -238,6 +238,8 @@ void TfTextProperties::BuildBackgroundPage()
 
     m_chooser = new TfImageChooser(pcBackground);
     MarkSelfTranslating(m_chooser);
+    // Without a picture the text stands on the picture's background colour, which the chooser shows.
+    m_chooser->SetBackgroundFillAvailable(false);
     m_chooser->OnChange = [this](QObject *sender) { Notify(sender); };
 
     imSelFrame = Named(new TPictureView(pcBackground), "imSelFrame");

@@ -13,7 +13,8 @@ void AutoSizeListViewColumns(QTreeWidget *view)
     for (int c = 0; c < view->columnCount(); ++c) {
         view->resizeColumnToContents(c);
         const int contents = view->columnWidth(c);
-        const int header = metrics.horizontalAdvance(view->headerItem()->text(c)) + 2 * metrics.averageCharWidth() + 8;
+        const int header =
+            metrics.horizontalAdvance(view->headerItem()->text(c)) + 2 * metrics.averageCharWidth() + 8;
         view->setColumnWidth(c, std::max(contents, header));
     }
 }
@@ -52,6 +53,13 @@ uint32_t TColorBox::Selected() const
     return StandardColors()[i - 1].Color;
 }
 
+static QIcon Swatch(uint32_t color)
+{
+    QPixmap pixmap(16, 12);
+    pixmap.fill(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    return QIcon(pixmap);
+}
+
 void TColorBox::SetSelected(uint32_t color)
 {
     const auto &colors = StandardColors();
@@ -61,14 +69,9 @@ void TColorBox::SetSelected(uint32_t color)
             return;
         }
     m_ownColor = color;
+    // The entry shows the colour it stands for.
+    setItemIcon(0, Swatch(color));
     setCurrentIndex(0);
-}
-
-static QIcon Swatch(uint32_t color)
-{
-    QPixmap pixmap(16, 12);
-    pixmap.fill(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
-    return QIcon(pixmap);
 }
 
 void TColorBox::RebuildNames()

@@ -110,6 +110,10 @@ TEST_F(TextPropertiesTest, LoadThenStoreKeepsEveryFieldForEachBackground)
         EXPECT_EQ(Fields(record), before) << "kind " << int(kind);
         EXPECT_EQ(Get<QPlainTextEdit>("mText")->toPlainText(), "first\nsecond");
     }
+    // A colour outside the list shows as the own colour, in that colour.
+    auto *first = Get<TColorBox>("cbColor1");
+    EXPECT_EQ(first->currentIndex(), 0);
+    EXPECT_EQ(first->itemIcon(0).pixmap(16, 12).toImage().pixelColor(8, 6), QColor(0x56, 0x34, 0x12));
     // For a picture or a frame behind the text, its first colour is the picture chooser's.
     TEffectTextOptions record;
     FillRecord(record, 2, picture);

@@ -88,6 +88,7 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     SetActionHandler(acHelp, &TfMain::acHelpExecute);
     SetActionHandler(acOpenConfFolder, &TfMain::acOpenConfFolderExecute);
     SetActionHandler(acClose, &TfMain::acCloseExecute);
+    SetUpFileActions();
     connect(btnCompoMode, &QToolButton::clicked, this, &TfMain::btnCompoModeClick);
     connect(pcMain, &QStackedWidget::currentChanged, this, &TfMain::UpdateActionStates);
     // Every wheel turn in the window comes here first.
@@ -421,7 +422,7 @@ void TfMain::acCloseExecute()
 void TfMain::closeEvent(QCloseEvent *event)
 {
     // The sender reads the composition and the display list until it ends.
-    if (IsSending()) {
+    if (IsSending() || !QuerySaveChanges()) {
         event->ignore();
         return;
     }

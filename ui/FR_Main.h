@@ -69,8 +69,9 @@ public:
     void UpdateFrameActions();
     int FrameCellWidth() const;
     void ExportFramesToFolders(bool bySpot);
-    // File actions. Opens a composition file, asking first when its display settings differ
-    // from the composition's; false when it was refused, could not be checked or failed to load.
+    // File actions (FR_MainFile.cpp). Opens a composition file, asking first when its display
+    // settings differ from the composition's; false when it was refused, could not be checked or
+    // failed to load.
     bool OpenCompositionFile(const QString &fileName);
 
 protected:
@@ -171,6 +172,22 @@ private:
     void acEditSpecialFrameExecute();
     // The handler of both bitmap exports; the tag says by spot.
     void acExportExecute(QAction *action);
+
+    // File actions (FR_MainFile.cpp).
+    void SetUpFileActions();
+    // The unsaved-changes question; false when the action or the closing must not go on.
+    bool QuerySaveChanges();
+    void acNewExecute();
+    void acOpenExecute();
+    void acMergeCompoExecute();
+    void acSaveExecute();
+    void acSaveAsExecute();
+    void acExportToAviExecute();
+    void acCompoSettingsExecute();
+    // False when the save failed or its dialog was cancelled.
+    bool SaveComposition();
+    bool SaveCompositionAs();
+    bool WriteComposition(const QString &fileName);
 
     std::unique_ptr<TfPreview> FPreview;
     std::unique_ptr<TfPreview> FEditorPreview;

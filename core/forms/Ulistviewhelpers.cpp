@@ -53,13 +53,6 @@ uint32_t TColorBox::Selected() const
     return StandardColors()[i - 1].Color;
 }
 
-static QIcon Swatch(uint32_t color)
-{
-    QPixmap pixmap(16, 12);
-    pixmap.fill(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
-    return QIcon(pixmap);
-}
-
 void TColorBox::SetSelected(uint32_t color)
 {
     const auto &colors = StandardColors();
@@ -69,9 +62,16 @@ void TColorBox::SetSelected(uint32_t color)
             return;
         }
     m_ownColor = color;
-    // The entry shows the colour it stands for.
-    setItemIcon(0, Swatch(color));
+    // The own entry's swatch shows the new colour.
+    RebuildNames();
     setCurrentIndex(0);
+}
+
+static QIcon Swatch(uint32_t color)
+{
+    QPixmap pixmap(16, 12);
+    pixmap.fill(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    return QIcon(pixmap);
 }
 
 void TColorBox::RebuildNames()

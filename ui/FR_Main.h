@@ -208,6 +208,8 @@ private:
                               TfrmEffect::TClickHandler onClick, const TTileColors *colors = nullptr);
     void LayOutEffectRows();
     void EffectTileClick(int effectNumber, int variantIndex);
+    // The many-lines effect makes its frames in an editor of its own.
+    void RunManyLines();
     void SpecialFrameTileClick(int effectNumber, int kind);
     void AddSpecialFrame(int kind);
     void GenerateEffectFrames(int effectIndex, int variantIndex);

@@ -7,18 +7,23 @@
 #include "core/forms/uDM.h"
 #include "ui/FRM_Effect.h"
 #include "ui/FR_Main.h"
+#include "ui/FR_ManyLines.h"
 #include "ui/FR_Preview.h"
+#include "ui/TPaintBox.h"
+#include "ui/Uspecialframeeditors.h"
 #include "ui/logic/Ueffectflow.h"
 #include "ui/logic/Ueffecttiles.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 
 namespace {
 constexpr int MsgSpecialFrame = 253;
-constexpr int MsgChooseSpot = 291;
+constexpr int MsgSpotWouldOverflow = 395;
 constexpr int VariantTileMargin = 20;
 
 const TTileColors SpecialTileColors{QColor(48, 42, 216), QColor(3, 56, 147), QColor(192, 192, 192)};
@@ -144,4 +149,48 @@ void TfMain::ShowEffectVariants(int effectIndex)
 void TfMain::SpecialFrameTileClick(int, int kind)
 {
     AddSpecialFrame(kind);
+}
+
+void TfMain::AddSpecialFrame(int kind)
+{
+    if (!CompositionChangeAllowed())
+        return;
+    {
+        const TSpotChange change(*this);
+        if (!::AddSpecialFrame(this, kind, SelectedSpot()))
+            return;
+        UpdateFramesScrollBar();
+        pbFrames->update();
+        UpdateFrameActions();
+        RefreshSpotList();
+    }
+    DM->Generator->Frames.clear();
+}
+
+void TfMain::RunManyLines()
+{
+    std::vector<TFrm> frames;
+    if (!TfManyLines::Run(this, frames))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TSpot *spot = SelectedSpot();
+    const size_t spotFrames = spot ? spot->Frames.size() : 0;
+    const eInsertOutcome outcome = InsertOutcome(spot != nullptr, spotFrames, frames.size());
+    if (outcome == eInsertOutcome::Inserted) {
+        const TSpotChange change(*this);
+        spot->Frames.insert(spot->Frames.end(), std::make_move_iterator(frames.begin()),
+                            std::make_move_iterator(frames.end()));
+        spot->SetModified();
+        UpdateFramesScrollBar();
+        pbFrames->update();
+        UpdateFrameActions();
+    }
+    RefreshSpotList();
+    FWorkSpot.Frames.clear();
+    DM->Generator->Frames.clear();
+    pcMain->setCurrentWidget(tbEdtAndPrv);
+    QApplication::restoreOverrideCursor();
+    // The editor is gone: the operator learns why the frames did not arrive.
+    if (outcome == eInsertOutcome::OverLimit)
+        ShowWarningMessage(FormatMessage(MsgSpotWouldOverflow, int(spotFrames + frames.size())));
 }

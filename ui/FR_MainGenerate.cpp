@@ -10,8 +10,10 @@
 #include "ui/FR_ImageChooser.h"
 #include "ui/FR_ImageExplorer.h"
 #include "ui/FR_Main.h"
+#include "ui/FR_MovieContentExtractor.h"
 #include "ui/FR_MovieExplorer.h"
 #include "ui/FR_Preview.h"
+#include "ui/FR_SWFContentExtractor.h"
 #include "ui/FR_SWFExplorer.h"
 #include "ui/FR_TextProperties.h"
 #include "ui/logic/Ueffectflow.h"
@@ -361,6 +363,16 @@ void TfMain::SwapTwoPictures()
     FFirstPictureChooser->SetPicture(inputs.Picture1.BackColor, inputs.Picture1.Placement, inputs.Picture1.Path);
     FSecondPictureChooser->SetPicture(inputs.Picture2.BackColor, inputs.Picture2.Placement, inputs.Picture2.Path);
     TwoPictureInputChanged();
+}
+
+void TfMain::ExtractSWFFrames()
+{
+    TfSWFContentExtractor::Run(this, *DM->Generator);
+}
+
+void TfMain::ExtractMovieFrames()
+{
+    TfMovieContentExtractor::Run(this, *DM->Generator);
 }
 
 void TfMain::acInsertFramesOkExecute()

@@ -7,12 +7,14 @@
 #include "devices/forms/FR_Sending.h"
 #include "tests/support/TDisplaySimulator.h"
 #include "tests/support/TEventLoop.h"
+#include "tests/support/TModalWatcher.h"
 #include "tests/support/TRecordingFileDialogs.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 #include "tests/support/TTempHome.h"
 #include "tests/support/TUploadFixture.h"
 #include "ui/FRM_Effect.h"
+#include "ui/FR_CompoSetting.h"
 #include "ui/FR_Main.h"
 #include "ui/FR_Preview.h"
 #include "ui/logic/Ueffecttiles.h"
@@ -89,9 +91,15 @@ protected:
         return presenter.Messages().empty() ? none : presenter.Messages().back();
     }
     TSpot &Spot() { return DM->Composition.Spots[0]; }
+    // The text box of the editor's own text panel: the instant page and the hidden panel of
+    // the two pictures have one too.
     void TypeText(const QString &text)
     {
-        auto *edit = Child<QPlainTextEdit>("mText");
+        QPlainTextEdit *edit = nullptr;
+        for (QPlainTextEdit *box : window->findChildren<QPlainTextEdit *>(QStringLiteral("mText")))
+            if (box->isVisible())
+                edit = box;
+        ASSERT_TRUE(edit);
         edit->setFocus();
         QTest::keyClicks(edit, text);
     }
@@ -244,7 +252,7 @@ TEST_F(EffectEditorTest, OkOverTheFrameLimitKeepsTheEditorAndItsFrames)
     Spot().Frames.assign(65000, TFrm(DM->Composition.Size.PixelCount(), 40));
     window->RefreshSpotList();
     Click(Tile("FRM70"));
-    TypeText(QString(100, QLatin1Char('W')));
+    TypeText(QString(250, QLatin1Char('W')));
     Click(VariantTile(0));
     const size_t generated = DM->Generator->Frames.size();
     ASSERT_GE(generated, 600u);
@@ -282,7 +290,15 @@ TEST_F(EffectEditorTest, FromATextEffectToTheDisplayByteForByte)
     dialogs.Answer(file);
     Action("acSave")->trigger();
     ASSERT_TRUE(QFileInfo::exists(file));
-    Action("acNew")->trigger();
+    {
+        // A new composition asks for its settings; the display's stay as they are.
+        TModalWatcher<TfCompoSetting> settings([](TfCompoSetting &dialog) {
+            dialog.findChild<QAction *>("acOk", Qt::FindDirectChildrenOnly)->trigger();
+            return true;
+        });
+        Action("acNew")->trigger();
+        EXPECT_EQ(settings.Handled(), 1);
+    }
     EXPECT_EQ(DM->Composition.GetFrameCount(), 0);
     dialogs.Answer(file);
     Action("acOpen")->trigger();
@@ -291,8 +307,8 @@ TEST_F(EffectEditorTest, FromATextEffectToTheDisplayByteForByte)
 
     Action("acSend")->trigger();
     ASSERT_EQ(Page(), Child("tbSending"));
-    window->findChild<TfSending *>("fSending")->findChild<QAction *>("acStart")->trigger();
-    ASSERT_TRUE(SpinUntil([&] { return window->IsSending(); }));
+    Child("tbSending")->findChild<TfSending *>("fSending")->findChild<QAction *>("acStart")->trigger();
+    ASSERT_TRUE(SpinUntil([&] { return window->IsSending(); })) << LastMessage().Text.toStdString();
     ASSERT_TRUE(SpinUntil([&] { return !window->IsSending(); }));
     const TSimState state = simulator.State();
     ASSERT_EQ(state.Spots.size(), 1u);

@@ -161,6 +161,8 @@ public:
 private:
     // The cross mask's black corners on frame pixels of the display's size.
     void MaskFrameBits(std::vector<uint8_t> &pixels) const;
+    // PrepareText, which also loads the first picture for the picture content unless told not to.
+    void PrepareTextAndPicture(bool loadPicture);
     // The text font with the text's quality, as the painting operations set it.
     void FixFontQuality();
     // The block of moving text lines: the widest line by the text's height times the lines.

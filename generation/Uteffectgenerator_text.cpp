@@ -20,6 +20,11 @@ int CountLineBreaks(const QString &text)
 
 void TEffectGenerator::PrepareText()
 {
+    PrepareTextAndPicture(true);
+}
+
+void TEffectGenerator::PrepareTextAndPicture(bool loadPicture)
+{
     TEffectTextOptions &t = Creation->Text1;
     const QString text = t.Text.left(t.TextLength);
     WorkFont.Face = t.FontName;
@@ -83,7 +88,7 @@ void TEffectGenerator::PrepareText()
                     float(ShadowRect.Height())};
     WorkFont.Color = t.TextColor;
     WorkBitmap.Fill(t.BackColor1);
-    if (Creation->ContentKind == eckPicture)
+    if (loadPicture && Creation->ContentKind == eckPicture)
         LoadPicture(WorkBitmap, Creation->Picture1);
 }
 

@@ -54,7 +54,8 @@ bool ReadConfig(const QDomDocument &doc, TComposition &composition, TAppSettings
         Xml::ReadKind(defaults, QStringLiteral("DisplayType"), LastDisplayType, displayType) &&
         Xml::ReadKind(defaults, QStringLiteral("BoardType"), LastBoardType, boardType) &&
         Xml::ReadInt(defaults, QStringLiteral("Mode"), 0, CompositionModeCount - 1, mode) &&
-        SizeAllowed(width, height, boardType)) {
+        // A size without a display kind or a module type is what an unconfigured run leaves.
+        displayType != edtNone && boardType != ebtNone && SizeAllowed(width, height, boardType)) {
         // Taking the stored mode is no edit of the operator's, so it must not ask to save.
         composition.AssignMode(static_cast<uint8_t>(mode));
         composition.SetDisplaySettings(int(width), int(height), displayType, boardType);

@@ -12,6 +12,7 @@ struct TAppSettings;
 
 void WriteConfig(QDomDocument &doc, const QString &version, const TComposition &composition,
                  const TAppSettings &settings);
-// Applies complete and valid default settings (a size the display record accepts) to the composition (without marking it changed)
-// and returns true; the application settings are read in any case.
+// Applies complete and valid default settings (a display kind, a module type and a size the
+// display record accepts) to the composition (without marking it changed) and returns true; the
+// application settings are read in any case.
 bool ReadConfig(const QDomDocument &doc, TComposition &composition, TAppSettings &settings);

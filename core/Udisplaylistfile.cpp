@@ -8,7 +8,8 @@
 #include <QDomElement>
 
 namespace {
-constexpr int MsgError = 172;
+constexpr int MsgDisplayNotLoaded = 315;
+constexpr int MsgNotValid = 316;
 constexpr uint8_t NoBrightness = 255;
 constexpr int MaxBrightness = 10;
 constexpr int HoursAWeek = 7 * 24;
@@ -104,23 +105,34 @@ void TPX5Display::SaveToXML(QDomElement &element) const
     element.appendChild(bright);
 }
 
-bool TPX5Display::LoadFromXML(const QDomElement &element)
+bool TPX5Display::LoadFromXML(const QDomElement &element, QString *fault)
 {
-    int64_t width = 0, height = 0;
-    if (!Xml::ReadNumber(element, QStringLiteral("Port"), 0, MaxTcpPort, Port) ||
-        !Xml::ReadInt(element, QStringLiteral("Width"), 1, MaxModules, width) ||
-        !Xml::ReadInt(element, QStringLiteral("Height"), 1, MaxModules, height) ||
-        !Xml::ReadKind(element, QStringLiteral("DisplayType"), edtCrossDouble, DisplayType) ||
-        !Xml::ReadKind(element, QStringLiteral("BoardType"), BoardTypeCount - 1, BoardType) ||
-        !Xml::ReadBool(element, QStringLiteral("Checked"), Checked))
+    const auto failed = [fault](const QString &what) {
+        if (fault)
+            *fault = what;
         return false;
+    };
+    // The name first, so that a display that does not read can still be named.
     Name = element.attribute(QStringLiteral("Name"));
     IP = element.attribute(QStringLiteral("IP"));
+    int64_t width = 0, height = 0;
+    if (!Xml::ReadNumber(element, QStringLiteral("Port"), 0, MaxTcpPort, Port))
+        return failed(QStringLiteral("Port"));
+    if (!Xml::ReadInt(element, QStringLiteral("Width"), 1, MaxModules, width))
+        return failed(QStringLiteral("Width"));
+    if (!Xml::ReadInt(element, QStringLiteral("Height"), 1, MaxModules, height))
+        return failed(QStringLiteral("Height"));
+    if (!Xml::ReadKind(element, QStringLiteral("DisplayType"), edtCrossDouble, DisplayType))
+        return failed(QStringLiteral("DisplayType"));
+    if (!Xml::ReadKind(element, QStringLiteral("BoardType"), BoardTypeCount - 1, BoardType))
+        return failed(QStringLiteral("BoardType"));
+    if (!Xml::ReadBool(element, QStringLiteral("Checked"), Checked))
+        return failed(QStringLiteral("Checked"));
 
     Boards.clear();
     const QDomElement boards = element.firstChildElement(QStringLiteral("Boards"));
     if (boards.isNull() || !SetSize(int(width), int(height)))
-        return false;
+        return failed(QStringLiteral("Boards"));
     const QDomNodeList items = boards.childNodes();
     std::vector<QDomElement> boardElements;
     for (int i = 0; i < items.size(); ++i)
@@ -134,27 +146,28 @@ bool TPX5Display::LoadFromXML(const QDomElement &element)
                              .arg(Width)
                              .arg(Height)
                              .arg(BoardTypeName(BoardType)));
-        return false;
+        return failed(QStringLiteral("Boards"));
     }
     for (size_t i = 0; i < Boards.size(); ++i)
         if (!Boards[i].LoadFromXML(boardElements[i]))
-            return false;
+            return failed(boardElements[i].tagName());
 
     const QDomElement bright = element.firstChildElement(QStringLiteral("Brightness"));
-    if (bright.isNull() || !HoldsTextOnly(bright) ||
-        !Xml::ReadBool(bright, QStringLiteral("BrightnessForAllDays"), BrightnessForAllDays) ||
-        !Xml::ReadNumber(bright, QStringLiteral("Bright_xA"), 0, 255, Bright_xA) ||
-        !Xml::ReadNumber(bright, QStringLiteral("Bright_xB"), 0, 255, Bright_xB) ||
-        !Xml::ReadNumber(bright, QStringLiteral("Bright_yA"), 0, 255, Bright_yA) ||
-        !Xml::ReadNumber(bright, QStringLiteral("Bright_yB"), 0, 255, Bright_yB))
-        return false;
+    if (bright.isNull() || !HoldsTextOnly(bright))
+        return failed(QStringLiteral("Brightness"));
+    if (!Xml::ReadBool(bright, QStringLiteral("BrightnessForAllDays"), BrightnessForAllDays))
+        return failed(QStringLiteral("Brightness BrightnessForAllDays"));
+    for (const auto &[name, value] : {std::pair{"Bright_xA", &Bright_xA}, std::pair{"Bright_xB", &Bright_xB},
+                                      std::pair{"Bright_yA", &Bright_yA}, std::pair{"Bright_yB", &Bright_yB}})
+        if (!Xml::ReadNumber(bright, QString::fromLatin1(name), 0, 255, *value))
+            return failed(QStringLiteral("Brightness ") + QString::fromLatin1(name));
     const QString text = bright.text();
     if (text.size() != HoursAWeek)
-        return false;
+        return failed(QStringLiteral("Brightness"));
     for (int i = 0; i < HoursAWeek; ++i) {
         const QChar c = text[i];
         if (c != 'X' && (c < 'A' || c > QChar('A' + MaxBrightness)))
-            return false;
+            return failed(QStringLiteral("Brightness"));
         Brightness[size_t(i / 24)][size_t(i % 24)] = c == 'X' ? NoBrightness : uint8_t(c.unicode() - 'A');
     }
     return true;
@@ -170,15 +183,21 @@ QDomDocument WriteDisplayList(const QString &version, const std::vector<TPX5Disp
     return doc;
 }
 
-void ReadDisplayList(const QDomDocument &doc, std::vector<TPX5Display> &list)
+size_t ReadDisplayList(const QDomDocument &doc, std::vector<TPX5Display> &list)
 {
+    size_t skipped = 0;
     const QDomElement displays = doc.documentElement().firstChildElement(QStringLiteral("Displays"));
     for (QDomElement e = displays.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         // A display starts from the defaults, so what the element lacks never comes from another.
         TPX5Display display;
-        if (display.LoadFromXML(e))
+        QString fault;
+        if (display.LoadFromXML(e, &fault)) {
             list.push_back(display);
-        else
-            ShowErrorMessage(LngMessages[MsgError]);
+            continue;
+        }
+        ++skipped;
+        const QString name = display.Name.isEmpty() ? e.tagName() : display.Name;
+        ShowErrorMessage(FormatMessageTexts(MsgDisplayNotLoaded, {name, FormatMessageTexts(MsgNotValid, {fault})}));
     }
+    return skipped;
 }

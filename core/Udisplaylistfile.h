@@ -11,8 +11,8 @@
 
 QDomDocument WriteDisplayList(const QString &version, const std::vector<TPX5Display> &list);
 // Appends every display element of "Displays" that reads whole, whatever its name; one that
-// does not is reported and skipped.
-void ReadDisplayList(const QDomDocument &doc, std::vector<TPX5Display> &list);
+// does not is reported by name with what did not read, and skipped. Returns how many were.
+size_t ReadDisplayList(const QDomDocument &doc, std::vector<TPX5Display> &list);
 
 // The 168 letters of a brightness table: A to K for 0 to 10, X for an hour without a value.
 QString BrightnessText(const TPX5Display &display);

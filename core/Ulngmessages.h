@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QByteArray>
+#include <QStringList>
 #include <array>
 
 // Room for every message number the language files may hold; numbers without a text stay empty.
@@ -19,6 +20,10 @@ template <typename... Args> QString FormatMessage(int number, Args... args)
     const QByteArray format = LngMessages[number].toUtf8();
     return QString::asprintf(format.constData(), args...);
 }
+
+// The same with texts for its placeholders (%d, %s and the like), taken in order; "%%" is a
+// percent sign. A placeholder without a text is left out.
+QString FormatMessageTexts(int number, const QStringList &texts);
 
 namespace Identity {
 inline constexpr char MakerName[] = "Quorvane";

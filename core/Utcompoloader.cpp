@@ -40,7 +40,8 @@ bool ReadSpot(TLEReader &stream, int8_t version, TSpot &spot, ICompoLoadProgress
         spot.Day = stream.ReadU8();
     }
     const uint32_t frameCount = stream.ReadU32();
-    if (frameCount > stream.Remaining() / MinFrameBytes)
+    // More frames than a spot may hold, or than the bytes left could describe: a damaged file.
+    if (frameCount > GlobalDefs::MaxFrameCount || frameCount > stream.Remaining() / MinFrameBytes)
         stream.Fail();
     if (!stream.Ok())
         return false;

@@ -98,9 +98,10 @@ public:
     eResultCode BuildConfigBlock(std::vector<uint8_t> &out) const;
     eResultCode ParseConfigBlock(const std::vector<uint8_t> &block);
     // XML form (display list file); LoadFromXML is false for an element that does not read
-    // whole, and the display is then to be dropped.
+    // whole, and the display is then to be dropped; fault, when given, names what did not read
+    // (an attribute, "Boards", a board's element, "Brightness").
     void SaveToXML(QDomElement &element) const;
-    bool LoadFromXML(const QDomElement &element);
+    bool LoadFromXML(const QDomElement &element, QString *fault = nullptr);
 
 private:
     static bool SizeAllowedFor(int width, int height, uint8_t boardType);

@@ -19,9 +19,16 @@ struct TXmlLoadResult
 TXmlLoadResult LoadXmlFile(const QString &path, QDomDocument &doc);
 // Writes the document as UTF-8 through QSaveFile, so a failed write leaves the old file whole.
 bool SaveXmlFile(const QString &path, const QDomDocument &doc, QString *error = nullptr);
+// The file's bytes: indented by two, every element's attributes in a fixed order, so the same
+// document always gives the same bytes.
+QByteArray XmlFileBytes(const QDomDocument &doc);
 // Moves a damaged file aside (".damaged", then ".damaged1", ...) so a new one can take its place;
 // returns the new name, or an empty text when it could not be moved.
 QString KeepDamagedFile(const QString &path);
+// Copies a file that was read only in part to the same names, so the next save cannot lose what
+// was not read; a copy of the same bytes kept before is used again. Returns the copy's name, or
+// an empty text when it could not be written.
+QString KeepCopyOfFile(const QString &path);
 // A new document with the XML declaration of the program's files.
 QDomDocument NewXmlDocument();
 

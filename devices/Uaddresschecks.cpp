@@ -5,6 +5,23 @@
 #include <boost/tokenizer.hpp>
 #include <string>
 
+namespace {
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsHexDigit(char c)
+{
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Not empty, and every character from the given one on of the class.
+bool AllOf(const std::string &text, size_t from, bool (*isClass)(char))
+{
+    return from < text.size() && std::all_of(text.begin() + long(from), text.end(), isClass);
+}
+} // namespace
+
 bool IsValidHostName(const QString &text)
 {
     static const boost::regex label("[a-zA-Z0-9]([a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?"
@@ -13,7 +30,9 @@ bool IsValidHostName(const QString &text)
     if (name.size() > 253 || !boost::regex_match(name, label))
         return false;
     const std::string last = name.substr(name.find_last_of('.') + 1);
-    return !std::all_of(last.begin(), last.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+    const bool hexNumber =
+        last.size() > 2 && last[0] == '0' && (last[1] == 'x' || last[1] == 'X') && AllOf(last, 2, IsHexDigit);
+    return !AllOf(last, 0, IsDigit) && !hexNumber;
 }
 
 bool StrToIPv4(const QString &text, std::array<uint8_t, 4> &out)
@@ -26,12 +45,12 @@ bool StrToIPv4(const QString &text, std::array<uint8_t, 4> &out)
     std::array<uint8_t, 4> numbers{};
     size_t taken = 0;
     for (const std::string &piece : pieces) {
-        const bool digits =
-            !piece.empty() && piece.size() <= 3 &&
-            std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (taken == numbers.size() || !digits || (piece.size() > 1 && piece[0] == '0'))
+        if (taken == numbers.size() || !AllOf(piece, 0, IsDigit))
             return false;
-        const int value = std::stoi(piece);
+        const size_t significant = std::min(piece.find_first_not_of('0'), piece.size() - 1);
+        if (piece.size() - significant > 3)
+            return false;
+        const int value = std::stoi(piece.substr(significant));
         if (value > 255)
             return false;
         numbers[taken++] = uint8_t(value);
@@ -40,4 +59,12 @@ bool StrToIPv4(const QString &text, std::array<uint8_t, 4> &out)
         return false;
     out = numbers;
     return true;
+}
+
+QString ConnectableAddress(const QString &text)
+{
+    std::array<uint8_t, 4> octets{};
+    if (StrToIPv4(text, octets))
+        return QStringLiteral("%1.%2.%3.%4").arg(octets[0]).arg(octets[1]).arg(octets[2]).arg(octets[3]);
+    return IsValidHostName(text) ? text : QString();
 }

@@ -35,8 +35,8 @@ QString DeviceReplyText(uint8_t code)
 
 QString SenderStatusText(uint8_t status)
 {
-    static constexpr int Messages[] = {258, 259, 195, 181, 190, 197, 198, 199, 200, 76, 274, 67};
-    if (status < ssSendingConfig || status > ssFrameSizeMismatch)
+    static constexpr int Messages[] = {258, 259, 195, 181, 190, 197, 198, 199, 200, 76, 274, 67, 313};
+    if (status < ssSendingConfig || status > ssStopped)
         return QString();
     return LngMessages[Messages[status - ssSendingConfig]];
 }

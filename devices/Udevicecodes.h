@@ -66,9 +66,22 @@ enum eSenderStatus : uint8_t
     ssPreparing = 9,
     ssResuming = 10,
     ssSendFailed = 11,
-    // The composition's frames cannot be encoded for a display (another pixel size, a board
-    // the display cannot drive); it is not sent to.
-    ssFrameSizeMismatch = 12
+    // The composition's frames cannot be encoded for a display (another pixel size); it is not
+    // sent to.
+    ssFrameSizeMismatch = 12,
+    // The operator stopped the operation.
+    ssStopped = 13
+};
+
+// Messages of the failures that end a display's upload or a command, with what fills them.
+enum eSenderProblem : int
+{
+    spFramesLost = 308,       // first frame, last frame (counted from 1), spot name
+    spBoardPort = 309,        // module (counted from 1 in the display's list), port (from 1)
+    spFrameTooLarge = 310,    // bytes of one frame
+    spTooManySpots = 311,     // spots of the composition
+    spBoardOutsideGrid = 312, // module, its column and row (from 1)
+    spBadAddress = 314        // the address text
 };
 
 enum eConsoleKind : uint8_t

@@ -305,31 +305,37 @@ size_t TPortHelper::FrameBytes() const
     return size_t(BoardsAcross) * size_t(BoardsDown) * BoardBytes;
 }
 
-bool TPortHelper::Build(int boardsAcross, int boardsDown, const std::vector<TBoard> &boards,
-                        bool firstSideOnly)
+ePortListError TPortHelper::Build(int boardsAcross, int boardsDown, const std::vector<TBoard> &boards,
+                                  bool firstSideOnly, size_t *badBoard)
 {
     Clear();
     if (boardsAcross < 0 || boardsDown < 0 ||
         size_t(boardsAcross) * size_t(boardsDown) * BoardBytes > MaxPayload)
-        return false;
+        return ePortListError::FrameTooLarge;
     BoardsAcross = boardsAcross;
     BoardsDown = boardsDown;
-    for (const TBoard &board : boards) {
+    for (size_t i = 0; i < boards.size(); ++i) {
+        const TBoard &board = boards[i];
         if (firstSideOnly && (board.Port > 3 || board.x >= uint32_t(boardsAcross)))
             continue;
-        if (board.Port >= GlobalDefs::OutputCount) {
+        ePortListError error = ePortListError::None;
+        if (board.Port >= GlobalDefs::OutputCount)
+            error = ePortListError::PortOutOfRange;
+        else if (board.x >= uint32_t(boardsAcross) || board.y >= uint32_t(boardsDown))
+            error = ePortListError::BoardOutsideGrid;
+        if (error != ePortListError::None) {
             Clear();
-            return false;
+            if (badBoard)
+                *badBoard = i;
+            return error;
         }
-        if (board.x >= uint32_t(boardsAcross) || board.y >= uint32_t(boardsDown))
-            continue;
         const size_t offset =
             (size_t(board.y) * GlobalDefs::BoardPixelHeight * size_t(boardsAcross) * BoardRowPixels +
              size_t(board.x) * BoardRowPixels) *
             3;
         PortLists[board.Port].push_back(uint16_t(offset));
     }
-    return true;
+    return ePortListError::None;
 }
 
 bool Encode(const TFrm &frame, const TPortHelper &ports, std::vector<uint8_t> &out)
@@ -373,8 +379,8 @@ bool Encode(const TFrm &frame, const TPX5Display &display, std::vector<uint8_t> 
         uint64_t(display.BoardsDown) * GlobalDefs::BoardPixelHeight != uint64_t(display.PixelHeight))
         return false;
     TPortHelper ports;
-    if (!ports.Build(int(display.BoardsAcross), int(display.BoardsDown), display.Boards,
-                     IsDoubleSided(display.DisplayType)))
+    if (ports.Build(int(display.BoardsAcross), int(display.BoardsDown), display.Boards,
+                    IsDoubleSided(display.DisplayType)) != ePortListError::None)
         return false;
     return Encode(frame, ports, out);
 }

@@ -11,6 +11,15 @@
 #include <cstdint>
 #include <vector>
 
+// Why a display's board list gives no port lists.
+enum class ePortListError : uint8_t
+{
+    None,
+    PortOutOfRange,  // a board on port 8 or higher
+    FrameTooLarge,   // the grid's frame reaches 65536 bytes
+    BoardOutsideGrid // a board that would be driven lies outside the grid
+};
+
 // The boards of one display in the controller's order: for each port, the byte offset of each
 // board's top-left pixel in the frame, in board-list order.
 class TPortHelper
@@ -22,11 +31,13 @@ public:
     int32_t BoardsDown = 0;
 
     void Clear();
-    // firstSideOnly (the two-sided kinds) keeps only first-side boards on ports 0 to 3. Boards
-    // outside the grid are left out (their bytes stay 0). False, lists cleared, for a board on
-    // port 8 or higher and for a grid whose frame reaches 65536 bytes, which the packet's 16-bit
-    // length and offsets cannot describe.
-    bool Build(int boardsAcross, int boardsDown, const std::vector<TBoard> &boards, bool firstSideOnly);
+    // firstSideOnly (the two-sided kinds) keeps only first-side boards on ports 0 to 3. Fails,
+    // lists cleared and badBoard (when given) the index of the board at fault, for a board on
+    // port 8 or higher, for a board outside the grid (leaving it out would hand the pictures of
+    // the later boards of its port to the wrong boards) and for a grid whose frame reaches 65536
+    // bytes, which the packet's 16-bit length and offsets cannot describe.
+    ePortListError Build(int boardsAcross, int boardsDown, const std::vector<TBoard> &boards,
+                         bool firstSideOnly, size_t *badBoard = nullptr);
     // Pixel bytes of the frames these lists describe.
     size_t FrameBytes() const;
 };

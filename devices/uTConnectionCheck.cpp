@@ -1,5 +1,6 @@
 #include "devices/uTConnectionCheck.h"
 
+#include "devices/Uaddresschecks.h"
 #include "devices/Uhandshake.h"
 
 int ConnectionCheckMessage(eConnectionCheck result)
@@ -29,8 +30,12 @@ void TConnectionCheck::run()
     eConnectionCheck result = eConnectionCheck::Failed;
     {
         TTcpClient client(m_timeouts, [this] { return isInterruptionRequested(); });
-        client.SetHostPort(m_host, m_port);
+        // Connected as checked: a dotted address in its plain form, never read as octal.
+        const QString address = ConnectableAddress(m_host);
+        client.SetHostPort(address, m_port);
         try {
+            if (address.isEmpty())
+                throw ETcpError(QStringLiteral("Incorrect address"));
             client.Connect();
             // An answer other than "Ok" comes from something that is no display controller.
             result = ExchangeHello(client) == eHello::Compatible ? eConnectionCheck::Compatible

@@ -1,16 +1,23 @@
 #include "devices/uTDataSender.h"
 
+#include "core/Udeviceblocks.h"
 #include "core/Utcomposition.h"
 #include "core/Utpx5display.h"
 #include "devices/Uaddresschecks.h"
 #include "devices/Uhandshake.h"
 #include "devices/Utfrmencoder.h"
 
+#include <QDeadlineTimer>
+#include <algorithm>
 #include <cstring>
 
 namespace {
 constexpr size_t ConfigBlockSize = 709;
 constexpr TDataSender::TReplyPair OkPair = {drOk, drOk};
+// Four resumptions; the fifth break is counted down and ends them.
+constexpr int MaxBreaks = 5;
+constexpr int CountdownSeconds = 8;
+constexpr int WaitSliceMs = 20;
 
 std::unique_ptr<ITcpTransport> MakeTcpClient(std::function<bool()> stopRequested)
 {
@@ -22,12 +29,17 @@ TDataSender::TDataSender(ISenderReport *owner, const TComposition *composition,
                          std::vector<uint8_t> *receiveBuffer, std::vector<uint8_t> *sendBuffer, uint16_t port,
                          const QString &host, uint8_t command, const std::vector<TPX5Display> *displays,
                          TSenderSeams seams)
-    : m_host(host), m_port(port), m_owner(owner), m_composition(composition), m_command(command),
+    : m_hostText(host), m_port(port), m_owner(owner), m_composition(composition), m_command(command),
       m_sendBuffer(sendBuffer), m_receiveBuffer(receiveBuffer ? receiveBuffer : &m_ownReceiveBuffer),
       m_displays(displays), m_seams(std::move(seams))
 {
     if (!m_seams.Sleep)
-        m_seams.Sleep = [](int ms) { QThread::msleep(ulong(ms)); };
+        m_seams.Sleep = [this](int ms) {
+            // A stop request ends the wait.
+            const QDeadlineTimer deadline(ms);
+            while (!deadline.hasExpired() && !isInterruptionRequested())
+                QThread::msleep(ulong(std::clamp<qint64>(deadline.remainingTime(), 1, WaitSliceMs)));
+        };
     if (!m_seams.MakeTransport)
         m_seams.MakeTransport = MakeTcpClient;
     connect(this, &QThread::finished, this, &TDataSender::ThreadTerminate);
@@ -41,7 +53,7 @@ void TDataSender::run()
     // The socket is made here so that it belongs to this thread.
     m_client = m_seams.MakeTransport([this] { return isInterruptionRequested(); });
     m_client->SetStatusHandler([this](eTcpStatus status) { ClientStatus(status); });
-    m_client->SetHostPort(m_host, m_port);
+    SetHostPort(m_hostText, m_port);
     Execute();
     try {
         m_client->Disconnect();
@@ -86,9 +98,13 @@ uint32_t TDataSender::HostIPv4() const
 void TDataSender::ClientStatus(eTcpStatus status)
 {
     switch (status) {
-    case eTcpStatus::Connecting:
-        Notify([ip = HostIPv4(), port = m_port](ISenderReport &r) { r.Connecting(ip, port); });
+    case eTcpStatus::Connecting: {
+        const uint32_t ip = HostIPv4();
+        Notify([ip, port = m_port, name = ip ? QString() : m_host](ISenderReport &r) {
+            r.Connecting(ip, port, name);
+        });
         break;
+    }
     case eTcpStatus::Connected:
         Notify([](ISenderReport &r) { r.Status(ssConnected, ckNormal); });
         break;
@@ -101,17 +117,27 @@ void TDataSender::ClientStatus(eTcpStatus status)
     }
 }
 
-void TDataSender::SetHostPort(const QString &host, uint16_t port)
+bool TDataSender::SetHostPort(const QString &host, uint16_t port)
 {
     m_client->Disconnect();
-    m_host = host;
+    m_hostText = host;
+    m_host = ConnectableAddress(host);
     m_port = port;
-    m_client->SetHostPort(host, port);
+    m_client->SetHostPort(m_host, port);
+    return !m_host.isEmpty();
 }
 
 void TDataSender::Wait(int ms)
 {
     m_seams.Sleep(ms);
+}
+
+void TDataSender::StopIfRequested()
+{
+    if (!isInterruptionRequested())
+        return;
+    m_stopped = true;
+    throw ETcpError(QStringLiteral("Stopped"));
 }
 
 void TDataSender::Write(const std::vector<uint8_t> &bytes, size_t from, size_t count)
@@ -158,8 +184,12 @@ void TDataSender::ReportReplyPair(const TReplyPair &pair)
 
 void TDataSender::ReportSocketError(const ETcpError &error)
 {
-    Notify([text = error.Text()](ISenderReport &r) {
-        r.Exception(text);
+    // After a stop the error is of our own making (the cut wait, our own close): no exception.
+    if (isInterruptionRequested())
+        m_stopped = true;
+    Notify([text = error.Text(), stopped = m_stopped](ISenderReport &r) {
+        if (!stopped)
+            r.Exception(text);
         r.Failed(true);
         r.ProgressPos(pbAll, 0);
     });
@@ -195,6 +225,13 @@ void TDataSender::SendCommand()
         // A configuration shorter than its block would be read past its end.
         if (m_command == dcUploadConfig && send.size() < ConfigBlockSize)
             throw std::length_error("configuration block too short");
+        if (m_host.isEmpty()) {
+            Notify([text = m_hostText](ISenderReport &r) {
+                r.Problem(spBadAddress, {text});
+                r.Failed(true);
+            });
+            return;
+        }
         m_client->Connect();
         if (!m_client->Connected()) {
             Notify([](ISenderReport &r) { r.Status(ssCannotConnect, ckNormal); });
@@ -232,6 +269,8 @@ void TDataSender::SendCommand()
         m_client->Disconnect();
     } catch (const ETcpError &error) {
         ReportSocketError(error);
+        if (m_stopped)
+            Notify([](ISenderReport &r) { r.Status(ssStopped, ckInfo); });
     } catch (const std::exception &) {
         Notify([](ISenderReport &r) { r.Failed(true); });
     }
@@ -242,8 +281,10 @@ void TDataSender::SendComposition()
     bool runSucceeded = true;
     const std::vector<TPX5Display> noDisplays;
     for (const TPX5Display &display : m_displays ? *m_displays : noDisplays) {
-        if (isInterruptionRequested())
+        if (isInterruptionRequested()) {
+            m_stopped = true;
             break;
+        }
         m_attempts = 0;
         if (!display.Checked)
             continue;
@@ -262,35 +303,78 @@ void TDataSender::SendComposition()
         Notify([](ISenderReport &r) { r.ProgressStep(pbDisplays); });
         Wait(200);
     }
-    Notify([runSucceeded](ISenderReport &r) {
+    Notify([runSucceeded, stopped = m_stopped](ISenderReport &r) {
         r.ProgressPos(pbAll, 0);
+        if (stopped)
+            r.Status(ssStopped, ckInfo);
         if (!runSucceeded)
             r.Status(ssSendFailed, ckError);
     });
 }
 
-bool TDataSender::UploadToDisplay(const TPX5Display &display)
+bool TDataSender::Refuse(int message, const QStringList &texts)
 {
-    SetHostPort(display.IP, uint16_t(display.Port));
-    Notify([](ISenderReport &r) { r.Status(ssPreparing, ckInfo); });
-    if (!m_composition || m_composition->BuildScheduleBlock(*m_sendBuffer) != ercSuccess)
+    Notify([message, texts](ISenderReport &r) {
+        r.Problem(message, texts);
+        r.Failed(true);
+    });
+    return false;
+}
+
+bool TDataSender::PrepareUpload(const TPX5Display &display)
+{
+    const std::vector<TSpot> &spots = m_composition->Spots;
+    if (spots.size() > DeviceBlocks::MaxScheduleSpots)
+        return Refuse(spTooManySpots, {QString::number(spots.size())});
+    if (m_composition->BuildScheduleBlock(*m_sendBuffer) != ercSuccess)
         throw std::invalid_argument("no schedule block");
     Notify([total = m_composition->GetFrameCount()](ISenderReport &r) {
         r.ProgressMax(pbFrames, total);
         r.ProgressPos(pbFrames, 0);
     });
-    // Frames of another size would be taken apart wrongly by the controller.
-    const TSizeHelper &size = m_composition->Size;
-    if (size.PixelWidth != display.PixelWidth || size.PixelHeight != display.PixelHeight) {
+    const auto sizeMismatch = [this] {
         Notify([](ISenderReport &r) {
             r.Status(ssFrameSizeMismatch, ckError);
             r.Failed(true);
         });
         return false;
+    };
+    // Frames of another size would be taken apart wrongly by the controller.
+    const TSizeHelper &size = m_composition->Size;
+    if (size.PixelWidth != display.PixelWidth || size.PixelHeight != display.PixelHeight)
+        return sizeMismatch();
+    size_t bad = 0;
+    switch (m_ports.Build(int(display.BoardsAcross), int(display.BoardsDown), display.Boards,
+                          IsDoubleSided(display.DisplayType), &bad)) {
+    case ePortListError::None:
+        break;
+    case ePortListError::PortOutOfRange:
+        return Refuse(spBoardPort, {QString::number(bad + 1), QString::number(display.Boards[bad].Port + 1)});
+    case ePortListError::FrameTooLarge:
+        return Refuse(spFrameTooLarge, {QString::number(int64_t(display.PixelWidth) * display.PixelHeight * 3)});
+    case ePortListError::BoardOutsideGrid:
+        return Refuse(spBoardOutsideGrid,
+                      {QString::number(bad + 1), QString::number(display.Boards[bad].x + 1),
+                       QString::number(display.Boards[bad].y + 1)});
     }
-    if (!m_ports.Build(int(display.BoardsAcross), int(display.BoardsDown), display.Boards,
-                       IsDoubleSided(display.DisplayType)))
-        throw std::out_of_range("board list");
+    // Every frame must fit the boards before the first byte goes out.
+    for (const TSpot &spot : spots)
+        for (const TFrm &frame : spot.Frames)
+            if (frame.Pixels.size() != m_ports.FrameBytes() || (frame.Special && !frame.SpecialFrame))
+                return sizeMismatch();
+    return true;
+}
+
+bool TDataSender::UploadToDisplay(const TPX5Display &display)
+{
+    const bool addressValid = SetHostPort(display.IP, uint16_t(display.Port));
+    Notify([](ISenderReport &r) { r.Status(ssPreparing, ckInfo); });
+    if (!addressValid)
+        return Refuse(spBadAddress, {display.IP});
+    if (!m_composition)
+        throw std::invalid_argument("no composition");
+    if (!PrepareUpload(display))
+        return false;
     if (!m_client->Connected())
         m_client->Connect();
     if (!m_client->Connected()) {
@@ -305,6 +389,7 @@ bool TDataSender::UploadToDisplay(const TPX5Display &display)
         m_client->Disconnect();
         return false;
     }
+    // The schedule block is in the send buffer since the preparation.
     SendHeader(dcComposition);
     Write(*m_sendBuffer);
     const TReplyPair reply = ReadReplyPair();
@@ -328,7 +413,11 @@ bool TDataSender::SendSpotHeader(size_t spot)
     m_composition->Spots[spot].BuildWireHeader(*m_sendBuffer);
     SendHeader(dcSpot);
     Write(*m_sendBuffer);
-    const TReplyPair reply = ReadReplyPair();
+    return Accepted(ReadReplyPair());
+}
+
+bool TDataSender::Accepted(const TReplyPair &reply)
+{
     if (reply == OkPair)
         return true;
     if (reply[0] == reply[1])
@@ -346,100 +435,131 @@ bool TDataSender::SendSpots()
         r.ProgressMax(pbSpots, count);
         r.ProgressPos(pbSpots, 0);
     });
-    bool sent = true;
     for (size_t s = 0; s < spots.size(); ++s) {
-        if (isInterruptionRequested())
-            return sent;
-        if (!SendSpotHeader(s))
+        if (isInterruptionRequested()) {
+            m_stopped = true;
+            m_client->Disconnect();
+            return true;
+        }
+        if (!SendSpotHeader(s) || !SendSpotFrames(s))
             return false;
-        // A resumption may carry on in another spot than the one whose header was sent.
-        for (int i = 0; i < spots[s].GetFrameCount();) {
-            m_ports.FrameIndex = uint32_t(i);
-            if (isInterruptionRequested()) {
-                // The closing read below then fails and ends this display's upload.
-                m_client->Disconnect();
-                break;
-            }
-            if (!Encode(spots[s].Frames[size_t(i)], m_ports, *m_sendBuffer))
-                throw std::invalid_argument("frame cannot be encoded for the display");
-            try {
-                Write(*m_sendBuffer);
-            } catch (const ETcpError &error) {
-                if (isInterruptionRequested())
-                    throw;
-                const eResume resume = Resume(error, s, i);
-                if (resume == eResume::Lost) {
-                    Notify([](ISenderReport &r) { r.Failed(true); });
-                    return false;
-                }
-                if (resume == eResume::Skip) {
-                    Notify([](ISenderReport &r) { r.ProgressStep(pbFrames); });
-                    ++i;
-                }
-                continue;
-            }
-            Notify([](ISenderReport &r) { r.ProgressStep(pbFrames); });
-            ++i;
-        }
-        const TReplyPair closing = ReadReplyPair();
-        if (closing != OkPair) {
-            // The upload goes on, but the display has said that the spot did not arrive whole.
-            sent = false;
-            if (closing[0] == closing[1])
-                Notify([code = closing[0]](ISenderReport &r) { r.Reply(code); });
-            else
-                Notify([closing](ISenderReport &r) { r.ErrorPair(closing[0], closing[1]); });
-        }
         Notify([name = spots[s].Name](ISenderReport &r) {
             r.SpotSent(name);
             r.ProgressStep(pbSpots);
         });
         Wait(200);
     }
-    return sent;
+    return true;
 }
 
-TDataSender::eResume TDataSender::Resume(const ETcpError &error, size_t &spot, int &frame)
+bool TDataSender::SendSpotFrames(size_t &spot)
 {
-    constexpr int MaxResumptions = 4;
-    constexpr int CountdownSeconds = 8;
-    Notify([text = error.Text()](ISenderReport &r) { r.Exception(text); });
-    if (m_attempts > MaxResumptions)
-        return eResume::Skip;
-    for (int s = CountdownSeconds; s >= 1; --s) {
-        Notify([attempt = m_attempts + 1, s](ISenderReport &r) { r.Retry(attempt, s); });
-        Wait(1000);
+    int from = 0;
+    // Frames of the spot that the display has confirmed holding.
+    int confirmed = 0;
+    for (;;) {
+        try {
+            WriteFrames(spot, from);
+            // Whatever the display answers after the frames, the upload goes on.
+            ReadReplyPair();
+            return true;
+        } catch (const ETcpError &error) {
+            // The kernel holds many frames on their way, so a break shows at a later write or at
+            // the closing read as often as at the frame that met it: the display says what it has.
+            if (isInterruptionRequested())
+                throw;
+            TResumePoint point;
+            if (!Resume(error, point)) {
+                if (point.Known)
+                    ReportLostFrames(point.Spot, point.Frame);
+                else
+                    ReportLostFrames(spot, confirmed);
+                return false;
+            }
+            spot = point.Spot;
+            from = confirmed = point.Frame;
+            Notify([frames = FramesBefore(spot) + from, spots = int(spot)](ISenderReport &r) {
+                r.ProgressPos(pbFrames, frames);
+                r.ProgressPos(pbSpots, spots);
+            });
+        }
     }
-    if (++m_attempts > MaxResumptions)
-        return eResume::Skip;
-    m_client->ClearInput();
-    m_client->Disconnect();
-    Notify([](ISenderReport &r) { r.Status(ssResuming, ckNormal); });
-    try {
-        m_client->Connect();
-    } catch (const ETcpError &connectError) {
-        Notify([text = connectError.Text()](ISenderReport &r) { r.Exception(text); });
+}
+
+void TDataSender::WriteFrames(size_t spot, int from)
+{
+    const TSpot &frames = m_composition->Spots[spot];
+    for (int i = from; i < frames.GetFrameCount(); ++i) {
+        m_ports.FrameIndex = uint32_t(i);
+        StopIfRequested();
+        if (!Encode(frames.Frames[size_t(i)], m_ports, *m_sendBuffer))
+            throw std::invalid_argument("frame cannot be encoded for the display");
+        Write(*m_sendBuffer);
+        Notify([](ISenderReport &r) { r.ProgressStep(pbFrames); });
+    }
+}
+
+int TDataSender::FramesBefore(size_t spot) const
+{
+    int frames = 0;
+    for (size_t s = 0; s < spot && s < m_composition->Spots.size(); ++s)
+        frames += m_composition->Spots[s].GetFrameCount();
+    return frames;
+}
+
+void TDataSender::ReportLostFrames(size_t spot, int confirmed)
+{
+    const TSpot &lost = m_composition->Spots[spot];
+    Notify([first = confirmed + 1, last = lost.GetFrameCount(), name = lost.Name](ISenderReport &r) {
+        if (first <= last)
+            r.Problem(spFramesLost, {QString::number(first), QString::number(last), name});
+        r.Failed(true);
+    });
+}
+
+bool TDataSender::Resume(const ETcpError &error, TResumePoint &point)
+{
+    QString text = error.Text();
+    for (;;) {
+        Notify([text](ISenderReport &r) { r.Exception(text); });
+        for (int s = CountdownSeconds; s >= 1; --s) {
+            StopIfRequested();
+            Notify([attempt = m_attempts + 1, s](ISenderReport &r) { r.Retry(attempt, s); });
+            Wait(1000);
+        }
+        StopIfRequested();
+        if (++m_attempts >= MaxBreaks)
+            return false;
         m_client->ClearInput();
-        // Writing on the closed connection fails at once: the failed reconnect is the next break.
-        return eResume::Retry;
+        m_client->Disconnect();
+        Notify([](ISenderReport &r) { r.Status(ssResuming, ckNormal); });
+        try {
+            m_client->Connect();
+            if (!m_client->Connected())
+                return false;
+            SendHeader(dcInfo);
+            uint8_t answer[TDeviceState::Size];
+            m_client->Read(answer, sizeof answer);
+            const TDeviceState state = TDeviceState::Parse(answer);
+            m_resumeSpot = state.UploadSpot;
+            m_resumeFrame = state.UploadedFrames;
+            m_client->ClearInput();
+            // A point one past a spot's last frame leaves only the closing read.
+            const std::vector<TSpot> &spots = m_composition->Spots;
+            if (m_resumeSpot >= spots.size() || m_resumeFrame > spots[m_resumeSpot].Frames.size())
+                return false;
+            point = {true, m_resumeSpot, m_resumeFrame};
+            SendHeader(dcResume);
+            m_client->Write(answer + 9, 4);
+            return Accepted(ReadReplyPair());
+        } catch (const ETcpError &broken) {
+            // A reconnect that fails, or is accepted and then breaks, is the next break.
+            if (isInterruptionRequested()) {
+                m_stopped = true;
+                throw;
+            }
+            point = {};
+            text = broken.Text();
+        }
     }
-    if (!m_client->Connected())
-        return eResume::Skip;
-    SendHeader(dcInfo);
-    uint8_t answer[TDeviceState::Size];
-    m_client->Read(answer, sizeof answer);
-    const TDeviceState state = TDeviceState::Parse(answer);
-    m_resumeSpot = state.UploadSpot;
-    m_resumeFrame = state.UploadedFrames;
-    m_client->ClearInput();
-    SendHeader(dcResume);
-    m_client->Write(answer + 9, 4);
-    if (ReadReplyPair() != OkPair)
-        return eResume::Skip;
-    const std::vector<TSpot> &spots = m_composition->Spots;
-    if (m_resumeSpot >= spots.size() || m_resumeFrame >= spots[m_resumeSpot].Frames.size())
-        return eResume::Lost;
-    spot = m_resumeSpot;
-    frame = m_resumeFrame;
-    return eResume::Resumed;
 }

@@ -51,23 +51,42 @@ private:
     void SendComposition();
     // false when the display's upload failed.
     bool UploadToDisplay(const TPX5Display &display);
+    // Reports why a display is not sent to; false.
+    bool Refuse(int message, const QStringList &texts);
+    // The checks that need no connection: the composition's size, spots and frames against the
+    // display's boards; false, reported, when the display cannot take them.
+    bool PrepareUpload(const TPX5Display &display);
     bool SendSpotHeader(size_t spot);
-    // false when a spot was refused or did not arrive whole.
+    // True for the pair 170, 170; any other is shown.
+    bool Accepted(const TReplyPair &reply);
+    // false when a spot was refused or frames were lost.
     bool SendSpots();
-    enum class eResume
+    // The frames of spot s from its first and the two bytes after them. A break anywhere in that
+    // resumes where the display's state answer says, which may move s; false when frames were lost.
+    bool SendSpotFrames(size_t &spot);
+    void WriteFrames(size_t spot, int from);
+    // Where the display's state answer says an upload goes on.
+    struct TResumePoint
     {
-        Resumed,
-        Retry,
-        Skip,
-        Lost
+        bool Known = false;
+        size_t Spot = 0;
+        int Frame = 0;
     };
-    // After a break while a frame was written; on Resumed, spot and frame name where to go on.
-    eResume Resume(const ETcpError &error, size_t &spot, int &frame);
+    // After a break: counts it down, reconnects and asks the display where to go on. True when the
+    // display confirmed the point; false when the frames cannot be delivered (the point is Known
+    // when the display named a valid one).
+    bool Resume(const ETcpError &error, TResumePoint &point);
+    void ReportLostFrames(size_t spot, int confirmed);
+    int FramesBefore(size_t spot) const;
+    // Raises the stop as a socket error once the operator asked for it, so the upload ends.
+    void StopIfRequested();
 
     void SendHeader(uint8_t command = 0);
     bool Handshake();
     void Notify(const std::function<void(ISenderReport &)> &call);
-    void SetHostPort(const QString &host, uint16_t port);
+    // Disconnects and takes the address as it will be connected; false for a text that is
+    // neither a dotted address nor a host name, which is then never handed to the socket.
+    bool SetHostPort(const QString &host, uint16_t port);
     void Wait(int ms);
     void ClientStatus(eTcpStatus status);
     void ThreadTerminate();
@@ -80,7 +99,8 @@ private:
     uint32_t HostIPv4() const;
 
     std::unique_ptr<ITcpTransport> m_client;
-    QString m_host;
+    QString m_hostText; // as the operator typed it
+    QString m_host;     // as it is connected; empty when the text is no address
     uint16_t m_port;
     // Where the display's last state answer says an upload goes on; unsigned as on the wire.
     uint16_t m_resumeFrame = 0;
@@ -96,4 +116,5 @@ private:
     TSenderSeams m_seams;
     int m_attempts = 0;
     bool m_success = false;
+    bool m_stopped = false; // a stop request ended the work
 };

@@ -16,7 +16,7 @@ bool ReadWithQt(TBitmap24 &target, const QString &path, const char *format)
     QImageReader reader(path, format);
     reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
-    if (size.isValid() && !TBitmap24::SizeAllowed(size.width(), size.height()))
+    if (size.isValid() && !TBitmap24::PictureSizeAllowed(size.width(), size.height()))
         return false;
     const QImage image = reader.read();
     return !image.isNull() && target.FromImage(image);

@@ -8,8 +8,8 @@
 #include <QString>
 
 // The kind is chosen by the lower-cased extension of options.Path; the target is emptied first
-// and stays empty on any failure (unknown extension, unreadable or damaged file, a picture
-// larger than TBitmap24::MaxSide a side).
+// and stays empty on any failure (unknown extension, unreadable or damaged file, a picture that
+// declares more than TBitmap24::MaxSide a side or TBitmap24::MaxPicturePixels in all).
 bool LoadPicture(TBitmap24 &target, const TEffectImageOptions &options);
 // The first frame of a GIF file.
 bool LoadGifPicture(TBitmap24 &target, const QString &path);

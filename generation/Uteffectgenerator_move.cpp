@@ -177,15 +177,17 @@ void TEffectGenerator::GenerateMoveInOut(uint8_t &result)
     if (!options.Text.isEmpty())
         PaintText(still);
 
+    // An entry (Direction 1 and 2) ends on the centre, where an exit (0 and 3) starts; its first
+    // frame shows the block's first line of pixels, so the frame counts stay as they are.
     int start = 0, count = 0;
     if (direction == 1) {
-        start = -tw;
+        start = -tw + 1;
         count = (Width - tw) / 2 + tw;
     } else if (direction == 0) {
         start = (Width - tw) / 2;
         count = Width - (Width - tw) / 2;
     } else if (direction == 2) {
-        start = -th;
+        start = -th + 1;
         count = th + (Height - th) / 2;
     } else if (direction == 3) {
         start = (Height - th) / 2;

@@ -17,12 +17,17 @@ void TEffectGenerator::GenerateZoom(uint8_t &result)
     PaintText(c);
     const bool growing = from < to;
     const double step = growing ? 0.02 : -0.02;
+    // The single-precision sum decides how many frames there are; each frame is drawn at its
+    // exact scale, from + i / 50, so that 0 to 1 ends on the whole picture and not a pixel short.
+    const int64_t sign = growing ? 1 : -1;
     float s = float(from);
-    while (growing ? s <= float(to) : s >= float(to)) {
+    for (int64_t i = 0; growing ? s <= float(to) : s >= float(to); ++i) {
+        const int64_t fiftieths = int64_t(from) * 50 + sign * i;
         o.Fill(0);
-        const double halfW = Width * 0.5, halfH = Height * 0.5;
-        StretchRect(o, int(halfW - halfW * s), int(halfH - halfH * s), int(Width * double(s)),
-                    int(Height * double(s)), c, 0, 0, Width, Height, eStretchMode::Area);
+        // width * (1 - scale) / 2 and width * scale, truncated towards zero.
+        StretchRect(o, int(int64_t(Width) * (50 - fiftieths) / 100),
+                    int(int64_t(Height) * (50 - fiftieths) / 100), int(int64_t(Width) * fiftieths / 50),
+                    int(int64_t(Height) * fiftieths / 50), c, 0, 0, Width, Height, eStretchMode::Area);
         if (AddBitmapFrame(&o, GlobalDefs::MinFrameTime) == ercFrameListFull)
             return;
         // The sum in double, stored back in single precision, as the frame counts assume.

@@ -35,6 +35,14 @@ public:
     {
         return width >= 0 && height >= 0 && width <= MaxSide && height <= MaxSide;
     }
+    // A picture read from a file may declare any size; more than this many pixels is refused
+    // before a pixel is allocated, as a picture that cannot be read.
+    static constexpr int64_t MaxPicturePixels = 100'000'000;
+    static bool PictureSizeAllowed(int64_t width, int64_t height)
+    {
+        return width >= 0 && height >= 0 && width <= MaxSide && height <= MaxSide &&
+               width * height <= MaxPicturePixels;
+    }
     // The new size with every pixel black; false, with the bitmap unchanged, for a size out of
     // range (negative or above MaxSide).
     bool Resize(int width, int height);

@@ -60,3 +60,9 @@ QStringList TIniFile::Keys(const QString &section) const
     auto it = m_sections.constFind(section.toLower());
     return it == m_sections.constEnd() ? QStringList() : it->keys;
 }
+
+const QHash<QString, QString> *TIniFile::SectionValues(const QString &section) const
+{
+    auto it = m_sections.constFind(section.toLower());
+    return it == m_sections.constEnd() ? nullptr : &it->values;
+}

@@ -19,6 +19,9 @@ public:
     QString ReadString(const QString &section, const QString &key, const QString &fallback) const;
     QStringList Sections() const { return m_order; }
     QStringList Keys(const QString &section) const;
+    // The values of a section keyed by their keys in lower case, for many look-ups in one
+    // section; none when the section is missing.
+    const QHash<QString, QString> *SectionValues(const QString &section) const;
 
 private:
     struct TSection

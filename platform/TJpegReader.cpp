@@ -45,8 +45,7 @@ bool Decode(const uint8_t *data, size_t size, TBitmap24 &out)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
-        info.image_width > JDIMENSION(TBitmap24::MaxSide) ||
-        info.image_height > JDIMENSION(TBitmap24::MaxSide)) {
+        !TBitmap24::PictureSizeAllowed(int64_t(info.image_width), int64_t(info.image_height))) {
         jpeg_destroy_decompress(&info);
         return false;
     }

@@ -26,7 +26,8 @@ void TLEWriter::WriteBytes(const void *data, size_t size) { Put(data, size); }
 
 void TLEWriter::Put(const void *data, size_t size)
 {
-    if (!m_ok)
+    // An empty frame has no bytes to point at.
+    if (!m_ok || size == 0)
         return;
     if (size > m_buffer.size() - m_used) {
         WriteDirect(m_buffer.data(), m_used);

@@ -1,5 +1,7 @@
 #include "platform/TMovieReader.h"
 
+#include "platform/TFfmpegError.h"
+
 #include <cmath>
 #include <mutex>
 
@@ -16,13 +18,6 @@ void QuietLog()
 {
     static std::once_flag once;
     std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
-}
-
-QString AvErrorText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
 }
 } // namespace
 
@@ -62,7 +57,7 @@ bool TMovieReader::Fail(eMovieError error, int code)
 {
     m_state.reset();
     m_error = error;
-    m_errorText = code ? AvErrorText(code) : QString();
+    m_errorText = code ? FfmpegErrorText(code) : QString();
     return false;
 }
 
@@ -108,13 +103,25 @@ bool TMovieReader::Open(const QString &path)
     return true;
 }
 
-void TMovieReader::Close() { m_state.reset(); }
+void TMovieReader::Close()
+{
+    m_state.reset();
+}
 
-bool TMovieReader::IsOpen() const { return m_state != nullptr; }
+bool TMovieReader::IsOpen() const
+{
+    return m_state != nullptr;
+}
 
-int TMovieReader::Width() const { return m_state ? m_state->Codec->width : 0; }
+int TMovieReader::Width() const
+{
+    return m_state ? m_state->Codec->width : 0;
+}
 
-int TMovieReader::Height() const { return m_state ? m_state->Codec->height : 0; }
+int TMovieReader::Height() const
+{
+    return m_state ? m_state->Codec->height : 0;
+}
 
 int64_t TMovieReader::LengthMs() const
 {
@@ -180,18 +187,19 @@ bool TMovieReader::TState::Decode()
 bool TMovieReader::TState::Scale(uint8_t *bits, int width, int height)
 {
     const auto format = AVPixelFormat(Frame->format);
-    Scaler = sws_getCachedContext(Scaler, Frame->width, Frame->height, format, width, height, AV_PIX_FMT_BGR24,
-                                  SWS_AREA, nullptr, nullptr, nullptr);
+    Scaler = sws_getCachedContext(Scaler, Frame->width, Frame->height, format, width, height,
+                                  AV_PIX_FMT_BGR24, SWS_AREA, nullptr, nullptr, nullptr);
     if (!Scaler)
         return false;
     const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(format);
     if (desc && !(desc->flags & AV_PIX_FMT_FLAG_RGB)) {
         // The range and matrix the movie states, as the ffmpeg program takes them.
         const int range = Frame->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
-        const int matrix = Frame->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : int(Frame->colorspace);
+        const int matrix =
+            Frame->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : int(Frame->colorspace);
         if (Scaler != ScalerConfigured || range != ScalerRange || matrix != ScalerMatrix) {
-            sws_setColorspaceDetails(Scaler, sws_getCoefficients(matrix), range, sws_getCoefficients(SWS_CS_DEFAULT),
-                                     1, 0, 1 << 16, 1 << 16);
+            sws_setColorspaceDetails(Scaler, sws_getCoefficients(matrix), range,
+                                     sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
             ScalerConfigured = Scaler;
             ScalerRange = range;
             ScalerMatrix = matrix;
@@ -235,4 +243,7 @@ bool TMovieReader::Rewind()
     return Open(path);
 }
 
-bool TMovieReader::Damaged() const { return m_state && m_state->Damaged; }
+bool TMovieReader::Damaged() const
+{
+    return m_state && m_state->Damaged;
+}

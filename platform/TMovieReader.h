@@ -15,7 +15,8 @@
 #include <cstdint>
 #include <memory>
 
-enum class eMovieError : uint8_t {
+enum class eMovieError : uint8_t
+{
     None,
     Open,          // no such file, or not a movie FFmpeg knows
     StreamInfo,    // the streams of the file cannot be read

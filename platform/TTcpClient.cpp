@@ -118,22 +118,22 @@ void TTcpClient::Read(uint8_t *data, size_t count)
     if (!m_socket || !m_socket->isOpen())
         Fail();
     size_t done = 0;
-    QDeadlineTimer idle(m_timeouts.ReadMs);
+    // One deadline for the whole answer: a peer that trickles it byte by byte still times out.
+    const QDeadlineTimer deadline(m_timeouts.ReadMs);
     while (done < count) {
         const qint64 got = m_socket->read(reinterpret_cast<char *>(data) + done, qint64(count - done));
         if (got < 0)
             Fail();
         if (got > 0) {
             done += size_t(got);
-            idle.setRemainingTime(m_timeouts.ReadMs);
             continue;
         }
         if (!Connected())
             Fail();
         CheckStop();
-        if (idle.hasExpired())
+        if (deadline.hasExpired())
             throw ETcpError(QStringLiteral("Read timed out"), true);
-        const int slice = int(std::min<qint64>(WaitSliceMs, std::max<qint64>(1, idle.remainingTime())));
+        const int slice = int(std::min<qint64>(WaitSliceMs, std::max<qint64>(1, deadline.remainingTime())));
         if (!m_socket->waitForReadyRead(slice) && m_socket->error() != QAbstractSocket::SocketTimeoutError &&
             m_socket->bytesAvailable() == 0)
             Fail();

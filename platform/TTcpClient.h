@@ -39,8 +39,8 @@ enum class eTcpStatus
 struct TTcpTimeouts
 {
     int ConnectMs = 1000;
-    // A controller may spend seconds on a reply (erasing its card, storing the fonts); one that
-    // sends nothing for this long is taken as gone.
+    // A controller may spend seconds on a reply (erasing its card, storing the fonts); one whose
+    // answer has not arrived whole this long after the read began is taken as gone.
     int ReadMs = 10000;
     // A write fails when the peer has taken no byte for this long.
     int WriteMs = 10000;

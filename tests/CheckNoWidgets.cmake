@@ -1,5 +1,5 @@
-# Fails when a source of a logic library (platform, core, generation, devices; not their
-# forms/ folders) includes a header of Qt Widgets.
+# Fails when a source of a logic library (platform, core, generation, devices, ui/logic; not
+# the forms/ folders) includes a header of Qt Widgets.
 set(_names "")
 foreach(_dir ${WIDGETS_DIR})
   if(_dir MATCHES "QtWidgets$")
@@ -14,7 +14,7 @@ if(_count LESS 10)
 endif()
 list(JOIN _names "|" _alt)
 set(_bad "")
-foreach(_sub platform core generation devices)
+foreach(_sub platform platform/swf core generation devices ui/logic)
   file(GLOB _files ${SOURCE_DIR}/${_sub}/*.h ${SOURCE_DIR}/${_sub}/*.cpp)
   foreach(_f ${_files})
     file(STRINGS ${_f} _lines REGEX "^[ \t]*#[ \t]*include")

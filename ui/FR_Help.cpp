@@ -2,7 +2,7 @@
 
 #include "core/Ulngmessages.h"
 #include "core/Uresources.h"
-#include "core/Utappsettings.h"
+#include "core/Utlanguagechanger.h"
 #include "core/forms/Utformtranslator.h"
 
 #include <QFile>
@@ -42,8 +42,8 @@ void THelpTitleStrip::paintEvent(QPaintEvent *)
     p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, LngMessages[HelpTitleMessage]);
 }
 
-TfHelp::TfHelp(const TAppSettings &settings, const TLanguageChanger &changer, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_settings(settings), m_changer(changer),
+TfHelp::TfHelp(const TLanguageChanger &changer, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_changer(changer),
       m_title(new THelpTitleStrip(this)), m_picture(new QLabel(this)), m_text(new QTextBrowser(this))
 {
     EnsureResources();
@@ -74,8 +74,10 @@ QString TfHelp::TopicResource(const QString &topic, const QString &languageCode)
 
 void TfHelp::ShowTopic(const QString &topic)
 {
-    QFile file(TopicResource(topic, m_settings.LanguageCode));
-    if (m_settings.LanguageCode.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    // The language the program speaks, which the settings may not hold yet on a first start.
+    const QString code = m_changer.LoadedCode();
+    QFile file(TopicResource(topic, code));
+    if (code.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         m_text->clear();
         return;
     }

@@ -1,10 +1,9 @@
 #pragma once
 // The help window: one for the whole run, owned by the data module. It shows the help topic of
-// the form that asked for it, in the language of the settings, and stays on top of the program.
+// the form that asked for it, in the language loaded, and stays on top of the program.
 
 #include <QWidget>
 
-struct TAppSettings;
 class TLanguageChanger;
 class QLabel;
 class QTextBrowser;
@@ -25,9 +24,9 @@ class TfHelp : public QWidget
 {
     Q_OBJECT
 public:
-    TfHelp(const TAppSettings &settings, const TLanguageChanger &changer, QWidget *parent = nullptr);
+    explicit TfHelp(const TLanguageChanger &changer, QWidget *parent = nullptr);
 
-    // Loads the topic of the form ("fCompoSetting", ...) in the settings' language; a topic that
+    // Loads the topic of the form ("fCompoSetting", ...) in the loaded language; a topic that
     // does not exist in that language empties the text.
     void ShowTopic(const QString &topic);
     // Translates the caption and shows the window without taking it away from where it is.
@@ -36,7 +35,6 @@ public:
     static QString TopicResource(const QString &topic, const QString &languageCode);
 
 private:
-    const TAppSettings &m_settings;
     const TLanguageChanger &m_changer;
     THelpTitleStrip *m_title;
     QLabel *m_picture;

@@ -1,26 +1,428 @@
 #include "ui/FR_Main.h"
 
+#include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
+#include "core/Umsgroutines.h"
+#include "core/forms/Utformtranslator.h"
+#include "core/forms/uDM.h"
+#include "devices/Udevicecodes.h"
+#include "devices/forms/FR_DisplaysKindAndSize.h"
+#include "devices/forms/FR_Sending.h"
+#include "platform/Usystemlanguage.h"
+#include "ui/FR_About.h"
+#include "ui/FR_Preview.h"
+#include "ui/FR_Question.h"
+#include "ui/TMainStatusBar.h"
+#include "ui/TSpotListView.h"
+#include "ui/TWorkModeBar.h"
+#include "ui/logic/Uframesstrip.h"
+#include "ui/logic/Umainstart.h"
+#include "ui/uTTDragObject.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QSvgRenderer>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWheelEvent>
 
-TfMain::TfMain(const QString &startFile, QWidget *parent) : QMainWindow(parent), m_startFile(startFile)
+namespace {
+const QString Section = QStringLiteral("fMain");
+constexpr int MsgProgram = 0;
+constexpr int MsgRights = 1;
+constexpr int MsgError = 172;
+constexpr int MsgParametersCaption = 206;
+constexpr int MsgSetParameters = 207;
+constexpr int MsgParametersRequired = 208;
+constexpr int MsgFirstModeName = 261;
+constexpr int ImageSpotListDaily = 21, ImageSpotListWeekly = 22, ImageSpotList = 20;
+
+QPixmap DropArrow()
+{
+    QSvgRenderer renderer(QStringLiteral(":/pictures/ID_DROP_ARROW"));
+    QPixmap pixmap(renderer.defaultSize());
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    renderer.render(&p);
+    return pixmap;
+}
+} // namespace
+
+TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner)
 {
     setObjectName(QStringLiteral("fMain"));
+    // The system's own face at 8 points, set before the components so that they are made in it.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+    BuildMainComponents(this, *this);
+    setMinimumSize(1024, 768);
+
+    SetActionHandler(acEdit, &TfMain::acEditExecute);
+    SetActionHandler(acPreview, &TfMain::acPreviewExecute);
+    SetActionHandler(acSend, &TfMain::acSendExecute);
+    SetActionHandler(acInstant, &TfMain::acInstantExecute);
+    for (QAction *mode : {acModeAuto, acModeDay, acModeWeek, acModeManual1, acModeManual2}) {
+        connect(mode, &QAction::triggered, this, [this, mode] { acModeAutoExecute(mode); });
+        m_actionStates.SetHandled(mode->objectName());
+    }
+    SetActionHandler(acAbout, &TfMain::acAboutExecute);
+    SetActionHandler(acHelp, &TfMain::acHelpExecute);
+    SetActionHandler(acOpenConfFolder, &TfMain::acOpenConfFolderExecute);
+    SetActionHandler(acClose, &TfMain::acCloseExecute);
+    connect(btnCompoMode, &QToolButton::clicked, this, &TfMain::btnCompoModeClick);
+    connect(pcMain, &QStackedWidget::currentChanged, this, &TfMain::UpdateActionStates);
+    // Every wheel turn in the window comes here first.
+    qApp->installEventFilter(this);
+
+    FPreview = std::make_unique<TfPreview>(this);
+    FEditorPreview = std::make_unique<TfPreview>(this);
+    FSending = std::make_unique<TfSending>(this, nullptr, dcComposition);
+    connect(FSending.get(), &TfSending::SendingChanged, this, &TfMain::UpdateActionStates);
+    SetUpSpotList();
+    SetUpFramesStrip();
+
     setWindowTitle(QString::fromLatin1(Identity::ApplicationTitle));
-    auto *label = new QLabel(LngMessages[0], this);
-    label->setAlignment(Qt::AlignCenter);
-    setCentralWidget(label);
-    resize(800, 500);
+    acOpenConfFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F12));
+    BuildLanguageMenu();
+
+    // A first start speaks the system's language, and keeps it.
+    if (DM->AppSettings.LanguageCode.isEmpty())
+        DM->AppSettings.LanguageCode = LanguageCodeForLocale(SystemMessagesLocale());
+    DM->SetLanguage();
+    TranslateControl(DM->LanguageChanger, this, Section);
+
+    if (!DM->Configured && !RunFirstRunSetup())
+        DM->StartAborted = true;
+    if (DM->StartAborted)
+        return;
+
+    DockPages();
+    UpdateFramesPanelHeight();
+    FCellWidth = FrameCellWidthFor(DM->Composition.Size.PixelWidth, FrameCellWidth());
+    pcMain->setCurrentWidget(tbEdtAndPrv);
+    pcTwoImages->setCurrentIndex(0);
+    pcEffAndPrev->setCurrentWidget(tbEffects);
+    CheckWorkMode(eMainWorkMode::Edit);
+    FSpotDigits = 1;
+    UpdateStatusTexts();
+    FDropArrow = DropArrow();
+
+    if (const std::optional<QString> file = StartFileArgument(arguments)) {
+        if (!OpenCompositionFile(*file))
+            DM->StartAborted = true;
+    } else {
+        DM->Composition.AddSpot();
+        RefreshSpotList();
+    }
+    UpdateActionStates();
+}
+
+TfMain::~TfMain()
+{
+    m_destroying = true;
+    // The language list outlives the window; its items are the window's.
+    for (TLangData &lang : DM->LanguageChanger.Languages) {
+        if (lang.MenuItem && lang.MenuItem->parent() == mLanguage) {
+            delete lang.MenuItem;
+            lang.MenuItem = nullptr;
+        }
+    }
+    FWorkSpot.Frames.clear();
+}
+
+bool TfMain::RunFirstRunSetup()
+{
+    TFirstRunSteps steps;
+    steps.AskToSetUp = [] {
+        return TfQuestion::Ask(LngMessages[MsgSetParameters], LngMessages[MsgParametersRequired], false,
+                               nullptr, LngMessages[MsgParametersCaption]);
+    };
+    steps.ChooseDisplay = [this]() -> std::optional<TDisplayChoice> {
+        TfDisplaysKindAndSize dialog(this, true);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return TDisplayChoice{dialog.GetWidth(), dialog.GetHeight(), uint8_t(dialog.GetKind()),
+                              uint8_t(dialog.GetBoardType())};
+    };
+    steps.SaveSettings = [] { DM->SaveConfig(); };
+    if (!::RunFirstRunSetup(DM->Composition, *DM->Generator, steps))
+        return false;
+    DM->Configured = true;
+    return true;
+}
+
+void TfMain::DockPages()
+{
+    tbPreview->layout()->addWidget(FPreview.get());
+    FEditorPreview->SetPlayerVisible(false);
+    static_cast<QBoxLayout *>(pEditor->layout())->addWidget(FEditorPreview.get(), 1);
+    // Docked, the sending window is a page and translates itself.
+    FSending->setParent(tbSending, Qt::Widget);
+    MarkSelfTranslating(FSending.get());
+    tbSending->layout()->addWidget(FSending.get());
+    FSending->show();
+    FSending->ApplyLanguage();
+}
+
+void TfMain::SetActionHandler(QAction *action, void (TfMain::*handler)())
+{
+    connect(action, &QAction::triggered, this, handler);
+    m_actionStates.SetHandled(action->objectName());
+    UpdateActionStates();
+}
+
+void TfMain::SetActionCondition(QAction *action, bool holds)
+{
+    m_actionStates.SetCondition(action->objectName(), holds);
+    action->setEnabled(m_actionStates.Enabled(action->objectName()));
+}
+
+bool TfMain::IsSending() const
+{
+    return FSending && FSending->IsSending();
+}
+
+void TfMain::UpdateActionStates()
+{
+    m_actionStates.SetState({IsSending(), pcMain->currentWidget() == tbEditor});
+    for (QAction *action : Actions)
+        action->setEnabled(m_actionStates.Enabled(action->objectName()));
+    btnCompoMode->setEnabled(acModeAuto->isEnabled());
+}
+
+eMainWorkMode TfMain::WorkMode() const
+{
+    // Not stored: the page shown tells it, as the checked action does.
+    if (pcMain->currentWidget() == tbSending)
+        return eMainWorkMode::Send;
+    if (pcMain->currentWidget() == tbInstant)
+        return eMainWorkMode::Instant;
+    if (pcMain->currentWidget() == tbEdtAndPrv && pcEffAndPrev->currentWidget() == tbPreview)
+        return eMainWorkMode::Preview;
+    return eMainWorkMode::Edit;
+}
+
+void TfMain::CheckWorkMode(eMainWorkMode mode)
+{
+    QAction *const actions[] = {acEdit, acPreview, acSend, acInstant};
+    for (int i = 0; i < MainWorkModeCount; ++i)
+        actions[i]->setChecked(i == int(mode));
+    ToolBar1->update();
+    ToolBar3->update();
+}
+
+void TfMain::ShowWorkModeView(const TWorkModeView &view)
+{
+    if (view.ShowPreview)
+        pcEffAndPrev->setCurrentWidget(*view.ShowPreview ? tbPreview : tbEffects);
+    if (view.ShowEditControls)
+        for (QWidget *w : {pFrameControl, scbFrames, static_cast<QWidget *>(tbSpots), pCompoMode})
+            w->setVisible(*view.ShowEditControls);
+    static_assert(int(eMainPage::EditAndPreview) == 0 && int(eMainPage::Instant) == 3);
+    pcMain->setCurrentIndex(int(view.Page));
+}
+
+void TfMain::SwitchWorkMode(eMainWorkMode mode)
+{
+    const bool spotSelected = !lvSpots->selectedItems().isEmpty();
+    const TWorkModeSwitch change = WorkModeSwitch(mode, spotSelected, DM->Composition.GetFrameCount());
+    if (!change.Allowed) {
+        // The clicked action has toggled its own check; the mode shown stays.
+        CheckWorkMode(WorkMode());
+        if (change.Message != 0)
+            ShowErrorMessage(LngMessages[change.Message]);
+        return;
+    }
+    ShowWorkModeView(change.View);
+    CheckWorkMode(mode);
+    if (mode == eMainWorkMode::Preview) {
+        FPreview->SetSpot(&DM->Composition, lvSpots->indexOfTopLevelItem(lvSpots->selectedItems().first()));
+        FPreview->Play();
+    }
+}
+
+void TfMain::acEditExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Edit);
+}
+void TfMain::acPreviewExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Preview);
+}
+void TfMain::acSendExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Send);
+}
+void TfMain::acInstantExecute()
+{
+    SwitchWorkMode(eMainWorkMode::Instant);
+}
+
+void TfMain::acModeAutoExecute(QAction *mode)
+{
+    DM->Composition.SetMode(uint8_t(mode->data().toInt()));
+    UpdateStatusTexts();
+    DM->SaveConfig();
+    RefreshSpotList();
+}
+
+void TfMain::btnCompoModeClick()
+{
+    pmCompoMode->popup(btnCompoMode->mapToGlobal(btnCompoMode->rect().bottomLeft()));
+}
+
+void TfMain::UpdateStatusTexts()
+{
+    const TSizeHelper &size = DM->Composition.Size;
+    sbMain->Panel(2)->setText(DisplaySizeText(size.Width, size.Height, size.PixelWidth, size.PixelHeight));
+    sbMain->Panel(4)->setText(DisplayTypeName(size.DisplayType));
+    sbMain->Panel(6)->setText(BoardTypeName(size.BoardType));
+    UpdateStatusPanelWidths();
+    UpdateSpotListIcon();
+    const QAction *modes[] = {acModeAuto, acModeDay, acModeWeek, acModeManual1, acModeManual2};
+    const int mode = DM->Composition.Mode;
+    if (mode < CompositionModeCount) {
+        btnCompoMode->setText(LngMessages[MsgFirstModeName + mode]);
+        btnCompoMode->setIcon(modes[mode]->icon());
+    }
+}
+
+void TfMain::UpdateStatusPanelWidths()
+{
+    sbMain->UpdatePanelWidths();
+}
+
+void TfMain::UpdateSpotListIcon()
+{
+    int index = -1;
+    switch (DM->Composition.Mode) {
+    case ecmDaily:
+        index = ImageSpotListDaily;
+        break;
+    case ecmWeekly:
+        index = ImageSpotListWeekly;
+        break;
+    case ecmAutomatic:
+    case ecmManual1:
+    case ecmManual2:
+        index = ImageSpotList;
+        break;
+    default:
+        return;
+    }
+    acSpotList->setProperty("ImageIndex", index);
+    acSpotList->setIcon(DM->il24x24Std.Icon(index));
+}
+
+void TfMain::BuildLanguageMenu()
+{
+    std::vector<TLangData> &languages = DM->LanguageChanger.Languages;
+    for (size_t i = 0; i < languages.size(); ++i) {
+        auto *item = new QAction(languages[i].Name, mLanguage);
+        item->setObjectName(QStringLiteral("MENULANG%1").arg(i));
+        item->setIcon(DM->il16x16.Icon(languages[i].ImageIndex));
+        connect(item, &QAction::triggered, this, [this, item] { LanguageMenuClick(item); });
+        mLanguage->addAction(item);
+        languages[i].MenuItem = item;
+    }
+}
+
+void TfMain::LanguageMenuClick(QAction *item)
+{
+    const std::vector<TLangData> &languages = DM->LanguageChanger.Languages;
+    const auto lang = std::find_if(languages.begin(), languages.end(),
+                                   [item](const TLangData &l) { return l.MenuItem == item; });
+    if (lang == languages.end())
+        return;
+    DM->AppSettings.LanguageCode = lang->Code;
+    DM->SetLanguage();
+    TranslateControl(DM->LanguageChanger, this, Section);
+    FPreview->ApplyLanguage();
+    FEditorPreview->ApplyLanguage();
+    FSending->ApplyLanguage();
+    UpdateStatusTexts();
+    RefreshSpotList();
+}
+
+void TfMain::acAboutExecute()
+{
+    TFAbout about(this, QString(), LngMessages[MsgRights], DM->AppVersion,
+                  QString::fromLatin1(Identity::ApplicationTitle), LngMessages[MsgProgram]);
+    about.exec();
+}
+
+void TfMain::acHelpExecute()
+{
+    const QDir folder(QCoreApplication::applicationDirPath());
+    for (const QString &code : {DM->AppSettings.LanguageCode, QStringLiteral("EN")}) {
+        const QString manual = folder.filePath(QStringLiteral("TVX Pixmere %1.pdf").arg(code));
+        if (QFileInfo::exists(manual)) {
+            ShellOpen(manual);
+            return;
+        }
+    }
+    ShowErrorMessage(LngMessages[MsgError]);
+}
+
+void TfMain::acOpenConfFolderExecute()
+{
+    ShellOpen(DM->AppDataDir);
+}
+
+void TfMain::acCloseExecute()
+{
+    close();
 }
 
 void TfMain::closeEvent(QCloseEvent *event)
 {
     // The sender reads the composition and the display list until it ends.
-    if (m_sending && m_sending->IsSending()) {
+    if (IsSending()) {
         event->ignore();
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+bool TfMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel) {
+        auto *target = qobject_cast<QWidget *>(watched);
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        if (target && RouteWheel(target, wheel->angleDelta().y()))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfMain::RouteWheel(QWidget *target, int delta)
+{
+    // Horizontal turns have no vertical part; they stay with the control.
+    if (delta == 0 || target->window() != this || !isVisible())
+        return false;
+    auto inside = [target](const QWidget *area) { return area == target || area->isAncestorOf(target); };
+    if (inside(sbEditorEffects) || inside(sbEffects)) {
+        QScrollBar *bar = (inside(sbEditorEffects) ? sbEditorEffects : sbEffects)->verticalScrollBar();
+        bar->setValue(bar->value() + m_wheel.Scroll(eWheelTarget::EffectTiles, delta, FFramesPerView));
+        return true;
+    }
+    // On the edit page every other turn pages the frames strip; the other pages keep their own.
+    if (!inside(tbEdtAndPrv))
+        return false;
+    sbFrames->setValue(sbFrames->value() + m_wheel.Scroll(eWheelTarget::Frames, delta, FFramesPerView));
+    return true;
 }

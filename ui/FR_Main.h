@@ -1,24 +1,193 @@
 #pragma once
-// The main window. For now a placeholder that the editors will fill.
+// The main window. It hosts the pages of the four work modes (edit and preview, the effect
+// editor, sending, instant), the work-mode tabs, the menus, the composition-mode button, the
+// language menu and the status bar, and it decides the start: the first-run setup of the display
+// settings and the composition file named on the command line.
+//
+// The window is one class told in several parts, each in units of its own: the start, pages,
+// work modes, language and status bar here; the spot list in FR_MainSpots.cpp; the file actions
+// in FR_MainFile.cpp; the frames strip and the effect chooser and editor in theirs. A part
+// declares its methods below, defines them in its units and connects each of its actions with
+// SetActionHandler, so that the rules of what is enabled when (ui/logic/Umainactions.h) cover it.
 
-#include "devices/forms/FR_Sending.h"
+#include "core/Utspot.h"
+#include "platform/TBitmap24.h"
+#include "platform/TRandomSource.h"
+#include "ui/FR_MainForm.h"
+#include "ui/logic/Umainactions.h"
+#include "ui/logic/Umainwheel.h"
+#include "ui/logic/Umainworkmodes.h"
 
 #include <QMainWindow>
-#include <QPointer>
+#include <QPixmap>
+#include <QStringList>
+#include <memory>
 
-class TfMain : public QMainWindow
+class QMouseEvent;
+class QKeyEvent;
+class QPainter;
+class QRect;
+class QTimer;
+class QTreeWidgetItem;
+class TfPreview;
+class TfSending;
+class TTDragObject;
+
+class TfMain : public QMainWindow, protected TMainComponents
 {
     Q_OBJECT
 public:
-    explicit TfMain(const QString &startFile, QWidget *parent = nullptr);
-    QString StartFile() const { return m_startFile; }
-    // The docked sending window; while it sends, the main window refuses to close.
-    void SetSendingWindow(TfSending *sending) { m_sending = sending; }
+    // arguments: the program's command line; a single argument names the composition to open.
+    explicit TfMain(const QStringList &arguments, QWidget *owner = nullptr);
+    ~TfMain() override;
+
+    // The composition mode's texts on the status bar and the mode button.
+    void UpdateStatusTexts();
+    void UpdateStatusPanelWidths();
+    void UpdateSpotListIcon();
+    void BuildLanguageMenu();
+    void LanguageMenuClick(QAction *item);
+
+    // The work mode shown: the checked work-mode action.
+    eMainWorkMode WorkMode() const;
+    // The docked sending window is sending: nothing may change the composition or the displays.
+    bool IsSending() const;
+    // Applies the rules of what is enabled when to every action of the window.
+    void UpdateActionStates();
+
+    // Spot list: rebuilt after every change of spots or frames.
+    void RefreshSpotList();
+    void UpdateSpotActions();
+    // Frames strip: the frames of the selected spot.
+    void UpdateFramesScrollBar();
+    void UpdateFramesPanelHeight();
+    void UpdateFrameActions();
+    int FrameCellWidth() const;
+    void ExportFramesToFolders(bool bySpot);
+    // File actions. Opens a composition file, asking first when its display settings differ
+    // from the composition's; false when it was refused, could not be checked or failed to load.
+    bool OpenCompositionFile(const QString &fileName);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QString m_startFile;
-    QPointer<TfSending> m_sending;
+    void acEditExecute();
+    void acPreviewExecute();
+    void acSendExecute();
+    void acInstantExecute();
+    // The handler of the five composition-mode actions.
+    void acModeAutoExecute(QAction *mode);
+    void acAboutExecute();
+    void acHelpExecute();
+    void acOpenConfFolderExecute();
+    void acCloseExecute();
+    void btnCompoModeClick();
+
+    // Connects the action to its handler; actions without one stay disabled.
+    void SetActionHandler(QAction *action, void (TfMain::*handler)());
+    // The action's own condition (more than one spot, frames to delete ...), on top of the rules.
+    void SetActionCondition(QAction *action, bool holds);
+    void SwitchWorkMode(eMainWorkMode mode);
+    void ShowWorkModeView(const TWorkModeView &view);
+    void CheckWorkMode(eMainWorkMode mode);
+    bool RunFirstRunSetup();
+    void DockPages();
+    bool RouteWheel(QWidget *target, int delta);
+
+    // Unbinds the preview while spots or frames change and binds the selected spot again after
+    // it, playing on when it played; the composition's change marker is the changer's business.
+    class TSpotChange
+    {
+    public:
+        explicit TSpotChange(TfMain &window);
+        ~TSpotChange();
+        TSpotChange(const TSpotChange &) = delete;
+        TSpotChange &operator=(const TSpotChange &) = delete;
+
+    private:
+        TfMain &m_window;
+        bool m_playing;
+    };
+
+    // Spot list (FR_MainSpots.cpp).
+    void SetUpSpotList();
+    int SelectedSpotIndex() const;
+    TSpot *SelectedSpot();
+    // Shows the selected spot in the frames strip; a new selection starts at its first frame.
+    void ShowSelectedSpot(bool fromStart);
+    bool CompositionChangeAllowed() const;
+    void lvSpotsSelectItem();
+    void lvSpotsDrawItem(QPainter &painter, const QRect &rect, QTreeWidgetItem *item, bool selected);
+    void lvSpotsDblClick();
+    void lvSpotsDragDrop(QTreeWidgetItem *target);
+    void acAddSpotExecute();
+    void acDeleteSpotExecute();
+    void acSpotUpExecute();
+    void acSpotDownExecute();
+    void acSortSpotsExecute();
+    void acSpotListExecute();
+    void SelectSpot(int index);
+
+    // Frames strip (FR_MainFrames.cpp).
+    void SetUpFramesStrip();
+    int PointerCell() const;
+    int PointerFrame() const;
+    void pFramesResize();
+    void pbFramesPaint(QPainter &painter);
+    void DrawStripMessage(QPainter &painter, const QString &text);
+    void sbFramesChange();
+    void pbFramesMouseDown(QMouseEvent &event);
+    void pbFramesMouseMove(QMouseEvent &event);
+    void pbFramesMouseUp(QMouseEvent &event);
+    void pbFramesDblClick(QMouseEvent &event);
+    bool pbFramesKeyDown(QKeyEvent &event);
+    void pbFramesStartDrag();
+    void pbFramesDragOver(int x);
+    void pbFramesEndDrag(bool dropped);
+    QPixmap FramesDragImage(const TSpot &spot);
+    void PopupMenuPopup();
+    void FramesTimerTimer();
+    void tmpbFramesTimer();
+    void acDeleteFramesExecute();
+    void acSelectAllFramesExecute();
+    void acDuplicateSelectedFramesExecute();
+    // The handler of the four odd and even selections, by the action's tag.
+    void acSelectOddExecute(QAction *action);
+    void acSetFrameTimeExecute();
+    void acEditSpecialFrameExecute();
+    // The handler of both bitmap exports; the tag says by spot.
+    void acExportExecute(QAction *action);
+
+    std::unique_ptr<TfPreview> FPreview;
+    std::unique_ptr<TfPreview> FEditorPreview;
+    std::unique_ptr<TfSending> FSending;
+    QPixmap FDropArrow;
+    // The frames just generated in the effect editor.
+    TSpot FWorkSpot;
+
+    int FCellWidth = 0;
+    int FFramesPerView = 0;
+    int FDropIndex = -1;
+    int FContextFrame = 0;
+    bool FDraggingFrames = false;
+    bool FBusy = false;
+    int FSpotDigits = 1;
+    int FCurrentEffect = -1;
+
+    QTimer *FramesTimer;
+    QTimer *tmpbFrames;
+    TBitmap24 m_stripBitmap;
+    // Where the pointer was over the strip at its last press, move or release.
+    int m_pointerX = 0;
+    bool m_leftDown = false;
+    // A drag cancelled with the button still down: its release is no click.
+    bool m_swallowRelease = false;
+    std::unique_ptr<TTDragObject> m_drag;
+    TRandomSource m_dragAngles;
+    bool m_destroying = false;
+
+    TMainActionStates m_actionStates;
+    TWheelRouter m_wheel;
 };

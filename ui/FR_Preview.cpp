@@ -115,7 +115,10 @@ void TPreviewImage::paintEvent(QPaintEvent *)
 TfPreview::TfPreview(QWidget *parent)
     : QWidget(parent), m_canvas([] {
           EnsureResources();
-          return QImage(MaskResource);
+          // Read once for every player of the run; the picture is shared, not copied.
+          // Named, the format spares probing every picture plugin.
+          static const QImage mask(MaskResource, "PNG");
+          return mask;
       }())
 {
     setObjectName(QStringLiteral("fPreview"));

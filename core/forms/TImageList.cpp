@@ -1,7 +1,16 @@
 #include "core/forms/TImageList.h"
 
+#include "core/Uresources.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+#include <QSvgRenderer>
 
 QIcon TImageList::Icon(int index) const
 {
@@ -15,6 +24,56 @@ void TImageList::SetIcon(int index, const QIcon &icon)
     if (index >= Count())
         m_icons.resize(size_t(index) + 1);
     m_icons[size_t(index)] = icon;
+}
+
+namespace {
+// Draws an SVG picture when it is first shown, so the start reads none of them.
+class TSvgIconEngine : public QIconEngine
+{
+public:
+    explicit TSvgIconEngine(const QString &fileName) : m_fileName(fileName) {}
+    QIconEngine *clone() const override { return new TSvgIconEngine(m_fileName); }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatio(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const QString key = QStringLiteral("%1x%2/%3").arg(size.width()).arg(size.height()).arg(int(mode));
+        if (const auto it = m_cache.constFind(key); it != m_cache.constEnd())
+            return *it;
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        QSvgRenderer renderer(m_fileName);
+        QPainter p(&picture);
+        renderer.render(&p);
+        p.end();
+        if (mode == QIcon::Disabled) {
+            QStyleOption option;
+            picture = QApplication::style()->generatedIconPixmap(mode, picture, &option);
+        }
+        m_cache.insert(key, picture);
+        return picture;
+    }
+
+private:
+    QString m_fileName;
+    QHash<QString, QPixmap> m_cache;
+};
+} // namespace
+
+void LoadImageListPictures(TImageList &list, const QString &folder)
+{
+    EnsureResources();
+    const QDir dir(QStringLiteral(":/icons/") + folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.svg")}, QDir::Files)) {
+        bool number = false;
+        const int index = name.chopped(4).toInt(&number);
+        if (number)
+            list.SetIcon(index, QIcon(new TSvgIconEngine(dir.filePath(name))));
+    }
 }
 
 namespace {

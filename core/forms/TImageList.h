@@ -21,6 +21,10 @@ private:
     std::vector<QIcon> m_icons;
 };
 
+// Fills the list from the pictures ":/icons/<folder>/<index>.svg" of the program's resources; each
+// is drawn when it is first shown, at the size it is shown.
+void LoadImageListPictures(TImageList &list, const QString &folder);
+
 // The flag of a language of the language list ("PL", "EN", "FR", "IT"), drawn at the size.
 QIcon LanguageFlagIcon(const QString &code, QSize size);
 // A filled circle with a darker rim, as the console marks its lines.

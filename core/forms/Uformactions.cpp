@@ -38,3 +38,17 @@ QHBoxLayout *MakeButtonRow(QWidget *parent, std::initializer_list<TActionButton>
     }
     return row;
 }
+
+QWidget *MakeButtonPanel(QWidget *parent, const char *name, std::initializer_list<TActionButton> left,
+                         std::initializer_list<TActionButton> right, QAction *defaultAction)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    QHBoxLayout *row = MakeButtonRow(panel, right, defaultAction);
+    row->setContentsMargins(0, 0, 0, 0);
+    int at = 0;
+    for (const TActionButton &b : left)
+        row->insertWidget(at++, MakeActionButton(panel, b.Name, b.Action));
+    panel->setLayout(row);
+    return panel;
+}

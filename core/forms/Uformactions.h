@@ -25,3 +25,6 @@ struct TActionButton
 // button of defaultAction, when given, is the one Enter presses.
 QHBoxLayout *MakeButtonRow(QWidget *parent, std::initializer_list<TActionButton> buttons,
                            QAction *defaultAction = nullptr);
+// A bottom panel: the right buttons as MakeButtonRow places them, the left ones before the gap.
+QWidget *MakeButtonPanel(QWidget *parent, const char *name, std::initializer_list<TActionButton> left,
+                         std::initializer_list<TActionButton> right, QAction *defaultAction = nullptr);

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,18 +25,21 @@
 
 namespace {
 const char SelfTranslatingProperty[] = "px5SelfTranslating";
-const QString Fallback = QStringLiteral("LANG INI ERROR");
 
 class TTranslator
 {
 public:
-    TTranslator(const TIniFile &store, const QString &section) : m_store(store), m_section(section) {}
+    TTranslator(const TIniFile &store, const QString &section) : m_values(store.SectionValues(section)) {}
 
-    bool Find(const QString &key, QString &value) const
+    // A form has hundreds of names to try, so the keys come in lower case, as the store keeps them.
+    bool Find(const QString &lowerKey, QString &value) const
     {
-        if (!m_store.ValueExists(m_section, key))
+        if (!m_values)
             return false;
-        value = m_store.ReadString(m_section, key, Fallback);
+        const auto it = m_values->constFind(lowerKey);
+        if (it == m_values->constEnd())
+            return false;
+        value = *it;
         return true;
     }
 
@@ -82,27 +86,32 @@ private:
         return tabs && tabs->indexOf(page) >= 0 ? tabs : nullptr;
     }
 
-    void Apply(QObject *obj, const QString &name) const
+    void Apply(QObject *obj, const QString &objectName) const
     {
+        const QString name = objectName.toLower();
         QString value;
-        if (Find(QStringLiteral("C") + name, value))
+        if (Find(QLatin1Char('c') + name, value))
             SetCaption(obj, value);
-        if (Find(QStringLiteral("T") + name, value))
+        if (Find(QLatin1Char('t') + name, value))
             SetText(obj, value);
-        if (Find(QStringLiteral("H") + name, value)) {
+        if (Find(QLatin1Char('h') + name, value)) {
             if (auto *w = qobject_cast<QWidget *>(obj))
                 w->setToolTip(value);
             else if (auto *a = qobject_cast<QAction *>(obj))
                 a->setToolTip(value);
         }
-        if (Find(QStringLiteral("F") + name, value) && obj->property("filter").isValid())
-            obj->setProperty("filter", ConvertFileFilter(value));
+        if (Find(QLatin1Char('f') + name, value)) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(obj))
+                dialog->setNameFilters(ConvertFileFilter(value).split(QStringLiteral(";;")));
+            else if (obj->property("filter").isValid())
+                obj->setProperty("filter", ConvertFileFilter(value));
+        }
         ApplyColumns(obj, name);
         ApplyItems(obj, name);
         if (auto *le = qobject_cast<TLabeledEdit *>(obj)) {
-            if (Find(QStringLiteral("A") + name, value))
+            if (Find(QLatin1Char('a') + name, value))
                 le->EditLabel()->setText(value);
-            if (Find(QStringLiteral("B") + name, value))
+            if (Find(QLatin1Char('b') + name, value))
                 le->EditLabel()->setToolTip(value);
         }
     }
@@ -132,11 +141,11 @@ private:
         QString value;
         if (auto *tree = qobject_cast<QTreeWidget *>(obj)) {
             for (int i = 0; i < tree->columnCount(); ++i)
-                if (Find(IndexedKey('I', name, i), value))
+                if (Find(IndexedKey('i', name, i), value))
                     tree->headerItem()->setText(i, value);
         } else if (auto *table = qobject_cast<QTableWidget *>(obj)) {
             for (int i = 0; i < table->columnCount(); ++i)
-                if (Find(IndexedKey('I', name, i), value)) {
+                if (Find(IndexedKey('i', name, i), value)) {
                     if (!table->horizontalHeaderItem(i))
                         table->setHorizontalHeaderItem(i, new QTableWidgetItem);
                     table->horizontalHeaderItem(i)->setText(value);
@@ -144,12 +153,12 @@ private:
         } else if (auto *view = qobject_cast<QAbstractItemView *>(obj)) {
             if (QAbstractItemModel *model = view->model())
                 for (int i = 0; i < model->columnCount(); ++i)
-                    if (Find(IndexedKey('I', name, i), value))
+                    if (Find(IndexedKey('i', name, i), value))
                         model->setHeaderData(i, Qt::Horizontal, value);
         } else if (auto *bar = qobject_cast<QStatusBar *>(obj)) {
             const auto panels = bar->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
             for (int i = 0; i < panels.size(); ++i)
-                if (Find(IndexedKey('I', name, i), value))
+                if (Find(IndexedKey('i', name, i), value))
                     panels[i]->setText(value);
         }
     }
@@ -157,34 +166,35 @@ private:
     void ApplyItems(QObject *obj, const QString &name) const
     {
         QString value;
-        if (auto *combo = qobject_cast<QComboBox *>(obj)) {
+        // Only a plain combo box: a derived one (a colour box) fills its items itself.
+        if (obj->metaObject() == &QComboBox::staticMetaObject) {
+            auto *combo = static_cast<QComboBox *>(obj);
             // Rewriting the items keeps the selection and fires no change signal.
             const QSignalBlocker blocker(combo);
             const int selected = combo->currentIndex();
             for (int i = 0; i < combo->count(); ++i)
-                if (Find(IndexedKey('S', name, i), value))
+                if (Find(IndexedKey('s', name, i), value))
                     combo->setItemText(i, value);
             combo->setCurrentIndex(selected);
         } else if (auto *list = qobject_cast<QListWidget *>(obj)) {
             for (int i = 0; i < list->count(); ++i)
-                if (Find(IndexedKey('S', name, i), value))
+                if (Find(IndexedKey('s', name, i), value))
                     list->item(i)->setText(value);
         } else if (auto *group = qobject_cast<QGroupBox *>(obj)) {
             const auto radios = group->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly);
             for (int i = 0; i < radios.size(); ++i)
-                if (Find(IndexedKey('S', name, i), value))
+                if (Find(IndexedKey('s', name, i), value))
                     radios[i]->setText(value);
         }
     }
 
-    const TIniFile &m_store;
-    QString m_section;
+    const QHash<QString, QString> *m_values;
 };
 
 QString RootKey(const QObject *root)
 {
     // A form's own caption key is "C" and its class name without the leading T.
-    return QStringLiteral("C") + QString::fromLatin1(root->metaObject()->className()).mid(1);
+    return QStringLiteral("c") + QString::fromLatin1(root->metaObject()->className()).mid(1).toLower();
 }
 } // namespace
 

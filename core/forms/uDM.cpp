@@ -25,6 +25,7 @@ namespace {
 constexpr int MsgReadError = 37;
 constexpr int MsgWriteError = 38;
 constexpr int MsgDataError = 28;
+constexpr int MsgKeptAs = 317;
 const QString ConfigFile = QStringLiteral("config.xml");
 const QString DisplaysFile = QStringLiteral("displays.xml");
 const QString StartLanguage = QStringLiteral("EN");
@@ -35,14 +36,17 @@ void ReportFileError(int message, const QString &fileName, const QString &detail
 }
 } // namespace
 
-TDM::TDM(QObject *parent) : QObject(parent)
+TDM::TDM(QObject *parent)
+    : QObject(parent), OpenPictureDialog([] {
+          auto dialog = std::make_unique<QFileDialog>();
+          dialog->setFileMode(QFileDialog::ExistingFile);
+          dialog->setNameFilter(QStringLiteral("*.bmp *.jpg *.jpeg *.gif *.png *.ico"));
+          return dialog;
+      }),
+      HelpWindow([this] { return std::make_unique<TfHelp>(LanguageChanger); })
 {
     DM = this;
-    OpenPictureDialog = std::make_unique<QFileDialog>();
-    OpenPictureDialog->setFileMode(QFileDialog::ExistingFile);
-    OpenPictureDialog->setNameFilter(QStringLiteral("*.bmp *.jpg *.jpeg *.gif *.png *.ico"));
 
-    HelpWindow = std::make_unique<TfHelp>(AppSettings, LanguageChanger);
     StartAborted = false;
     // Every message of the start speaks a language: the stored one, else English.
     LoadStartLanguage();
@@ -59,6 +63,8 @@ TDM::TDM(QObject *parent) : QObject(parent)
     const QColor consoleColors[] = {Qt::red, QColor(0, 128, 0), Qt::blue, Qt::gray};
     for (int i = 0; i < 4; ++i)
         il16x16.SetIcon(4 + i, DiscIcon(consoleColors[i], il16x16.Size()));
+    LoadImageListPictures(il24x24Std, QStringLiteral("il24x24Std"));
+    LoadImageListPictures(il64x32, QStringLiteral("il64x32"));
     Generator->SetDisplayGeometry(nullptr);
     // The addressing tables are constant and need no building.
     AppDataDir = EnsureFolder(SettingsFolderPath(AppVersion));
@@ -108,10 +114,20 @@ void TDM::FillLanguages()
     LanguageChanger.Languages.push_back({QStringLiteral("IT"), QStringLiteral("Italiano"), 27, nullptr});
 }
 
-bool TDM::SetLanguage() { return LoadLanguageCode(AppSettings.LanguageCode); }
+bool TDM::SetLanguage()
+{
+    const bool loaded = LoadLanguageCode(AppSettings.LanguageCode);
+    // The settings keep the language in effect, so a code that did not load is not kept.
+    if (!LanguageChanger.LoadedCode().isEmpty())
+        AppSettings.LanguageCode = LanguageChanger.LoadedCode();
+    return loaded;
+}
 
 bool TDM::LoadLanguageCode(const QString &code)
 {
+    // The start loads the stored language before the main window asks for it again.
+    if (!code.isEmpty() && code.compare(LanguageChanger.LoadedCode(), Qt::CaseInsensitive) == 0)
+        return true;
     if (!LanguageChanger.LoadLanguage(code))
         return false;
     // These two carry the minimum frame time from now on.
@@ -184,7 +200,15 @@ bool TDM::LoadDisplays(const QString &fileName, std::vector<TPX5Display> *list)
             return false;
         }
     }
-    ReadDisplayList(doc, list ? *list : Displays);
+    const size_t skipped = ReadDisplayList(doc, list ? *list : Displays);
+    // The next save writes only what was read; the file as it was stays beside it.
+    if (skipped > 0 && fileName.isEmpty()) {
+        const QString kept = KeepCopyOfFile(DisplaysFileName());
+        if (!kept.isEmpty())
+            ShowErrorMessage(FormatMessageTexts(MsgKeptAs, {kept}));
+        else
+            ReportFileError(MsgWriteError, DisplaysFileName() + QStringLiteral(".damaged"), QString());
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "core/Utpx5display.h"
 #include "core/Uspecialframefonts.h"
 #include "core/forms/TImageList.h"
+#include "core/forms/TOnFirstUse.h"
 #include "generation/Uspecialframedrawing.h"
 #include "generation/Uteffectgenerator.h"
 
@@ -38,9 +39,11 @@ public:
     TImageList il48x48Std{48, 48};
     TImageList ilImageFill{64, 41};
     TImageList il64x32{96, 32}, il64x32Disabled{96, 32};
-    std::unique_ptr<QFileDialog> OpenPictureDialog;
+    // The picture dialog and the help window cost more to build than the rest of the start, so
+    // each waits for its first use.
+    TOnFirstUse<QFileDialog> OpenPictureDialog;
 
-    std::unique_ptr<TfHelp> HelpWindow;
+    TOnFirstUse<TfHelp> HelpWindow;
     bool StartAborted = false;
     TLanguageChanger LanguageChanger;
     TAppSettings AppSettings;
@@ -62,7 +65,8 @@ public:
     // first missing or unfit file is reported and ends the loading, and the start goes on.
     void LoadSpecialFrameFonts(const QString &folder = QString());
     void FillLanguages();
-    // Loads the language of the settings; false leaves the current language in place.
+    // Loads the language of the settings; false leaves the current language in place. The
+    // settings then hold the code of the language in effect (LanguageChanger.LoadedCode()).
     bool SetLanguage();
 
     // An empty fileName is displays.xml in the settings folder, no list the data module's.

@@ -3,10 +3,12 @@
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
 #include "core/Utcomposition.h"
+#include "core/forms/Uformactions.h"
 #include "core/forms/Ulistviewhelpers.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
 #include "devices/Udevicecodes.h"
+#include "devices/Usendingconsole.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -40,6 +42,8 @@ QTreeWidget *MakeListView(QWidget *parent, const char *name, int columns)
 {
     auto *view = new QTreeWidget(parent);
     view->setObjectName(QString::fromLatin1(name));
+    // Given, the header need not measure every glyph of the font for it.
+    view->header()->setMinimumSectionSize(16);
     view->setColumnCount(columns);
     view->setHeaderHidden(true);
     view->setRootIsDecorated(false);
@@ -58,6 +62,7 @@ QProgressBar *MakeBar(QWidget *parent, const char *name)
     return bar;
 }
 
+// Tool buttons, so that Start and Stop can take turns on one button.
 QToolButton *MakeButton(QWidget *parent, const char *name, QAction *action)
 {
     auto *button = new QToolButton(parent);
@@ -77,22 +82,6 @@ void SetButtonAction(QToolButton *button, QAction *action)
     if (QAction *old = button->defaultAction(); old && old != action)
         button->removeAction(old);
     button->setDefaultAction(action);
-}
-
-QAction *MakeAction(QObject *parent, const char *name, const QString &caption = QString())
-{
-    auto *action = new QAction(caption, parent);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
-QString DottedAddress(uint32_t ipv4)
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(ipv4 >> 24)
-        .arg((ipv4 >> 16) & 0xFF)
-        .arg((ipv4 >> 8) & 0xFF)
-        .arg(ipv4 & 0xFF);
 }
 } // namespace
 
@@ -265,7 +254,8 @@ void TfSending::closeEvent(QCloseEvent *event)
 
 void TfSending::reject()
 {
-    if (!IsSending())
+    // Docked, the window is a page of its owner, which Esc must not hide.
+    if (!IsSending() && isWindow())
         QDialog::reject();
 }
 
@@ -344,6 +334,7 @@ void TfSending::CreateSender(TComposition *composition, std::vector<uint8_t> *re
 {
     m_sender = new TDataSender(this, composition, receiveBuffer, &SendBuffer, m_port, m_host, Command, displays,
                                m_seams);
+    emit SendingChanged(true);
 }
 
 void TfSending::AddConsoleLine(const QString &text, const int &kind)
@@ -353,11 +344,8 @@ void TfSending::AddConsoleLine(const QString &text, const int &kind)
     line.replace(QStringLiteral("\r\n"), QStringLiteral("; "));
     line.replace(QLatin1Char('\n'), QStringLiteral("; "));
     line.replace(QLatin1Char('\r'), QStringLiteral("; "));
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
     auto *item = new QTreeWidgetItem(lvConsole);
-    item->setText(0, locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                         locale.toString(now.time(), QLocale::LongFormat));
+    item->setText(0, ConsoleTimeText(QDateTime::currentDateTime(), QLocale::system()));
     item->setText(1, line);
     // Wider date and time formats than the usual one would be cut off.
     const int timeWidth = lvConsole->fontMetrics().horizontalAdvance(item->text(0)) + lvConsole->iconSize().width() +
@@ -403,10 +391,9 @@ QProgressBar *TfSending::Bar(uint8_t bar) const
 
 void TfSending::Checking(uint32_t, uint16_t) { AddConsoleLine(LngMessages[182], ckInfo); }
 
-void TfSending::Connecting(uint32_t ipv4, uint16_t port)
+void TfSending::Connecting(uint32_t ipv4, uint16_t port, QString hostName)
 {
-    AddConsoleLine(LngMessages[196] + QLatin1Char(' ') + DottedAddress(ipv4) + QLatin1Char(':') + QString::number(port),
-                   ckNormal);
+    AddConsoleLine(LngMessages[196] + QLatin1Char(' ') + ConsoleAddressText(ipv4, port, hostName), ckNormal);
 }
 
 void TfSending::Reply(uint8_t code) { ShowReplyCode(code); }
@@ -452,6 +439,7 @@ void TfSending::Finished(bool succeeded)
     m_sender = nullptr;
     SetButtonAction(btnStart, acStart);
     acStop->setEnabled(true);
+    emit SendingChanged(false);
     if (succeeded)
         ClosingTimer.start();
 }
@@ -461,3 +449,5 @@ void TfSending::Exception(QString text) { AddConsoleLine(LngMessages[27] + QStri
 void TfSending::Retry(int attempt, int secondsLeft) { AddConsoleLine(FormatMessage(75, attempt, secondsLeft), ckError); }
 
 void TfSending::SpotSent(QString spotName) { AddConsoleLine(LngMessages[201] + QStringLiteral(": ") + spotName, ckSuccess); }
+
+void TfSending::Problem(int message, QStringList texts) { AddConsoleLine(FormatMessageTexts(message, texts), ckError); }

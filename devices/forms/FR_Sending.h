@@ -50,6 +50,10 @@ public:
     std::vector<uint8_t> SendBuffer;
     std::vector<uint8_t> ReceiveBuffer;
 
+signals:
+    // A sender started (true) or its end was reported (false); IsSending tells the same.
+    void SendingChanged(bool sending);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -70,7 +74,7 @@ private:
     QProgressBar *Bar(uint8_t bar) const;
 
     void Checking(uint32_t ipv4, uint16_t port) override;
-    void Connecting(uint32_t ipv4, uint16_t port) override;
+    void Connecting(uint32_t ipv4, uint16_t port, QString hostName) override;
     void Reply(uint8_t code) override;
     void Status(uint8_t status, uint8_t consoleKind) override;
     void ErrorPair(uint8_t first, uint8_t second) override;
@@ -82,6 +86,7 @@ private:
     void Exception(QString text) override;
     void Retry(int attempt, int secondsLeft) override;
     void SpotSent(QString spotName) override;
+    void Problem(int message, QStringList texts) override;
 
     TDataSender *m_sender = nullptr;
     TComposition *m_composition;

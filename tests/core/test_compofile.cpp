@@ -282,6 +282,18 @@ TEST_F(CompoFileTest, FrameOfAnotherSizeIsKeptAsStoredAndReportedAsNotFitting)
     EXPECT_FALSE(f.PixelsFit(c.Size.PixelCount()));
 }
 
+TEST_F(CompoFileTest, FrameWithoutBytesSurvivesASave)
+{
+    const QByteArray file = Header("TVXT-PX5-L", 1).Name("S").U16(0).U16(1).U8(0).U8(0).U8(0).U32(1)
+                                .U8(0).U32(17).U32(0).data;
+    TComposition c;
+    ASSERT_TRUE(LoadBytes(c, file));
+    ASSERT_TRUE(c.SaveToFile(PathOf("empty frame.tvxpx5")));
+    QFile saved(PathOf("empty frame.tvxpx5"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), file);
+}
+
 TEST_F(CompoFileTest, HeaderCheck)
 {
     struct Case
@@ -369,6 +381,21 @@ TEST_F(CompoFileTest, CountsBeyondTheFileFailWithoutAllocating)
         TComposition c;
         EXPECT_FALSE(LoadBytes(c, k.bytes)) << k.what;
         EXPECT_EQ(c.GetSpotCount(), 1) << k.what;
+    }
+}
+
+TEST_F(CompoFileTest, ASpotOfMoreFramesThanASpotHoldsIsRefused)
+{
+    const QByteArray spot = TBytes().Name("S").U16(0).U16(1).U8(0).U8(0).U8(0).data;
+    // Frames without pixels, so that the bytes are there for every count.
+    const QByteArray emptyFrame = TBytes().U8(0).U32(17).U32(0).data;
+    for (const uint32_t frames : {65535u, 65536u}) {
+        TComposition c;
+        const bool loaded =
+            LoadBytes(c, Header("TVXT-PX5-L", 1).Bytes(spot).U32(frames).Bytes(emptyFrame.repeated(frames)).data);
+        EXPECT_EQ(loaded, frames == 65535u) << frames;
+        EXPECT_EQ(c.GetSpotCount(), 1);
+        EXPECT_EQ(c.Spots[0].GetFrameCount(), frames == 65535u ? 65535 : 0);
     }
 }
 

@@ -60,7 +60,7 @@ TEST_F(ConfigFile, RoundTripGivesEqualSettingsWithoutMarkingTheComposition)
 TEST_F(ConfigFile, HandWrittenFileIsReadFieldByField)
 {
     const QDomDocument doc = Parse(Config(
-        "<DefaultSettings Width=\"3\" Height=\"6\" DisplayType=\"2\" BoardType=\"-1\" Mode=\"4\"/>",
+        "<DefaultSettings Width=\"3\" Height=\"6\" DisplayType=\"2\" BoardType=\"4\" Mode=\"4\"/>",
         "<SpecialFrameAdvancedSettings>"
         "<Time ShowFrame=\"true\" Color=\"255\"/><Date ShowFrame=\"false\" Color=\"65280\"/>"
         "<Temp ShowFrame=\"true\" Color=\"16711680\"/>"
@@ -74,7 +74,7 @@ TEST_F(ConfigFile, HandWrittenFileIsReadFieldByField)
     EXPECT_EQ(compo.Size.Width, 3);
     EXPECT_EQ(compo.Size.Height, 6);
     EXPECT_EQ(compo.Size.DisplayType, edtCross);
-    EXPECT_EQ(compo.Size.BoardType, ebtNone);
+    EXPECT_EQ(compo.Size.BoardType, ebtTVX12);
     EXPECT_EQ(compo.Mode, ecmManual2);
     EXPECT_FALSE(compo.Changed);
     const auto &sf = settings.SpecialFrameSettings;
@@ -106,6 +106,10 @@ TEST_F(ConfigFile, IncompleteOrImpossibleDefaultsLeaveTheProgramUnconfigured)
           "<DefaultSettings Width=\"0\" Height=\"6\" DisplayType=\"2\" BoardType=\"0\" Mode=\"0\"/>",
           "<DefaultSettings Width=\"abc\" Height=\"6\" DisplayType=\"2\" BoardType=\"0\" Mode=\"0\"/>",
           "<DefaultSettings Width=\"1000\" Height=\"1\" DisplayType=\"-1\" BoardType=\"-1\" Mode=\"0\"/>",
+          // What a run that ended unconfigured used to leave: a 1 x 1 display of no kind.
+          "<DefaultSettings Width=\"1\" Height=\"1\" DisplayType=\"-1\" BoardType=\"-1\" Mode=\"0\"/>",
+          "<DefaultSettings Width=\"3\" Height=\"6\" DisplayType=\"-1\" BoardType=\"0\" Mode=\"0\"/>",
+          "<DefaultSettings Width=\"3\" Height=\"6\" DisplayType=\"2\" BoardType=\"-1\" Mode=\"0\"/>",
           "<DefaultSettings Width=\"3\" Height=\"6\" DisplayType=\"4\" BoardType=\"0\" Mode=\"0\"/>",
           "<DefaultSettings Width=\"3\" Height=\"6\" DisplayType=\"255\" BoardType=\"0\" Mode=\"0\"/>",
           "<DefaultSettings Width=\"3\" Height=\"6\" DisplayType=\"0\" BoardType=\"7\" Mode=\"0\"/>",
@@ -163,4 +167,22 @@ TEST_F(ConfigFile, SavingUpdatesTheDocumentInPlace)
     EXPECT_EQ(foreign.documentElement().tagName(), "TVXPX5");
     EXPECT_FALSE(foreign.documentElement().firstChildElement("Keep").isNull());
     EXPECT_TRUE(foreign.documentElement().nextSiblingElement().isNull());
+}
+
+TEST_F(ConfigFile, TheFileIsWrittenWithItsAttributesInTheirOrder)
+{
+    compo.SetDisplaySettings(2, 1, edtRectangle, ebtTVX30);
+    // An element the program does not know keeps its attributes, in alphabetical order.
+    QDomDocument doc = Parse(Config("", "<Extra zeta=\"1\" alpha=\"2\"/>"));
+    WriteConfig(doc, "5.18", compo, settings);
+    const QString text = QString::fromUtf8(XmlFileBytes(doc));
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TVXPX5 ver=\"5.18\">\n"));
+    for (const char *line :
+         { "<DefaultSettings Width=\"2\" Height=\"1\" DisplayType=\"0\" BoardType=\"0\" Mode=\"0\"/>",
+          "<Extra alpha=\"2\" zeta=\"1\"/>", "<Time ShowFrame=\"false\" Color=\"16777215\"/>",
+          "<Clock FrameColor=\"12412160\" BodyColor=\"5452813\" HourColor=\"10198170\" MinuteColor=\"14383372\" "
+          "SecondColor=\"16777215\" BodyTransparency=\"false\" Opacity=\"255\"/>",
+          "<Background Type=\"0\" Color1=\"9787649\" Color2=\"4598273\" GradientDirection=\"0\" Color3=\"9787649\" "
+          "PictureDisplayMode=\"2\" PicturePath=\"\" PictureBackground=\"9787649\"/>"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line << "\n" << text.toStdString();
 }

@@ -6,6 +6,7 @@
 #include "core/forms/uDM.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TTempHome.h"
+#include "ui/FR_Help.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -118,6 +119,28 @@ TEST_F(DataModule, StartSpeaksTheStoredLanguageElseEnglish)
     ASSERT_FALSE(recorder.Messages().empty());
     EXPECT_TRUE(recorder.Messages()[0].Text.startsWith(LngMessages[MsgNoBitmapFile]));
     EXPECT_NE(LngMessages[MsgNoBitmapFile], "No bitmap file ");
+}
+
+TEST_F(DataModule, TheLanguageLoadedIsTheOneHelpAndLaterStartsFind)
+{
+    {
+        // A default start speaks English before any language was chosen: so does the help.
+        TDM dm;
+        dm.ShowHelpTopic("fCompoSetting");
+        EXPECT_TRUE(dm.HelpWindow->Text().startsWith("Composition settings"));
+        // A code without a language file leaves English in effect, and that is what is kept.
+        dm.AppSettings.LanguageCode = "XX";
+        EXPECT_FALSE(dm.SetLanguage());
+        EXPECT_EQ(dm.AppSettings.LanguageCode, "EN");
+        dm.AppSettings.LanguageCode = "FR";
+        ASSERT_TRUE(dm.SetLanguage());
+        dm.ShowHelpTopic("fCompoSetting");
+        EXPECT_TRUE(dm.HelpWindow->Text().startsWith(QString::fromUtf8("Paramètres de la composition")));
+    }
+    TDM next;
+    EXPECT_EQ(next.AppSettings.LanguageCode, "FR");
+    EXPECT_EQ(next.LanguageChanger.LoadedCode(), "FR");
+    next.StartAborted = true;
 }
 
 TEST_F(DataModule, DamagedSettingsAreKeptAsideAndDefaultsUsed)

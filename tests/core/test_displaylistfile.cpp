@@ -1,6 +1,7 @@
 #include "core/Udisplaylistfile.h"
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
+#include "core/Uxmlfile.h"
 #include "core/Utlanguagechanger.h"
 #include "core/forms/uDM.h"
 #include "tests/support/TRecordingPresenter.h"
@@ -120,38 +121,40 @@ TEST_F(DisplayList, HandWrittenElementIsReadFieldByField)
     EXPECT_EQ(d.Brightness[6][23], 255);
 }
 
-TEST_F(DisplayList, DamagedElementsAreSkippedAndTheOthersLoaded)
+TEST_F(DisplayList, DamagedElementsAreSkippedNamedWithWhatDidNotRead)
 {
-    struct Case { const char *what; QString element; };
+    struct Case { const char *what; QString element; QString fault; };
     const QString attrs = GoodAttrs;
     const std::vector<Case> cases = {
-        {"no boards", "<D " + attrs + ">" + Bright(GoodText) + "</D>"},
-        {"board too many", Element("D", attrs, GoodBoard + GoodBoard, Bright(GoodText))},
-        {"board lacks y", Element("D", attrs, "<BD1 Adress=\"\" Port=\"0\" x=\"0\"/>", Bright(GoodText))},
-        {"port 8", Element("D", attrs, "<BD1 Adress=\"\" Port=\"8\" x=\"0\" y=\"0\"/>", Bright(GoodText))},
-        {"address not hex", Element("D", attrs, "<BD1 Adress=\"12AB3G\" Port=\"0\" x=\"0\" y=\"0\"/>", Bright(GoodText))},
-        {"address short", Element("D", attrs, "<BD1 Adress=\"12AB3\" Port=\"0\" x=\"0\" y=\"0\"/>", Bright(GoodText))},
-        {"lower-case level", Element("D", attrs, GoodBoard, Bright("a" + GoodText.mid(1)))},
-        {"level after K", Element("D", attrs, GoodBoard, Bright("L" + GoodText.mid(1)))},
-        {"167 levels", Element("D", attrs, GoodBoard, Bright(GoodText.mid(1)))},
-        {"brightness holds an element", Element("D", attrs, GoodBoard, Bright(GoodText + "<x/>"))},
-        {"no brightness", Element("D", attrs, GoodBoard, "")},
-        {"curve 256", Element("D", attrs, GoodBoard, Bright(GoodText).replace("Bright_xA=\"1\"", "Bright_xA=\"256\""))},
-        {"kind 4", Element("D", QString(attrs).replace("DisplayType=\"0\"", "DisplayType=\"4\""), GoodBoard, Bright(GoodText))},
-        {"module type 7", Element("D", QString(attrs).replace("BoardType=\"0\"", "BoardType=\"7\""), GoodBoard, Bright(GoodText))},
-        {"width 0", Element("D", QString(attrs).replace("Width=\"1\"", "Width=\"0\""), GoodBoard, Bright(GoodText))},
-        {"width 1000", Element("D", QString(attrs).replace("Width=\"1\"", "Width=\"1000\""), GoodBoard, Bright(GoodText))},
-        {"port text", Element("D", QString(attrs).replace("Port=\"2101\"", "Port=\"x\""), GoodBoard, Bright(GoodText))},
-        {"checked yes", Element("D", QString(attrs).replace("Checked=\"true\"", "Checked=\"yes\""), GoodBoard, Bright(GoodText))},
+        {"no boards", "<D " + attrs + ">" + Bright(GoodText) + "</D>", "Boards"},
+        {"board too many", Element("D", attrs, GoodBoard + GoodBoard, Bright(GoodText)), "Boards"},
+        {"board lacks y", Element("D", attrs, "<BD1 Adress=\"\" Port=\"0\" x=\"0\"/>", Bright(GoodText)), "BD1"},
+        {"port 8", Element("D", attrs, "<BD1 Adress=\"\" Port=\"8\" x=\"0\" y=\"0\"/>", Bright(GoodText)), "BD1"},
+        {"address not hex", Element("D", attrs, "<BD1 Adress=\"12AB3G\" Port=\"0\" x=\"0\" y=\"0\"/>", Bright(GoodText)), "BD1"},
+        {"address short", Element("D", attrs, "<BD1 Adress=\"12AB3\" Port=\"0\" x=\"0\" y=\"0\"/>", Bright(GoodText)), "BD1"},
+        {"lower-case level", Element("D", attrs, GoodBoard, Bright("a" + GoodText.mid(1))), "Brightness"},
+        {"level after K", Element("D", attrs, GoodBoard, Bright("L" + GoodText.mid(1))), "Brightness"},
+        {"167 levels", Element("D", attrs, GoodBoard, Bright(GoodText.mid(1))), "Brightness"},
+        {"brightness holds an element", Element("D", attrs, GoodBoard, Bright(GoodText + "<x/>")), "Brightness"},
+        {"no brightness", Element("D", attrs, GoodBoard, ""), "Brightness"},
+        {"curve 256", Element("D", attrs, GoodBoard, Bright(GoodText).replace("Bright_xA=\"1\"", "Bright_xA=\"256\"")), "Brightness Bright_xA"},
+        {"kind 4", Element("D", QString(attrs).replace("DisplayType=\"0\"", "DisplayType=\"4\""), GoodBoard, Bright(GoodText)), "DisplayType"},
+        {"module type 7", Element("D", QString(attrs).replace("BoardType=\"0\"", "BoardType=\"7\""), GoodBoard, Bright(GoodText)), "BoardType"},
+        {"width 0", Element("D", QString(attrs).replace("Width=\"1\"", "Width=\"0\""), GoodBoard, Bright(GoodText)), "Width"},
+        {"width 1000", Element("D", QString(attrs).replace("Width=\"1\"", "Width=\"1000\""), GoodBoard, Bright(GoodText)), "Width"},
+        {"port text", Element("D", QString(attrs).replace("Port=\"2101\"", "Port=\"x\""), GoodBoard, Bright(GoodText)), "Port"},
+        {"checked yes", Element("D", QString(attrs).replace("Checked=\"true\"", "Checked=\"yes\""), GoodBoard, Bright(GoodText)), "Checked"},
     };
     const QString good = Element("Display1", GoodAttrs, GoodBoard, Bright(GoodText));
     for (const Case &c : cases) {
         recorder.Clear();
         std::vector<TPX5Display> read;
-        ReadDisplayList(Parse(List({good, c.element, good})), read);
+        EXPECT_EQ(ReadDisplayList(Parse(List({good, c.element, good})), read), 1u) << c.what;
         EXPECT_EQ(read.size(), 2u) << c.what;
         ASSERT_FALSE(recorder.Messages().empty()) << c.what;
-        EXPECT_EQ(recorder.Messages().back().Text, LngMessages[172]) << c.what;
+        EXPECT_EQ(recorder.Messages().back().Text,
+                  "The display \"Hall\" was not loaded: " + c.fault + " is missing or not valid")
+            << c.what;
     }
     // A wrong board count says which display and what it expected first.
     recorder.Clear();
@@ -159,6 +162,46 @@ TEST_F(DisplayList, DamagedElementsAreSkippedAndTheOthersLoaded)
     ReadDisplayList(Parse(List({cases[1].element})), read);
     ASSERT_EQ(recorder.Messages().size(), 2u);
     EXPECT_TRUE(recorder.Messages()[0].Text.startsWith("LoadDisplay:: 1 <> 2!\nHall, 10.0.0.7, 1x1\n"));
+    // A display without a name is named by its element.
+    recorder.Clear();
+    ReadDisplayList(Parse(List({Element("Display7", QString(attrs).remove("Name=\"Hall\" ").replace("Width=\"1\"", "Width=\"0\""), GoodBoard, Bright(GoodText))})), read);
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(recorder.Messages()[0].Text, "The display \"Display7\" was not loaded: Width is missing or not valid");
+}
+
+TEST(DisplayListFile, AFileReadInPartIsKeptBesideTheNextSave)
+{
+    TTempHome home;
+    TRecordingPresenter recorder;
+    TDM dm;
+    dm.StartAborted = true;
+    ASSERT_TRUE(TLanguageChanger().LoadLanguage("EN"));
+    InitBoardDimensions();
+    const QString file = dm.DisplaysFileName();
+    const QByteArray original =
+        List({Element("Display1", GoodAttrs, GoodBoard, Bright(GoodText)),
+              Element("Display2", QString(GoodAttrs).replace("Hall", "Foyer").replace("Port=\"2101\"", "Port=\"-1\""),
+                      GoodBoard, Bright(GoodText))})
+            .toUtf8();
+    for (int start = 0; start < 2; ++start) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(original);
+        f.close();
+        recorder.Clear();
+        dm.Displays.clear();
+        ASSERT_TRUE(dm.LoadDisplays());
+        ASSERT_EQ(dm.Displays.size(), 1u);
+        ASSERT_EQ(recorder.Messages().size(), 2u);
+        EXPECT_EQ(recorder.Messages()[0].Text, "The display \"Foyer\" was not loaded: Port is missing or not valid");
+        EXPECT_EQ(recorder.Messages()[1].Text, "The display list file as it was is kept as " + file + ".damaged");
+        // The display that did not read survives the next save in the copy, once.
+        dm.SaveDisplays();
+        QFile kept(file + ".damaged");
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), original);
+        EXPECT_FALSE(QFile::exists(file + ".damaged1"));
+    }
 }
 
 TEST(DisplayListFile, DataModuleSavesLoadsAndKeepsADamagedFileAside)
@@ -202,4 +245,34 @@ TEST(DisplayListFile, DataModuleSavesLoadsAndKeepsADamagedFileAside)
     QFile::copy(file + ".damaged", exported + ".bad");
     EXPECT_FALSE(dm.LoadDisplays(exported + ".bad", &back));
     EXPECT_TRUE(QFile::exists(exported + ".bad"));
+}
+
+TEST_F(DisplayList, TheFileIsWrittenWithItsAttributesInTheirOrder)
+{
+    std::vector<TPX5Display> list(1);
+    list[0].Name = "Hall";
+    list[0].IP = "10.0.0.7";
+    list[0].Checked = true;
+    list[0].SetGeometry(1, 1, edtRectangle, ebtTVX30);
+    list[0].Boards[0].Adress = "12AB3F";
+    // The document keeps attributes in a hash whose order changes from run to run.
+    const QByteArray expected = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                "<TVXPX5 ver=\"5.18\">\n"
+                                "  <Displays>\n"
+                                "    <Display1 Name=\"Hall\" IP=\"10.0.0.7\" Port=\"2101\" Width=\"1\" Height=\"1\" "
+                                "DisplayType=\"0\" BoardType=\"0\" Checked=\"true\">\n"
+                                "      <Boards>\n"
+                                "        <BD1 Adress=\"12AB3F\" Port=\"0\" x=\"0\" y=\"0\"/>\n"
+                                "      </Boards>\n"
+                                "      <Brightness BrightnessForAllDays=\"true\" Bright_xA=\"0\" Bright_xB=\"100\" "
+                                "Bright_yA=\"0\" Bright_yB=\"100\">" +
+                                QByteArray(168, 'K') +
+                                "</Brightness>\n"
+                                "    </Display1>\n"
+                                "  </Displays>\n"
+                                "</TVXPX5>\n";
+    const QDomDocument doc = WriteDisplayList("5.18", list);
+    EXPECT_EQ(XmlFileBytes(doc), expected);
+    // Read back and written again, the same bytes.
+    EXPECT_EQ(XmlFileBytes(Parse(QString::fromUtf8(expected))), expected);
 }

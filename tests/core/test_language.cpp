@@ -100,6 +100,31 @@ TEST(LanguageFiles, SetLanguageFillsTheTableAndFormatsTheFrameTime)
     EXPECT_EQ(dm.LanguageChanger.Languages[2].Name, QString::fromUtf8("Français"));
 }
 
+TEST(LanguageFiles, WordingOfTheRetryLineAndTheSpotLabels)
+{
+    struct TCase
+    {
+        const char *Code;
+        int Message;
+        const char *Text;
+    };
+    // 226 stands before one frame count and 224 is a label; the retry line counts attempts "of 5".
+    const TCase cases[] = {
+        {"EN", 75, "repeat sending (%d of 5) for %d seconds"},
+        {"PL", 226, "Klatka:"},
+        {"FR", 226, "Image :"},
+        {"IT", 226, "Fotogramma:"},
+        {"PL", 224, "Powtórzenie"},
+        {"FR", 224, "Répétition"},
+        {"IT", 224, "Ripetizione"},
+    };
+    for (const TCase &c : cases) {
+        TLanguageChanger changer;
+        ASSERT_TRUE(changer.LoadLanguage(c.Code));
+        EXPECT_EQ(LngMessages[c.Message], QString::fromUtf8(c.Text)) << c.Code << " " << c.Message;
+    }
+}
+
 TEST(LanguageFiles, MissingMessagesTakeTheCurrentErrorText)
 {
     TIniFile ini;

@@ -1,10 +1,12 @@
 #include "core/Utlanguagechanger.h"
 #include "core/forms/TLabeledEdit.h"
+#include "core/forms/Ulistviewhelpers.h"
 #include "core/forms/Utformtranslator.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +111,29 @@ TEST(TranslateControl, SetsEveryKindOfTextByName)
     EXPECT_EQ(panels[1]->text(), "Mode");
     EXPECT_EQ(form.action->text(), "Start");
     EXPECT_EQ(form.dockedText->text(), "docked");
+}
+
+TEST(TranslateControl, FileDialogsTakeFiltersAndDerivedComboBoxesKeepTheirItems)
+{
+    TTestChanger changer("[fProbe]\r\nFOpenDialog=Compositions|*.tvxpx5|All|*.*\r\n"
+                         "ScbColor0=must not be set\r\nScbColor1=must not be set\r\n");
+    QDialog form;
+    form.setObjectName("fProbe");
+    auto *dialog = new QFileDialog(&form);
+    dialog->setObjectName("OpenDialog");
+    auto *colors = new TColorBox(&form);
+    colors->setObjectName("cbColor");
+    const QStringList before = [&] {
+        QStringList items;
+        for (int i = 0; i < colors->count(); ++i)
+            items << colors->itemText(i);
+        return items;
+    }();
+    ASSERT_GE(before.size(), 2);
+    TranslateControl(changer, &form, "fProbe");
+    EXPECT_EQ(dialog->nameFilters(), QStringList({"Compositions (*.tvxpx5)", "All (*.*)"}));
+    for (int i = 0; i < colors->count(); ++i)
+        EXPECT_EQ(colors->itemText(i), before[i]);
 }
 
 TEST(TranslateControl, FileFiltersBecomeQtFilters)

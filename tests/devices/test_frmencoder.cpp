@@ -63,7 +63,7 @@ TFrm FrameOf(const std::vector<TRgb> &rgb, uint32_t time = 100)
 TPortHelper Ports(int across, int down, const std::vector<TBoard> &boards, bool firstSideOnly = false)
 {
     TPortHelper ports;
-    EXPECT_TRUE(ports.Build(across, down, boards, firstSideOnly));
+    EXPECT_EQ(ports.Build(across, down, boards, firstSideOnly), ePortListError::None);
     return ports;
 }
 
@@ -217,7 +217,6 @@ TEST(FrameEncoder, BoardsLeftOutOrOutsideTheFrameLeaveZeros)
     const std::vector<TCase> cases = {
         {"only one board listed", {{"", 3, 0, 0}}, false, 1},
         {"second side and upper ports skipped", {{"", 0, 0, 0}, {"", 4, 1, 0}, {"", 0, 2, 0}}, true, 1},
-        {"outside the grid", {{"", 0, 0, 0}, {"", 0, 2, 0}, {"", 1, 0, 7}}, false, 1},
         {"more boards than the frame holds", std::vector<TBoard>(6, TBoard{}), false, 4},
     };
     for (const TCase &c : cases) {
@@ -354,6 +353,40 @@ TEST(FrameEncoder, RefusesFramesItCannotDescribe)
         EXPECT_EQ(out, TBytes{42});
     }
     // 170 boards are the most a packet can describe.
-    EXPECT_TRUE(TPortHelper().Build(170, 1, {}, false));
-    EXPECT_FALSE(TPortHelper().Build(-1, 1, {}, false));
+    EXPECT_EQ(TPortHelper().Build(170, 1, {}, false), ePortListError::None);
+    EXPECT_EQ(TPortHelper().Build(171, 1, {}, false), ePortListError::FrameTooLarge);
+    EXPECT_EQ(TPortHelper().Build(-1, 1, {}, false), ePortListError::FrameTooLarge);
+}
+
+TEST(FrameEncoder, BoardListsThatNoPacketCanServeNameTheBoard)
+{
+    struct TCase
+    {
+        const char *what;
+        std::vector<TBoard> boards;
+        bool firstSideOnly;
+        ePortListError error;
+        size_t board;
+    };
+    // Two boards across, two down. A board left out of its port's list would move the pictures
+    // of the boards after it onto the wrong boards.
+    const std::vector<TCase> cases = {
+        {"right of the grid",
+         {{"", 0, 0, 0}, {"", 0, 2, 0}, {"", 1, 0, 1}},
+         false,
+         ePortListError::BoardOutsideGrid,
+         1},
+        {"below the grid", {{"", 0, 0, 0}, {"", 1, 0, 7}}, false, ePortListError::BoardOutsideGrid, 1},
+        {"below the grid on the first side", {{"", 0, 0, 2}}, true, ePortListError::BoardOutsideGrid, 0},
+        {"port 8", {{"", 0, 0, 0}, {"", 8, 1, 0}}, false, ePortListError::PortOutOfRange, 1},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TPortHelper ports;
+        size_t bad = 99;
+        EXPECT_EQ(ports.Build(2, 2, c.boards, c.firstSideOnly, &bad), c.error);
+        EXPECT_EQ(bad, c.board);
+        for (const auto &list : ports.PortLists)
+            EXPECT_TRUE(list.empty());
+    }
 }

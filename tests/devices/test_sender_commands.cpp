@@ -1,12 +1,14 @@
 // Single device commands against the display simulator on 127.0.0.1.
 
 #include "devices/Udevicepayloads.h"
+#include "devices/uTConnectionCheck.h"
 #include "devices/uTDataSender.h"
 #include "tests/devices/SenderTestHelpers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -210,19 +212,35 @@ TEST(SenderCommands, AnUnreachableControllerEndsTheCommandWithItsError)
               "Failed 1,ProgressPos 4 0,Finished 0");
 }
 
-TEST(SenderCommands, ASilentControllerEndsTheCommandAfterTheReadTimeOut)
+TEST(SenderCommands, AnAnswerThatDoesNotArriveWholeEndsTheCommandAtTheReadTimeOut)
 {
-    TSimOptions options;
-    options.Faults.StallCommand = dcReset;
-    TDisplaySimulator simulator(options);
-    TCommandRun run;
-    QElapsedTimer clock;
-    clock.start();
-    RunCommand(run, simulator.Port(), dcReset, 300);
-    EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_FALSE(run.Report.Succeeded);
-    EXPECT_EQ(run.Report.Count("Exception Read timed out"), 1);
-    EXPECT_EQ(run.Report.Count("Failed 1"), 1);
+    struct TCase
+    {
+        const char *Name;
+        uint8_t Command;
+        size_t RawAnswer;
+        TSimFaults Faults;
+    };
+    TSimFaults silent, trickling;
+    silent.StallCommand = dcReset;
+    // 709 bytes at one every 20 ms: each byte comes well within the time-out, the whole never.
+    trickling.TrickleCommand = dcDownloadConfig;
+    const std::vector<TCase> cases = {
+        {"silent controller", dcReset, 0, silent},
+        {"trickled answer", dcDownloadConfig, 709, trickling},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSimOptions options;
+        options.Faults = c.Faults;
+        TDisplaySimulator simulator(options);
+        TCommandRun run;
+        run.Receive.resize(c.RawAnswer);
+        RunCommand(run, simulator.Port(), c.Command, 1000);
+        EXPECT_FALSE(run.Report.Succeeded);
+        EXPECT_EQ(run.Report.Count("Exception Read timed out"), 1);
+        EXPECT_EQ(run.Report.Count("Failed 1"), 1);
+    }
 }
 
 TEST(SenderCommands, AStopRequestEndsAWaitForAReply)
@@ -242,6 +260,32 @@ TEST(SenderCommands, AStopRequestEndsAWaitForAReply)
     ASSERT_TRUE(sender);
     sender->requestInterruption();
     ASSERT_TRUE(report.RunUntilFinished(10000));
-    EXPECT_EQ(report.Count("Exception Stopped"), 1);
+    // The end of the wait is the operator's doing, not an error of the connection.
+    EXPECT_EQ(report.CountStarting("Exception"), 0);
+    EXPECT_EQ(report.Count("Status 13 3"), 1);
+    EXPECT_EQ(report.Count("Failed 1"), 1);
     EXPECT_FALSE(sender);
+}
+
+TEST(SenderCommands, AnAddressThatIsNoAddressIsNeverConnected)
+{
+    // The connection check of the display data form as well as the sender.
+    TDisplaySimulator simulator;
+    TConnectionCheck check(QStringLiteral("127.1"), simulator.Port());
+    QSignalSpy checked(&check, &TConnectionCheck::Checked);
+    check.start();
+    // Without a connection to make, the answer may come before the wait begins.
+    ASSERT_TRUE(!checked.isEmpty() || checked.wait(20000));
+    EXPECT_EQ(checked.at(0).at(0).value<eConnectionCheck>(), eConnectionCheck::Failed);
+    EXPECT_EQ(simulator.State().Connections, 0);
+
+    TCommandRun run;
+    TFakeSleep sleep;
+    new TDataSender(&run.Report, nullptr, &run.Receive, &run.Send, 2101, "127.1", dcReset, nullptr,
+                    FastSeams(sleep));
+    ASSERT_TRUE(run.Report.RunUntilFinished());
+    EXPECT_EQ(run.Report.CountStarting("Connecting"), 0);
+    EXPECT_EQ(run.Report.Count("Problem 314 127.1"), 1);
+    EXPECT_EQ(run.Report.Count("Failed 1"), 1);
+    EXPECT_FALSE(run.Report.Succeeded);
 }

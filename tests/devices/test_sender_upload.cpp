@@ -232,17 +232,15 @@ TEST(SenderUpload, RefusalsOfTheControllerFailTheDisplayAndTheNextFollows)
         QString Shown;
         size_t SpotsSent; // of two
     };
-    TSimFaults unequalHeader, deviceError, silent, badClosing, wrongHello;
+    TSimFaults unequalHeader, deviceError, silent, wrongHello;
     unequalHeader.Replies[dcSpot] = {170, 171};
     deviceError.Replies[dcComposition] = {209, 209};
     silent.StallCommand = dcSpot;
-    badClosing.SpotClosing = {212, 212};
     wrongHello.Hello = QByteArray("No\x02", 3);
     const std::vector<TCase> cases = {
         {"unequal spot header reply", unequalHeader, "ErrorPair 170 171", 0},
         {"composition refused", deviceError, "Reply 209", 0},
         {"silent controller", silent, "Exception Read timed out", 0},
-        {"spot not stored: shown, and the upload goes on", badClosing, "Reply 212", 2},
         {"not a controller", wrongHello, "Status 4 1", 0},
     };
     for (const TCase &c : cases) {
@@ -278,4 +276,163 @@ TEST(SenderUpload, ADisplayOfAnotherSizeIsNotSentTo)
     EXPECT_EQ(rightSize.State().Spots.size(), 1u);
     EXPECT_EQ(upload.Report.Count("Status 12 1"), 1);
     EXPECT_EQ(upload.Report.Lines.last(2).join(','), "Status 11 1,Finished 0");
+}
+
+TEST(SenderUpload, TheTwoBytesAfterASpotAreNotChecked)
+{
+    TUpload upload;
+    upload.AddSpot("a").Frames.push_back(NoiseFrame(Pixels, 1));
+    upload.AddSpot("b").Frames.push_back(NoiseFrame(Pixels, 2));
+    TSimOptions options;
+    options.Faults.SpotClosing = {212, 212};
+    TDisplaySimulator simulator(options);
+    upload.Displays = {SimDisplay(simulator.Port(), Across, Down)};
+    upload.Run();
+    EXPECT_EQ(upload.Report.Lines.filter("SpotSent").join(','), "SpotSent a,SpotSent b");
+    EXPECT_EQ(upload.Report.Count("Reply 212"), 0);
+    EXPECT_EQ(upload.Report.Count("Status 11 1"), 0);
+}
+
+namespace {
+// A spot of many small frames that the socket buffers hold whole, so that a break is seen at a
+// later write or at the closing read far more often than at the frame that met it.
+constexpr int SmallFrames = 200;
+void AddSmallSpots(TUpload &upload)
+{
+    SizeComposition(upload.Composition, 1, 1);
+    TSpot &small = upload.AddSpot("small");
+    for (uint32_t i = 0; i < SmallFrames; ++i)
+        small.Frames.push_back(NoiseFrame(16 * 8, i));
+    TSpot &next = upload.AddSpot("next");
+    for (uint32_t i = 0; i < 20; ++i)
+        next.Frames.push_back(NoiseFrame(16 * 8, 1000 + i));
+}
+
+void ExpectEverythingArrived(const TUpload &upload, const TDisplaySimulator &simulator)
+{
+    const TSimState state = simulator.State();
+    ASSERT_EQ(state.Spots.size(), upload.Composition.Spots.size());
+    for (size_t s = 0; s < state.Spots.size(); ++s)
+        ExpectSpotArrived(state.Spots[s], upload.Composition.Spots[s]);
+    EXPECT_EQ(upload.Report.Count("Status 11 1"), 0) << upload.Report.Lines.join('\n').toStdString();
+}
+} // namespace
+
+TEST(SenderUpload, BreaksAnywhereInASpotResumeAndDeliverEveryFrame)
+{
+    struct TCase
+    {
+        std::vector<TSimFaults::TReset> Resets;
+        int BrokenReconnects; // after each reset
+        int Reconnects;
+    };
+    // Frame of the spot and bytes of its 392-byte packet read before the reset; one past the
+    // last frame resets before the closing pair.
+    std::vector<TCase> cases;
+    for (const TSimFaults::TReset &at : std::vector<TSimFaults::TReset>{{0, 0, 0},
+                                                                        {0, 0, 5},
+                                                                        {0, 1, 391},
+                                                                        {0, 57, 8},
+                                                                        {0, 57, 200},
+                                                                        {0, 120, 0},
+                                                                        {0, 199, 391},
+                                                                        {0, SmallFrames, 0},
+                                                                        {1, 0, 3},
+                                                                        {1, 19, 100},
+                                                                        {1, 20, 0}})
+        cases.push_back({{at}, 0, 1});
+    // Each reconnect that breaks is the next break: four resumptions in all.
+    cases.push_back({{{0, 30, 10}, {0, 150, 0}}, 1, 4});
+    for (const TCase &c : cases) {
+        const TSimFaults::TReset &first = c.Resets.front();
+        SCOPED_TRACE(QStringLiteral("spot %1 frame %2 after %3 bytes, %4 resets")
+                         .arg(first.Spot)
+                         .arg(first.Frame)
+                         .arg(first.AfterBytes)
+                         .arg(c.Resets.size())
+                         .toStdString());
+        TUpload upload;
+        AddSmallSpots(upload);
+        TSimOptions options = Wired(SimDisplay(0, 1, 1));
+        options.Faults.Resets = c.Resets;
+        options.Faults.BreakReconnects = c.BrokenReconnects;
+        TDisplaySimulator simulator(options);
+        upload.Displays = {SimDisplay(simulator.Port(), 1, 1)};
+        upload.Run();
+
+        ExpectEverythingArrived(upload, simulator);
+        EXPECT_EQ(simulator.State().Connections, 1 + c.Reconnects);
+        EXPECT_EQ(upload.Report.Count("Status 10 0"), c.Reconnects);
+        EXPECT_EQ(upload.Report.Count(QStringLiteral("Retry %1 1").arg(c.Reconnects)), 1);
+        EXPECT_EQ(upload.Report.Lines.filter("SpotSent").join(','), "SpotSent small,SpotSent next");
+    }
+}
+
+TEST(SenderUpload, FramesThatCannotBeDeliveredFailTheDisplayByName)
+{
+    TUpload upload;
+    AddSmallSpots(upload);
+    TSimOptions options = Wired(SimDisplay(0, 1, 1));
+    options.Faults.Resets = {{0, 10, 0}, {0, 20, 7}, {0, 30, 0}, {0, 40, 100}, {0, 50, 0}};
+    TDisplaySimulator failing(options);
+    TDisplaySimulator next;
+    upload.Displays = {SimDisplay(failing.Port(), 1, 1), SimDisplay(next.Port(), 1, 1)};
+    upload.Run();
+
+    const TRecordingSenderReport &report = upload.Report;
+    // The fourth resumption went on at frame 40; what the display did not confirm since is lost.
+    EXPECT_EQ(report.Count("Problem 308 41,200,small"), 1) << report.Lines.join('\n').toStdString();
+    EXPECT_EQ(report.Count("Status 10 0"), 4);
+    EXPECT_EQ(report.CountStarting("Retry 5 "), 8);
+    EXPECT_EQ(failing.State().Connections, 5);
+    EXPECT_EQ(next.State().Spots.size(), 2u);
+    EXPECT_EQ(report.Lines.filter("SpotSent").join(','), "SpotSent small,SpotSent next");
+    EXPECT_EQ(report.Lines.last(2).join(','), "Status 11 1,Finished 0");
+}
+
+TEST(SenderUpload, ADisplayThatCannotTakeTheCompositionSaysWhy)
+{
+    struct TCase
+    {
+        const char *Name;
+        std::function<void(TUpload &, TPX5Display &)> Damage;
+        QString Shown;
+    };
+    const std::vector<TCase> cases = {
+        {"a board on port 9", [](TUpload &, TPX5Display &d) { d.Boards[2].Port = 8; }, "Problem 309 3,9"},
+        {"a board outside the grid", [](TUpload &, TPX5Display &d) { d.Boards[3].y = 5; },
+         "Problem 312 4,4,6"},
+        {"frames of 64 KiB and more",
+         [](TUpload &u, TPX5Display &d) {
+             SizeComposition(u.Composition, 171, 1);
+             u.Composition.Spots[0].Frames = {NoiseFrame(171 * 16 * 8, 1)};
+             d = SimDisplay(d.Port, 171, 1);
+         },
+         "Problem 310 65664"},
+        {"more than 512 spots",
+         [](TUpload &u, TPX5Display &) {
+             while (u.Composition.Spots.size() < 513)
+                 u.AddSpot("empty");
+         },
+         "Problem 311 513"},
+        {"no address", [](TUpload &, TPX5Display &d) { d.IP = "2130706433"; }, "Problem 314 2130706433"},
+        {"frames of another size",
+         [](TUpload &u, TPX5Display &) { u.Composition.Spots[0].Frames[0].Pixels.pop_back(); },
+         "Status 12 1"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUpload upload;
+        upload.AddSpot("a").Frames.push_back(NoiseFrame(Pixels, 1));
+        TDisplaySimulator refused;
+        TPX5Display display = SimDisplay(refused.Port(), Across, Down);
+        c.Damage(upload, display);
+        upload.Displays = {display};
+        upload.Run();
+
+        EXPECT_EQ(upload.Report.Count(c.Shown), 1) << upload.Report.Lines.join('\n').toStdString();
+        EXPECT_EQ(upload.Report.Count("Failed 1"), 1);
+        EXPECT_EQ(refused.State().Connections, 0);
+        EXPECT_EQ(upload.Report.Lines.last(2).join(','), "Status 11 1,Finished 0");
+    }
 }

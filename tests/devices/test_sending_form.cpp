@@ -3,9 +3,11 @@
 #include "devices/forms/FR_Sending.h"
 #include "tests/devices/SenderTestHelpers.h"
 #include "tests/support/TEnglishDM.h"
+#include "tests/support/TEventLoop.h"
+#include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TRecordingPresenter.h"
+#include "tests/support/TScreenshot.h"
 #include "tests/support/TUploadFixture.h"
-#include "ui/FR_Main.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProgressBar>
+#include <QTimeZone>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -25,21 +28,6 @@ namespace {
 
 constexpr int Across = 2, Down = 1; // boards
 constexpr int Pixels = Across * 16 * Down * 8;
-
-template <typename T> T *Child(QWidget &form, const char *name)
-{
-    return form.findChild<T *>(QString::fromLatin1(name));
-}
-
-bool SpinUntil(const std::function<bool()> &done, int timeoutMs = 20000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    // A finished sender deletes itself with a deferred delete.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return done();
-}
 
 void Spin(int ms)
 {
@@ -140,6 +128,26 @@ TEST_F(SendingFormTest, UploadsToTwoTickedDisplaysAndFollowsEveryReport)
     // Start stored the ticks and saved them.
     EXPECT_TRUE(QFile::exists(DM->DisplaysFileName()));
     EXPECT_TRUE(presenter.Messages().empty());
+}
+
+TEST_F(SendingFormTest, ADisplayThatCannotBeSentToIsNamedWithTheReason)
+{
+    TDisplaySimulator simA, simB;
+    TPX5Display broken = Display(simA, "A");
+    broken.Boards[1].Port = 8;
+    DM->Displays = {broken, Display(simB, "B")};
+    auto form = Upload();
+    Child<QAction>(*form, "acStart")->trigger();
+    ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }));
+
+    const QStringList console = ConsoleTexts(*form);
+    EXPECT_TRUE(console.contains("Module 2 of the display's list is connected to port 9; the controller has ports 1 to 8"))
+        << console.join('\n').toStdString();
+    EXPECT_EQ(simA.State().Connections, 0);
+    EXPECT_EQ(simB.State().Spots.size(), 2u);
+    EXPECT_EQ(console.last(), "Sending failed");
+    Child<QTreeWidget>(*form, "lvConsole")->scrollToTop();
+    SaveScreenshot(form.get(), "sending_refused_display");
 }
 
 TEST_F(SendingFormTest, SendsOnlyToListedTickedDisplays)
@@ -257,11 +265,8 @@ TEST_F(SendingFormTest, RefusesToCloseWhileSendingAndStopsOnRequest)
     options.Faults.StallCommand = dcComposition;
     TDisplaySimulator stalled(options), never;
     DM->Displays = {Display(stalled, "stalled"), Display(never, "never")};
-    TfMain mainWindow{QString()};
     auto form = Upload();
     form->SetSenderSeams(FastSeams(sleep, 20000));
-    mainWindow.SetSendingWindow(form.get());
-    mainWindow.show();
     form->show();
     Child<QAction>(*form, "acStart")->trigger();
     ASSERT_TRUE(SpinUntil([&] {
@@ -272,8 +277,6 @@ TEST_F(SendingFormTest, RefusesToCloseWhileSendingAndStopsOnRequest)
     EXPECT_FALSE(form->close());
     form->reject();
     EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(mainWindow.close());
-    EXPECT_TRUE(mainWindow.isVisible());
 
     auto *stop = Child<QAction>(*form, "acStop");
     stop->trigger();
@@ -281,7 +284,6 @@ TEST_F(SendingFormTest, RefusesToCloseWhileSendingAndStopsOnRequest)
     ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }, 5000));
     EXPECT_EQ(Child<QToolButton>(*form, "btnStart")->defaultAction(), Child<QAction>(*form, "acStart"));
     EXPECT_EQ(never.State().Connections, 0);
-    EXPECT_TRUE(mainWindow.close());
     EXPECT_TRUE(form->close());
 }
 
@@ -317,6 +319,11 @@ TEST_F(SendingFormTest, ConsoleRowsAndReplyCodes)
     EXPECT_EQ(error->foreground(1).color(), QColor(Qt::red));
     EXPECT_FALSE(console->topLevelItem(1)->data(0, Qt::UserRole).isValid());
     EXPECT_FALSE(error->icon(0).isNull());
+    // The locale's long time format would add the time zone's name.
+    const QString zone = QTimeZone::systemTimeZone().abbreviation(QDateTime::currentDateTime());
+    if (!zone.isEmpty()) {
+        EXPECT_FALSE(error->text(0).contains(zone)) << error->text(0).toStdString();
+    }
 
     Child<QAction>(form, "acCopyToClipboard")->trigger();
     const QString copied = QGuiApplication::clipboard()->text();

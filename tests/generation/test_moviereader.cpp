@@ -19,21 +19,25 @@ protected:
         s_dir = std::make_unique<QTemporaryDir>();
         QString error;
         // Frame n is red n * 20, losslessly stored, so order and colour can be checked exactly.
-        ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "nullsrc=s=16x16:r=10:d=1,format=rgb24,geq=r='N*20':g=0:b=0",
-                               "-c:v", "rawvideo", "-pix_fmt", "bgr24", Path("order.avi")},
-                              nullptr, &error))
+        ASSERT_TRUE(
+            RunFfmpeg({"-f", "lavfi", "-i", "nullsrc=s=16x16:r=10:d=1,format=rgb24,geq=r='N*20':g=0:b=0",
+                       "-c:v", "rawvideo", "-pix_fmt", "bgr24", Path("order.avi")},
+                      nullptr, &error))
             << error.toStdString();
         // Red left, green right, through a lossy codec and 4:2:0 colour.
-        ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i",
-                               "color=c=red:s=32x32:r=10:d=1[l];color=c=0x00FF00:s=32x32:r=10:d=1[r];[l][r]hstack[out0]",
-                               "-c:v", "mpeg4", "-q:v", "1", Path("halves.avi")},
-                              nullptr, &error))
+        ASSERT_TRUE(RunFfmpeg(
+            {"-f", "lavfi", "-i",
+             "color=c=red:s=32x32:r=10:d=1[l];color=c=0x00FF00:s=32x32:r=10:d=1[r];[l][r]hstack[out0]",
+             "-c:v", "mpeg4", "-q:v", "1", Path("halves.avi")},
+            nullptr, &error))
             << error.toStdString();
-        ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc=s=320x240:r=25:d=2", "-c:v", "mpeg4", Path("testsrc.avi")},
-                              nullptr, &error))
+        ASSERT_TRUE(RunFfmpeg(
+            {"-f", "lavfi", "-i", "testsrc=s=320x240:r=25:d=2", "-c:v", "mpeg4", Path("testsrc.avi")},
+            nullptr, &error))
             << error.toStdString();
         // The same movie in a container that states no frame count.
-        ASSERT_TRUE(RunFfmpeg({"-i", Path("testsrc.avi"), "-c", "copy", Path("testsrc.mkv")}, nullptr, &error))
+        ASSERT_TRUE(
+            RunFfmpeg({"-i", Path("testsrc.avi"), "-c", "copy", Path("testsrc.mkv")}, nullptr, &error))
             << error.toStdString();
         ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "sine=d=1", Path("sound.wav")}, nullptr, &error))
             << error.toStdString();
@@ -54,9 +58,18 @@ protected:
     static inline std::unique_ptr<QTemporaryDir> s_dir;
 };
 
-int Red(uint32_t color) { return int(color & 0xFF); }
-int Green(uint32_t color) { return int((color >> 8) & 0xFF); }
-int Blue(uint32_t color) { return int((color >> 16) & 0xFF); }
+int Red(uint32_t color)
+{
+    return int(color & 0xFF);
+}
+int Green(uint32_t color)
+{
+    return int((color >> 8) & 0xFF);
+}
+int Blue(uint32_t color)
+{
+    return int((color >> 16) & 0xFF);
+}
 } // namespace
 
 TEST_F(MovieReaderTest, TellsSizeLengthRateAndCountAndGivesEveryFrame)
@@ -128,8 +141,9 @@ TEST_F(MovieReaderTest, FilesThatAreNoReadableMovieFailClearly)
         const char *name;
         eMovieError error;
     };
-    for (const Case &c : {Case{"missing.avi", eMovieError::Open}, Case{"text.avi", eMovieError::Open},
-                          Case{"empty.avi", eMovieError::Open}, Case{"sound.wav", eMovieError::NoVideoStream}}) {
+    for (const Case &c :
+         {Case{"missing.avi", eMovieError::Open}, Case{"text.avi", eMovieError::Open},
+          Case{"empty.avi", eMovieError::Open}, Case{"sound.wav", eMovieError::NoVideoStream}}) {
         TMovieReader reader;
         EXPECT_FALSE(reader.Open(Path(c.name))) << c.name;
         EXPECT_EQ(reader.Error(), c.error) << c.name;

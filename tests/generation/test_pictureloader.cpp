@@ -178,6 +178,11 @@ TEST_F(PictureLoader, RefusesWhatItCannotRead)
     const QByteArray noisyJpeg = Encode(noisy, "jpeg", 95);
     QImage wide(TBitmap24::MaxSide + 1, 1, QImage::Format_RGB32);
     wide.fill(0);
+    // A few hundred bytes that declare 10880 x 11777 pixels (128 megapixels), each side allowed.
+    QByteArray huge = jpeg;
+    const qsizetype frame = huge.indexOf("\xFF\xC0");
+    ASSERT_GT(frame, 0);
+    huge.replace(frame + 5, 4, QByteArray::fromHex("2e012a80"));
     const std::vector<std::pair<QString, QByteArray>> cases = {
         {"quad.jpe", jpeg},
         {"quad.txt", png},
@@ -192,6 +197,7 @@ TEST_F(PictureLoader, RefusesWhatItCannotRead)
         {"empty.bmp", QByteArray()},
         {"wide.png", Encode(wide, "png")},
         {"wide.jpg", Encode(wide, "jpeg")},
+        {"huge.jpg", huge},
     };
     for (const auto &[name, bytes] : cases) {
         target.Resize(4, 4);

@@ -306,6 +306,42 @@ TEST(TextRenderers, MovingTextKeepsTheBackgroundStill)
     EXPECT_EQ(r.gen.Frames.back().Pixels, entry.front().Pixels);
 }
 
+TEST(TextRenderers, AnEntryEndsWhereTheExitStarts)
+{
+    // The exit starts with the block centred; the entry must end there, not a pixel short.
+    for (const bool picture : {false, true}) {
+        TRendering r(32, 16, QStringLiteral("ab"));
+        if (picture) {
+            r.in.ContentKind = eckPicture;
+            r.in.Picture1.Placement = 2;
+            r.in.Picture1.BackColor = 0x00FF00;
+        }
+        for (const auto &[entry, exit] : {std::pair{1, 0}, std::pair{2, 3}}) {
+            SCOPED_TRACE(testing::Message() << (picture ? "picture" : "text") << " direction " << entry);
+            r.Run(eefMove_In_Out, 0, {{"Direction", exit}, {"Show", 1}});
+            const TBitmap24 centred = r.Frame(0);
+            r.Run(eefMove_In_Out, 0, {{"Direction", entry}, {"Show", 1}});
+            EXPECT_EQ(r.Frame(r.gen.Frames.size() - 1), centred);
+        }
+    }
+}
+
+TEST(TextRenderers, ZoomFromNothingEndsOnTheWholePicture)
+{
+    for (const auto &[w, h] : {std::pair{16, 8}, std::pair{50, 13}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        TRendering r(w, h);
+        const TBitmap24 content = TRendering::Numbered(w, h);
+        r.Run(eefZoom, 0, {{"From", 0}, {"To", 1}});
+        ASSERT_EQ(r.gen.Frames.size(), 51u);
+        EXPECT_EQ(r.Frame(50), content);
+        r.Run(eefZoom, 3, {{"From", 1}, {"To", 0}});
+        ASSERT_EQ(r.gen.Frames.size(), 51u);
+        EXPECT_EQ(r.Frame(0), content);
+        EXPECT_EQ(r.Frame(50), Solid(w, h, 0));
+    }
+}
+
 TEST(TextRenderers, MovingPictureBlockPassesAcross)
 {
     TRendering r(16, 8);

@@ -139,17 +139,12 @@ private:
     {
         // The simulator waits for its client as long as the test runs; stop ends any wait.
         TTcpClient client(TTcpTimeouts{1000, 60000, 60000}, [this] { return m_stop.load(); });
-        if (!m_options.Faults.Resets.empty()) {
-            // A scripted reset must meet a client that is still writing: a small receive buffer
-            // keeps the client from running megabytes ahead of what has been read.
-            const int size = 64 * 1024;
-            setsockopt(int(descriptor), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-        }
         client.Adopt(descriptor);
         {
             std::lock_guard lock(m_mutex);
             ++m_state.Connections;
         }
+
         try {
             while (!m_stop)
                 Handle(client, descriptor);
@@ -194,6 +189,12 @@ private:
             throw ETcpError(QStringLiteral("not a command"));
         const uint8_t command = Read(client, 1)[0];
         Event(QString::number(command));
+        if (m_breakReconnects > 0) {
+            --m_breakReconnects;
+            Event(QStringLiteral("broken"));
+            ResetConnection(client, descriptor);
+            throw ETcpError(QStringLiteral("broken"));
+        }
         if (command == m_options.Faults.StallCommand)
             for (;;)
                 Read(client, 1);
@@ -201,7 +202,13 @@ private:
         case 2: {
             std::vector<uint8_t> config = State().Config;
             config.resize(ConfigSize);
-            client.Write(config.data(), config.size());
+            if (command == m_options.Faults.TrickleCommand)
+                for (size_t i = 0; i < config.size() && !m_stop; ++i) {
+                    client.Write(&config[i], 1);
+                    QThread::msleep(20);
+                }
+            else
+                client.Write(config.data(), config.size());
             return;
         }
         case 7:
@@ -320,9 +327,9 @@ private:
                 frame = m_state.UploadedFrames;
                 count = m_state.Spots[spot].Frames.size();
             }
+            ResetIfScripted(client, descriptor, spot, frame);
             if (frame >= count)
                 break;
-            ResetIfScripted(client, descriptor, spot, frame);
             TSimFrame received = ReceiveFrame(client);
             std::lock_guard lock(m_mutex);
             m_state.Spots[spot].Frames[frame] = std::move(received);
@@ -340,18 +347,24 @@ private:
             Read(client, size_t(it->AfterBytes));
             resets.erase(it);
             Event(QStringLiteral("reset"));
-            // No lingering: the client sees a reset, not an orderly close.
-            const linger noLinger = {1, 0};
-            setsockopt(int(descriptor), SOL_SOCKET, SO_LINGER, &noLinger, sizeof noLinger);
             if (m_options.Faults.RefuseReconnect) {
                 // Stop listening before the reset reaches the client, or its immediate reconnect
                 // would land in the listen backlog and count as accepted.
                 m_refusing = true;
                 m_server->close();
             }
-            client.Disconnect();
+            m_breakReconnects = m_options.Faults.BreakReconnects;
+            ResetConnection(client, descriptor);
             throw ETcpError(QStringLiteral("reset"));
         }
+    }
+
+    static void ResetConnection(TTcpClient &client, qintptr descriptor)
+    {
+        // No lingering: the client sees a reset, not an orderly close.
+        const linger noLinger = {1, 0};
+        setsockopt(int(descriptor), SOL_SOCKET, SO_LINGER, &noLinger, sizeof noLinger);
+        client.Disconnect();
     }
 
     TSimFrame ReceiveFrame(TTcpClient &client)
@@ -426,13 +439,15 @@ private:
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_refusing{false};
+    int m_breakReconnects = 0; // connections still to reset once accepted
     QTcpServer *m_server = nullptr; // the listener of Run, for the refusal of reconnects
     size_t m_headers = 0; // spot headers accepted since the schedule
     TSimState m_state;
 };
 
 TDisplaySimulator::TDisplaySimulator(TSimOptions options)
-    : m_impl(std::make_unique<TImpl>(std::move(options)))
+    : m_impl(std::make_unique<TImpl>(options)),
+      m_udp(std::make_unique<TSimUdpSide>(options.UdpPort, m_impl->Port(), options.CardSizeMb))
 {
 }
 

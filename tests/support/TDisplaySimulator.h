@@ -3,6 +3,8 @@
 // the protocol on a byte stream, keeps its state across connections, decodes and keeps every
 // frame it receives, and follows a script of faults.
 
+#include "tests/support/TDisplaySimulatorUdp.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -23,7 +25,8 @@ struct TSimFaults
     // Answer to the hello and the identity that follows it.
     QByteArray Hello = QByteArray("Ok\x02", 3);
     QByteArray Identity = QByteArray("Dq3W") + QByteArray(19, 'x');
-    // Each reset fires once: the connection is reset after the given bytes of that frame's packet.
+    // Each reset fires once: the connection is reset after the given bytes of that frame's packet
+    // (a frame one past the spot's last resets it before the closing pair).
     struct TReset
     {
         int Spot;
@@ -33,6 +36,10 @@ struct TSimFaults
     std::vector<TReset> Resets;
     // After a reset the simulator stops listening, so every reconnect is refused.
     bool RefuseReconnect = false;
+    // So many connections after a reset are reset at their first command.
+    int BreakReconnects = 0;
+    // The raw answer to this command goes out one byte every 20 ms.
+    int TrickleCommand = -1;
     // The header of this command is read and never answered.
     int StallCommand = -1;
 };
@@ -87,6 +94,9 @@ struct TSimOptions
     bool KeepPixels = true;
     // Called on the simulator's thread with each event.
     std::function<void(const QString &)> OnEvent;
+    // The UDP side: its port (0: any free port) and the card size it answers until scripted.
+    uint16_t UdpPort = 0;
+    uint32_t CardSizeMb = 1024;
 };
 
 class TDisplaySimulator
@@ -101,8 +111,11 @@ public:
     uint16_t Port() const;
     TSimState State() const;
     void SetConfig(std::vector<uint8_t> config);
+    // The device query side on 127.0.0.1; Udp().Port() is 0 when it could not bind.
+    TSimUdpSide &Udp() const { return *m_udp; }
 
 private:
     class TImpl;
     std::unique_ptr<TImpl> m_impl;
+    std::unique_ptr<TSimUdpSide> m_udp;
 };

@@ -13,7 +13,8 @@ bool Run(const QString &program, const QStringList &args, QByteArray *output, QS
         *output = p.readAllStandardOutput();
     const bool ok = finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (!ok && error)
-        *error = program + QStringLiteral(": ") + QString::fromUtf8(p.readAllStandardError()) + p.errorString();
+        *error =
+            program + QStringLiteral(": ") + QString::fromUtf8(p.readAllStandardError()) + p.errorString();
     return ok;
 }
 } // namespace
@@ -38,7 +39,11 @@ QByteArray DecodeToBgr24(const QString &path, const QString &filter)
     QStringList args{"-i", path};
     if (!filter.isEmpty())
         args << "-vf" << filter;
-    args << "-f" << "rawvideo" << "-pix_fmt" << "bgr24" << "-";
+    args << "-f"
+         << "rawvideo"
+         << "-pix_fmt"
+         << "bgr24"
+         << "-";
     QByteArray out;
     return RunFfmpeg(args, &out) ? out : QByteArray();
 }

@@ -29,9 +29,10 @@ void TRecordingSenderReport::Checking(uint32_t ipv4, uint16_t port)
 {
     Lines << QStringLiteral("Checking %1 %2").arg(ipv4).arg(port);
 }
-void TRecordingSenderReport::Connecting(uint32_t ipv4, uint16_t port)
+void TRecordingSenderReport::Connecting(uint32_t ipv4, uint16_t port, QString hostName)
 {
-    Lines << QStringLiteral("Connecting %1 %2").arg(ipv4).arg(port);
+    Lines << QStringLiteral("Connecting %1 %2").arg(ipv4).arg(port) +
+                 (hostName.isEmpty() ? QString() : ' ' + hostName);
 }
 void TRecordingSenderReport::Reply(uint8_t code)
 {
@@ -78,4 +79,8 @@ void TRecordingSenderReport::Retry(int attempt, int secondsLeft)
 void TRecordingSenderReport::SpotSent(QString spotName)
 {
     Lines << QStringLiteral("SpotSent ") + spotName;
+}
+void TRecordingSenderReport::Problem(int message, QStringList texts)
+{
+    Lines << QStringLiteral("Problem %1 ").arg(message) + texts.join(',');
 }

@@ -20,7 +20,7 @@ public:
     int CountStarting(const QString &prefix) const;
 
     void Checking(uint32_t ipv4, uint16_t port) override;
-    void Connecting(uint32_t ipv4, uint16_t port) override;
+    void Connecting(uint32_t ipv4, uint16_t port, QString hostName) override;
     void Reply(uint8_t code) override;
     void Status(uint8_t status, uint8_t consoleKind) override;
     void ErrorPair(uint8_t first, uint8_t second) override;
@@ -32,4 +32,5 @@ public:
     void Exception(QString text) override;
     void Retry(int attempt, int secondsLeft) override;
     void SpotSent(QString spotName) override;
+    void Problem(int message, QStringList texts) override;
 };

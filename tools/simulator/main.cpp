@@ -1,5 +1,5 @@
 // A display controller on 127.0.0.1 for trying the program without a display: it answers every
-// command and prints what it receives.
+// command and prints what it receives, and answers the device query on its UDP port.
 
 #include "tests/support/TDisplaySimulator.h"
 
@@ -18,8 +18,16 @@ int main(int argc, char **argv)
     const QCommandLineOption replyOption(QStringList{"r", "reply"},
                                          QStringLiteral("Answer a command with a reply code, e.g. 7=209."),
                                          QStringLiteral("command=code"));
+    const QCommandLineOption udpPortOption(QStringList{"u", "udp-port"},
+                                           QStringLiteral("UDP port of the device query (default 9666)."),
+                                           QStringLiteral("port"), QStringLiteral("9666"));
+    const QCommandLineOption cardOption(QStringList{"c", "card-size"},
+                                        QStringLiteral("Memory card size in MB that the query answers (default 1024)."),
+                                        QStringLiteral("MB"), QStringLiteral("1024"));
     parser.addOption(portOption);
     parser.addOption(replyOption);
+    parser.addOption(udpPortOption);
+    parser.addOption(cardOption);
     parser.process(app);
 
     QTextStream out(stdout);
@@ -28,6 +36,16 @@ int main(int argc, char **argv)
     options.Port = parser.value(portOption).toUShort(&ok);
     if (!ok) {
         out << "invalid port: " << parser.value(portOption) << Qt::endl;
+        return 2;
+    }
+    options.UdpPort = parser.value(udpPortOption).toUShort(&ok);
+    if (!ok) {
+        out << "invalid UDP port: " << parser.value(udpPortOption) << Qt::endl;
+        return 2;
+    }
+    options.CardSizeMb = parser.value(cardOption).toUInt(&ok);
+    if (!ok) {
+        out << "invalid card size: " << parser.value(cardOption) << Qt::endl;
         return 2;
     }
     for (const QString &reply : parser.values(replyOption)) {
@@ -51,5 +69,9 @@ int main(int argc, char **argv)
         return 1;
     }
     out << "listening on 127.0.0.1:" << simulator.Port() << Qt::endl;
+    if (simulator.Udp().Port() == 0)
+        out << "cannot answer device queries on 127.0.0.1:" << parser.value(udpPortOption) << Qt::endl;
+    else
+        out << "answering device queries on 127.0.0.1:" << simulator.Udp().Port() << Qt::endl;
     return app.exec();
 }

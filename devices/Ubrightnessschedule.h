@@ -1,0 +1,79 @@
+#pragma once
+// The hourly brightness schedule of a display as its editor shows it: one day of 24 hours at a
+// time, each a level from 0 to 10 or AUTO (the display follows its light sensor), and the bar
+// chart's geometry that turns pointer positions into hours and levels.
+
+#include <QRect>
+#include <cstdint>
+
+class TPX5Display;
+
+inline constexpr uint8_t BrightnessAuto = 255;
+inline constexpr int BrightnessMaxLevel = 10;
+inline constexpr int BrightnessHours = 24;
+inline constexpr int BrightnessDays = 7;
+
+// Where the bars stand: hour h fills the h-th of 24 equal columns of the plot, its bar half the
+// column's width in the middle; levels 0 to 10 go from the plot's bottom to its top. Positions
+// outside the plot count as its nearest hour and level.
+class TBrightnessChartGeometry
+{
+public:
+    explicit TBrightnessChartGeometry(const QRect &plot = QRect()) : m_plot(plot) {}
+    const QRect &Plot() const { return m_plot; }
+    bool LeftOfPlot(int x) const { return x < m_plot.left(); }
+    // Whole hour and level under a position, truncated toward zero and then clamped.
+    int HourAt(int x) const;
+    int LevelAt(int y) const;
+    double ColumnWidth() const { return m_plot.width() / double(BrightnessHours); }
+    int ColumnCentre(int hour) const;
+    // The bar of an hour at a level from 0 to 10.
+    QRect BarRect(int hour, int level) const;
+    // The box of an hour in a strip of the given height under the chart.
+    QRect StripBox(int hour, int stripHeight) const;
+    // The y of a level's grid line.
+    int LevelY(int level) const;
+
+private:
+    QRect m_plot;
+};
+
+// Edits the brightness table of a display in place.
+class TBrightnessSchedule
+{
+public:
+    explicit TBrightnessSchedule(TPX5Display &display) : m_display(display) {}
+
+    // Separate hours for each day; otherwise Monday's hours serve every day.
+    bool PerDay() const;
+    // Without separate days Monday is edited.
+    void SetPerDay(bool perDay);
+    // Monday while the days are not separate.
+    int Day() const { return PerDay() ? m_day : 0; }
+    void ChooseDay(int day);
+
+    uint8_t Value(int hour) const;
+    bool IsAuto(int hour) const { return Value(hour) == BrightnessAuto; }
+    // AUTO hours keep AUTO; hours and levels out of range are clamped.
+    void SetLevel(int hour, int level);
+    void SetDayLevel(int level);
+    // AUTO becomes level 10, any level AUTO.
+    void ToggleAuto(int hour);
+    // Every hour of the day toggled for itself.
+    void ToggleDayAuto();
+
+    // A left-button press on the chart: left of the plot it sets the whole day, otherwise the
+    // hour under the pointer. A move with the button held sets the hour under the pointer.
+    void PressChart(const TBrightnessChartGeometry &geometry, int x, int y);
+    void DragChart(const TBrightnessChartGeometry &geometry, int x, int y);
+    // A click on the AUTO strip: left of the plot on the "AUTO" frame toggles the day, else the
+    // hour under the pointer.
+    void ClickStrip(const TBrightnessChartGeometry &geometry, int x);
+
+    // What Confirm keeps: without separate days, Monday's hours are copied to every day.
+    void Store();
+
+private:
+    TPX5Display &m_display;
+    int m_day = 0;
+};

@@ -1,0 +1,77 @@
+#include "generation/Utexporttoavi.h"
+
+#include "core/Utcomposition.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int MaxRate = 60;
+
+bool Exported(const TFrm &frame)
+{
+    return !frame.Special;
+}
+} // namespace
+
+int AviFrameRate(bool confirmed, const QString &text)
+{
+    bool number = false;
+    const int rate = text.trimmed().toInt(&number);
+    if (!confirmed || !number)
+        return MaxRate;
+    return std::clamp(rate, 1, MaxRate);
+}
+
+TExportToAvi::TExportToAvi(const QString &fileName, const TComposition &composition,
+                           IAviExportPrompts &prompts)
+    : m_fileName(fileName), m_composition(composition), m_prompts(prompts)
+{
+}
+
+bool TExportToAvi::Export(const TProgress &progress)
+{
+    m_errorText.clear();
+    QString typed;
+    const bool confirmed = m_prompts.AskFrameRate(typed);
+    const int rate = AviFrameRate(confirmed, typed);
+    const std::vector<TAviEncoder> encoders = AviEncoders();
+    int chosen = 0;
+    if (!m_prompts.ChooseEncoder(encoders, chosen) || chosen < 0 || size_t(chosen) >= encoders.size())
+        return false;
+
+    const int pixels = m_composition.Size.PixelCount();
+    int total = 0;
+    for (const TSpot &spot : m_composition.Spots)
+        for (const TFrm &frame : spot.Frames)
+            if (Exported(frame)) {
+                // Checked before any file is made: a frame of another size cannot be written.
+                if (!frame.PixelsFit(pixels)) {
+                    m_errorText = QStringLiteral("a frame does not have the composition's size");
+                    return false;
+                }
+                ++total;
+            }
+
+    TAviWriter writer;
+    if (!writer.Open(m_fileName, m_composition.Size.PixelWidth, m_composition.Size.PixelHeight, rate,
+                     encoders[size_t(chosen)].Name)) {
+        m_errorText = writer.ErrorText();
+        return false;
+    }
+    for (const TSpot &spot : m_composition.Spots)
+        for (const TFrm &frame : spot.Frames) {
+            if (!Exported(frame))
+                continue;
+            if (!writer.WriteFrame(frame.Pixels.data())) {
+                m_errorText = writer.ErrorText();
+                return false;
+            }
+            if (progress && !progress(writer.FramesWritten(), total))
+                return false; // the writer discards the file
+        }
+    if (!writer.Finish()) {
+        m_errorText = writer.ErrorText();
+        return false;
+    }
+    return true;
+}

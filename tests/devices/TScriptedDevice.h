@@ -1,0 +1,186 @@
+#pragma once
+// A controller behind a scripted connection, so that each break hits exactly the exchange a test
+// names, and an upload of one spot to it.
+
+#include "devices/uTDataSender.h"
+#include "tests/devices/SenderTestHelpers.h"
+#include "tests/support/TUploadFixture.h"
+
+#include <cstring>
+#include <deque>
+#include <gtest/gtest.h>
+#include <optional>
+#include <set>
+
+// It breaks on the frame-packet writes the script names (counted over every attempt from 0) and
+// answers like a controller that keeps every whole frame.
+struct TScriptedDevice
+{
+    std::set<int> BreakAtFrameWrites;
+    int FailedReconnects = 0;
+    // Reconnects that are accepted and break at the state answer.
+    int BrokenStateReads = 0;
+    // Closing reads after a spot's frames that break, as when the kernel took every frame and the
+    // break shows only there.
+    int BrokenClosingReads = 0;
+    // The state answer's resume point; by default the frame whose write broke.
+    std::optional<std::pair<uint16_t, uint16_t>> ResumePoint;
+    TSimPair ResumeReply = {170, 170};
+    std::function<void(int)> OnFrameWrite;
+    // Called on the sender's thread with the status of the connection.
+    std::function<void(eTcpStatus)> Status;
+
+    int Connects = 0;
+    QStringList Hosts;          // the host of every connect
+    std::vector<int> Delivered; // frame index of every whole packet, in order
+
+    bool Connected = false;
+    std::deque<uint8_t> Answers;
+    uint8_t Command = 0;
+    bool FramesFollow = false;
+    int FrameWrites = 0;
+    uint16_t Spot = 0, BrokenFrame = 0;
+    int SpotHeaders = 0;
+
+    void Answer(const std::vector<uint8_t> &bytes)
+    {
+        Answers.insert(Answers.end(), bytes.begin(), bytes.end());
+    }
+
+    [[noreturn]] void Break()
+    {
+        Connected = false;
+        throw ETcpError("Connection reset by peer");
+    }
+
+    void Write(const uint8_t *data, size_t count)
+    {
+        if (!Connected)
+            throw ETcpError("Not connected");
+        if (count == 5 && std::memcmp(data, "Dq3W", 4) == 0) {
+            Command = data[4];
+            FramesFollow = false;
+            if (Command == dcSpot)
+                Spot = uint16_t(SpotHeaders++);
+            if (Command == dcInfo) {
+                const auto [spot, frame] = ResumePoint.value_or(std::make_pair(Spot, BrokenFrame));
+                Answer({0, 0, 0, 0, 0, 0, 0, 0, 1, uint8_t(spot >> 8), uint8_t(spot), uint8_t(frame >> 8),
+                        uint8_t(frame)});
+            }
+            return;
+        }
+        if (count == 4 && std::memcmp(data, "TVX?", 4) == 0)
+            return Answer({'O', 'k', 2});
+        if (count == 4 && std::memcmp(data, "TVXi", 4) == 0)
+            return Answer({'D', 'q', '3', 'W', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        if (FramesFollow) {
+            const int write = FrameWrites++;
+            if (OnFrameWrite)
+                OnFrameWrite(write);
+            if (BreakAtFrameWrites.count(write)) {
+                BrokenFrame = uint16_t(data[0] << 8 | data[1]);
+                Break();
+            }
+            Delivered.push_back(data[0] << 8 | data[1]);
+            return;
+        }
+        // The payload of the last command.
+        if (Command == dcResume) {
+            Answer({ResumeReply[0], ResumeReply[1]});
+            FramesFollow = ResumeReply == TSimPair{170, 170};
+        } else {
+            Answer({170, 170});
+            FramesFollow = Command == dcSpot;
+        }
+        if (Command == dcComposition)
+            SpotHeaders = 0;
+    }
+
+    void Read(uint8_t *data, size_t count)
+    {
+        if (!Connected)
+            throw ETcpError("Not connected");
+        if (Command == dcInfo && BrokenStateReads > 0) {
+            --BrokenStateReads;
+            Break();
+        }
+        // The read after a spot's frames is the one with no answer waiting.
+        if (FramesFollow && Answers.empty() && BrokenClosingReads > 0) {
+            --BrokenClosingReads;
+            Break();
+        }
+        // Whatever is not scripted is a success pair, such as the one after a spot's frames.
+        for (size_t i = 0; i < count; ++i) {
+            data[i] = Answers.empty() ? 170 : Answers.front();
+            if (!Answers.empty())
+                Answers.pop_front();
+        }
+    }
+};
+
+class TScriptedTransport : public ITcpTransport
+{
+public:
+    explicit TScriptedTransport(TScriptedDevice &device) : m_device(device) {}
+    void SetHostPort(const QString &host, uint16_t) override { m_host = host; }
+    void SetStatusHandler(std::function<void(eTcpStatus)> handler) override
+    {
+        m_device.Status = std::move(handler);
+    }
+    void Connect() override
+    {
+        m_device.Hosts << m_host;
+        if (m_device.Status)
+            m_device.Status(eTcpStatus::Connecting);
+        if (m_device.Connects++ > 0 && m_device.FailedReconnects > 0) {
+            --m_device.FailedReconnects;
+            throw ETcpError("Connection refused");
+        }
+        m_device.Connected = true;
+        m_device.Answers.clear();
+    }
+    bool Connected() const override { return m_device.Connected; }
+    void Disconnect() override { m_device.Connected = false; }
+    void Write(const uint8_t *data, size_t count) override { m_device.Write(data, count); }
+    void Read(uint8_t *data, size_t count) override { m_device.Read(data, count); }
+    void ClearInput() override {}
+
+private:
+    TScriptedDevice &m_device;
+    QString m_host;
+};
+
+// One spot named "s" of noise frames for a display of one board.
+struct TScriptedUpload
+{
+    static constexpr int Pixels = 16 * 8;
+    TComposition Composition;
+    std::vector<TPX5Display> Displays;
+    std::vector<uint8_t> Buffer;
+    TRecordingSenderReport Report;
+    TFakeSleep Sleep;
+    TScriptedDevice Device;
+    TDataSender *Sender = nullptr;
+
+    explicit TScriptedUpload(int frames)
+    {
+        SizeComposition(Composition, 1, 1);
+        Composition.AddSpot();
+        Composition.Spots[0].Name = QStringLiteral("s");
+        for (int i = 0; i < frames; ++i)
+            Composition.Spots[0].Frames.push_back(NoiseFrame(Pixels, uint32_t(i)));
+        Displays = {SimDisplay(1, 1, 1)};
+    }
+
+    void Run()
+    {
+        TSenderSeams seams;
+        seams.Sleep = Sleep.Seam();
+        seams.MakeTransport = [this](std::function<bool()>) {
+            return std::make_unique<TScriptedTransport>(Device);
+        };
+        Sender = new TDataSender(&Report, &Composition, nullptr, &Buffer, 0, QString(), dcComposition,
+                                 &Displays, seams);
+        ASSERT_TRUE(Report.RunUntilFinished());
+    }
+};

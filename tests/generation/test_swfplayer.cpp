@@ -1,0 +1,558 @@
+// Vector features of our Flash player, on small files our writer makes, checked by pixels at
+// known points. The stage is 100 x 100 pixels, rendered 1:1, so one pixel is 20 twips.
+#include "generation/Uswfinfo.h"
+#include "platform/swf/TSwfPlayer.h"
+#include "tests/support/TFfmpegSwf.h"
+#include "tests/support/TSwfWriter.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+namespace {
+constexpr uint32_t White = 0xFFFFFF;
+constexpr int Px = 20; // twips
+
+struct TRgb
+{
+    int R, G, B;
+};
+
+TRgb Rgb(uint32_t pixel)
+{
+    return {int(pixel & 0xFF), int((pixel >> 8) & 0xFF), int(pixel >> 16)};
+}
+
+::testing::AssertionResult Near(uint32_t pixel, TRgb want, int tolerance = 8)
+{
+    const TRgb got = Rgb(pixel);
+    if (std::abs(got.R - want.R) <= tolerance && std::abs(got.G - want.G) <= tolerance &&
+        std::abs(got.B - want.B) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << got.R << ", " << got.G << ", " << got.B
+                                         << "), want (" << want.R << ", " << want.G << ", " << want.B << ")";
+}
+
+class SwfPlayerTest : public testing::Test
+{
+protected:
+    // Opens the file after checking that the header reader and the player read the same header.
+    void Open(const QByteArray &file)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("movie%1.swf").arg(m_files++));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        ASSERT_TRUE(m_player.Open(path));
+        int count = -1;
+        float rate = -1;
+        ASSERT_TRUE(ReadSWFInfo(path, count, rate));
+        EXPECT_EQ(m_player.HeaderFrameCount(), count);
+        EXPECT_EQ(m_player.FrameRate(), rate);
+    }
+    TBitmap24 Frame(int i, uint32_t color = White)
+    {
+        TBitmap24 b(100, 100);
+        EXPECT_TRUE(m_player.Render(i, b, color));
+        return b;
+    }
+
+    QTemporaryDir m_dir;
+    TSwfPlayer m_player;
+    int m_files = 0;
+};
+
+// A filled rectangle in pixels as shape 'id'.
+QByteArray RectShape(uint16_t id, int x0, int y0, int x1, int y1, TSwfColor c, int version = 3)
+{
+    TSwfShapeWriter s(version);
+    s.Rectangle(x0 * Px, y0 * Px, x1 * Px, y1 * Px, s.Solid(c));
+    return s.Define(id, x0 * Px, x1 * Px, y0 * Px, y1 * Px);
+}
+
+QByteArray Deflate(const QByteArray &data)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    QByteArray out(qsizetype(size), '\0');
+    compress(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.constData()),
+             uLong(data.size()));
+    out.resize(qsizetype(size));
+    return out;
+}
+
+// DefineBitsLossless(2) of format 5 from rows of colours.
+QByteArray Lossless(uint16_t id, int w, int h, const std::vector<TSwfColor> &pixels, bool alpha)
+{
+    QByteArray raw;
+    for (const TSwfColor &c : pixels) {
+        raw += char(alpha ? c.A : 0);
+        raw += SwfWrite::Color(c, false);
+    }
+    return TSwfFileWriter::U16(id) + char(5) + TSwfFileWriter::U16(uint16_t(w)) +
+           TSwfFileWriter::U16(uint16_t(h)) + Deflate(raw);
+}
+
+// A shape filled by bitmap 'bitmap', each bitmap pixel 'scale' screen pixels.
+QByteArray BitmapShape(uint16_t id, uint16_t bitmap, uint8_t type, int scale, int x1, int y1)
+{
+    TSwfShapeWriter s(3);
+    s.Rectangle(0, 0, x1 * Px, y1 * Px,
+                s.Bitmap(type, bitmap, QTransform::fromScale(scale * Px, scale * Px)));
+    return s.Define(id, 0, x1 * Px, 0, y1 * Px);
+}
+} // namespace
+
+TEST_F(SwfPlayerTest, CurvedOutlinesHolesAndLines)
+{
+    TSwfFileWriter w(100, 100);
+    TSwfShapeWriter s(3);
+    const int red = s.Solid({255, 0, 0});
+    // A circle of radius 40 px about (50, 50) from four curves through the corners of its box.
+    const int c = 50 * Px, r = 40 * Px;
+    s.Move(c + r, c, 0, red);
+    s.CurveTo(c + r, c + r, c, c + r);
+    s.CurveTo(c - r, c + r, c - r, c);
+    s.CurveTo(c - r, c - r, c, c - r);
+    s.CurveTo(c + r, c - r, c + r, c);
+    // A hole: the square 45..55 traced the other way round, the red fill on its left.
+    s.Move(45 * Px, 45 * Px, red, 0);
+    s.LineTo(55 * Px, 45 * Px);
+    s.LineTo(55 * Px, 55 * Px);
+    s.LineTo(45 * Px, 55 * Px);
+    s.LineTo(45 * Px, 45 * Px);
+    // A green line 4 px wide along y = 95.
+    const int green = s.Line(4 * Px, {0, 160, 0});
+    s.Move(10 * Px, 95 * Px, 0, 0, green);
+    s.LineTo(90 * Px, 95 * Px);
+    w.Tag(32, s.Define(1, 0, 2000, 0, 2000));
+    w.Place(1, 1);
+    w.ShowFrame();
+    Open(w.File());
+    const TBitmap24 f = Frame(0);
+    EXPECT_TRUE(Near(f.Pixel(30, 50), {255, 0, 0}));
+    EXPECT_TRUE(Near(f.Pixel(50, 50), {255, 255, 255})) << "the hole";
+    // At 45 degrees the curves reach 1.06 r: 0.95 r is inside (a chord would leave it out), 1.15 r outside.
+    EXPECT_TRUE(Near(f.Pixel(77, 77), {255, 0, 0}));
+    EXPECT_TRUE(Near(f.Pixel(83, 83), {255, 255, 255}));
+    EXPECT_TRUE(Near(f.Pixel(50, 95), {0, 160, 0}));
+    EXPECT_TRUE(Near(f.Pixel(50, 91), {255, 255, 255}));
+    // Anti-aliased: where the circle crosses a row between pixels, a pixel between red and white.
+    int between = 0;
+    for (int x = 85; x < 95; ++x) {
+        const TRgb p = Rgb(f.Pixel(x, 27));
+        between += p.G > 20 && p.G < 235;
+    }
+    EXPECT_GE(between, 1);
+}
+
+TEST_F(SwfPlayerTest, LinearRadialAndFocalGradients)
+{
+    TSwfFileWriter w(100, 100);
+    const double k = 50.0 * Px / 16384; // the gradient square over 100 px
+    const std::vector<std::pair<uint8_t, TSwfColor>> redToBlue = {{0, {255, 0, 0}}, {255, {0, 0, 255}}};
+    const std::vector<std::pair<uint8_t, TSwfColor>> whiteToBlack = {{0, {255, 255, 255}}, {255, {0, 0, 0}}};
+    const QTransform square = QTransform::fromScale(k, k) * QTransform::fromTranslate(50 * Px, 50 * Px);
+    TSwfShapeWriter linear(3), radial(3), focal(4);
+    linear.Rectangle(0, 0, 2000, 2000, linear.Gradient(0x10, square, redToBlue));
+    radial.Rectangle(0, 0, 2000, 2000, radial.Gradient(0x12, square, whiteToBlack));
+    focal.Rectangle(0, 0, 2000, 2000, focal.Gradient(0x13, square, whiteToBlack, 0, 0.8f));
+    w.Tag(32, linear.Define(1, 0, 2000, 0, 2000));
+    w.Tag(32, radial.Define(2, 0, 2000, 0, 2000));
+    QByteArray shape4 = focal.Define(3, 0, 2000, 0, 2000);
+    // DefineShape4 keeps edge bounds and a flags byte after the shape bounds.
+    const QByteArray bounds = SwfWrite::Rect(0, 2000, 0, 2000);
+    shape4.insert(2 + bounds.size(), bounds + char(0));
+    w.Tag(83, shape4);
+    for (int id = 1; id <= 3; ++id) {
+        w.Place(1, id, {}, {}, -1, 0, id > 1);
+        w.ShowFrame();
+    }
+    Open(w.File());
+    TBitmap24 f = Frame(0);
+    EXPECT_TRUE(Near(f.Pixel(1, 50), {255, 0, 0}, 12));
+    EXPECT_TRUE(Near(f.Pixel(98, 50), {0, 0, 255}, 12));
+    EXPECT_TRUE(Near(f.Pixel(50, 10), {128, 0, 128}, 12));
+    f = Frame(1);
+    EXPECT_TRUE(Near(f.Pixel(50, 50), {255, 255, 255}, 12));
+    EXPECT_TRUE(Near(f.Pixel(50, 75), {128, 128, 128}, 12));
+    EXPECT_TRUE(Near(f.Pixel(2, 2), {0, 0, 0}, 4)) << "padded beyond the circle";
+    f = Frame(2);
+    // The focal point lies right of the centre: brightest there, darker on the left.
+    EXPECT_GT(Rgb(f.Pixel(88, 50)).G, 230);
+    EXPECT_GT(Rgb(f.Pixel(70, 50)).G, Rgb(f.Pixel(30, 50)).G + 40);
+}
+
+TEST_F(SwfPlayerTest, BitmapsLosslessJpegAndAlpha)
+{
+    TSwfFileWriter w(100, 100);
+    const TSwfColor q[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+    // 2 x 2 pixels, each 10 screen pixels: repeating tiles every 20 px, clipped shows it once.
+    w.Tag(20, Lossless(1, 2, 2, {q[0], q[1], q[2], q[3]}, false));
+    w.Tag(32, BitmapShape(2, 1, 0x42, 10, 100, 50));
+    w.Tag(32, BitmapShape(3, 1, 0x43, 10, 100, 50));
+    // Colour-mapped, rows padded to four bytes: a 3 x 1 picture of palette entries 2, 0, 1.
+    const QByteArray mapped = Deflate(SwfWrite::Color(q[0], false) + SwfWrite::Color(q[1], false) +
+                                      SwfWrite::Color(q[2], false) + QByteArray::fromHex("02000100"));
+    w.Tag(20, TSwfFileWriter::U16(4) + char(3) + TSwfFileWriter::U16(3) + TSwfFileWriter::U16(1) + char(2) +
+                  mapped);
+    w.Tag(32, BitmapShape(5, 4, 0x43, 10, 30, 10));
+    // Half-transparent black with premultiplied colour over white gives grey.
+    w.Tag(36, Lossless(6, 1, 1, {{0, 0, 0, 128}}, true));
+    w.Tag(32, BitmapShape(7, 6, 0x43, 20, 20, 20));
+    w.Place(1, 2);
+    w.Place(2, 5, QTransform::fromTranslate(0, 60 * Px));
+    w.Place(3, 7, QTransform::fromTranslate(60 * Px, 60 * Px));
+    w.ShowFrame();
+    w.Place(1, 3, {}, {}, -1, 0, true);
+    // The same picture turned a quarter round, in a shape twice its width.
+    TSwfShapeWriter turned(3);
+    const QTransform quarter = QTransform::fromScale(10 * Px, 10 * Px) * QTransform().rotate(90) *
+                               QTransform::fromTranslate(20 * Px, 0);
+    turned.Rectangle(0, 0, 40 * Px, 20 * Px, turned.Bitmap(0x43, 1, quarter));
+    w.Tag(32, turned.Define(8, 0, 40 * Px, 0, 20 * Px));
+    w.Place(2, 8, QTransform::fromTranslate(0, 60 * Px), {}, -1, 0, true);
+    w.ShowFrame();
+    // JPEG in its three tags: whole, with separate tables, and with a zlib alpha plane.
+    const QByteArray jpeg = MakeFfmpegJpeg(m_dir.path(), 16, 16, 0, 200, 0);
+    ASSERT_FALSE(jpeg.isEmpty());
+    const int sos = int(jpeg.indexOf("\xff\xda"));
+    const int sof = int(jpeg.indexOf("\xff\xc0"));
+    ASSERT_GT(sof, 0);
+    w.Tag(8, jpeg.left(sof) + "\xff\xd9");                          // tables
+    w.Tag(6, TSwfFileWriter::U16(10) + "\xff\xd8" + jpeg.mid(sof)); // picture without tables
+    ASSERT_GT(sos, sof);
+    w.Tag(21, TSwfFileWriter::U16(11) + "\xff\xd9\xff\xd8" + jpeg);
+    w.Tag(35, TSwfFileWriter::U16(12) + TSwfFileWriter::U32(uint32_t(jpeg.size())) + jpeg +
+                  Deflate(QByteArray(16 * 16, char(0))));
+    w.Remove(1);
+    w.Remove(2);
+    w.Remove(3);
+    w.Tag(32, BitmapShape(13, 10, 0x41, 1, 16, 16));
+    w.Tag(32, BitmapShape(14, 11, 0x41, 1, 16, 16));
+    w.Tag(32, BitmapShape(15, 12, 0x41, 1, 16, 16));
+    w.Place(1, 13);
+    w.Place(2, 14, QTransform::fromTranslate(20 * Px, 0));
+    w.Place(3, 15, QTransform::fromTranslate(40 * Px, 0));
+    w.ShowFrame();
+    Open(w.File());
+
+    TBitmap24 f = Frame(0);
+    EXPECT_TRUE(Near(f.Pixel(5, 5), {255, 0, 0}, 0));
+    EXPECT_TRUE(Near(f.Pixel(15, 5), {0, 255, 0}, 0));
+    EXPECT_TRUE(Near(f.Pixel(5, 15), {0, 0, 255}, 0));
+    EXPECT_TRUE(Near(f.Pixel(15, 15), {255, 255, 0}, 0));
+    EXPECT_TRUE(Near(f.Pixel(25, 5), {255, 0, 0}, 0)) << "repeated";
+    EXPECT_TRUE(Near(f.Pixel(5, 65), {0, 0, 255}, 0));
+    EXPECT_TRUE(Near(f.Pixel(15, 65), {255, 0, 0}, 0));
+    EXPECT_TRUE(Near(f.Pixel(25, 65), {0, 255, 0}, 0));
+    EXPECT_TRUE(Near(f.Pixel(70, 70), {127, 127, 127}, 2));
+    f = Frame(1);
+    EXPECT_TRUE(Near(f.Pixel(15, 15), {255, 255, 0}, 0));
+    EXPECT_TRUE(Near(f.Pixel(25, 5), {255, 255, 255}, 0)) << "clipped: nothing beyond the picture";
+    EXPECT_TRUE(Near(f.Pixel(15, 65), {255, 0, 0}, 0));
+    EXPECT_TRUE(Near(f.Pixel(15, 75), {0, 255, 0}, 0));
+    EXPECT_TRUE(Near(f.Pixel(5, 65), {0, 0, 255}, 0));
+    EXPECT_TRUE(Near(f.Pixel(5, 75), {255, 255, 0}, 0));
+    EXPECT_TRUE(Near(f.Pixel(30, 65), {255, 255, 255}, 0));
+    f = Frame(2);
+    EXPECT_TRUE(Near(f.Pixel(8, 8), {0, 200, 0}, 10)) << "DefineBits with JPEGTables";
+    EXPECT_TRUE(Near(f.Pixel(28, 8), {0, 200, 0}, 10)) << "DefineBitsJPEG2";
+    EXPECT_TRUE(Near(f.Pixel(48, 8), {255, 255, 255}, 2)) << "DefineBitsJPEG3, alpha 0";
+    EXPECT_FALSE(m_player.Damaged());
+}
+
+TEST_F(SwfPlayerTest, SpritesRunTheirOwnTimelineAndButtonsShowTheirUpState)
+{
+    TSwfFileWriter w(100, 100);
+    w.Tag(32, RectShape(1, 0, 0, 50, 50, {255, 0, 0}));
+    w.Tag(32, RectShape(2, 0, 0, 50, 50, {0, 0, 255}));
+    TSwfFileWriter sprite(0, 0);
+    sprite.Place(1, 1);
+    sprite.ShowFrame();
+    sprite.Place(1, 2, {}, {}, -1, 0, true);
+    sprite.ShowFrame();
+    w.Tag(39, TSwfFileWriter::U16(3) + TSwfFileWriter::U16(2) + sprite.Tags());
+    // A button: up state green, over state red (never shown).
+    w.Tag(32, RectShape(4, 0, 0, 20, 20, {0, 255, 0}));
+    QByteArray button = TSwfFileWriter::U16(5) + char(0) + TSwfFileWriter::U16(0);
+    button += char(0x01) + TSwfFileWriter::U16(4) + TSwfFileWriter::U16(1) + SwfWrite::Matrix({}) +
+              SwfWrite::Cxform({256, 256, 256, 256}, {0, 0, 0, 0});
+    button += char(0x02) + TSwfFileWriter::U16(1) + TSwfFileWriter::U16(2) + SwfWrite::Matrix({}) +
+              SwfWrite::Cxform({256, 256, 256, 256}, {0, 0, 0, 0});
+    button += char(0);
+    w.Tag(34, button);
+    w.Place(1, 3, QTransform::fromTranslate(50 * Px, 0));
+    w.Place(2, 5, QTransform::fromTranslate(0, 80 * Px));
+    // A sprite that places itself again and again, at one depth over and over and at a second:
+    // the bounds on nesting, instances and work per frame stop it, and the file still plays.
+    TSwfFileWriter self(0, 0);
+    for (int i = 0; i < 5; ++i)
+        self.Place(1, 6, QTransform::fromTranslate(Px, Px));
+    self.Place(2, 6, QTransform::fromTranslate(-Px, Px));
+    self.ShowFrame();
+    w.Tag(39, TSwfFileWriter::U16(6) + TSwfFileWriter::U16(1) + self.Tags());
+    w.Place(3, 6);
+    for (int i = 0; i < 3; ++i)
+        w.ShowFrame();
+    Open(w.File());
+    EXPECT_EQ(m_player.FrameCount(), 3);
+    const TRgb red{255, 0, 0}, blue{0, 0, 255};
+    EXPECT_TRUE(Near(Frame(0).Pixel(75, 25), red));
+    EXPECT_TRUE(Near(Frame(1).Pixel(75, 25), blue));
+    EXPECT_TRUE(Near(Frame(2).Pixel(75, 25), red)) << "the sprite loops";
+    EXPECT_TRUE(Near(Frame(1).Pixel(75, 25), blue)) << "going back replays";
+    EXPECT_TRUE(Near(Frame(0).Pixel(10, 90), {0, 255, 0}));
+}
+
+TEST_F(SwfPlayerTest, ColourTransformsReachThroughSprites)
+{
+    TSwfFileWriter w(100, 100);
+    w.Tag(32, RectShape(1, 0, 0, 50, 50, {255, 0, 0}));
+    w.Tag(20, Lossless(2, 1, 1, {{255, 0, 0}}, false));
+    w.Tag(32, BitmapShape(3, 2, 0x43, 50, 50, 50));
+    TSwfFileWriter sprite(0, 0);
+    sprite.Place(1, 1, {}, SwfWrite::Cxform({0, 256, 256, 256}, {0, 0, 255, 0})); // red becomes blue
+    sprite.ShowFrame();
+    w.Tag(39, TSwfFileWriter::U16(4) + TSwfFileWriter::U16(1) + sprite.Tags());
+    struct TCase
+    {
+        int Character;
+        QByteArray Cxform;
+        TRgb Want;
+    };
+    const TCase cases[] = {
+        {1, SwfWrite::Cxform({0, 256, 256, 256}, {0, 0, 255, 0}), {0, 0, 255}},
+        {1, SwfWrite::Cxform({256, 256, 256, 128}, {0, 0, 0, 0}), {255, 128, 128}},
+        {3, SwfWrite::Cxform({0, 256, 256, 256}, {0, 255, 0, 0}), {0, 255, 0}},
+        {3, SwfWrite::Cxform({256, 256, 256, 128}, {0, 0, 0, 0}), {255, 128, 128}},
+        // The sprite's half alpha over its child's red-to-blue.
+        {4, SwfWrite::Cxform({256, 256, 256, 128}, {0, 0, 0, 0}), {128, 128, 255}},
+        {1, SwfWrite::Cxform({256, 256, 256, 256}, {0, 0, 0, -255}), {255, 255, 255}},
+    };
+    for (const TCase &c : cases) {
+        w.Place(1, c.Character, {}, c.Cxform);
+        w.ShowFrame();
+        w.Remove(1);
+    }
+    Open(w.File());
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_TRUE(Near(Frame(i).Pixel(25, 25), cases[i].Want, 3)) << "case " << i;
+}
+
+TEST_F(SwfPlayerTest, MaskShowsTheLayersUpToItsClipDepth)
+{
+    TSwfFileWriter w(100, 100);
+    w.Tag(32, RectShape(1, 20, 20, 60, 60, {0, 0, 0}));   // the mask
+    w.Tag(32, RectShape(2, 0, 0, 100, 100, {255, 0, 0})); // masked
+    w.Tag(32, RectShape(3, 70, 70, 90, 90, {0, 255, 0})); // above the clip depth
+    w.Place(1, 1, {}, {}, -1, 3);
+    w.Place(2, 2);
+    w.Place(4, 3);
+    w.ShowFrame();
+    Open(w.File());
+    const TBitmap24 f = Frame(0);
+    EXPECT_TRUE(Near(f.Pixel(40, 40), {255, 0, 0}, 0));
+    EXPECT_TRUE(Near(f.Pixel(10, 10), {255, 255, 255}, 0));
+    EXPECT_TRUE(Near(f.Pixel(65, 40), {255, 255, 255}, 0));
+    EXPECT_TRUE(Near(f.Pixel(80, 80), {0, 255, 0}, 0));
+}
+
+TEST_F(SwfPlayerTest, MorphFollowsTheRatio)
+{
+    TSwfFileWriter w(100, 100);
+    // From a red square at the left to a blue one at the right.
+    TSwfShapeWriter start(1), end(1);
+    start.Rectangle(0, 40 * Px, 20 * Px, 60 * Px, 1);
+    end.Rectangle(80 * Px, 40 * Px, 100 * Px, 60 * Px, 1);
+    const QByteArray endEdges = end.Records(false);
+    QByteArray body =
+        TSwfFileWriter::U16(1) + SwfWrite::Rect(0, 400, 800, 1200) + SwfWrite::Rect(1600, 2000, 800, 1200);
+    QByteArray styles = QByteArray(1, char(1)) + char(0) + SwfWrite::Color({255, 0, 0}, true) +
+                        SwfWrite::Color({0, 0, 255}, true) + char(0);
+    const QByteArray startEdges = start.Records(false);
+    body += TSwfFileWriter::U32(uint32_t(styles.size() + startEdges.size())) + styles + startEdges + endEdges;
+    w.Tag(46, body);
+    for (int ratio : {0, 32768, 65535}) {
+        w.Place(1, ratio == 0 ? 1 : -1, {}, {}, ratio, 0, ratio != 0);
+        w.ShowFrame();
+    }
+    Open(w.File());
+    EXPECT_TRUE(Near(Frame(0).Pixel(10, 50), {255, 0, 0}));
+    EXPECT_TRUE(Near(Frame(0).Pixel(50, 50), {255, 255, 255}));
+    EXPECT_TRUE(Near(Frame(1).Pixel(50, 50), {128, 0, 128}, 3));
+    EXPECT_TRUE(Near(Frame(1).Pixel(10, 50), {255, 255, 255}));
+    EXPECT_TRUE(Near(Frame(2).Pixel(90, 50), {0, 0, 255}));
+}
+
+namespace {
+// A glyph: the em square standing on the baseline, in units of em / 1024 times scale.
+QByteArray SquareGlyph(int scale)
+{
+    TSwfShapeWriter g(1);
+    g.Move(0, -1024 * scale, 0, 1);
+    g.LineTo(1024 * scale, -1024 * scale);
+    g.LineTo(1024 * scale, 0);
+    g.LineTo(0, 0);
+    g.LineTo(0, -1024 * scale);
+    return g.Records(false);
+}
+
+// DefineFont2 or 3 with that one glyph for 'A', an ascent of one em and an advance of 1200.
+QByteArray Font23(uint16_t id, bool font3)
+{
+    const int scale = font3 ? 20 : 1;
+    const QByteArray glyph = SquareGlyph(scale);
+    QByteArray body =
+        TSwfFileWriter::U16(id) + char(0x80 | 0x04) + char(0) + char(1) + "F" + TSwfFileWriter::U16(1);
+    body += TSwfFileWriter::U16(4) + TSwfFileWriter::U16(uint16_t(4 + glyph.size())) + glyph;
+    body += TSwfFileWriter::U16('A');
+    body += TSwfFileWriter::U16(uint16_t(1024 * scale)) + TSwfFileWriter::U16(0) + TSwfFileWriter::U16(0);
+    body += TSwfFileWriter::U16(uint16_t(1200 * scale));
+    body += SwfWrite::Rect(0, 1024 * scale, -1024 * scale, 0) + TSwfFileWriter::U16(0);
+    return body;
+}
+
+// DefineText: glyph 0 twice, 20 px high, on the baseline y = 50 px from x = 10 px, 60 px apart.
+QByteArray TwoGlyphs(uint16_t id, uint16_t font, TSwfColor color)
+{
+    TSwfBits b;
+    b.Bytes(TSwfFileWriter::U16(id) + SwfWrite::Rect(0, 2000, 0, 2000) + SwfWrite::Matrix({}));
+    b.U8(1);  // glyph bits
+    b.U8(12); // advance bits
+    b.U8(0x8F);
+    b.U16(font);
+    b.Bytes(SwfWrite::Color(color, false));
+    b.U16(10 * Px);
+    b.U16(50 * Px);
+    b.U16(20 * Px);
+    b.U8(2);
+    b.UB(0, 1);
+    b.SB(60 * Px, 12);
+    b.UB(0, 1);
+    b.SB(0, 12);
+    b.U8(0);
+    return b.Data();
+}
+
+QByteArray EditText(uint16_t id, int y0, int y1, int font, bool outlines, const char *text)
+{
+    QByteArray body = TSwfFileWriter::U16(id) + SwfWrite::Rect(0, 100 * Px, y0 * Px, y1 * Px);
+    body += char(0x80 | 0x04 | 0x01);     // text, colour, font
+    body += char(outlines ? 0x01 : 0x00); // use the embedded outlines
+    body += TSwfFileWriter::U16(uint16_t(font)) + TSwfFileWriter::U16(20 * Px);
+    body += SwfWrite::Color({0, 0, 160}, true);
+    body += QByteArray("v") + char(0) + text + char(0);
+    return body;
+}
+} // namespace
+
+TEST_F(SwfPlayerTest, StaticTextInEachFontVersion)
+{
+    TSwfFileWriter w(100, 100);
+    const QByteArray glyph = SquareGlyph(1);
+    w.Tag(10, TSwfFileWriter::U16(1) + TSwfFileWriter::U16(2) + glyph);
+    w.Tag(48, Font23(2, false));
+    w.Tag(75, Font23(3, true));
+    for (uint16_t font = 1; font <= 3; ++font) {
+        w.Tag(11, TwoGlyphs(uint16_t(10 + font), font, {200, 0, 0}));
+        w.Place(1, 10 + font, {}, {}, -1, 0, font > 1);
+        w.ShowFrame();
+    }
+    w.Remove(1);
+    w.Tag(37, EditText(20, 60, 100, 2, true, "AA"));
+    w.Tag(37, EditText(21, 0, 40, 0, false, "Hi"));
+    w.Place(2, 20);
+    w.Place(3, 21);
+    w.ShowFrame();
+    Open(w.File());
+    for (int i = 0; i < 3; ++i) {
+        const TBitmap24 f = Frame(i);
+        EXPECT_TRUE(Near(f.Pixel(20, 40), {200, 0, 0}, 0)) << "font " << i + 1;
+        EXPECT_TRUE(Near(f.Pixel(80, 40), {200, 0, 0}, 0)) << "font " << i + 1;
+        EXPECT_TRUE(Near(f.Pixel(50, 40), {255, 255, 255}, 0)) << "font " << i + 1;
+        EXPECT_TRUE(Near(f.Pixel(20, 55), {255, 255, 255}, 0)) << "font " << i + 1;
+    }
+    const TBitmap24 f = Frame(3);
+    // Outlines: 2 px in from the field's edge, the em's ascent below its top, 1200 / 1024 em apart.
+    EXPECT_TRUE(Near(f.Pixel(12, 72), {0, 0, 160}, 0));
+    EXPECT_TRUE(Near(f.Pixel(35, 72), {0, 0, 160}, 0));
+    EXPECT_TRUE(Near(f.Pixel(60, 72), {255, 255, 255}, 0));
+    // A system font in the field above: ink inside it and nowhere else.
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x)
+            (y < 40 ? inside : outside) += Rgb(f.Pixel(x, y)).R < 128;
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SwfPlayerTest, BadInputIsRefusedOrShownAsFarAsItReads)
+{
+    TSwfFileWriter good(100, 100);
+    good.Tag(32, RectShape(1, 0, 0, 50, 50, {255, 0, 0}));
+    good.Place(1, 1);
+    good.ShowFrame();
+    const QByteArray file = good.File();
+    QByteArray lzma = file;
+    lzma[0] = 'Z';
+    QByteArray huge = file;
+    huge.replace(4, 4, TSwfFileWriter::U32(512u << 20));
+    QByteArray noRate = file;
+    const int rateAt = 8 + SwfWrite::Rect(0, 2000, 0, 2000).size();
+    noRate.replace(rateAt, 2, QByteArray(2, '\0'));
+    struct TCase
+    {
+        const char *Name;
+        QByteArray Bytes;
+        TSwfPlayer::eOpenError Error;
+    };
+    const TCase refused[] = {
+        {"lzma", lzma, TSwfPlayer::NotFlash},
+        {"picture", QByteArray("GIF89a") + QByteArray(40, '\0'), TSwfPlayer::NotFlash},
+        {"compressed-v5", QByteArray("CWS\x05") + file.mid(4), TSwfPlayer::NotFlash},
+        {"header-cut", file.left(10), TSwfPlayer::BadHeader},
+        {"rate-zero", noRate, TSwfPlayer::BadHeader},
+        {"too-large", huge, TSwfPlayer::TooLarge},
+    };
+    for (const TCase &c : refused) {
+        EXPECT_FALSE(m_player.OpenData(c.Bytes)) << c.Name;
+        EXPECT_EQ(m_player.OpenError(), c.Error) << c.Name;
+        EXPECT_FALSE(m_player.IsOpen()) << c.Name;
+    }
+    EXPECT_FALSE(m_player.Open(m_dir.filePath("missing.swf")));
+    EXPECT_EQ(m_player.OpenError(), TSwfPlayer::CannotRead);
+
+    // Damage after a good frame: the good parts are drawn and the player says it is damaged.
+    TSwfFileWriter w(100, 100);
+    w.Tag(32, RectShape(1, 0, 0, 50, 50, {255, 0, 0}));
+    QByteArray badStyle = RectShape(2, 50, 0, 100, 50, {0, 0, 255});
+    badStyle[2 + SwfWrite::Rect(1000, 2000, 0, 1000).size() + 1] = char(0x33); // no such fill type
+    w.Tag(32, badStyle);
+    // A bitmap over the size limit and one whose data does not inflate.
+    w.Tag(20, TSwfFileWriter::U16(3) + char(5) + TSwfFileWriter::U16(20000) + TSwfFileWriter::U16(1) +
+                  Deflate(QByteArray(80000, '\0')));
+    w.Tag(20, TSwfFileWriter::U16(4) + char(5) + TSwfFileWriter::U16(2) + TSwfFileWriter::U16(2) + "garbage");
+    w.Tag(32, BitmapShape(5, 3, 0x43, 1, 50, 50));
+    w.Tag(32, BitmapShape(6, 4, 0x43, 25, 50, 50));
+    w.Place(1, 1);
+    w.Place(2, 2);
+    w.Place(3, 5, QTransform::fromTranslate(0, 50 * Px));
+    w.Place(4, 6, QTransform::fromTranslate(50 * Px, 50 * Px));
+    w.ShowFrame();
+    w.ShowFrame();
+    QByteArray damaged = w.File();
+    damaged.chop(3); // the last frame's tag and End cut
+    damaged.replace(4, 4, TSwfFileWriter::U32(uint32_t(damaged.size())));
+    ASSERT_TRUE(m_player.OpenData(damaged));
+    EXPECT_TRUE(m_player.Damaged());
+    EXPECT_EQ(m_player.FrameCount(), 1);
+    TBitmap24 f(100, 100);
+    m_player.Paint(f, White);
+    EXPECT_TRUE(Near(f.Pixel(25, 25), {255, 0, 0}, 0));
+    EXPECT_TRUE(Near(f.Pixel(75, 25), {255, 255, 255}, 0));
+    EXPECT_TRUE(Near(f.Pixel(25, 75), {255, 255, 255}, 0));
+    EXPECT_TRUE(Near(f.Pixel(75, 75), {255, 255, 255}, 0));
+}

@@ -1,0 +1,35 @@
+#include "tests/support/TRecordingExtraction.h"
+
+void TRecordingExtraction::MovieOpened(const QString &info, int frameCount)
+{
+    Info = info;
+    Maximum = frameCount;
+}
+
+void TRecordingExtraction::FrameRead(const TBitmap24 &frame)
+{
+    ++Reads;
+    Thumbnail = frame;
+}
+
+void TRecordingExtraction::Progress(int position)
+{
+    Position = position;
+    if (OnProgress)
+        OnProgress(position);
+}
+
+void TRecordingExtraction::ExtractionEnded()
+{
+    ++Ends;
+    Thread = nullptr;
+    m_loop.quit();
+}
+
+void TRecordingExtraction::Run(TEffectGenerator *generator)
+{
+    Thread = new TMovieExtractorThread(this, generator);
+    if (OnStarted)
+        OnStarted();
+    m_loop.exec();
+}

@@ -1,0 +1,654 @@
+// The start of the program and the main window, on a home of their own.
+
+#include "core/Uappfolders.h"
+#include "core/Uappversion.h"
+#include "core/Uglobaldefs.h"
+#include "core/Ulngmessages.h"
+#include "core/forms/uDM.h"
+#include "devices/forms/FR_DisplaysKindAndSize.h"
+#include "devices/forms/FR_Sending.h"
+#include "tests/support/TDisplaySimulator.h"
+#include "tests/support/TEventLoop.h"
+#include "tests/support/TRecordingPresenter.h"
+#include "tests/support/TScreenshot.h"
+#include "tests/support/TTempHome.h"
+#include "tests/support/TUploadFixture.h"
+#include "ui/FR_About.h"
+#include "ui/FR_Main.h"
+#include "ui/FR_Preview.h"
+#include "ui/TMainStatusBar.h"
+#include "ui/Uprogram.h"
+#include "ui/logic/Umainactions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWheelEvent>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <stdexcept>
+
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+QString ConfigPath()
+{
+    return SettingsFolderPath(GetAppVersion()) + "/config.xml";
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The settings of a program set up for 2 x 1 modules of one board each, in the language given
+// (none: no language chosen yet).
+void WriteSettings(const char *language = "EN")
+{
+    QDir().mkpath(SettingsFolderPath(GetAppVersion()));
+    QFile file(ConfigPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray lang = *language ? QByteArray("<LangId>") + language + "</LangId>" : QByteArray();
+    file.write(
+        "<TVXPX5><DefaultSettings Width=\"2\" Height=\"1\" DisplayType=\"0\" BoardType=\"0\" Mode=\"0\"/>"
+        "<AppSettings>" +
+        lang + "</AppSettings></TVXPX5>");
+}
+
+QString SaveComposition(const QString &folder, int width, int height, int frames)
+{
+    InitBoardDimensions();
+    TComposition composition;
+    composition.SetDisplaySettings(width, height, edtRectangle, ebtTVX30);
+    composition.AddSpot();
+    composition.Spots[0].Name = "Intro";
+    for (int i = 0; i < frames; ++i)
+        composition.Spots[0].Frames.emplace_back(composition.Size.PixelCount(), 40);
+    const QString path = folder + QStringLiteral("/show %1x%2.tvxpx5").arg(width).arg(height);
+    EXPECT_TRUE(composition.SaveToFile(path));
+    return path;
+}
+
+// LANG as given, with nothing in front of it.
+class TLanguageEnvironment
+{
+public:
+    explicit TLanguageEnvironment(const char *lang)
+    {
+        for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+            m_saved.push_back({name, qgetenv(name)});
+        qputenv("LC_ALL", "");
+        qputenv("LC_MESSAGES", "");
+        qputenv("LANG", lang);
+    }
+    ~TLanguageEnvironment()
+    {
+        for (const auto &[name, value] : m_saved)
+            qputenv(name, value);
+    }
+
+private:
+    std::vector<std::pair<const char *, QByteArray>> m_saved;
+};
+
+bool AnyWindowVisible()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            return true;
+    return false;
+}
+
+// The last message of the kind; the start's own font messages come before it.
+const TRecordedMessage *FindMessage(const TRecordingPresenter &presenter, eMessageKind kind)
+{
+    const auto &messages = presenter.Messages();
+    for (auto m = messages.rbegin(); m != messages.rend(); ++m)
+        if (m->Kind == kind)
+            return &*m;
+    return nullptr;
+}
+
+// Stands in for the desktop's program that opens files.
+class TOpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+    Q_INVOKABLE void Open(const QUrl &url) { urls << url; }
+};
+
+// Answers the display kind and size dialog when it shows: 3 x 2 modules of TVX20 and Confirm, or
+// Cancel.
+void AnswerKindAndSize(bool confirm)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, confirm] {
+        auto *dialog = qobject_cast<TfDisplaysKindAndSize *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->deleteLater();
+        if (!confirm) {
+            dialog->findChild<QAction *>("acCancel")->trigger();
+            return;
+        }
+        dialog->findChild<QRadioButton *>("rbRegular")->click();
+        auto *types = dialog->findChild<QComboBox *>("cbBoardType");
+        types->setCurrentIndex(types->findData(int(ebtTVX20)));
+        dialog->findChild<QLineEdit *>("edWidth")->setText("3");
+        dialog->findChild<QLineEdit *>("edHeight")->setText("2");
+        dialog->findChild<QAction *>("acOk")->trigger();
+    });
+    poll->start(10);
+}
+
+class MainWindowTest : public testing::Test
+{
+protected:
+    ~MainWindowTest() override
+    {
+        window.reset();
+        dm.reset();
+    }
+
+    // A data module and a main window as the program makes them at start.
+    void Start(const QStringList &arguments = {"pixmere5"})
+    {
+        dm = std::make_unique<TDM>();
+        // The test program has no font files beside it.
+        presenter.Clear();
+        window = std::make_unique<TfMain>(arguments);
+    }
+
+    template <typename T = QAction> T *Child(const char *name) const
+    {
+        return window->findChild<T *>(QString::fromLatin1(name));
+    }
+    QAction *Action(const char *name) const { return Child<QAction>(name); }
+    QWidget *Page() const { return Child<QStackedWidget>("pcMain")->currentWidget(); }
+    QWidget *RightPage() const { return Child<QStackedWidget>("pcEffAndPrev")->currentWidget(); }
+    QStringList CheckedModes() const
+    {
+        QStringList checked;
+        for (const char *name : {"acEdit", "acPreview", "acSend", "acInstant"})
+            if (Action(name)->isChecked())
+                checked << name;
+        return checked;
+    }
+    TfSending *Sending() const { return window->findChild<TfSending *>("fSending"); }
+
+    TTempHome home;
+    TRecordingPresenter presenter;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TfMain> window;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, FirstStartAsksForTheSettingsAndNoEndsWithoutWindowOrSettingsFile)
+{
+    TLanguageEnvironment lang("en_GB.UTF-8");
+    presenter.Answer(eAnswer::No);
+    EXPECT_EQ(RunProgram({"pixmere5"}), 0);
+    const TRecordedMessage *question = FindMessage(presenter, eMessageKind::Question);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->Text, "Do you want to set right now the parameters of composition?");
+    EXPECT_TRUE(question->Caption.startsWith("Parameters (size, type of display) are required"));
+    EXPECT_FALSE(AnyWindowVisible());
+    EXPECT_FALSE(QFile::exists(ConfigPath()));
+    EXPECT_EQ(DM, nullptr);
+}
+
+TEST_F(MainWindowTest, FirstStartSetUpWithOkStartsAndTheNextStartAsksNothing)
+{
+    TLanguageEnvironment lang("en_GB.UTF-8");
+    presenter.Answer(eAnswer::Yes);
+    AnswerKindAndSize(false);
+    EXPECT_EQ(RunProgram({"pixmere5"}), 0);
+    EXPECT_FALSE(QFile::exists(ConfigPath())) << "a cancelled dialog ends the start too";
+
+    presenter.Answer(eAnswer::Yes);
+    AnswerKindAndSize(true);
+    Start();
+    const TRecordedMessage *question = FindMessage(presenter, eMessageKind::Question);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->Title, "Parameters of composition");
+    EXPECT_FALSE(DM->StartAborted);
+    EXPECT_EQ(DM->Composition.Size.Width, 3);
+    EXPECT_EQ(DM->Composition.Size.BoardType, ebtTVX20);
+    EXPECT_EQ(DM->Generator->Width, DM->Composition.Size.PixelWidth);
+    // Saved at once, not only at the end of the run.
+    EXPECT_TRUE(ReadFile(ConfigPath()).contains("BoardType=\"2\""));
+    window.reset();
+    dm.reset();
+
+    presenter.Clear();
+    Start();
+    EXPECT_EQ(FindMessage(presenter, eMessageKind::Question), nullptr);
+    EXPECT_EQ(DM->Composition.Size.Height, 2);
+}
+
+TEST_F(MainWindowTest, StartFileThatCannotBeUsedEndsTheStartAfterItsMessage)
+{
+    WriteSettings();
+    const QByteArray settings = ReadFile(ConfigPath());
+    const QString other = SaveComposition(home.Path(), 4, 2, 1);
+    const QString damaged = home.Path() + "/damaged.tvxpx5";
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a composition");
+    }
+    const QString cut = home.Path() + "/cut.tvxpx5";
+    QFile::copy(SaveComposition(home.Path(), 2, 1, 3), cut);
+    QFile::resize(cut, QFileInfo(cut).size() - 10);
+
+    struct Case
+    {
+        QString file;
+        eMessageKind kind;
+        int message;
+    };
+    for (const Case &c : {Case{other, eMessageKind::Question, 207}, Case{damaged, eMessageKind::Error, 177},
+                          Case{cut, eMessageKind::Error, 176}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        presenter.Clear();
+        presenter.Answer(eAnswer::No);
+        EXPECT_EQ(RunProgram({"pixmere5", c.file}), 0);
+        const TRecordedMessage *m = FindMessage(presenter, c.kind);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->Text, LngMessages[c.message]);
+        EXPECT_FALSE(AnyWindowVisible());
+        // The aborted start wrote no settings.
+        EXPECT_EQ(ReadFile(ConfigPath()), settings);
+    }
+    // The question names both sizes, kinds and modules.
+    presenter.Clear();
+    RunProgram({"pixmere5", other});
+    const QByteArray kind = DisplayTypeName(edtRectangle).toUtf8(), module = BoardTypeName(ebtTVX30).toUtf8();
+    EXPECT_EQ(FindMessage(presenter, eMessageKind::Question)->Caption,
+              FormatMessage(209, 32, 8, kind.constData(), module.constData(), 64, 16, kind.constData(),
+                            module.constData()));
+}
+
+TEST_F(MainWindowTest, StartFileOfAnotherSizeOpensWhenTheOperatorAgrees)
+{
+    WriteSettings();
+    const QString file = SaveComposition(home.Path(), 4, 2, 3);
+    presenter.Answer(eAnswer::Yes);
+    Start({"pixmere5", file});
+    EXPECT_FALSE(DM->StartAborted);
+    EXPECT_EQ(DM->Composition.Size.Width, 4);
+    ASSERT_EQ(DM->Composition.GetSpotCount(), 1);
+    EXPECT_EQ(DM->Composition.Spots[0].GetFrameCount(), 3);
+    EXPECT_EQ(Child<QTreeWidget>("lvSpots")->topLevelItem(0)->text(1), "Intro");
+    EXPECT_EQ(Child<TMainStatusBar>("sbMain")->Panel(2)->text(), "4 x 2 (64px x 16px)");
+    // The new size is the default from now on.
+    EXPECT_TRUE(ReadFile(ConfigPath()).contains("Width=\"4\""));
+}
+
+TEST_F(MainWindowTest, TwoArgumentsOpenNothingAndTheEditModeShowsOneSpot)
+{
+    WriteSettings();
+    Start({"pixmere5", "a.tvxpx5", "b.tvxpx5"});
+    EXPECT_TRUE(presenter.Messages().empty());
+    EXPECT_EQ(DM->Composition.GetSpotCount(), 1);
+    EXPECT_EQ(Child<QTreeWidget>("lvSpots")->topLevelItemCount(), 1);
+    EXPECT_EQ(CheckedModes(), QStringList{"acEdit"});
+    EXPECT_EQ(Page(), Child<QWidget>("tbEdtAndPrv"));
+    EXPECT_EQ(RightPage(), Child<QWidget>("tbEffects"));
+    EXPECT_EQ(window->windowTitle(), "TVX Pixmere 5");
+    const auto *status = Child<TMainStatusBar>("sbMain");
+    EXPECT_EQ(status->Panel(0)->text(), "Current composition");
+    EXPECT_EQ(status->Panel(2)->text(), "2 x 1 (32px x 8px)");
+    EXPECT_EQ(status->Panel(6)->text(), BoardTypeName(ebtTVX30));
+    EXPECT_EQ(Child<QToolButton>("btnCompoMode")->text(), "automatic");
+}
+
+TEST_F(MainWindowTest, FirstStartSpeaksTheSystemsLanguageAndStoresIt)
+{
+    struct Case
+    {
+        const char *lang, *code, *edit;
+    };
+    for (const Case c : {Case{"de_DE.UTF-8", "EN", "Edit"}, Case{"pl_PL.UTF-8", "PL", "Edycja"},
+                         Case{"fr_FR", "FR", "Édition"}, Case{"it_IT", "IT", "Modifica"}}) {
+        SCOPED_TRACE(c.lang);
+        TLanguageEnvironment lang(c.lang);
+        WriteSettings("");
+        Start();
+        EXPECT_EQ(DM->AppSettings.LanguageCode, c.code);
+        EXPECT_EQ(Action("acEdit")->text(), QString::fromUtf8(c.edit));
+        window.reset();
+        dm.reset();
+        EXPECT_TRUE(ReadFile(ConfigPath()).contains(QByteArray("<LangId>") + c.code + "</LangId>"));
+        QFile::remove(ConfigPath());
+    }
+}
+
+TEST_F(MainWindowTest, WorkModesSwitchPagesOnlyWhenTheyCan)
+{
+    WriteSettings();
+    Start();
+    Action("acSend")->trigger();
+    EXPECT_EQ(CheckedModes(), QStringList{"acEdit"});
+    ASSERT_TRUE(FindMessage(presenter, eMessageKind::Error));
+    EXPECT_EQ(FindMessage(presenter, eMessageKind::Error)->Text, "You can't send an empty composition");
+    DM->Composition.Spots[0].Frames.emplace_back(DM->Composition.Size.PixelCount(), 40);
+
+    auto *spots = Child<QTreeWidget>("lvSpots");
+    spots->clearSelection();
+    Action("acPreview")->trigger();
+    EXPECT_EQ(CheckedModes(), QStringList{"acEdit"}) << "no spot to play";
+    EXPECT_EQ(RightPage(), Child<QWidget>("tbEffects"));
+
+    spots->topLevelItem(0)->setSelected(true);
+    Action("acPreview")->trigger();
+    EXPECT_EQ(CheckedModes(), QStringList{"acPreview"});
+    EXPECT_EQ(RightPage(), Child<QWidget>("tbPreview"));
+    EXPECT_TRUE(Child<QWidget>("tbPreview")->findChild<TfPreview *>()->IsPlaying());
+    for (const char *hidden : {"scbFrames", "pFrameControl", "tbSpots", "pCompoMode"})
+        EXPECT_TRUE(Child<QWidget>(hidden)->isHidden()) << hidden;
+
+    Action("acSend")->trigger();
+    EXPECT_EQ(CheckedModes(), QStringList{"acSend"});
+    EXPECT_EQ(Page(), Child<QWidget>("tbSending"));
+    EXPECT_EQ(Sending()->parentWidget(), Child<QWidget>("tbSending"));
+
+    Action("acInstant")->trigger();
+    EXPECT_EQ(CheckedModes(), QStringList{"acInstant"});
+    EXPECT_EQ(Page(), Child<QWidget>("tbInstant"));
+
+    Action("acEdit")->trigger();
+    EXPECT_EQ(CheckedModes(), QStringList{"acEdit"});
+    EXPECT_EQ(Page(), Child<QWidget>("tbEdtAndPrv"));
+    EXPECT_EQ(RightPage(), Child<QWidget>("tbEffects"));
+    for (const char *shown : {"scbFrames", "pFrameControl", "tbSpots", "pCompoMode"})
+        EXPECT_FALSE(Child<QWidget>(shown)->isHidden()) << shown;
+    // Clicking the checked mode again keeps it checked.
+    Action("acEdit")->trigger();
+    EXPECT_EQ(CheckedModes(), QStringList{"acEdit"});
+
+    // The effect editor page holds the work modes until it is left.
+    auto *pages = Child<QStackedWidget>("pcMain");
+    pages->setCurrentWidget(Child<QWidget>("tbEditor"));
+    EXPECT_FALSE(Action("acPreview")->isEnabled());
+    EXPECT_TRUE(Action("acModeWeek")->isEnabled());
+    pages->setCurrentWidget(Child<QWidget>("tbEdtAndPrv"));
+    EXPECT_TRUE(Action("acPreview")->isEnabled());
+}
+
+TEST_F(MainWindowTest, CompositionModeSetsTheButtonTheSpotListPictureAndTheSettings)
+{
+    WriteSettings();
+    Start();
+    struct Case
+    {
+        const char *action;
+        int mode;
+        const char *caption;
+        int picture;
+    };
+    for (const Case c : {Case{"acModeWeek", ecmWeekly, "weekly", 22}, Case{"acModeDay", ecmDaily, "24h", 21},
+                         Case{"acModeManual2", ecmManual2, "manual 2 (spots + frames)", 20}}) {
+        Action(c.action)->trigger();
+        EXPECT_EQ(DM->Composition.Mode, c.mode);
+        EXPECT_EQ(Child<QToolButton>("btnCompoMode")->text(), c.caption);
+        EXPECT_EQ(Action("acSpotList")->property("ImageIndex").toInt(), c.picture);
+        EXPECT_TRUE(
+            ReadFile(ConfigPath()).contains(QByteArray("Mode=\"") + QByteArray::number(c.mode) + "\""));
+    }
+    EXPECT_TRUE(DM->Composition.IsModified());
+}
+
+TEST_F(MainWindowTest, LanguageMenuTranslatesTheWindowAndItsPages)
+{
+    WriteSettings();
+    Start();
+    auto *menu = Child<QMenu>("mLanguage");
+    ASSERT_EQ(menu->actions().size(), 4);
+    EXPECT_EQ(menu->actions()[0]->objectName(), "MENULANG0");
+    EXPECT_EQ(menu->actions()[0]->text(), "Polski");
+    EXPECT_EQ(DM->LanguageChanger.Languages[0].MenuItem, menu->actions()[0]);
+
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(DM->AppSettings.LanguageCode, "PL");
+    EXPECT_EQ(Action("acEdit")->text(), "Edycja");
+    EXPECT_EQ(Child<QMenu>("mFile")->title(), "Plik");
+    EXPECT_EQ(Child<TMainStatusBar>("sbMain")->Panel(0)->text(), QString::fromUtf8("Bieżąca kompozycja"));
+    EXPECT_EQ(Child<QToolButton>("btnCompoMode")->text(), "automatyczny");
+    // The sending page speaks its own section, not the main window's.
+    EXPECT_EQ(Sending()->findChild<QAction *>("acClose")->text(), "Zamknij");
+    EXPECT_EQ(Sending()->findChild<QWidget *>("cbShowMatched")->property("text").toString(),
+              QString::fromUtf8("Pokaż tylko pasujące"));
+
+    window.reset();
+    for (const TLangData &lang : DM->LanguageChanger.Languages)
+        EXPECT_EQ(lang.MenuItem, nullptr);
+}
+
+TEST_F(MainWindowTest, ActionsWithoutTheirHandlerStayDisabledAndTheRulesKnowEveryAction)
+{
+    WriteSettings();
+    Start();
+    for (const char *enabled :
+         {"acEdit", "acPreview", "acSend", "acInstant", "acModeAuto", "acHelp", "acClose"})
+        EXPECT_TRUE(Action(enabled)->isEnabled()) << enabled;
+    for (const char *waiting : {"acNew", "acOpen", "acSave", "acDisplays", "acCompoSettings",
+                                "acDeleteFrames", "acInsertFramesOk"})
+        EXPECT_FALSE(Action(waiting)->isEnabled()) << waiting;
+    // The pictures are drawn from their resources, and greyed when disabled.
+    const QImage edit = Action("acEdit")->icon().pixmap(QSize(96, 32)).toImage();
+    ASSERT_FALSE(edit.isNull());
+    EXPECT_GT(qAlpha(edit.pixel(40, 16)), 0);
+    EXPECT_NE(Action("acEdit")->icon().pixmap(QSize(96, 32), QIcon::Disabled).toImage(), edit);
+    for (const QAction *a : window->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (a->objectName().startsWith("ac")) {
+            EXPECT_TRUE(KnownMainAction(a->objectName())) << a->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(MainWindowTest, DuringAnUploadEditsAndClosingAreRefusedAndEveryFrameArrives)
+{
+    WriteSettings();
+    std::atomic<bool> commandArrived{false}, release{false};
+    TSimOptions options;
+    // The display holds the upload at its command until the test has tried everything.
+    options.OnEvent = [&](const QString &event) {
+        if (event != "7")
+            return;
+        commandArrived = true;
+        while (!release)
+            QThread::msleep(5);
+    };
+    dm = std::make_unique<TDM>();
+    TPX5Display display = SimDisplay(0, 2, 1);
+    options.Wiring = Wiring(display);
+    TDisplaySimulator simulator(options);
+    display.Port = simulator.Port();
+    DM->Displays = {display};
+    presenter.Clear();
+    window = std::make_unique<TfMain>(QStringList{"pixmere5"});
+    TComposition &composition = DM->Composition;
+    composition.AddSpot();
+    for (TSpot &spot : composition.Spots)
+        for (uint32_t i = 0; i < 3; ++i)
+            spot.Frames.push_back(NoiseFrame(composition.Size.PixelCount(), i + 10 * uint32_t(spot.Number)));
+    window->RefreshSpotList();
+    window->show();
+    Action("acSend")->trigger();
+    ASSERT_EQ(Page(), Child<QWidget>("tbSending"));
+
+    Sending()->findChild<QAction *>("acStart")->trigger();
+    ASSERT_TRUE(SpinUntil([&] { return commandArrived.load(); }));
+    EXPECT_TRUE(window->IsSending());
+    for (QAction *a : window->findChildren<QAction *>()) {
+        if (MainActionGroup(a->objectName()) != eMainActionGroup::Free) {
+            EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        }
+    }
+    Action("acModeWeek")->trigger();
+    Action("acEdit")->trigger();
+    EXPECT_EQ(composition.Mode, ecmAutomatic);
+    EXPECT_EQ(Page(), Child<QWidget>("tbSending"));
+    EXPECT_FALSE(Child<QToolButton>("btnCompoMode")->isEnabled());
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(Action("acHelp")->isEnabled());
+
+    release = true;
+    ASSERT_TRUE(SpinUntil([&] { return !window->IsSending(); }));
+    const TSimState state = simulator.State();
+    ASSERT_EQ(state.Spots.size(), composition.Spots.size());
+    for (size_t s = 0; s < composition.Spots.size(); ++s) {
+        const TSpot &sent = composition.Spots[s];
+        ASSERT_EQ(state.Spots[s].Frames.size(), sent.Frames.size());
+        for (size_t f = 0; f < sent.Frames.size(); ++f) {
+            EXPECT_TRUE(state.Spots[s].Frames[f].Received);
+            EXPECT_TRUE(state.Spots[s].Frames[f].Pixels == sent.Frames[f].Pixels) << s << ", " << f;
+        }
+    }
+    EXPECT_TRUE(Action("acEdit")->isEnabled());
+    EXPECT_TRUE(Action("acModeWeek")->isEnabled());
+    EXPECT_TRUE(window->close());
+}
+
+TEST_F(MainWindowTest, AboutShowsTheProgramsLines)
+{
+    WriteSettings();
+    Start();
+    QStringList lines;
+    QTimer::singleShot(0, [&] {
+        auto *about = qobject_cast<TFAbout *>(QApplication::activeModalWidget());
+        if (!about)
+            return;
+        for (const QLabel *label : about->findChildren<QLabel *>())
+            lines << label->text();
+        about->close();
+    });
+    Action("acAbout")->trigger();
+    EXPECT_TRUE(lines.contains("TVX Pixmere 5"));
+    EXPECT_TRUE(lines.contains(DM->AppVersion));
+    EXPECT_TRUE(lines.contains("All rights reserved"));
+}
+
+TEST_F(MainWindowTest, HelpOpensTheManualOfTheLanguageElseTheEnglishOne)
+{
+    TOpenedUrls opened;
+    QDesktopServices::setUrlHandler("file", &opened, "Open");
+    WriteSettings("PL");
+    Start();
+    Action("acHelp")->trigger();
+    ASSERT_TRUE(FindMessage(presenter, eMessageKind::Error));
+    EXPECT_EQ(FindMessage(presenter, eMessageKind::Error)->Text, QString::fromUtf8("Błąd"));
+
+    const QString english = QDir(QCoreApplication::applicationDirPath()).filePath("TVX Pixmere EN.pdf");
+    {
+        QFile manual(english);
+        ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+    }
+    presenter.Clear();
+    Action("acHelp")->trigger();
+    QFile::remove(english);
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_TRUE(presenter.Messages().empty());
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0].toLocalFile(), english);
+
+    // Every language has its manual to be put beside the program.
+    for (const TLangData &lang : DM->LanguageChanger.Languages) {
+        QFile manual(QStringLiteral(PX5_SOURCE_DIR "/manual/TVX Pixmere %1.pdf").arg(lang.Code));
+        ASSERT_TRUE(manual.open(QIODevice::ReadOnly)) << manual.fileName().toStdString();
+        EXPECT_TRUE(manual.read(5) == "%PDF-") << manual.fileName().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, TheWheelPagesTheFramesStripOnlyOnTheEditPage)
+{
+    WriteSettings();
+    Start();
+    for (int i = 0; i < 60; ++i)
+        DM->Composition.AddSpot();
+    window->RefreshSpotList();
+    window->resize(1024, 768);
+    window->show();
+    auto turn = [](QWidget *w) {
+        const QPointF at(w->width() / 2.0, w->height() / 2.0);
+        QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &event);
+    };
+    auto *spots = Child<QTreeWidget>("lvSpots");
+    ASSERT_GT(spots->verticalScrollBar()->maximum(), 0);
+    turn(spots->viewport());
+    EXPECT_EQ(spots->verticalScrollBar()->value(), 0) << "the turn belongs to the frames strip";
+
+    DM->Composition.Spots[0].Frames.emplace_back(DM->Composition.Size.PixelCount(), 40);
+    Action("acSend")->trigger();
+    auto *console = Sending()->findChild<QTreeWidget *>("lvConsole");
+    for (int i = 0; i < 200; ++i)
+        Sending()->AddConsoleLine(QString::number(i), 0);
+    console->scrollToTop();
+    turn(console->viewport());
+    EXPECT_GT(console->verticalScrollBar()->value(), 0) << "the console scrolls itself";
+}
+
+TEST_F(MainWindowTest, ScreenshotsOfEachWorkModeInTwoLanguages)
+{
+    if (qEnvironmentVariableIsEmpty("PX5_SCREENSHOTS"))
+        GTEST_SKIP() << "screenshots are taken when PX5_SCREENSHOTS names a folder";
+    WriteSettings();
+    Start();
+    TComposition &composition = DM->Composition;
+    for (uint32_t i = 0; i < 4; ++i)
+        composition.Spots[0].Frames.push_back(NoiseFrame(composition.Size.PixelCount(), i, 500));
+    composition.AddSpot();
+    window->RefreshSpotList();
+    window->resize(1280, 800);
+    window->show();
+    for (int language : {1, 0}) {
+        Child<QMenu>("mLanguage")->actions()[language]->trigger();
+        const QString code = DM->AppSettings.LanguageCode;
+        for (const char *mode : {"acEdit", "acPreview", "acSend", "acInstant"}) {
+            Action(mode)->trigger();
+            SaveScreenshot(window.get(),
+                           QStringLiteral("main_%1_%2").arg(QString::fromLatin1(mode).mid(2), code));
+        }
+        Action("acEdit")->trigger();
+    }
+}
+
+TEST(Program, ExceptionsThatReachTheEventLoopAreShown)
+{
+    TRecordingPresenter presenter;
+    EXPECT_FALSE(DeliverShowingExceptions([]() -> bool { throw std::runtime_error("out of paper"); }));
+    EXPECT_FALSE(DeliverShowingExceptions([]() -> bool { throw 42; }));
+    EXPECT_TRUE(DeliverShowingExceptions([] { return true; }));
+    ASSERT_EQ(presenter.Messages().size(), 2u);
+    EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
+    EXPECT_EQ(presenter.Messages()[0].Text, "out of paper");
+    EXPECT_EQ(presenter.Messages()[1].Text, LngMessages[27]);
+}
+
+#include "test_mainwindow.moc"

@@ -1,0 +1,99 @@
+// The effect editor page of the main window: the choice of source, the variant tiles, the
+// source editors, the editor preview and the buttons that insert or drop the frames.
+
+#include "ui/FR_MainForm.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using MainForm::AddPage;
+using MainForm::Lay;
+using MainForm::Named;
+
+namespace {
+constexpr int ChoiceWidth = 185;
+constexpr int EditorsMinimumHeight = 190;
+
+QWidget *Tab(QTabWidget *tabs, const char *name)
+{
+    auto *page = Named(new QWidget(tabs), name);
+    tabs->addTab(page, QString());
+    return page;
+}
+
+QToolButton *ActionButton(QWidget *parent, QAction *action)
+{
+    auto *button = new QToolButton(parent);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumWidth(90);
+    button->setDefaultAction(action);
+    return button;
+}
+} // namespace
+
+void BuildEditorPage(TMainComponents &c)
+{
+    auto *row = new QHBoxLayout;
+    static_cast<QBoxLayout *>(c.tbEditor->layout())->addLayout(row);
+
+    c.pEffectsChoice = Named(new QWidget(c.tbEditor), "pEffectsChoice");
+    c.pEffectsChoice->setFixedWidth(ChoiceWidth);
+    QBoxLayout *choice = Lay(c.pEffectsChoice, false, 2, 4);
+    c.pEffectInputChoice = Named(new QWidget(c.pEffectsChoice), "pEffectInputChoice");
+    QBoxLayout *inputs = Lay(c.pEffectInputChoice, false, 2, 2);
+    c.rbText = Named(new QRadioButton(c.pEffectInputChoice), "rbText");
+    c.rbImage = Named(new QRadioButton(c.pEffectInputChoice), "rbImage");
+    c.rbTwoLInes = Named(new QRadioButton(c.pEffectInputChoice), "rbTwoLInes");
+    c.rbTwoPictures = Named(new QRadioButton(c.pEffectInputChoice), "rbTwoPictures");
+    c.rbSWF = Named(new QRadioButton(c.pEffectInputChoice), "rbSWF");
+    c.rbMovie = Named(new QRadioButton(c.pEffectInputChoice), "rbMovie");
+    for (QRadioButton *rb : {c.rbText, c.rbImage, c.rbTwoLInes, c.rbTwoPictures, c.rbSWF, c.rbMovie})
+        inputs->addWidget(rb);
+    c.lbChooseEffect = Named(new QLabel(c.pEffectsChoice), "lbChooseEffect");
+    c.sbEditorEffects = MainForm::TileBox(c.pEffectsChoice, "sbEditorEffects");
+    choice->addWidget(c.pEffectInputChoice);
+    choice->addWidget(c.lbChooseEffect);
+    choice->addWidget(c.sbEditorEffects, 1);
+
+    c.pEditor = Named(new QWidget(c.tbEditor), "pEditor");
+    QBoxLayout *editor = Lay(c.pEditor, false, 2, 4);
+    c.pEditors = Named(new QWidget(c.pEditor), "pEditors");
+    c.pEditors->setMinimumHeight(EditorsMinimumHeight);
+    QBoxLayout *editors = Lay(c.pEditors, true, 0, 4);
+    c.pcEditors = Named(new QStackedWidget(c.pEditors), "pcEditors");
+    c.tbText = AddPage(c.pcEditors, "tbText");
+    c.tbImageExplorer = AddPage(c.pcEditors, "tbImageExplorer");
+    c.tbTwoLines = AddPage(c.pcEditors, "tbTwoLines");
+    c.tbSWFExplorer = AddPage(c.pcEditors, "tbSWFExplorer");
+    c.tbTwoImages = AddPage(c.pcEditors, "tbTwoImages");
+    c.tbMovieExplorer = AddPage(c.pcEditors, "tbMovieExplorer");
+    auto *twoImages = static_cast<QBoxLayout *>(c.tbTwoImages->layout());
+    c.pcTwoImages = Named(new QTabWidget(c.tbTwoImages), "pcTwoImages");
+    c.pcTwoImages->setTabPosition(QTabWidget::West);
+    c.tbTwoPictures1 = Tab(c.pcTwoImages, "tbTwoPictures1");
+    c.tbTwoPictures2 = Tab(c.pcTwoImages, "tbTwoPictures2");
+    c.tbTwoPicturesText = Tab(c.pcTwoImages, "tbTwoPicturesText");
+    c.tbTwoPicturesText1 = Tab(c.pcTwoImages, "tbTwoPicturesText1");
+    c.tbTwoPicturesEffectSettings = Tab(c.pcTwoImages, "tbTwoPicturesEffectSettings");
+    // A page for the second text panel that is never shown.
+    c.pcTwoImages->setTabVisible(c.pcTwoImages->indexOf(c.tbTwoPicturesText1), false);
+    twoImages->addWidget(c.pcTwoImages);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(ActionButton(c.pEditors, c.acInsertFramesOk));
+    buttons->addWidget(ActionButton(c.pEditors, c.acInsertFramesCancel));
+    buttons->addStretch(1);
+    editors->addWidget(c.pcEditors, 1);
+    editors->addLayout(buttons);
+    // The editor preview goes below the editors.
+    editor->addWidget(c.pEditors);
+
+    row->addWidget(c.pEffectsChoice);
+    row->addWidget(c.pEditor, 1);
+}

@@ -1,0 +1,103 @@
+#include "ui/logic/Umainactions.h"
+
+#include <QHash>
+
+namespace {
+const QHash<QString, eMainActionGroup> &Groups()
+{
+    using G = eMainActionGroup;
+    static const QHash<QString, eMainActionGroup> groups = {
+        {"acEdit", G::WorkMode},
+        {"acPreview", G::WorkMode},
+        {"acSend", G::WorkMode},
+        {"acInstant", G::WorkMode},
+        {"acModeAuto", G::CompositionMode},
+        {"acModeDay", G::CompositionMode},
+        {"acModeWeek", G::CompositionMode},
+        {"acModeManual1", G::CompositionMode},
+        {"acModeManual2", G::CompositionMode},
+        {"acNew", G::File},
+        {"acOpen", G::File},
+        {"acMergeCompo", G::File},
+        {"acSave", G::File},
+        {"acSaveAs", G::File},
+        {"acExport", G::File},
+        {"acExportBySpot", G::File},
+        {"acExportToAvi", G::File},
+        {"acClose", G::File},
+        {"acDisplays", G::Configuration},
+        {"acCompoSettings", G::Configuration},
+        {"acEstMemAmount", G::Configuration},
+        {"acAddSpot", G::Spot},
+        {"acDeleteSpot", G::Spot},
+        {"acSpotUp", G::Spot},
+        {"acSpotDown", G::Spot},
+        {"acSortSpots", G::Spot},
+        {"acSpotList", G::Spot},
+        {"acDeleteFrames", G::Frame},
+        {"acSelectAllFrames", G::Frame},
+        {"acDuplicateSelectedFrames", G::Frame},
+        {"acSelectOdd", G::Frame},
+        {"acSelectEven", G::Frame},
+        {"acSelectEvenFromCursor", G::Frame},
+        {"acSelectOddFromCursor", G::Frame},
+        {"acSetFrameTime", G::Frame},
+        {"acEditSpecialFrame", G::Frame},
+        {"acInsertFramesOk", G::Editor},
+        {"acInsertFramesCancel", G::Editor},
+        {"acAbout", G::Free},
+        {"acHelp", G::Free},
+        {"acOpenConfFolder", G::Free},
+    };
+    return groups;
+}
+
+// Replacing the composition or changing its size would strand the frames the editor holds.
+bool ReplacesComposition(const QString &actionName)
+{
+    return actionName == QLatin1String("acNew") || actionName == QLatin1String("acOpen") ||
+           actionName == QLatin1String("acCompoSettings");
+}
+} // namespace
+
+eMainActionGroup MainActionGroup(const QString &actionName)
+{
+    return Groups().value(actionName, eMainActionGroup::Free);
+}
+
+bool KnownMainAction(const QString &actionName)
+{
+    return Groups().contains(actionName);
+}
+
+bool MainActionAllowed(const QString &actionName, const TMainWindowState &state)
+{
+    const eMainActionGroup group = MainActionGroup(actionName);
+    if (state.Sending && group != eMainActionGroup::Free)
+        return false;
+    if (state.EditorOpen && (group == eMainActionGroup::WorkMode || ReplacesComposition(actionName)))
+        return false;
+    return true;
+}
+
+bool CompositionChangeAllowed(const TMainWindowState &state)
+{
+    return !state.Sending;
+}
+
+void TMainActionStates::SetHandled(const QString &actionName, bool handled)
+{
+    m_entries[actionName].Handled = handled;
+}
+
+void TMainActionStates::SetCondition(const QString &actionName, bool holds)
+{
+    m_entries[actionName].Condition = holds;
+}
+
+bool TMainActionStates::Enabled(const QString &actionName) const
+{
+    const auto it = m_entries.find(actionName);
+    return it != m_entries.end() && it->second.Handled && it->second.Condition &&
+           MainActionAllowed(actionName, m_state);
+}

@@ -134,6 +134,15 @@ inline size_t NextBit(const uint64_t *words, size_t i, size_t end, bool want)
     return end;
 }
 
+// Set bits of a word, without the library call a plain build makes of it.
+inline size_t Ones(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return size_t((x * 0x0101010101010101ull) >> 56);
+}
+
 // A lower bound of the compressed length from the marks alone: every pixel that differs from its
 // right neighbour costs its 3 bytes, every segment its record header (2 for a literal, 4 for a
 // repeat), the closing record 4; long segments that take more than one record cost more.
@@ -148,9 +157,9 @@ size_t LeastCompressedLength(const uint64_t *words, size_t steps)
         const uint64_t before = bits << 1 | previous;
         // A segment starts where the mark changes; the very first position starts one either way.
         const uint64_t first = k == 0 ? 1 : 0;
-        equal += size_t(std::popcount(bits));
-        literalSegments += size_t(std::popcount(~bits & (before | first) & valid));
-        runSegments += size_t(std::popcount(bits & ~before));
+        equal += Ones(bits);
+        literalSegments += Ones(~bits & (before | first) & valid);
+        runSegments += Ones(bits & ~before);
         previous = bits >> 63;
     }
     return 3 * (steps - equal) + 2 * literalSegments + 4 * runSegments + 4;

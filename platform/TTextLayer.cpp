@@ -220,7 +220,7 @@ void TTextLayer::Draw(TBitmap24 &target, int dx, int dy, uint32_t color)
     if (m_text.isEmpty() || target.IsEmpty())
         return;
     const eModel model = ModelFor(color);
-    if (model == eModel::Direct)
+    if (model == eModel::Direct || !ShiftKeepsPositions(dx, dy))
         PaintDirect(target, dx, dy, color);
     else
         Compose(target, dx, dy, color);
@@ -231,10 +231,10 @@ void TTextLayer::BuildMasks()
     m_built = true;
     TBitmap24 device(1, 1);
     const QImage deviceImage = device.Image();
-    const TTextPlacement placement =
-        m_isCanvas
-            ? PlaceCanvasText(m_font, m_text, {0, 0, m_rectWidth, 0}, m_format)
-            : PlaceArgbText(deviceImage, m_hint, m_family, m_points, m_style, m_text, m_rect, m_alignment);
+    m_placement = m_isCanvas ? PlaceCanvasText(m_font, m_text, {0, 0, m_rectWidth, 0}, m_format)
+                             : PlaceArgbText(deviceImage, m_hint, m_family, m_points, m_style, m_text, m_rect,
+                                             m_alignment);
+    const TTextPlacement &placement = m_placement;
     // Underline and strike-out are drawn as rectangles of their own.
     if (placement.Font.underline() || placement.Font.strikeOut())
         return;
@@ -305,6 +305,23 @@ void TTextLayer::BuildMasks()
     m_reproducible = true;
 }
 
+bool TTextLayer::ShiftKeepsPositions(int dx, int dy) const
+{
+    // Canvas lines start at whole pixels, which the painter takes exactly anywhere.
+    if (m_isCanvas)
+        return true;
+    // The painter truncates positions to 1/64 pixel towards zero, so the glyphs keep their place
+    // within their pixels only on one side of zero, where the masks were made; and the moved
+    // rectangle must be the exact sum, as a caller's rectangle is.
+    const float x = m_rect.X + float(dx), y = m_rect.Y + float(dy);
+    if (double(x) != double(m_rect.X) + dx || double(y) != double(m_rect.Y) + dy)
+        return false;
+    for (const QPointF &origin : m_placement.Origins)
+        if (origin.x() + dx < 0 || origin.y() + dy < 0)
+            return false;
+    return true;
+}
+
 TTextLayer::eModel TTextLayer::ModelFor(uint32_t color)
 {
     if (!m_built)
@@ -314,20 +331,21 @@ TTextLayer::eModel TTextLayer::ModelFor(uint32_t color)
     for (const TColorModel &known : m_models)
         if (known.Color == color)
             return known.Model;
-    // The painter draws the whole text on noise; the model that gives the same bytes is used.
+    // The painter draws the whole text on noise where the layer's bounds lie inside the bitmap
+    // and every line starts at a positive position; the model that gives the same bytes is used.
     eModel model = eModel::Direct;
-    const int w = std::max(1, m_bounds.Width()), h = std::max(1, m_bounds.Height());
-    TBitmap24 expected(w, h);
-    FillNoise(expected);
-    const TBitmap24 noise = expected;
-    PaintDirect(expected, -m_bounds.Left, -m_bounds.Top, color);
-    const bool opaque = m_isCanvas || (color >> 24) == 0xFF;
-    // The glyph cache's translucent rounding is not the one modelled here.
-    if (opaque) {
-        TBitmap24 trial = noise;
-        Compose(trial, -m_bounds.Left, -m_bounds.Top, color);
-        if (trial == expected)
-            model = eModel::Glyphs;
+    const int dx = std::max(0, -m_bounds.Left), dy = std::max(0, -m_bounds.Top);
+    if (ShiftKeepsPositions(dx, dy)) {
+        TBitmap24 expected(std::max(1, m_bounds.Right + dx), std::max(1, m_bounds.Bottom + dy));
+        FillNoise(expected);
+        TBitmap24 trial = expected;
+        PaintDirect(expected, dx, dy, color);
+        // The glyph cache's translucent rounding is not the one modelled here.
+        if (m_isCanvas || (color >> 24) == 0xFF) {
+            Compose(trial, dx, dy, color);
+            if (trial == expected)
+                model = eModel::Glyphs;
+        }
     }
     // Colours are few per layer; the list stays short.
     if (m_models.size() >= 64)

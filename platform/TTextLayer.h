@@ -70,6 +70,8 @@ private:
     void PaintDirect(TBitmap24 &target, int dx, int dy, uint32_t color) const;
     void Draw(TBitmap24 &target, int dx, int dy, uint32_t color);
     eModel ModelFor(uint32_t color);
+    // Whether the masks hold for the text moved by (dx, dy).
+    bool ShiftKeepsPositions(int dx, int dy) const;
     void BuildMasks();
     void Compose(TBitmap24 &target, int dx, int dy, uint32_t color) const;
 
@@ -85,6 +87,7 @@ private:
     TRectF m_rect;
     QString m_text;
 
+    TTextPlacement m_placement;
     bool m_built = false;
     bool m_reproducible = false;
     std::vector<TMask> m_glyphs;

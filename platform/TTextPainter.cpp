@@ -58,8 +58,11 @@ TTextPlacement PlaceArgbText(const QImage &device, eTextHint hint, const QString
 }
 
 namespace {
-void DrawPlacedLines(QImage &image, const TTextPlacement &placement, const QColor &color)
+void DrawPlacedText(TBitmap24 &target, const TTextPlacement &placement, const QColor &color)
 {
+    QImage image = target.Image();
+    if (image.isNull())
+        return;
     QPainter painter(&image);
     painter.setFont(placement.Font);
     painter.setRenderHint(QPainter::TextAntialiasing, placement.Antialiased);
@@ -72,19 +75,19 @@ void DrawPlacedLines(QImage &image, const TTextPlacement &placement, const QColo
 void DrawCanvasText(TBitmap24 &target, const TFontSpec &font, const QString &text, const TRect &r,
                     uint32_t format)
 {
-    QImage image = target.Image();
-    if (text.isEmpty() || image.isNull())
+    if (text.isEmpty() || target.IsEmpty())
         return;
-    DrawPlacedLines(image, PlaceCanvasText(font, text, r, format),
-                    QColor(font.Color & 0xFF, (font.Color >> 8) & 0xFF, (font.Color >> 16) & 0xFF));
+    DrawPlacedText(target, PlaceCanvasText(font, text, r, format),
+                   QColor(font.Color & 0xFF, (font.Color >> 8) & 0xFF, (font.Color >> 16) & 0xFF));
 }
 
 void DrawArgbText(TGpGraphics &graphics, const QString &family, float points, int style, const QString &text,
                   const TRectF &r, int alignment, uint32_t argb)
 {
-    QImage image = graphics.Target.Image();
+    const QImage image = graphics.Target.Image();
     if (text.isEmpty() || image.isNull() || (argb >> 24) == 0)
         return;
-    DrawPlacedLines(image, PlaceArgbText(image, graphics.Hint, family, points, style, text, r, alignment),
-                    QColor::fromRgba(argb));
+    DrawPlacedText(graphics.Target,
+                   PlaceArgbText(image, graphics.Hint, family, points, style, text, r, alignment),
+                   QColor::fromRgba(argb));
 }

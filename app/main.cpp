@@ -1,3 +1,4 @@
+#include "core/forms/TFileDialogPresenter.h"
 #include "core/forms/TMessageBoxPresenter.h"
 #include "ui/Uprogram.h"
 
@@ -7,5 +8,6 @@ int main(int argc, char *argv[])
 {
     TApplication app(argc, argv);
     SetMessagePresenter(std::make_shared<TMessageBoxPresenter>());
+    SetFileDialogPresenter(std::make_shared<TFileDialogPresenter>());
     return RunProgram(QApplication::arguments());
 }

@@ -39,6 +39,7 @@ std::shared_ptr<IMessagePresenter> SetMessagePresenter(std::shared_ptr<IMessageP
 void ShowInfoMessage(const QString &text) { ShowMessage(eMessageKind::Info, text); }
 void ShowWarningMessage(const QString &text) { ShowMessage(eMessageKind::Warning, text); }
 void ShowErrorMessage(const QString &text) { ShowMessage(eMessageKind::Error, text); }
+void ShowPlainMessage(const QString &text) { Presenter()->Show(eMessageKind::Plain, QString(), text); }
 
 eAnswer AskYesNo(const QString &text, eMessageKind icon)
 {

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-enum class eMessageKind { Info, Warning, Error, Question };
+// Plain: a box without icon or caption.
+enum class eMessageKind { Info, Warning, Error, Question, Plain };
 
 enum class eAnswer { Yes, No, Cancel };
 enum class eAnswerButtons { YesNo, YesNoCancel };
@@ -31,6 +32,7 @@ std::shared_ptr<IMessagePresenter> SetMessagePresenter(std::shared_ptr<IMessageP
 void ShowInfoMessage(const QString &text);
 void ShowWarningMessage(const QString &text);
 void ShowErrorMessage(const QString &text);
+void ShowPlainMessage(const QString &text);
 
 // Question boxes captioned with the application title; the icon is eMessageKind::Question or
 // eMessageKind::Warning.

@@ -5,12 +5,17 @@
 #include "generation/Uteffect.h"
 #include "platform/TBitmap24.h"
 
+#include <QSize>
 #include <QString>
 
 // The kind is chosen by the lower-cased extension of options.Path; the target is emptied first
 // and stays empty on any failure (unknown extension, unreadable or damaged file, a picture that
 // declares more than TBitmap24::MaxSide a side or TBitmap24::MaxPicturePixels in all).
 bool LoadPicture(TBitmap24 &target, const TEffectImageOptions &options);
+// A picture for a preview that shows it within fitInto, proportions kept: a JPEG picture is
+// decoded at the smallest scale that still fills that (see ReadJpegScaled), other kinds whole.
+// pictureSize receives the size of the picture in its file. Failures as for LoadPicture.
+bool LoadPreviewPicture(TBitmap24 &target, const QString &path, QSize fitInto, QSize &pictureSize);
 // The first frame of a GIF file.
 bool LoadGifPicture(TBitmap24 &target, const QString &path);
 // A JPEG picture of the program's resources, asked for by name ("ID_SWF_LOGO"); false, with

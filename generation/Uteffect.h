@@ -8,6 +8,7 @@
 
 #include "platform/TBitmap24.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -76,7 +77,8 @@ struct TEffectSetting
     // Null until the operator chooses; then the chosen integer (colour value, choice, position).
     std::optional<int32_t> Value;
     // The editor that the settings panel built for this setting; not owned, null in the catalogue.
-    QObject *Editor = nullptr;
+    // Guarded: it reads null once the editor is gone, however it went.
+    QPointer<QObject> Editor;
     // The integers a choice list offers, or a slider's minimum, initial position and maximum.
     std::optional<std::vector<int32_t>> Options;
 };

@@ -10,6 +10,8 @@
 #include "devices/forms/FR_Sending.h"
 #include "platform/Usystemlanguage.h"
 #include "ui/FR_About.h"
+#include "ui/FR_EffectSettings.h"
+#include "ui/FR_ImageChooser.h"
 #include "ui/FR_Preview.h"
 #include "ui/FR_Question.h"
 #include "ui/TMainStatusBar.h"
@@ -37,6 +39,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace {
@@ -83,6 +86,7 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     SetActionHandler(acHelp, &TfMain::acHelpExecute);
     SetActionHandler(acOpenConfFolder, &TfMain::acOpenConfFolderExecute);
     SetActionHandler(acClose, &TfMain::acCloseExecute);
+    SetUpFileActions();
     connect(btnCompoMode, &QToolButton::clicked, this, &TfMain::btnCompoModeClick);
     connect(pcMain, &QStackedWidget::currentChanged, this, &TfMain::UpdateActionStates);
     // Every wheel turn in the window comes here first.
@@ -92,6 +96,9 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     FEditorPreview = std::make_unique<TfPreview>(this);
     FSending = std::make_unique<TfSending>(this, nullptr, dcComposition);
     connect(FSending.get(), &TfSending::SendingChanged, this, &TfMain::UpdateActionStates);
+    FFirstPictureChooser = std::make_unique<TfImageChooser>();
+    FSecondPictureChooser = std::make_unique<TfImageChooser>();
+    FEffectSettings = std::make_unique<TfEffectSettings>();
     SetUpSpotList();
     SetUpFramesStrip();
 
@@ -176,6 +183,20 @@ void TfMain::DockPages()
     tbSending->layout()->addWidget(FSending.get());
     FSending->show();
     FSending->ApplyLanguage();
+    const auto dock = [](QWidget *page, QWidget *panel) {
+        auto *layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(panel);
+    };
+    for (const auto &[chooser, page] : {std::pair{FFirstPictureChooser.get(), tbTwoPictures1},
+                                        std::pair{FSecondPictureChooser.get(), tbTwoPictures2}}) {
+        dock(page, chooser);
+        chooser->SetBackgroundFillAvailable(true);
+        chooser->SetSwapVisible(true);
+        chooser->ApplyLanguage();
+    }
+    dock(tbTwoPicturesEffectSettings, FEffectSettings.get());
+    FEffectSettings->ApplyLanguage();
 }
 
 void TfMain::SetActionHandler(QAction *action, void (TfMain::*handler)())
@@ -353,6 +374,9 @@ void TfMain::LanguageMenuClick(QAction *item)
     TranslateControl(DM->LanguageChanger, this, Section);
     FPreview->ApplyLanguage();
     FEditorPreview->ApplyLanguage();
+    FFirstPictureChooser->ApplyLanguage();
+    FSecondPictureChooser->ApplyLanguage();
+    FEffectSettings->ApplyLanguage();
     FSending->ApplyLanguage();
     UpdateStatusTexts();
     RefreshSpotList();
@@ -391,7 +415,7 @@ void TfMain::acCloseExecute()
 void TfMain::closeEvent(QCloseEvent *event)
 {
     // The sender reads the composition and the display list until it ends.
-    if (IsSending()) {
+    if (IsSending() || !QuerySaveChanges()) {
         event->ignore();
         return;
     }

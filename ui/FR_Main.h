@@ -23,12 +23,14 @@
 #include <QStringList>
 #include <memory>
 
-class QMouseEvent;
 class QKeyEvent;
+class QMouseEvent;
 class QPainter;
 class QRect;
 class QTimer;
 class QTreeWidgetItem;
+class TfEffectSettings;
+class TfImageChooser;
 class TfPreview;
 class TfSending;
 class TTDragObject;
@@ -64,8 +66,9 @@ public:
     void UpdateFrameActions();
     int FrameCellWidth() const;
     void ExportFramesToFolders(bool bySpot);
-    // File actions. Opens a composition file, asking first when its display settings differ
-    // from the composition's; false when it was refused, could not be checked or failed to load.
+    // File actions (FR_MainFile.cpp). Opens a composition file, asking first when its display
+    // settings differ from the composition's; false when it was refused, could not be checked or
+    // failed to load.
     bool OpenCompositionFile(const QString &fileName);
 
 protected:
@@ -160,9 +163,28 @@ private:
     // The handler of both bitmap exports; the tag says by spot.
     void acExportExecute(QAction *action);
 
+    // File actions (FR_MainFile.cpp).
+    void SetUpFileActions();
+    // The unsaved-changes question; false when the action or the closing must not go on.
+    bool QuerySaveChanges();
+    void acNewExecute();
+    void acOpenExecute();
+    void acMergeCompoExecute();
+    void acSaveExecute();
+    void acSaveAsExecute();
+    void acExportToAviExecute();
+    void acCompoSettingsExecute();
+    // False when the save failed or its dialog was cancelled.
+    bool SaveComposition();
+    bool SaveCompositionAs();
+    bool WriteComposition(const QString &fileName);
+
     std::unique_ptr<TfPreview> FPreview;
     std::unique_ptr<TfPreview> FEditorPreview;
     std::unique_ptr<TfSending> FSending;
+    // The pictures of two-picture effects, and the settings of the chosen effect.
+    std::unique_ptr<TfImageChooser> FFirstPictureChooser, FSecondPictureChooser;
+    std::unique_ptr<TfEffectSettings> FEffectSettings;
     QPixmap FDropArrow;
     // The frames just generated in the effect editor.
     TSpot FWorkSpot;

@@ -13,6 +13,7 @@ QMessageBox::Icon IconOf(eMessageKind kind)
     case eMessageKind::Warning: return QMessageBox::Warning;
     case eMessageKind::Error: return QMessageBox::Critical;
     case eMessageKind::Question: return QMessageBox::Question;
+    case eMessageKind::Plain: return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }

@@ -2,6 +2,7 @@
 
 #include "core/Ucolornames.h"
 
+#include <QColorDialog>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QTreeWidget>
@@ -12,14 +13,41 @@ void AutoSizeListViewColumns(QTreeWidget *view)
     for (int c = 0; c < view->columnCount(); ++c) {
         view->resizeColumnToContents(c);
         const int contents = view->columnWidth(c);
-        const int header = metrics.horizontalAdvance(view->headerItem()->text(c)) + 2 * metrics.averageCharWidth() + 8;
+        const int header =
+            metrics.horizontalAdvance(view->headerItem()->text(c)) + 2 * metrics.averageCharWidth() + 8;
         view->setColumnWidth(c, std::max(contents, header));
+    }
+}
+
+void ChangeTicks(QTreeWidget *view, int column, eTickChange change)
+{
+    for (int r = 0; r < view->topLevelItemCount(); ++r) {
+        QTreeWidgetItem *item = view->topLevelItem(r);
+        const bool tick = change == eTickChange::Invert ? item->checkState(column) != Qt::Checked
+                                                        : change == eTickChange::TickAll;
+        item->setCheckState(column, tick ? Qt::Checked : Qt::Unchecked);
     }
 }
 
 TColorBox::TColorBox(QWidget *parent) : QComboBox(parent)
 {
     RebuildNames();
+    connect(this, &QComboBox::activated, this, &TColorBox::Picked);
+}
+
+void TColorBox::Picked(int index)
+{
+    if (index == 0) {
+        const QColor own(m_ownColor & 0xFF, (m_ownColor >> 8) & 0xFF, (m_ownColor >> 16) & 0xFF);
+        const QColor chosen = QColorDialog::getColor(own, this);
+        // A cancelled dialog keeps the own colour as it was.
+        if (chosen.isValid()) {
+            m_ownColor =
+                uint32_t(chosen.red()) | uint32_t(chosen.green()) << 8 | uint32_t(chosen.blue()) << 16;
+            RebuildNames();
+        }
+    }
+    emit Changed();
 }
 
 void TColorBox::SetColorNameHandler(TColorNameHandler handler)
@@ -44,6 +72,8 @@ void TColorBox::SetSelected(uint32_t color)
             return;
         }
     m_ownColor = color;
+    // The own entry's swatch shows the new colour.
+    RebuildNames();
     setCurrentIndex(0);
 }
 

@@ -10,8 +10,18 @@ class QTreeWidget;
 // Every column ends as wide as the wider of its header and its contents.
 void AutoSizeListViewColumns(QTreeWidget *view);
 
+// The select all, unselect all and invert selection commands of the lists with tick boxes.
+enum class eTickChange
+{
+    TickAll,
+    UntickAll,
+    Invert
+};
+void ChangeTicks(QTreeWidget *view, int column, eTickChange change);
+
 // A combo box of the standard colours whose names come from a handler, so they follow the
-// loaded language. The first entry is the operator's own colour.
+// loaded language. The first entry is the operator's own colour, chosen in the colour dialog
+// when the operator picks that entry.
 class TColorBox : public QComboBox
 {
     Q_OBJECT
@@ -24,7 +34,13 @@ public:
     void SetSelected(uint32_t color);
     void RebuildNames();
 
+signals:
+    // The operator picked a colour of the list or chose an own colour.
+    void Changed();
+
 private:
+    void Picked(int index);
+
     TColorNameHandler m_handler;
     uint32_t m_ownColor = 0;
 };

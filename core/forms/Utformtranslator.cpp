@@ -221,7 +221,10 @@ QString ConvertFileFilter(const QString &filter)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.trimmed());
+        const QString caption = parts[i].trimmed();
+        const QString shown = QStringLiteral("(%1)").arg(patterns.trimmed());
+        // A caption that already names its patterns shows them once.
+        out << (caption.endsWith(shown) ? caption : caption + QLatin1Char(' ') + shown);
     }
     return out.join(QStringLiteral(";;"));
 }

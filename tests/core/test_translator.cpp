@@ -141,6 +141,7 @@ TEST(TranslateControl, FileFiltersBecomeQtFilters)
     EXPECT_EQ(ConvertFileFilter("TVX Pixmere 5 - composition file|*.tvxpx5"),
               "TVX Pixmere 5 - composition file (*.tvxpx5)");
     EXPECT_EQ(ConvertFileFilter("Pictures|*.bmp;*.jpg|All|*.*"), "Pictures (*.bmp *.jpg);;All (*.*)");
+    EXPECT_EQ(ConvertFileFilter("Pliki avi (*.avi)|*.avi"), "Pliki avi (*.avi)");
 }
 
 #include "test_translator.moc"

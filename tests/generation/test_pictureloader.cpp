@@ -1,5 +1,7 @@
 #include "generation/Upictureloader.h"
 
+#include "platform/TJpegReader.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
@@ -205,6 +207,65 @@ TEST_F(PictureLoader, RefusesWhatItCannotRead)
         EXPECT_TRUE(target.IsEmpty()) << name.toStdString();
     }
     EXPECT_FALSE(Load(dir.filePath("missing.png")));
+}
+
+TEST(JpegScale, SmallestScaleThatStillFills)
+{
+    struct TCase
+    {
+        int width, height, minWidth, minHeight, numerator;
+    };
+    for (const TCase c :
+         {TCase{4000, 3000, 400, 300, 1}, TCase{4000, 3000, 501, 300, 2}, TCase{4000, 3000, 500, 376, 2},
+          TCase{4000, 3000, 3500, 2000, 7}, TCase{4000, 3000, 3501, 2000, 8}, TCase{100, 50, 400, 300, 8},
+          TCase{9, 9, 3, 3, 2}, TCase{4000, 3000, 0, 0, 1}})
+        EXPECT_EQ(JpegScaleFor(c.width, c.height, c.minWidth, c.minHeight), c.numerator)
+            << c.width << "x" << c.height << " for " << c.minWidth << "x" << c.minHeight;
+}
+
+// A preview decodes only what it shows, reports the picture's own size and draws the same
+// picture; a full decode is what it always was.
+TEST_F(PictureLoader, PreviewDecodesAtTheScaleItShows)
+{
+    QImage img(800, 400, QImage::Format_RGB32);
+    img.fill(qRgb(255, 0, 0));
+    for (int y = 0; y < 400; ++y)
+        for (int x = 400; x < 800; ++x)
+            img.setPixel(x, y, qRgb(0, 0, 255));
+    const QString path = Write("big.jpg", Encode(img, "jpeg", 95));
+    TBitmap24 preview;
+    QSize size;
+    ASSERT_TRUE(LoadPreviewPicture(preview, path, QSize(200, 200), size));
+    EXPECT_EQ(size, QSize(800, 400));
+    EXPECT_EQ(preview.Width(), 200) << "a quarter scale fills 200 x 100";
+    EXPECT_EQ(preview.Height(), 100);
+    EXPECT_TRUE(Near(preview.Pixel(20, 50), Red));
+    EXPECT_TRUE(Near(preview.Pixel(180, 50), Blue));
+
+    ASSERT_TRUE(Load(path));
+    EXPECT_EQ(target.Width(), 800);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    TBitmap24 whole;
+    ASSERT_TRUE(ReadJpegScaled(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()),
+                               800, 400, whole));
+    EXPECT_EQ(whole, target);
+
+    // Other kinds load whole; what does not load leaves nothing and no size.
+    ASSERT_TRUE(LoadPreviewPicture(preview, Write("quad.png", Encode(Quad(), "png")), QSize(200, 200), size));
+    EXPECT_EQ(size, QSize(2, 2));
+    EXPECT_EQ(preview.Width(), 2);
+    size = QSize(7, 7);
+    for (const auto &[name, bytes] :
+         std::vector<std::pair<QString, QByteArray>>{{"cut.jpg", Encode(img, "jpeg").left(600)},
+                                                     {"garbage.jpg", QByteArray(64, 'x')},
+                                                     {"x.txt", "x"}}) {
+        EXPECT_FALSE(LoadPreviewPicture(preview, Write(name, bytes), QSize(200, 200), size))
+            << name.toStdString();
+        EXPECT_TRUE(preview.IsEmpty());
+        EXPECT_EQ(size, QSize(7, 7));
+    }
 }
 
 TEST(PictureResources, LogosLoadByNameAndAMissingNameChangesNothing)

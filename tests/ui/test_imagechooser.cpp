@@ -1,0 +1,179 @@
+// The picture chooser: its picture, placement, colour and colour-only fill, and what it reports.
+
+#include "core/Ulngmessages.h"
+#include "core/forms/Ulistviewhelpers.h"
+#include "tests/support/TEnglishDM.h"
+#include "tests/support/TFormTestHelpers.h"
+#include "tests/support/TRecordingPresenter.h"
+#include "tests/support/TScreenshot.h"
+#include "ui/FR_ImageChooser.h"
+#include "ui/TPictureView.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+class ImageChooserTest : public testing::Test
+{
+protected:
+    ImageChooserTest()
+    {
+        dm.StartAborted = true;
+        dm.Composition.Size.PixelWidth = 64;
+        dm.Composition.Size.PixelHeight = 32;
+        chooser.OnChange = [this](QObject *sender) {
+            EXPECT_EQ(sender, &chooser);
+            ++changes;
+        };
+        chooser.OnSwap = [this](QObject *sender) {
+            EXPECT_EQ(sender, &chooser);
+            ++swaps;
+        };
+        chooser.resize(420, 180);
+        chooser.show();
+    }
+    QString Picture(const char *name, int width, int height, QRgb color)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(color);
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+    // Clicks the path line and picks the file in the picture dialog that it opens.
+    void Pick(const QString &path)
+    {
+        QFileDialog *dialog = &*dm.OpenPictureDialog;
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        // Chosen while the dialog is hidden, as its line of the file name takes it only then.
+        dialog->selectFile(path);
+        QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "accept"); });
+        QTest::mouseClick(Child<TPathLine>(chooser, "lbPath"), Qt::LeftButton);
+    }
+    void Click(const char *button) { Child<QToolButton>(chooser, button)->click(); }
+    QRgb ShownCentre()
+    {
+        const QImage shown = Child<TPictureView>(chooser, "imgPreview")->Shown();
+        return shown.isNull() ? 0 : shown.pixel(shown.width() / 2, shown.height() / 2) & 0xFFFFFF;
+    }
+
+    TEnglishDM dm;
+    TRecordingPresenter presenter;
+    QTemporaryDir dir;
+    TfImageChooser chooser;
+    int changes = 0;
+    int swaps = 0;
+};
+} // namespace
+
+TEST_F(ImageChooserTest, StartsWithoutAPictureStretchedOnTheDefaultColour)
+{
+    EXPECT_TRUE(chooser.Path().isEmpty());
+    EXPECT_EQ(Child<TPathLine>(chooser, "lbPath")->ShownText(), "<Click to add an image>");
+    EXPECT_EQ(chooser.Placement(), 2);
+    EXPECT_EQ(chooser.BackColor(), 0x955901u);
+    EXPECT_FALSE(Child<QAction>(chooser, "acReplacePictures")->isVisible());
+    chooser.SetBackgroundFillAvailable(true);
+    EXPECT_TRUE(Child<QAction>(chooser, "acFillBackground")->isVisible());
+    EXPECT_FALSE(chooser.ColorOnly());
+    chooser.SetBackgroundFillAvailable(false);
+    EXPECT_FALSE(Child<QAction>(chooser, "acFillBackground")->isVisible());
+    EXPECT_TRUE(chooser.ColorOnly());
+}
+
+TEST_F(ImageChooserTest, SetPictureTakesAnExistingFileAndEmptiesTheOthers)
+{
+    const QString path = Picture("blue.png", 40, 20, qRgb(0, 0, 255));
+    chooser.SetPicture(0x00FF00, 4, path);
+    EXPECT_EQ(chooser.Path(), path);
+    EXPECT_EQ(chooser.Placement(), 4);
+    EXPECT_TRUE(Child<QAction>(chooser, "acCenter")->isChecked());
+    EXPECT_EQ(chooser.BackColor(), 0x00FF00u);
+    EXPECT_EQ(ShownCentre(), 0x0000FFu);
+
+    QFile::remove(path);
+    chooser.SetPicture(0xFF0000, 1, path);
+    EXPECT_TRUE(chooser.Path().isEmpty()) << "a deleted file empties the path";
+    EXPECT_EQ(Child<TPathLine>(chooser, "lbPath")->ShownText(), "<Click to add an image>");
+    EXPECT_TRUE(Child<TPictureView>(chooser, "imgPreview")->Shown().isNull());
+    EXPECT_EQ(chooser.Placement(), 1);
+    EXPECT_EQ(changes, 0) << "the owner sets what it knows; nothing is reported back";
+    EXPECT_TRUE(presenter.Messages().empty());
+}
+
+TEST_F(ImageChooserTest, EveryChangeReportsOnce)
+{
+    chooser.SetBackgroundFillAvailable(true);
+    chooser.SetSwapVisible(true);
+    const QString red = Picture("red.png", 30, 30, qRgb(255, 0, 0));
+    Pick(red);
+    EXPECT_EQ(chooser.Path(), red);
+    EXPECT_EQ(Child<TPathLine>(chooser, "lbPath")->Path(), red);
+    EXPECT_EQ(ShownCentre(), 0xFF0000u);
+    EXPECT_EQ(changes, 1);
+    SaveScreenshot(&chooser, "image_chooser");
+
+    struct TCase
+    {
+        const char *button;
+        int placement;
+    };
+    for (const TCase c : {TCase{"btnFill", 0}, TCase{"btnFit", 1}, TCase{"btnStretch", 2},
+                          TCase{"btnTile", 3}, TCase{"btnCenter", 4}}) {
+        const int before = changes;
+        Click(c.button);
+        EXPECT_EQ(chooser.Placement(), c.placement) << c.button;
+        EXPECT_EQ(changes, before + 1) << c.button;
+    }
+
+    auto *color = Child<TColorBox>(chooser, "cbBackColor");
+    int before = changes;
+    const int lime = color->findText(LngMessages[13]);
+    color->setCurrentIndex(lime);
+    emit color->activated(lime);
+    EXPECT_EQ(chooser.BackColor(), 0x00FF00u);
+    EXPECT_EQ(changes, before + 1);
+
+    before = changes;
+    Click("btnFillBackground");
+    EXPECT_TRUE(chooser.ColorOnly());
+    EXPECT_EQ(changes, before + 1);
+    // The display's size, in the background colour.
+    const TBitmap24 &fill = Child<TPictureView>(chooser, "imgPreview")->Picture();
+    EXPECT_EQ(fill.Width(), 64);
+    EXPECT_EQ(fill.Height(), 32);
+    EXPECT_EQ(fill.Pixel(10, 10), 0x00FF00u);
+    SaveScreenshot(&chooser, "image_chooser_colour_only");
+
+    // Choosing a picture again ends the colour-only option.
+    Pick(red);
+    EXPECT_FALSE(chooser.ColorOnly());
+
+    before = changes;
+    Click("btnReplacePictures");
+    EXPECT_EQ(swaps, 1);
+    EXPECT_EQ(changes, before);
+}
+
+TEST_F(ImageChooserTest, APictureThatDoesNotLoadIsReportedAndTheOneBeforeStays)
+{
+    const QString good = Picture("good.png", 16, 16, qRgb(255, 0, 0));
+    const QString bad = dir.filePath("bad.png");
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(100, 'x'));
+    file.close();
+    Pick(good);
+    ASSERT_EQ(changes, 1);
+    Pick(bad);
+    EXPECT_EQ(MessageTexts(presenter), QStringList{LngMessages[365] + ": " + bad});
+    EXPECT_EQ(chooser.Path(), good);
+    EXPECT_EQ(ShownCentre(), 0xFF0000u);
+    EXPECT_EQ(changes, 1);
+}

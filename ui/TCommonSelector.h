@@ -1,0 +1,18 @@
+#pragma once
+// What the selector frames of the effect settings share: a borderless frame of a fixed design
+// size that reports a change of its value to its owner.
+
+#include <QWidget>
+#include <functional>
+
+class TCommonSelector : public QWidget
+{
+    Q_OBJECT
+public:
+    TCommonSelector(QSize designSize, QWidget *parent);
+    // The change report; the frame is the sender.
+    std::function<void(QWidget *sender)> OnChange;
+
+protected:
+    void Notify();
+};

@@ -270,8 +270,12 @@ TEST_F(SpotsAndFramesTest, EditingASpotShowsItAndMarksTheCompositionChanged)
     EXPECT_EQ(edit.Handled(), 1);
     EXPECT_EQ(Composition().Spots[0].Name, "Opening 50%s");
     EXPECT_EQ(Spots()->topLevelItem(0)->text(1), "Opening 50%s");
-    // Closing now asks to save.
+    // Closing now asks to save; Cancel keeps the window and the work.
     EXPECT_TRUE(Composition().IsModified());
+    presenter.Answer(eAnswer::Cancel);
+    EXPECT_FALSE(window->close());
+    ASSERT_TRUE(Last(eMessageKind::Question));
+    EXPECT_EQ(Last(eMessageKind::Question)->Text, "Data has been changed. Do you want to save now?");
 }
 
 TEST_F(SpotsAndFramesTest, TheStripShowsTheSelectedSpotAndItsTotals)

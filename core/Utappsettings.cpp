@@ -10,7 +10,8 @@ namespace {
 constexpr int64_t MaxColor = 0xFFFFFF;
 constexpr int LastBackgroundType = 2;
 constexpr int LastPictureDisplayMode = 4;
-constexpr int LastGradientDirection = 1;
+// The special-frame editor stores 1 (left to right) or 2 (top to bottom); 0 is the first-run value.
+constexpr int LastGradientDirection = 2;
 
 void SetColor(QDomElement &e, const char *name, uint32_t color)
 {

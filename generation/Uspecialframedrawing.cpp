@@ -114,20 +114,24 @@ int16_t ToPosition(int v)
     return int16_t(std::clamp(v, 0, int(std::numeric_limits<int16_t>::max())));
 }
 
-// Picks the font and centres the element; returns the font.
-uint8_t LayoutText(TGlyphRun run, bool pictogram, int areaWidth, int areaHeight, int16_t &x, int16_t &y,
-                   int *width, int *height)
+// The size of the element at the font; a shown pictogram adds a glyph and a gap to the run.
+void MeasureText(TGlyphRun run, bool pictogram, int font, int &w, int &h)
 {
     if (pictogram) {
         ++run.Glyphs;
         ++run.Gaps;
     }
-    auto measure = [&](int font, int &w, int &h) {
-        const TGlyphSize s = GlyphSize(font);
-        w = run.Glyphs * s.W + run.Gaps * s.G;
-        // The second row stands one gap below the first, as the date painter draws it.
-        h = run.Rows == 2 ? 2 * s.H + s.G : s.H;
-    };
+    const TGlyphSize s = GlyphSize(font);
+    w = run.Glyphs * s.W + run.Gaps * s.G;
+    // The second row stands one gap below the first, as the date painter draws it.
+    h = run.Rows == 2 ? 2 * s.H + s.G : s.H;
+}
+
+// Picks the font and centres the element; returns the font.
+uint8_t LayoutText(TGlyphRun run, bool pictogram, int areaWidth, int areaHeight, int16_t &x, int16_t &y,
+                   int *width, int *height)
+{
+    auto measure = [&](int font, int &w, int &h) { MeasureText(run, pictogram, font, w, h); };
     int font = 1, w = 0, h = 0;
     for (int n = SpecialFrameMaxSize; n >= 1; --n) {
         measure(n, w, h);
@@ -446,11 +450,22 @@ void DrawSpecialFrameElements(TSpecialFrameDrawing &drawing, TBitmap24 &target, 
             (drawing.*painter)(target, frame, false);
 }
 
+namespace {
+TGlyphRun TimeRun(const TSpecialFrame &frame)
+{
+    return frame.TimeFormat == 1 ? TGlyphRun{8, 7, 1} : TGlyphRun{5, 4, 1};
+}
+
+TGlyphRun TempRun(const TSpecialFrame &frame)
+{
+    return frame.TempFormat == 1 ? TGlyphRun{7, 3, 1} : TGlyphRun{5, 3, 1};
+}
+} // namespace
+
 void LayoutSpecialFrameTime(TSpecialFrame &frame, int areaWidth, int areaHeight, int *width, int *height)
 {
-    const TGlyphRun run = frame.TimeFormat == 1 ? TGlyphRun{8, 7, 1} : TGlyphRun{5, 4, 1};
-    frame.TimeSize =
-        LayoutText(run, frame.TimeShown == 2, areaWidth, areaHeight, frame.TimeX, frame.TimeY, width, height);
+    frame.TimeSize = LayoutText(TimeRun(frame), frame.TimeShown == 2, areaWidth, areaHeight, frame.TimeX,
+                                frame.TimeY, width, height);
 }
 
 void LayoutSpecialFrameDate(TSpecialFrame &frame, int areaWidth, int areaHeight, int *width, int *height)
@@ -462,9 +477,28 @@ void LayoutSpecialFrameDate(TSpecialFrame &frame, int areaWidth, int areaHeight,
 void LayoutSpecialFrameTemperature(TSpecialFrame &frame, int areaWidth, int areaHeight, int *width,
                                    int *height)
 {
-    const TGlyphRun run = frame.TempFormat == 1 ? TGlyphRun{7, 3, 1} : TGlyphRun{5, 3, 1};
-    frame.TempSize =
-        LayoutText(run, frame.TempShown == 2, areaWidth, areaHeight, frame.TempX, frame.TempY, width, height);
+    frame.TempSize = LayoutText(TempRun(frame), frame.TempShown == 2, areaWidth, areaHeight, frame.TempX,
+                                frame.TempY, width, height);
+}
+
+void MeasureSpecialFrameText(int kind, const TSpecialFrame &frame, int &width, int &height)
+{
+    int font = KindFont(kind, frame);
+    if (!FontNumberValid(font))
+        font = 1;
+    switch (kind) {
+    case esfkTime:
+        MeasureText(TimeRun(frame), frame.TimeShown == 2, font, width, height);
+        break;
+    case esfkDate:
+        MeasureText(DateRun(frame.DateFormat), frame.DateShown == 2, font, width, height);
+        break;
+    case esfkTemperature:
+        MeasureText(TempRun(frame), frame.TempShown == 2, font, width, height);
+        break;
+    default:
+        throw std::invalid_argument("bad special frame mode");
+    }
 }
 
 int LayoutSpecialFrameClock(TSpecialFrame &frame, int areaWidth, int areaHeight)

@@ -85,6 +85,10 @@ void LayoutSpecialFrameDate(TSpecialFrame &frame, int areaWidth, int areaHeight,
                             int *height = nullptr);
 void LayoutSpecialFrameTemperature(TSpecialFrame &frame, int areaWidth, int areaHeight, int *width = nullptr,
                                    int *height = nullptr);
+// The width and height of a text element (kind 0 time, 1 date, 2 temperature) at its own size,
+// as the layouts count them; a size out of 1 to 6 is measured as font 1. A kind above 2 throws
+// std::invalid_argument.
+void MeasureSpecialFrameText(int kind, const TSpecialFrame &frame, int &width, int &height);
 // The largest clock (sides 63 down to 23) that fits, centred; returns its side. An area below 23
 // pixels either way gets ClockSize 0 and side 0, the position unchanged.
 int LayoutSpecialFrameClock(TSpecialFrame &frame, int areaWidth, int areaHeight);

@@ -33,6 +33,9 @@ QToolButton *ActionButton(QWidget *parent, QAction *action, Qt::ToolButtonStyle 
     button->setDefaultAction(action);
     button->setToolButtonStyle(style);
     button->setAutoRaise(true);
+    // A hidden action hides its button too, rather than leaving it greyed.
+    QObject::connect(action, &QAction::changed, button,
+                     [button, action] { button->setHidden(!action->isVisible()); });
     return button;
 }
 } // namespace

@@ -13,7 +13,8 @@ void AutoSizeListViewColumns(QTreeWidget *view)
     for (int c = 0; c < view->columnCount(); ++c) {
         view->resizeColumnToContents(c);
         const int contents = view->columnWidth(c);
-        const int header = metrics.horizontalAdvance(view->headerItem()->text(c)) + 2 * metrics.averageCharWidth() + 8;
+        const int header =
+            metrics.horizontalAdvance(view->headerItem()->text(c)) + 2 * metrics.averageCharWidth() + 8;
         view->setColumnWidth(c, std::max(contents, header));
     }
 }
@@ -61,6 +62,8 @@ void TColorBox::SetSelected(uint32_t color)
             return;
         }
     m_ownColor = color;
+    // The own entry's swatch shows the new colour.
+    RebuildNames();
     setCurrentIndex(0);
 }
 

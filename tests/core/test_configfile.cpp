@@ -40,7 +40,8 @@ TEST_F(ConfigFile, RoundTripGivesEqualSettingsWithoutMarkingTheComposition)
     sf.Opacity = 7;
     sf.TimeColor = 1, sf.DateColor = 2, sf.TempColor = 3, sf.FrameColor = 4, sf.BodyColor = 5;
     sf.HourColor = 6, sf.MinuteColor = 7, sf.SecondColor = 0xFFFFFF;
-    sf.Background = {2, 4, 1, 11, 12, 13, 14, QString::fromUtf8("/tmp/zdjęcie ü.png")};
+    // Direction 2 is the editor's top to bottom, which must survive a restart.
+    sf.Background = {2, 4, 2, 11, 12, 13, 14, QString::fromUtf8("/tmp/zdjęcie ü.png")};
     settings.LanguageCode = "FR";
 
     QDomDocument doc = NewXmlDocument();
@@ -131,7 +132,7 @@ TEST_F(ConfigFile, DamagedValuesKeepWhatTheSettingsHeld)
         "", "<SpecialFrameAdvancedSettings>"
             "<Time ShowFrame=\"yes\" Color=\"16777216\"/><Date Color=\"-1\"/>"
             "<Clock Opacity=\"256\" FrameColor=\"x\"/>"
-            "<Background Type=\"3\" GradientDirection=\"2\" PictureDisplayMode=\"5\"/>"
+            "<Background Type=\"3\" GradientDirection=\"3\" PictureDisplayMode=\"5\"/>"
             "<EmptyFrameRepeatQuestion>no</EmptyFrameRepeatQuestion>"
             "</SpecialFrameAdvancedSettings><LangId>XX</LangId>"));
     ReadConfig(doc, compo, settings);

@@ -1,0 +1,255 @@
+// The Flash and movie extractors, run from the generator's Flash and movie sources as the main
+// window runs them, on files that the ffmpeg program writes.
+#include "ui/FR_MovieContentExtractor.h"
+#include "ui/FR_SWFContentExtractor.h"
+
+#include "core/Uglobaldefs.h"
+#include "core/Ulngmessages.h"
+#include "generation/Uteffectgenerator.h"
+#include "platform/swf/TSwfPlayer.h"
+#include "tests/support/TEnglishDM.h"
+#include "tests/support/TFfmpegSwf.h"
+#include "tests/support/TFfmpegTool.h"
+#include "tests/support/TFormTestHelpers.h"
+#include "tests/support/TModalWatcher.h"
+#include "tests/support/TRecordingPresenter.h"
+#include "tests/support/TScreenshot.h"
+#include "ui/FR_Preview.h"
+#include "ui/Upreviewcanvas.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+constexpr int W = 64, H = 32;
+constexpr uint32_t Margin = 0x204080;
+
+// What one run of an extractor showed, recorded from its controls.
+struct TShown
+{
+    int Maximum = -1;
+    std::vector<int> Values;
+    QString Info;
+    QImage Content; // the content area when the progress last moved
+};
+
+class ContentExtractors : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(MakeFfmpegSwf(Path("clip.swf"), W, H, 20, 25));
+        ASSERT_TRUE(MakeFfmpegSwf(Path("fast.swf"), W, H, 3, 120));
+        QString error;
+        ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x32:rate=25:duration=2", "-c:v", "mjpeg",
+                               "-q:v", "3", Path("film.avi")},
+                              nullptr, &error))
+            << error.toStdString();
+        ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "sine=d=1", Path("sound.wav")}, nullptr, &error))
+            << error.toStdString();
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+    static QString Path(const QString &name) { return s_dir->filePath(name); }
+
+    void SetUp() override
+    {
+        size.Set(4, 4, edtRectangle, ebtTVX30);
+        ASSERT_EQ(size.PixelWidth, W);
+        gen.SetDisplayGeometry(&size);
+        gen.Creation->Text1.Text.clear();
+        gen.Creation->Picture1.BackColor = Margin;
+        gen.OnPicturesFromFlash = [this](QObject *) { TfSWFContentExtractor::Run(nullptr, gen); };
+        gen.OnPicturesFromMovie = [this](QObject *) { TfMovieContentExtractor::Run(nullptr, gen); };
+    }
+
+    // Generates from the file with the extractor of the effect; onProgress runs on the open
+    // dialog each time its progress moves.
+    template <typename TDialog>
+    void Generate(eEffectType effect, const QString &file,
+                  const std::function<void(TDialog &, int)> &onProgress = nullptr)
+    {
+        gen.Creation->EffectId = effect;
+        gen.Creation->ContentKind = effect == eefPicturesFromFlash ? eckFlash : eckMovie;
+        gen.Creation->Picture1.Path = file;
+        bool hooked = false;
+        TModalWatcher<TDialog> watcher([&](TDialog &dialog) {
+            if (hooked)
+                return false;
+            hooked = true;
+            auto *bar = Child<QProgressBar>(dialog, "pbProgress");
+            QObject::connect(bar, &QProgressBar::valueChanged, &dialog, [&, bar](int value) {
+                shown.Maximum = bar->maximum();
+                shown.Values.push_back(value);
+                shown.Info = Child<QLabel>(dialog, "lbInfo")->text();
+                shown.Content = Child<TPreviewImage>(dialog, "imContent")->Image();
+                if (onProgress)
+                    onProgress(dialog, value);
+            });
+            return true;
+        });
+        uint8_t result = ercSuccess;
+        gen.Generate(result);
+        EXPECT_EQ(result, ercSuccess);
+        EXPECT_TRUE(hooked);
+    }
+    TBitmap24 Frame(size_t i) const
+    {
+        TBitmap24 bitmap(W, H);
+        EXPECT_TRUE(FrameBitsToBitmap(gen.Frames[i], bitmap));
+        return bitmap;
+    }
+
+    TEnglishDM dm;
+    TRecordingPresenter presenter;
+    TSizeHelper size;
+    TEffectGenerator gen;
+    TShown shown;
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+};
+} // namespace
+
+TEST_F(ContentExtractors, AFlashFileGivesAFrameForEachOfItsFramesAsThePlayerPaintsThem)
+{
+    Generate<TfSWFContentExtractor>(eefPicturesFromFlash, Path("clip.swf"),
+                                    [](TfSWFContentExtractor &dialog, int value) {
+                                        if (value == 8)
+                                            SaveScreenshot(&dialog, "swf_extractor_running");
+                                    });
+    ASSERT_EQ(gen.Frames.size(), 20u);
+    EXPECT_EQ(shown.Maximum, 20);
+    EXPECT_EQ(shown.Values.back(), 20);
+    EXPECT_EQ(shown.Info, SWFInfoText(20, 25));
+    TSwfPlayer player;
+    ASSERT_TRUE(player.Open(Path("clip.swf")));
+    TBitmap24 expected(W, H);
+    for (size_t i = 0; i < 20; ++i) {
+        EXPECT_EQ(gen.Frames[i].Time, 40u) << i;
+        ASSERT_TRUE(player.Render(int(i), expected, Margin));
+        EXPECT_EQ(Frame(i), expected) << i;
+    }
+    EXPECT_EQ(shown.Content, expected.ToImage());
+    EXPECT_TRUE(presenter.Messages().empty());
+}
+
+TEST_F(ContentExtractors, AFlashFileOf120FramesASecondGivesTheMinimumFrameTime)
+{
+    Generate<TfSWFContentExtractor>(eefPicturesFromFlash, Path("fast.swf"));
+    ASSERT_EQ(gen.Frames.size(), 3u);
+    for (const TFrm &frame : gen.Frames)
+        EXPECT_EQ(frame.Time, uint32_t(GlobalDefs::MinFrameTime));
+}
+
+TEST_F(ContentExtractors, AnUnreadableFlashHeaderGivesMessage46AndNoFrames)
+{
+    QFile file(Path("damaged.swf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("FWS\x08\x40\x00\x00\x00\x78", 9));
+    file.close();
+    for (const char *name : {"damaged.swf", "missing.swf"}) {
+        presenter.Clear();
+        gen.Frames.clear();
+        Generate<TfSWFContentExtractor>(eefPicturesFromFlash, Path(name));
+        EXPECT_TRUE(gen.Frames.empty()) << name;
+        ASSERT_EQ(presenter.Messages().size(), 1u) << name;
+        EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
+        EXPECT_EQ(presenter.Messages()[0].Text, LngMessages[46]);
+    }
+}
+
+TEST_F(ContentExtractors, ACutFlashFileGivesTheFramesBeforeTheCutAndSaysItIsDamaged)
+{
+    QFile whole(Path("clip.swf"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile cut(Path("cut.swf"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() / 2));
+    cut.close();
+    TSwfPlayer player;
+    ASSERT_TRUE(player.Open(Path("cut.swf")));
+    ASSERT_LT(player.FrameCount(), 20);
+
+    Generate<TfSWFContentExtractor>(eefPicturesFromFlash, Path("cut.swf"));
+    EXPECT_EQ(gen.Frames.size(), size_t(player.FrameCount()));
+    ASSERT_EQ(presenter.Messages().size(), 1u);
+    EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Warning);
+    EXPECT_EQ(presenter.Messages()[0].Text, LngMessages[325]);
+}
+
+TEST_F(ContentExtractors, TheFlashRunRefusesEscAndClosing)
+{
+    bool stillOpen = true;
+    Generate<TfSWFContentExtractor>(eefPicturesFromFlash, Path("clip.swf"),
+                                    [&](TfSWFContentExtractor &dialog, int value) {
+                                        if (value != 5)
+                                            return;
+                                        QTest::keyClick(&dialog, Qt::Key_Escape);
+                                        dialog.close();
+                                        stillOpen = dialog.isVisible();
+                                    });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(gen.Frames.size(), 20u);
+}
+
+TEST_F(ContentExtractors, AMovieOfTwoSecondsAt25GivesFiftyFramesOf40Ms)
+{
+    Generate<TfMovieContentExtractor>(eefPicturesFromMovie, Path("film.avi"));
+    ASSERT_EQ(gen.Frames.size(), 50u);
+    for (const TFrm &frame : gen.Frames)
+        EXPECT_EQ(frame.Time, 40u);
+    EXPECT_EQ(shown.Maximum, 50);
+    EXPECT_EQ(shown.Values.back(), 50);
+    EXPECT_EQ(shown.Info, MovieInfoText(2000, 50));
+    // The content area shows the frame just read (no text is drawn over it here).
+    EXPECT_EQ(shown.Content, Frame(49).ToImage());
+    EXPECT_TRUE(presenter.Messages().empty());
+}
+
+TEST_F(ContentExtractors, CancelMidwayKeepsTheFramesSoFarAndEnds)
+{
+    Generate<TfMovieContentExtractor>(
+        eefPicturesFromMovie, Path("film.avi"), [](TfMovieContentExtractor &dialog, int value) {
+            if (value != 10)
+                return;
+            SaveScreenshot(&dialog, "movie_extractor_running");
+            QTest::mouseClick(Child<QPushButton>(dialog, "btnCancel"), Qt::LeftButton);
+        });
+    EXPECT_EQ(gen.Frames.size(), 10u);
+    EXPECT_EQ(shown.Values.back(), 10);
+}
+
+TEST_F(ContentExtractors, CancelBeforeTheMovieStartsEndsWithNoFrames)
+{
+    gen.Creation->EffectId = eefPicturesFromMovie;
+    gen.Creation->ContentKind = eckMovie;
+    gen.Creation->Picture1.Path = Path("film.avi");
+    TModalWatcher<TfMovieContentExtractor> watcher([](TfMovieContentExtractor &dialog) {
+        QTest::mouseClick(Child<QPushButton>(dialog, "btnCancel"), Qt::LeftButton);
+        return true;
+    });
+    TBitmap24 old(W, H);
+    gen.AddBitmapFrame(&old, 100);
+    uint8_t result = ercSuccess;
+    gen.Generate(result);
+    EXPECT_EQ(watcher.Handled(), 1);
+    EXPECT_TRUE(gen.Frames.empty());
+    EXPECT_TRUE(presenter.Messages().empty());
+}
+
+TEST_F(ContentExtractors, AFileWithoutAVideoStreamGivesMessage44AndEnds)
+{
+    Generate<TfMovieContentExtractor>(eefPicturesFromMovie, Path("sound.wav"));
+    EXPECT_TRUE(gen.Frames.empty());
+    ASSERT_EQ(presenter.Messages().size(), 1u);
+    EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
+    EXPECT_EQ(presenter.Messages()[0].Text, LngMessages[44]);
+}

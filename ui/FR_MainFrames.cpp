@@ -9,6 +9,7 @@
 #include "core/forms/uDM.h"
 #include "generation/Uspecialframedrawing.h"
 #include "ui/FR_FrameTime.h"
+#include "ui/FR_SpecialFrameAdvanced.h"
 #include "ui/TPaintBox.h"
 #include "ui/Upreviewcanvas.h"
 #include "ui/logic/Uframesstrip.h"
@@ -79,6 +80,7 @@ void TfMain::SetUpFramesStrip()
     SetActionHandler(acSelectAllFrames, &TfMain::acSelectAllFramesExecute);
     SetActionHandler(acDuplicateSelectedFrames, &TfMain::acDuplicateSelectedFramesExecute);
     SetActionHandler(acSetFrameTime, &TfMain::acSetFrameTimeExecute);
+    SetActionHandler(acEditSpecialFrame, &TfMain::acEditSpecialFrameExecute);
     for (QAction *parity : {acSelectOdd, acSelectEven, acSelectEvenFromCursor, acSelectOddFromCursor}) {
         connect(parity, &QAction::triggered, this, [this, parity] { acSelectOddExecute(parity); });
         m_actionStates.SetHandled(parity->objectName());
@@ -531,4 +533,22 @@ void TfMain::acSetFrameTimeExecute()
         spot->SetModified();
     pbFrames->update();
     RefreshSpotList();
+}
+
+void TfMain::acEditSpecialFrameExecute()
+{
+    TSpot *spot = SelectedSpot();
+    const int index = FContextFrame;
+    if (!spot || PointerCell() >= FFramesPerView || index < 0 || index >= spot->GetFrameCount() ||
+        !spot->Frames[size_t(index)].Special)
+        return;
+    // The editor works on a copy; the preview goes on playing the frame until it is replaced.
+    TFrm edited = spot->Frames[size_t(index)];
+    if (!TfSpecialFrameAdvanced::EditFrame(this, edited) || spot != SelectedSpot() ||
+        index >= spot->GetFrameCount())
+        return;
+    const TSpotChange change(*this);
+    spot->Frames[size_t(index)] = std::move(edited);
+    spot->SetModified();
+    pbFrames->update();
 }

@@ -173,6 +173,14 @@ bool TPX5Display::LoadFromXML(const QDomElement &element, QString *fault)
     return true;
 }
 
+const QString DisplayExportSuffix = QStringLiteral("tvxpx5c");
+
+QString DisplayExportFileName(const QString &chosen)
+{
+    const QString ending = QLatin1Char('.') + DisplayExportSuffix;
+    return chosen.endsWith(ending, Qt::CaseInsensitive) ? chosen : chosen + ending;
+}
+
 QDomDocument WriteDisplayList(const QString &version, const std::vector<TPX5Display> &list)
 {
     QDomDocument doc = NewXmlDocument();

@@ -9,6 +9,12 @@
 #include <QString>
 #include <vector>
 
+// The extension of the export file, without the dot.
+extern const QString DisplayExportSuffix;
+// The name an export is written under: the chosen one, with the extension appended unless it
+// ends so.
+QString DisplayExportFileName(const QString &chosen);
+
 QDomDocument WriteDisplayList(const QString &version, const std::vector<TPX5Display> &list);
 // Appends every display element of "Displays" that reads whole, whatever its name; one that
 // does not is reported by name with what did not read, and skipped. Returns how many were.

@@ -1,6 +1,13 @@
 #include "core/Ufiledialogs.h"
 
+#include "core/Ulngmessages.h"
+#include "core/Umsgroutines.h"
+
+#include <QFileInfo>
+
 namespace {
+constexpr int MsgReplaceFile = 385;
+
 class TNoFileDialogs : public IFileDialogPresenter
 {
 public:
@@ -24,4 +31,11 @@ std::shared_ptr<IFileDialogPresenter> SetFileDialogPresenter(std::shared_ptr<IFi
 QString ChooseFile(const TFileDialogRequest &request)
 {
     return Presenter()->ChooseFile(request);
+}
+
+bool MayWriteFile(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return true;
+    return AskYesNo(FormatMessageTexts(MsgReplaceFile, {fileName}), eMessageKind::Warning) == eAnswer::Yes;
 }

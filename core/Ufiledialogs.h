@@ -28,3 +28,6 @@ public:
 std::shared_ptr<IFileDialogPresenter> SetFileDialogPresenter(std::shared_ptr<IFileDialogPresenter> presenter);
 
 QString ChooseFile(const TFileDialogRequest &request);
+
+// True when nothing of that name exists or the operator agrees to replace it.
+bool MayWriteFile(const QString &fileName);

@@ -19,6 +19,16 @@ void AutoSizeListViewColumns(QTreeWidget *view)
     }
 }
 
+void ChangeTicks(QTreeWidget *view, int column, eTickChange change)
+{
+    for (int r = 0; r < view->topLevelItemCount(); ++r) {
+        QTreeWidgetItem *item = view->topLevelItem(r);
+        const bool tick = change == eTickChange::Invert ? item->checkState(column) != Qt::Checked
+                                                        : change == eTickChange::TickAll;
+        item->setCheckState(column, tick ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
 TColorBox::TColorBox(QWidget *parent) : QComboBox(parent)
 {
     RebuildNames();

@@ -10,6 +10,15 @@ class QTreeWidget;
 // Every column ends as wide as the wider of its header and its contents.
 void AutoSizeListViewColumns(QTreeWidget *view);
 
+// The select all, unselect all and invert selection commands of the lists with tick boxes.
+enum class eTickChange
+{
+    TickAll,
+    UntickAll,
+    Invert
+};
+void ChangeTicks(QTreeWidget *view, int column, eTickChange change);
+
 // A combo box of the standard colours whose names come from a handler, so they follow the
 // loaded language. The first entry is the operator's own colour, chosen in the colour dialog
 // when the operator picks that entry.

@@ -63,6 +63,7 @@ TDM::TDM(QObject *parent)
     const QColor consoleColors[] = {Qt::red, QColor(0, 128, 0), Qt::blue, Qt::gray};
     for (int i = 0; i < 4; ++i)
         il16x16.SetIcon(4 + i, DiscIcon(consoleColors[i], il16x16.Size()));
+    LoadImageListPictures(il16x16Std, QStringLiteral("il16x16Std"));
     LoadImageListPictures(il24x24Std, QStringLiteral("il24x24Std"));
     LoadImageListPictures(il64x32, QStringLiteral("il64x32"));
     Generator->SetDisplayGeometry(nullptr);
@@ -175,14 +176,16 @@ QString TDM::DisplaysFileName() const
     return AppDataDir.isEmpty() ? QString() : QDir(AppDataDir).filePath(DisplaysFile);
 }
 
-void TDM::SaveDisplays(const QString &fileName, const std::vector<TPX5Display> *list)
+bool TDM::SaveDisplays(const QString &fileName, const std::vector<TPX5Display> *list)
 {
     const QString file = fileName.isEmpty() ? DisplaysFileName() : fileName;
     if (file.isEmpty())
-        return;
+        return false;
     QString error;
-    if (!SaveXmlFile(file, WriteDisplayList(AppVersion, list ? *list : Displays), &error))
-        ReportFileError(MsgWriteError, file, error);
+    if (SaveXmlFile(file, WriteDisplayList(AppVersion, list ? *list : Displays), &error))
+        return true;
+    ReportFileError(MsgWriteError, file, error);
+    return false;
 }
 
 bool TDM::LoadDisplays(const QString &fileName, std::vector<TPX5Display> *list)

@@ -69,8 +69,9 @@ public:
     // settings then hold the code of the language in effect (LanguageChanger.LoadedCode()).
     bool SetLanguage();
 
-    // An empty fileName is displays.xml in the settings folder, no list the data module's.
-    void SaveDisplays(const QString &fileName = QString(), const std::vector<TPX5Display> *list = nullptr);
+    // An empty fileName is displays.xml in the settings folder, no list the data module's; false
+    // when the file could not be written (reported, the old file left whole).
+    bool SaveDisplays(const QString &fileName = QString(), const std::vector<TPX5Display> *list = nullptr);
     // Appends the file's displays to the list; false when the file is missing or unreadable.
     bool LoadDisplays(const QString &fileName = QString(), std::vector<TPX5Display> *list = nullptr);
     QString DisplaysFileName() const;

@@ -71,9 +71,12 @@ TfAutoFillDisplays::TfAutoFillDisplays(QWidget *owner) : QDialog(owner)
     connect(acStart, &QAction::triggered, this, &TfAutoFillDisplays::acStartExecute);
     connect(acOk, &QAction::triggered, this, &QDialog::accept);
     connect(acCancel, &QAction::triggered, this, &QDialog::reject);
-    connect(acSelectAll, &QAction::triggered, this, [this] { SetAllTicks(false, true); });
-    connect(acUnselectAll, &QAction::triggered, this, [this] { SetAllTicks(false, false); });
-    connect(acInvertSelection, &QAction::triggered, this, [this] { SetAllTicks(true, false); });
+    connect(acSelectAll, &QAction::triggered, this,
+            [this] { ChangeTicks(lvDisplays, lcName, eTickChange::TickAll); });
+    connect(acUnselectAll, &QAction::triggered, this,
+            [this] { ChangeTicks(lvDisplays, lcName, eTickChange::UntickAll); });
+    connect(acInvertSelection, &QAction::triggered, this,
+            [this] { ChangeTicks(lvDisplays, lcName, eTickChange::Invert); });
 
     auto *layout = new QVBoxLayout(this);
     lvDisplays = new QTreeWidget(this);
@@ -221,15 +224,6 @@ void TfAutoFillDisplays::lvDisplaysEdited(QTreeWidgetItem *item, int column)
 {
     if (TPlaceholderItem *row = PlaceholderItem(item); row && column == lcName)
         row->Placeholder.Display.Name = item->text(lcName);
-}
-
-void TfAutoFillDisplays::SetAllTicks(bool invert, bool ticked)
-{
-    for (int r = 0; r < lvDisplays->topLevelItemCount(); ++r) {
-        QTreeWidgetItem *item = lvDisplays->topLevelItem(r);
-        const bool tick = invert ? item->checkState(lcName) != Qt::Checked : ticked;
-        item->setCheckState(lcName, tick ? Qt::Checked : Qt::Unchecked);
-    }
 }
 
 void TfAutoFillDisplays::ShowContextMenu(const QPoint &at)

@@ -52,7 +52,6 @@ private:
     void UDPServerUDPRead(const QString &host, quint16 port);
     void AnswerHandled();
     void lvDisplaysEdited(QTreeWidgetItem *item, int column);
-    void SetAllTicks(bool invert, bool ticked);
     void ShowContextMenu(const QPoint &at);
 
     TDeviceSearch m_search;

@@ -150,6 +150,16 @@ bool TfDisplayInfo::ValidateAddress()
     return false;
 }
 
+void TfDisplayInfo::StopCheck()
+{
+    if (!m_check)
+        return;
+    ++m_checkNumber;
+    m_check.reset();
+    acPing->setEnabled(true);
+    Button1->setEnabled(true);
+}
+
 void TfDisplayInfo::acOkExecute()
 {
     if (ValidateAddress())
@@ -163,7 +173,12 @@ void TfDisplayInfo::acPingExecute()
     acPing->setEnabled(false);
     Button1->setEnabled(false);
     m_check = std::make_unique<TConnectionCheck>(edIP->text(), Port());
-    connect(m_check.get(), &TConnectionCheck::Checked, this, &TfDisplayInfo::PingFinished);
+    // A result already on its way when the check was stopped is not shown.
+    const unsigned number = ++m_checkNumber;
+    connect(m_check.get(), &TConnectionCheck::Checked, this, [this, number](eConnectionCheck result) {
+        if (number == m_checkNumber)
+            PingFinished(result);
+    });
     m_check->start();
 }
 

@@ -29,6 +29,9 @@ public:
     uint16_t Port() const;
     // The checks of Confirm: the address, then the port; a failure shows a balloon at the field.
     bool ValidateAddress();
+    // Ends a connection check still running, its connection closed and its result not shown;
+    // the check can be started again.
+    void StopCheck();
 
 private:
     void acOkExecute();
@@ -46,4 +49,5 @@ private:
     QAction *acCancel;
     QAction *acPing;
     std::unique_ptr<TConnectionCheck> m_check;
+    unsigned m_checkNumber = 0;
 };

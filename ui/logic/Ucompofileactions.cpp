@@ -6,13 +6,11 @@
 #include "core/Utcomposition.h"
 #include "generation/Uteffectgenerator.h"
 
-#include <QFileInfo>
 
 #include <iterator>
 
 namespace {
 constexpr int MsgSaveChanges = 174;
-constexpr int MsgReplaceFile = 385;
 const QString CompositionSuffix = QStringLiteral(".") + QLatin1String(Identity::ExtensionStem);
 } // namespace
 
@@ -28,13 +26,6 @@ QString AviFileName(const QString &chosen)
     // A name that starts with its only dot is a hidden name, not an extension.
     const QString stem = dot > nameStart ? chosen.left(dot) : chosen;
     return stem + QStringLiteral(".avi");
-}
-
-bool MayWriteFile(const QString &fileName)
-{
-    if (!QFileInfo::exists(fileName))
-        return true;
-    return AskYesNo(FormatMessageTexts(MsgReplaceFile, {fileName}), eMessageKind::Warning) == eAnswer::Yes;
 }
 
 bool MayDiscardComposition(const TComposition &composition, const std::function<bool()> &save)

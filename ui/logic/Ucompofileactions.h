@@ -16,8 +16,6 @@ class TEffectGenerator;
 QString CompositionFileName(const QString &chosen);
 // The name of an AVI export: the chosen one with its extension replaced by ".avi".
 QString AviFileName(const QString &chosen);
-// True when nothing of that name exists or the operator agrees to replace it.
-bool MayWriteFile(const QString &fileName);
 
 // The question before the composition is replaced or the window closes. True when there is
 // nothing unsaved, when the operator answers No, or answers Yes and save() succeeds; a failed or

@@ -1,0 +1,330 @@
+// The choice of displays for an export or an import on its real list, and the whole exchange
+// through the export file, with the file dialogs answered.
+
+#include "core/Udisplaylistfile.h"
+#include "core/Uglobaldefs.h"
+#include "devices/Udisplayrows.h"
+#include "devices/forms/FR_ExpImpDisplays.h"
+#include "tests/support/TEnglishDM.h"
+#include "tests/support/TFormTestHelpers.h"
+#include "tests/support/TModalWatcher.h"
+#include "tests/support/TRecordingFileDialogs.h"
+#include "tests/support/TRecordingPresenter.h"
+#include "tests/support/TScreenshot.h"
+#include "tests/support/TTempHome.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+// A described two-sided display with its addresses and brightness, and one added but not yet
+// described.
+std::vector<TPX5Display> TwoDisplays()
+{
+    InitBoardDimensions();
+    std::vector<TPX5Display> list(2);
+    list[0].Name = QString::fromUtf8("Wejście");
+    list[0].IP = "10.0.0.7";
+    list[0].Port = 2202;
+    EXPECT_TRUE(list[0].SetGeometry(1, 1, edtRectangleDouble, ebtTVX30));
+    for (size_t i = 0; i < list[0].Boards.size(); ++i)
+        list[0].Boards[i].Adress = QString::number(0xA00001 + int(i), 16).toUpper().toStdString();
+    list[0].BrightnessForAllDays = false;
+    list[0].Brightness[3][7] = 255;
+    list[0].Bright_xA = 12;
+    list[1].Name = "Hall";
+    return list;
+}
+
+QString Xml(const std::vector<TPX5Display> &list)
+{
+    return WriteDisplayList("5", list).toString();
+}
+
+QTreeWidget *List(QWidget &dialog)
+{
+    return Child<QTreeWidget>(dialog, "lvDisplays");
+}
+
+std::vector<bool> Ticks(QWidget &dialog)
+{
+    std::vector<bool> ticks;
+    for (int r = 0; r < List(dialog)->topLevelItemCount(); ++r)
+        ticks.push_back(List(dialog)->topLevelItem(r)->checkState(0) == Qt::Checked);
+    return ticks;
+}
+
+void ClickRow(QWidget &dialog, int row, Qt::KeyboardModifiers modifiers = {})
+{
+    QTreeWidget *list = List(dialog);
+    const QRect cell = list->visualItemRect(list->topLevelItem(row));
+    // On the size column, away from the tick box.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                      QPoint(list->columnViewportPosition(DisplayRow::Size) + 5, cell.center().y()));
+}
+
+// Renames the current row with F2 as the operator does; Enter ends the edit.
+void Rename(QWidget &dialog, const QString &name)
+{
+    QTreeWidget *list = List(dialog);
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F2);
+    auto *editor = list->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr) << "F2 opens the name's editor";
+    Retype(editor, name);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view takes the edit and drops its editor later, as the event loop runs.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class ExpImpDisplaysTest : public testing::Test
+{
+protected:
+    TTempHome home;
+    TEnglishDM dm;
+    TRecordingPresenter presenter;
+    TRecordingFileDialogs files;
+};
+} // namespace
+
+TEST_F(ExpImpDisplaysTest, RowsShowTheDisplaysTickedAsTheDisplayListDoes)
+{
+    std::vector<TPX5Display> list = TwoDisplays();
+    TfExpImpDisplays dialog(nullptr, true, &list);
+    EXPECT_EQ(dialog.windowTitle(), "Export displays data");
+    QTreeWidget *view = List(dialog);
+    EXPECT_EQ(view->headerItem()->text(1), "IP number");
+    EXPECT_EQ(view->headerItem()->text(5), "Module type");
+    ASSERT_EQ(view->topLevelItemCount(), 2);
+    const QTreeWidgetItem *described = view->topLevelItem(0);
+    const QTreeWidgetItem *bare = view->topLevelItem(1);
+    const QStringList texts = {
+        QString::fromUtf8("Wejście"),        "10.0.0.7",           "2202",
+        DisplayTypeName(edtRectangleDouble), "1 x 1 (16px x 8px)", BoardTypeName(ebtTVX30)};
+    for (int c = 0; c < DisplayRow::ColumnCount; ++c) {
+        EXPECT_EQ(described->text(c), texts[c]) << c;
+        EXPECT_EQ(described->foreground(c).color(), QColor(0, 0, 128)) << "two-sided: navy";
+        EXPECT_EQ(bare->foreground(c).color(), QColor(Qt::red)) << "no kind: red";
+    }
+    EXPECT_EQ(bare->text(3), "None");
+    EXPECT_EQ(bare->text(5), "None");
+    EXPECT_TRUE(described->font(DisplayRow::Size).bold());
+    EXPECT_FALSE(described->font(DisplayRow::Name).bold());
+    EXPECT_EQ(DisplayRowImage(list[0]), DisplayRow::ImageDisplay);
+    EXPECT_EQ(DisplayRowImage(list[1]), DisplayRow::ImageUnset);
+    EXPECT_FALSE(bare->icon(0).isNull());
+    EXPECT_EQ(Ticks(dialog), (std::vector<bool>{true, true}));
+    dialog.show();
+    SaveScreenshot(&dialog, "expimp_export_list");
+
+    std::vector<TPX5Display> none;
+    TfExpImpDisplays import(nullptr, false, &none);
+    EXPECT_EQ(import.windowTitle(), "Import displays data");
+}
+
+TEST_F(ExpImpDisplaysTest, MenuCommandsAndCtrlWithAClickChangeTheTicks)
+{
+    std::vector<TPX5Display> list = TwoDisplays();
+    list.push_back(list[1]);
+    TfExpImpDisplays dialog(nullptr, false, &list);
+    dialog.show();
+    auto *menu = Child<QMenu>(dialog, "pmDisplays");
+    const QList<QAction *> commands = menu->actions();
+    ASSERT_EQ(commands.size(), 3);
+    EXPECT_EQ(commands[0]->text(), "Select all");
+    EXPECT_EQ(commands[1]->text(), "Unselect all");
+    EXPECT_EQ(commands[2]->text(), "Invert selection");
+
+    struct TStep
+    {
+        const char *Name;
+        std::function<void()> Act;
+        std::vector<bool> Ticks;
+    };
+    const TStep steps[] = {
+        {"Unselect all", [&] { commands[1]->trigger(); }, {false, false, false}},
+        {"click", [&] { ClickRow(dialog, 1); }, {false, false, false}},
+        {"Ctrl + click", [&] { ClickRow(dialog, 2, Qt::ControlModifier); }, {false, false, true}},
+        {"Ctrl + click on a selected row",
+         [&] { ClickRow(dialog, 1, Qt::ControlModifier); },
+         {false, true, true}},
+        {"Invert selection", [&] { commands[2]->trigger(); }, {true, false, false}},
+        {"Select all", [&] { commands[0]->trigger(); }, {true, true, true}},
+    };
+    for (const TStep &step : steps) {
+        step.Act();
+        EXPECT_EQ(Ticks(dialog), step.Ticks) << step.Name;
+    }
+}
+
+TEST_F(ExpImpDisplaysTest, ConfirmKeepsTheTickedRowsUnderTheirNamesAndCancelKeepsTheList)
+{
+    std::vector<TPX5Display> list = TwoDisplays();
+    const QString before = Xml(list);
+    {
+        TfExpImpDisplays dialog(nullptr, true, &list);
+        dialog.show();
+        ClickRow(dialog, 0);
+        Rename(dialog, "Entrance");
+        EXPECT_EQ(List(dialog)->topLevelItem(0)->text(0), "Entrance");
+        Child<QAction>(dialog, "acCancel")->trigger();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(Xml(list), before);
+
+    TfExpImpDisplays dialog(nullptr, true, &list);
+    dialog.show();
+    ClickRow(dialog, 1);
+    Rename(dialog, "");
+    EXPECT_EQ(List(dialog)->topLevelItem(1)->text(0), "Hall") << "an empty name is refused";
+    Rename(dialog, "Hall 2");
+    List(dialog)->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    SaveScreenshot(&dialog, "expimp_renamed");
+    Child<QAction>(dialog, "acOk")->trigger();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].Name, "Hall 2");
+}
+
+namespace {
+// Confirms every choice of displays shown while it lives, after the step given.
+class TConfirmChoice
+{
+public:
+    explicit TConfirmChoice(std::function<void(TfExpImpDisplays &)> step = {})
+        : m_watcher([step](TfExpImpDisplays &dialog) {
+              if (step)
+                  step(dialog);
+              Child<QAction>(dialog, "acOk")->trigger();
+              return true;
+          })
+    {
+    }
+    int Handled() const { return m_watcher.Handled(); }
+
+private:
+    TModalWatcher<TfExpImpDisplays> m_watcher;
+};
+
+void UntickAll(TfExpImpDisplays &dialog)
+{
+    Child<QAction>(dialog, "acUnselectAll")->trigger();
+}
+
+std::vector<TPX5Display> ReadBack(const QString &file)
+{
+    std::vector<TPX5Display> read;
+    EXPECT_TRUE(DM->LoadDisplays(file, &read)) << file.toStdString();
+    return read;
+}
+} // namespace
+
+TEST_F(ExpImpDisplaysTest, ExportThenImportGivesBackEqualDisplays)
+{
+    const std::vector<TPX5Display> ours = TwoDisplays();
+    const QString file = QDir(home.Path()).filePath("displays");
+    {
+        TConfirmChoice confirm;
+        files.Answer(file);
+        ASSERT_TRUE(TfExpImpDisplays::Export(nullptr, ours));
+        EXPECT_EQ(confirm.Handled(), 1);
+    }
+    ASSERT_EQ(files.Requests().size(), 1u);
+    const TFileDialogRequest &save = files.Requests()[0];
+    EXPECT_TRUE(save.Save);
+    EXPECT_EQ(save.Title, "Export displays data");
+    EXPECT_EQ(save.Filter, "TVX Pixmere 5 - configuration file|*.tvxpx5c");
+    EXPECT_EQ(save.DefaultSuffix, "tvxpx5c");
+    EXPECT_EQ(save.Folder, DM->DocumentsDir);
+    ASSERT_TRUE(QFile::exists(file + ".tvxpx5c")) << "the export file gets its extension";
+
+    std::vector<TPX5Display> theirs(1);
+    theirs[0].Name = "Already here";
+    TConfirmChoice confirm([](TfExpImpDisplays &d) { EXPECT_EQ(d.windowTitle(), "Import displays data"); });
+    files.Answer(file + ".tvxpx5c");
+    ASSERT_TRUE(TfExpImpDisplays::Import(nullptr, theirs));
+    ASSERT_EQ(files.Requests().size(), 2u);
+    EXPECT_FALSE(files.Requests()[1].Save);
+    EXPECT_EQ(files.Requests()[1].Title, "Import displays data");
+    ASSERT_EQ(theirs.size(), 3u);
+    EXPECT_EQ(theirs[0].Name, "Already here");
+    EXPECT_EQ(Xml({theirs[1], theirs[2]}), Xml(ours));
+    EXPECT_TRUE(presenter.Messages().empty());
+}
+
+TEST_F(ExpImpDisplaysTest, UntickedExportWritesNoDisplaysOnceTheOldFileMayGo)
+{
+    const QString file = QDir(home.Path()).filePath("out.tvxpx5c");
+    {
+        TConfirmChoice confirm;
+        files.Answer(file);
+        ASSERT_TRUE(TfExpImpDisplays::Export(nullptr, TwoDisplays()));
+    }
+    EXPECT_EQ(ReadBack(file).size(), 2u);
+
+    TConfirmChoice untick(UntickAll);
+    files.Answer(file);
+    presenter.Answer(eAnswer::No);
+    EXPECT_FALSE(TfExpImpDisplays::Export(nullptr, TwoDisplays()));
+    ASSERT_EQ(presenter.Messages().size(), 1u);
+    EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Question);
+    EXPECT_TRUE(presenter.Messages()[0].Text.startsWith("The file " + file + " already exists."));
+    EXPECT_EQ(ReadBack(file).size(), 2u) << "the file kept";
+
+    files.Answer(file);
+    presenter.Answer(eAnswer::Yes);
+    EXPECT_TRUE(TfExpImpDisplays::Export(nullptr, TwoDisplays()));
+    EXPECT_TRUE(ReadBack(file).empty());
+    EXPECT_EQ(untick.Handled(), 2);
+}
+
+TEST_F(ExpImpDisplaysTest, ImportAddsTheTickedDisplaysUnderTheirEditedNames)
+{
+    const QString two = QDir(home.Path()).filePath("two.tvxpx5c");
+    const std::vector<TPX5Display> saved = TwoDisplays();
+    ASSERT_TRUE(DM->SaveDisplays(two, &saved));
+    std::vector<TPX5Display> ours;
+    {
+        TConfirmChoice untick(UntickAll);
+        files.Answer(two);
+        ASSERT_TRUE(TfExpImpDisplays::Import(nullptr, ours));
+    }
+    EXPECT_TRUE(ours.empty()) << "nothing ticked, nothing added";
+
+    TConfirmChoice rename([](TfExpImpDisplays &d) {
+        ClickRow(d, 1);
+        Rename(d, "Back hall");
+    });
+    files.Answer(two);
+    ASSERT_TRUE(TfExpImpDisplays::Import(nullptr, ours));
+    ASSERT_EQ(ours.size(), 2u);
+    EXPECT_EQ(ours[1].Name, "Back hall");
+    EXPECT_EQ(ours[0].Name, QString::fromUtf8("Wejście"));
+    EXPECT_EQ(ReadBack(two)[1].Name, "Hall") << "the file is only read";
+}
+
+TEST_F(ExpImpDisplaysTest, AnUnreadableImportFileIsReportedAndAddsNothing)
+{
+    const QString file = QDir(home.Path()).filePath("bad.tvxpx5c");
+    QFile bad(file);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("<TVXPX5><Displays><Display1");
+    bad.close();
+    std::vector<TPX5Display> ours = TwoDisplays();
+    files.Answer(file);
+    EXPECT_FALSE(TfExpImpDisplays::Import(nullptr, ours));
+    EXPECT_EQ(ours.size(), 2u);
+    ASSERT_EQ(presenter.Messages().size(), 1u);
+    EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
+    EXPECT_TRUE(QFile::exists(file)) << "somebody else's file is never moved";
+}

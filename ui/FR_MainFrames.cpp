@@ -9,9 +9,9 @@
 #include "core/forms/uDM.h"
 #include "generation/Uspecialframedrawing.h"
 #include "ui/FR_FrameTime.h"
-#include "ui/FR_SpecialFrameAdvanced.h"
 #include "ui/TPaintBox.h"
 #include "ui/Upreviewcanvas.h"
+#include "ui/Uspecialframeeditors.h"
 #include "ui/logic/Uframesstrip.h"
 #include "ui/uTTDragObject.h"
 
@@ -542,13 +542,7 @@ void TfMain::acEditSpecialFrameExecute()
     if (!spot || PointerCell() >= FFramesPerView || index < 0 || index >= spot->GetFrameCount() ||
         !spot->Frames[size_t(index)].Special)
         return;
-    // The editor works on a copy; the preview goes on playing the frame until it is replaced.
-    TFrm edited = spot->Frames[size_t(index)];
-    if (!TfSpecialFrameAdvanced::EditFrame(this, edited) || spot != SelectedSpot() ||
-        index >= spot->GetFrameCount())
-        return;
     const TSpotChange change(*this);
-    spot->Frames[size_t(index)] = std::move(edited);
-    spot->SetModified();
-    pbFrames->update();
+    if (EditSpecialFrame(this, *spot, index))
+        pbFrames->update();
 }

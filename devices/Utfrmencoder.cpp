@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <memory>
+#include <iterator>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -62,13 +63,6 @@ inline void CopySwappedRow(const uint8_t *src, uint8_t *dst)
 #endif
 }
 
-inline void EmitRun(uint8_t *&w, int countLess1, const uint8_t *pixel)
-{
-    w[0] = uint8_t(countLess1);
-    std::memcpy(w + 1, pixel, 3);
-    w += 4;
-}
-
 constexpr size_t BlockPixels = 16;
 // Bit 3t of a block mask stands for pixel t of the block.
 constexpr uint64_t PixelBits = 0x249249249249ull;
@@ -92,73 +86,96 @@ inline uint64_t EqualBytes(const uint8_t *a)
 #endif
 }
 
-// The pending records of the run-length pass. A pixel equal to its right neighbour adds to the
-// run and closes a pending literal; any other pixel flushes the run and joins the literal.
-// Literal pixels are consecutive pixels of the input, so a literal record is copied once, when
-// it closes.
-struct TRunLengthState
+// Bits 0, 3, 6 .. 45 moved to bits 0 .. 15.
+inline uint64_t EveryThirdBit(uint64_t x)
 {
-    const uint8_t *px;
-    uint8_t *w;
-    size_t literalStart = 0; // first pixel of the open literal record
-    size_t literalCount = 0;
-    int run = -1; // pixels in the run less one
-    const uint8_t *runPixel = nullptr;
+    x &= PixelBits;
+    x = (x | x >> 2) & 0x0C30C30C30C3ull;
+    x = (x | x >> 4) & 0x00F00F00F00Full;
+    x = (x | x >> 8) & 0x0000FF0000FFull;
+    x = (x | x >> 16) & 0x00000000FFFFull;
+    return x;
+}
 
-    void EmitLiterals(size_t count)
-    {
-        w[0] = 0xFF;
-        w[1] = uint8_t(count - 1);
-        std::memcpy(w + 2, px + 3 * literalStart, 3 * count);
-        w += 2 + 3 * count;
+// Bit i of the words set when pixel i equals pixel i + 1, for i below steps; bits beyond are 0.
+void MarkEqualNeighbours(const uint8_t *px, size_t steps, uint64_t *words)
+{
+    std::memset(words, 0, (steps / 64 + 2) * sizeof(uint64_t));
+    size_t i = 0;
+    for (; steps - i >= BlockPixels; i += BlockPixels) {
+        const uint64_t bytes = EqualBytes(px + 3 * i);
+        const uint64_t equal = EveryThirdBit(bytes & bytes >> 1 & bytes >> 2);
+        words[i / 64] |= equal << (i % 64);
     }
-    void CloseLiterals()
-    {
-        if (literalCount > 0) {
-            EmitLiterals(literalCount);
-            literalCount = 0;
-        }
-    }
-    void FlushRun()
-    {
-        if (run >= 0) {
-            EmitRun(w, run, runPixel);
-            run = -1;
-        }
-    }
-    // Pixels first to first + count - 1 each equal their right neighbour.
-    void AddRun(size_t first, size_t count)
-    {
-        CloseLiterals();
-        runPixel = px + 3 * first;
-        run += int(count);
-        while (run >= 253) {
-            const int beyond = run - 253;
-            run = 253;
-            FlushRun();
-            run = beyond - 1;
-        }
-    }
-    // Pixels first to first + count - 1 each differ from their right neighbour.
-    void AddLiterals(size_t first, size_t count)
-    {
-        FlushRun();
-        if (literalCount == 0)
-            literalStart = first;
-        literalCount += count;
-        while (literalCount >= 255) {
-            EmitLiterals(255);
-            literalStart += 255;
-            literalCount -= 255;
-        }
-    }
-    // Bytes written and bound to be written.
-    size_t Length(const uint8_t *dst) const
-    {
-        return size_t(w - dst) + (literalCount > 0 ? 2 + 3 * literalCount : 0) + (run >= 0 ? 4 : 0);
-    }
-};
+    for (; i < steps; ++i)
+        if (std::memcmp(px + 3 * i, px + 3 * i + 3, 3) == 0)
+            words[i / 64] |= uint64_t(1) << (i % 64);
+}
 
+// The 64 bits from position i on; the words hold one spare word at the end.
+inline uint64_t BitsFrom(const uint64_t *words, size_t i)
+{
+    const size_t shift = i % 64;
+    return words[i / 64] >> shift | (words[i / 64 + 1] << 1) << (63 - shift);
+}
+
+// The first position from i on, below end, whose bit is set (want) or clear (!want); end if none.
+inline size_t NextBit(const uint64_t *words, size_t i, size_t end, bool want)
+{
+    while (i < end) {
+        uint64_t w = words[i / 64];
+        if (!want)
+            w = ~w;
+        w >>= i % 64;
+        if (w != 0)
+            return std::min(end, i + size_t(std::countr_zero(w)));
+        i = (i / 64 + 1) * 64;
+    }
+    return end;
+}
+
+// Set bits of a word, without the library call a plain build makes of it.
+inline size_t Ones(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return size_t((x * 0x0101010101010101ull) >> 56);
+}
+
+// A lower bound of the compressed length from the marks alone: every pixel that differs from its
+// right neighbour costs its 3 bytes, every segment its record header (2 for a literal, 4 for a
+// repeat), the closing record 4; long segments that take more than one record cost more.
+size_t LeastCompressedLength(const uint64_t *words, size_t steps)
+{
+    size_t equal = 0, literalSegments = 0, runSegments = 0;
+    uint64_t previous = 0; // the mark of the position before the word
+    for (size_t k = 0; k * 64 < steps; ++k) {
+        const size_t used = std::min<size_t>(64, steps - k * 64);
+        const uint64_t valid = used == 64 ? ~uint64_t(0) : (uint64_t(1) << used) - 1;
+        const uint64_t bits = words[k] & valid;
+        const uint64_t before = bits << 1 | previous;
+        // A segment starts where the mark changes; the very first position starts one either way.
+        const uint64_t first = k == 0 ? 1 : 0;
+        equal += Ones(bits);
+        literalSegments += Ones(~bits & (before | first) & valid);
+        runSegments += Ones(bits & ~before);
+        previous = bits >> 63;
+    }
+    return 3 * (steps - equal) + 2 * literalSegments + 4 * runSegments + 4;
+}
+
+// Copies n bytes in whole vectors where the source has room, so up to 15 bytes past the end
+// of dst are overwritten.
+inline void CopyOver(uint8_t *dst, const uint8_t *src, size_t n, const uint8_t *srcEnd)
+{
+    if (size_t(srcEnd - src) < (n + 15) / 16 * 16) {
+        std::memcpy(dst, src, n);
+        return;
+    }
+    for (size_t k = 0; k < n; k += 16)
+        std::memcpy(dst + k, src + k, 16);
+}
 // Fills the raw payload of a normal frame port by port, board by board; returns the bytes written.
 size_t GatherBoards(const TFrm &frame, const TPortHelper &ports, uint8_t *payload, size_t raw)
 {
@@ -194,48 +211,91 @@ size_t SizeByte(uint8_t size)
 
 size_t CompressPixels(const uint8_t *px, size_t pixels, uint8_t *dst, size_t limit)
 {
-    // A block step starts within the limit and writes at most 9 bytes a pixel; the close 8.
-    static_assert(CompressSlack >= 9 * BlockPixels + 8);
+    // A record is written only when it fits the limit; copies may reach 15 bytes beyond it.
+    static_assert(CompressSlack >= 16);
     if (pixels == 0)
         return 0;
-    TRunLengthState state{px, dst};
     const size_t steps = pixels - 1; // the last pixel has no right neighbour
-    size_t i = 0;
-    while (i < steps) {
-        // Whole blocks go by segments of pixels that equal, or differ from, their right
-        // neighbours, exactly as pixel by pixel.
-        if (steps - i >= BlockPixels) {
-            const uint64_t bytes = EqualBytes(px + 3 * i);
-            const uint64_t equal = bytes & bytes >> 1 & bytes >> 2 & PixelBits;
-            const uint64_t differ = ~equal & PixelBits;
-            // Segments alternate, so the kind of each follows from the one before.
-            bool isRun = (equal & 1) != 0;
-            for (size_t t = 0; t < BlockPixels; isRun = !isRun) {
-                const uint64_t rest = (isRun ? differ : equal) >> (3 * t);
-                const size_t length = rest ? size_t(std::countr_zero(rest)) / 3 : BlockPixels - t;
-                if (isRun)
-                    state.AddRun(i + t, length);
-                else
-                    state.AddLiterals(i + t, length);
-                t += length;
-            }
-            i += BlockPixels;
-        } else {
-            for (; i < steps; ++i) {
-                if (std::memcmp(px + 3 * i, px + 3 * i + 3, 3) == 0)
-                    state.AddRun(i, 1);
-                else
-                    state.AddLiterals(i, 1);
-            }
-        }
-        if (state.Length(dst) > limit)
-            return 0;
+    uint64_t frameWords[MaxPayload / 3 / 64 + 3];
+    std::vector<uint64_t> largerWords;
+    uint64_t *words = frameWords;
+    if (steps / 64 + 2 > std::size(frameWords)) {
+        largerWords.resize(steps / 64 + 2);
+        words = largerWords.data();
     }
-    state.CloseLiterals();
-    state.FlushRun();
-    EmitRun(state.w, 0, px + 3 * steps);
-    const size_t length = size_t(state.w - dst);
-    return length > limit ? 0 : length;
+    MarkEqualNeighbours(px, steps, words);
+    // Most frames that do not compress are told apart before anything is written.
+    if (LeastCompressedLength(words, steps) > limit)
+        return 0;
+    const uint8_t *end = px + 3 * pixels;
+    uint8_t *w = dst;
+    const auto fits = [&](size_t bytes) { return size_t(w - dst) + bytes <= limit; };
+    const auto run = [&](int countLess1, const uint8_t *pixel) {
+        w[0] = uint8_t(countLess1);
+        std::memcpy(w + 1, pixel, 3);
+        w += 4;
+    };
+    // Segments alternate: pixels that differ from their right neighbour go as literal records of
+    // at most 255, those equal to it as repeat records of at most 254 (count - 1 = 253); a repeat
+    // record's count is one less than its segment's pixels, the last of which opens the next
+    // literal record.
+    for (size_t i = 0; i < steps;) {
+        // Short segments, the costly ones, are taken from a window of marks that moves along as
+        // they are written; the pair of records of a literal and the run after it is checked
+        // against the limit once. Anything else goes the long way below.
+        uint64_t bits = BitsFrom(words, i);
+        size_t window = 64;
+        while (window > 0 && bits != 0) {
+            const size_t literal = size_t(std::countr_zero(bits));
+            const size_t equal = size_t(std::countr_zero(~(bits >> literal)));
+            if (literal + equal >= window || !fits(2 + 3 * literal + 4))
+                break;
+            if (literal > 0) {
+                w[0] = 0xFF;
+                w[1] = uint8_t(literal - 1);
+                CopyOver(w + 2, px + 3 * i, 3 * literal, end);
+                w += 2 + 3 * literal;
+            }
+            run(int(equal - 1), px + 3 * (i + literal));
+            i += literal + equal;
+            window -= literal + equal;
+            bits >>= literal + equal;
+        }
+        if (i >= steps)
+            break;
+        const size_t literalEnd = NextBit(words, i, steps, true);
+        for (size_t n = literalEnd - i; n > 0;) {
+            const size_t chunk = std::min<size_t>(n, 255);
+            if (!fits(2 + 3 * chunk))
+                return 0;
+            w[0] = 0xFF;
+            w[1] = uint8_t(chunk - 1);
+            CopyOver(w + 2, px + 3 * i, 3 * chunk, end);
+            w += 2 + 3 * chunk;
+            i += chunk;
+            n -= chunk;
+        }
+        if (i >= steps)
+            break;
+        const size_t runEnd = NextBit(words, i, steps, false);
+        const uint8_t *pixel = px + 3 * i;
+        for (size_t r = runEnd - i - 1;; r -= 254) {
+            if (!fits(4))
+                return 0;
+            if (r < 253) {
+                run(int(r), pixel);
+                break;
+            }
+            run(253, pixel);
+            if (r == 253)
+                break;
+        }
+        i = runEnd;
+    }
+    if (!fits(4))
+        return 0;
+    run(0, px + 3 * steps);
+    return size_t(w - dst);
 }
 
 void TPortHelper::Clear()
@@ -293,8 +353,9 @@ bool Encode(const TFrm &frame, const TPortHelper &ports, std::vector<uint8_t> &o
     if (raw > MaxPayload || frame.Pixels.size() != raw || (frame.Special && !frame.SpecialFrame))
         return false;
 
-    out.resize(HeaderSize + raw);
-    uint8_t *payload = out.data() + HeaderSize;
+    // The payload is built and compressed on the stack and copied into out once, so out is
+    // neither cleared first nor grown more than the packet needs.
+    uint8_t payload[MaxPayload];
     if (frame.Special) {
         CopySwapped(frame.Pixels.data(), payload, raw / 3);
     } else {
@@ -304,20 +365,16 @@ bool Encode(const TFrm &frame, const TPortHelper &ports, std::vector<uint8_t> &o
 
     // The compressed bytes are used only when they come to at most four fifths of the raw ones.
     const size_t threshold = raw * 4 / 5;
-    size_t compressed = 0;
-    if (raw > 0) {
-        std::unique_ptr<uint8_t[]> packed(new uint8_t[threshold + CompressSlack]);
-        compressed = CompressPixels(payload, raw / 3, packed.get(), threshold);
-        if (compressed > 0) {
-            std::memcpy(payload, packed.get(), compressed);
-            out.resize(HeaderSize + compressed);
-        }
-    }
+    uint8_t packed[MaxPayload * 4 / 5 + CompressSlack];
+    const size_t compressed = raw > 0 ? CompressPixels(payload, raw / 3, packed, threshold) : 0;
+    const size_t length = compressed > 0 ? compressed : raw;
+    out.resize(HeaderSize + length);
+    std::memcpy(out.data() + HeaderSize, compressed > 0 ? packed : payload, length);
 
     qToBigEndian<uint16_t>(uint16_t(ports.FrameIndex), &out[0]);
     out[2] = compressed > 0 ? 1 : 0;
     out[3] = frame.Special ? 1 : 0;
-    qToBigEndian<uint16_t>(uint16_t(compressed > 0 ? compressed : raw), &out[4]);
+    qToBigEndian<uint16_t>(uint16_t(length), &out[4]);
     qToBigEndian<uint16_t>(uint16_t(frame.Time), &out[6]);
     if (frame.Special)
         AppendSpecialRecord(*frame.SpecialFrame, out);

@@ -1,6 +1,7 @@
 #include "ui/FR_TextProperties.h"
 
 #include "core/Umsgroutines.h"
+#include "core/forms/Uformactions.h"
 #include "core/forms/Ulistviewhelpers.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
@@ -98,12 +99,6 @@ QLabel *Label(QWidget *parent, const char *name, QWidget *buddy)
     label->setObjectName(QString::fromLatin1(name));
     label->setBuddy(buddy);
     return label;
-}
-
-template <typename T> T *Named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 QWidget *Tab(QTabWidget *tabs, const char *name)

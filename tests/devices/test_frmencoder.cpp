@@ -131,6 +131,45 @@ TEST(RunLength, StopsOnceTheLimitIsPassed)
     EXPECT_EQ(CompressPixels(rgb.data(), 0, out.data(), 12), 0u);
 }
 
+// Whatever the content, the records expand to the pixels, and the limit is met exactly: the full
+// length is accepted and one byte less refused. Segments of every length from 1 to 300 cross the
+// word and window boundaries of the pass at every offset.
+TEST(RunLength, EveryContentExpandsAndMeetsTheLimitExactly)
+{
+    const auto shortRuns = [](size_t n, size_t most) {
+        std::vector<TRgb> pixels;
+        for (size_t i = 0; pixels.size() < n; ++i)
+            pixels.insert(pixels.end(), std::min(n - pixels.size(), 1 + (i * 7 + i / 3) % most), Distinct(i));
+        return pixels;
+    };
+    std::vector<std::vector<TRgb>> contents = {shortRuns(5000, 4), shortRuns(5000, 70), shortRuns(21845, 300)};
+    std::vector<TRgb> gradient, alternating;
+    for (size_t i = 0; i < 4096; ++i) {
+        gradient.push_back(Distinct(i / 3 + i % 64 / 5));
+        alternating.push_back(i % 300 < 150 ? A : Distinct(i));
+    }
+    contents.push_back(gradient);
+    contents.push_back(alternating);
+    for (size_t length = 1; length <= 300; ++length) {
+        std::vector<TRgb> pixels(7, B);
+        pixels.insert(pixels.end(), length, A);
+        for (size_t i = 0; i < length; ++i)
+            pixels.push_back(Distinct(i));
+        contents.push_back(pixels);
+    }
+    for (const std::vector<TRgb> &content : contents) {
+        const TBytes rgb = Pixels(content);
+        const TBytes packed = Compress(rgb);
+        TBytes expanded;
+        ASSERT_TRUE(ExpandRunLength(packed.data(), packed.size(), expanded)) << content.size();
+        EXPECT_EQ(expanded, rgb) << content.size();
+        TBytes out(packed.size() + CompressSlack);
+        EXPECT_EQ(CompressPixels(rgb.data(), content.size(), out.data(), packed.size()), packed.size());
+        EXPECT_EQ(TBytes(out.begin(), out.begin() + packed.size()), packed);
+        EXPECT_EQ(CompressPixels(rgb.data(), content.size(), out.data(), packed.size() - 1), 0u);
+    }
+}
+
 TEST(FrameEncoder, RawPayloadFollowsPortsThenBoardOrder)
 {
     // Two boards across, one down; the right board is on the lower port.

@@ -15,8 +15,10 @@
 #include "tests/support/TUploadFixture.h"
 #include "ui/FRM_Effect.h"
 #include "ui/FR_CompoSetting.h"
+#include "ui/FR_ManyLines.h"
 #include "ui/FR_Main.h"
 #include "ui/FR_Preview.h"
+#include "ui/FR_SpecialFrameSimple.h"
 #include "ui/logic/Ueffecttiles.h"
 
 #include <QAction>
@@ -24,10 +26,12 @@
 #include <QEnterEvent>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -318,4 +322,59 @@ TEST_F(EffectEditorTest, FromATextEffectToTheDisplayByteForByte)
         EXPECT_EQ(state.Spots[0].Frames[f].Pixels, made[f].Pixels) << f;
         EXPECT_EQ(state.Spots[0].Frames[f].Time, uint16_t(made[f].Time)) << f;
     }
+}
+
+// The special tiles open their editor for the selected spot; the clock needs a display of at
+// least 32 x 32 pixels and says so before any editor opens.
+TEST_F(EffectEditorTest, SpecialTilesAddTheirFrameToTheSpotAndTheClockNeedsRoom)
+{
+    Start(4, 2); // 64 x 16
+    int editors = 0;
+    TModalWatcher<TfSpecialFrameSimple> simple([&](TfSpecialFrameSimple &dialog) {
+        ++editors;
+        dialog.findChild<QAction *>("acOk")->trigger();
+        return true;
+    });
+    Click(Tile("FRMES04"));
+    EXPECT_EQ(LastMessage().Kind, eMessageKind::Error);
+    EXPECT_EQ(LastMessage().Text, LngMessages[245]);
+    EXPECT_EQ(editors, 0);
+    EXPECT_TRUE(Spot().Frames.empty());
+
+    presenter.Clear();
+    Click(Tile("FRMES03")); // the time
+    EXPECT_TRUE(presenter.Messages().empty());
+    EXPECT_EQ(editors, 1);
+    ASSERT_EQ(Spot().Frames.size(), 1u);
+    const TFrm &frame = Spot().Frames[0];
+    ASSERT_TRUE(frame.Special && frame.SpecialFrame);
+    EXPECT_EQ(frame.SpecialFrame->TimeShown, 2);
+    EXPECT_EQ(frame.Time, 3000u);
+    EXPECT_TRUE(DM->Composition.IsModified());
+    EXPECT_TRUE(Action("acDeleteFrames")->isEnabled()) << "the strip knows its new frame";
+    EXPECT_EQ(Page(), Child("tbEdtAndPrv"));
+}
+
+// Many lines has an editor of its own: its frames go straight into the spot.
+TEST_F(EffectEditorTest, ManyLinesPutsItsEditorsFramesIntoTheSpot)
+{
+    Start(4, 2);
+    const std::vector<TEffect> &effects = DM->Generator->Effects;
+    const auto manyLines =
+        std::find_if(effects.begin(), effects.end(), [](const TEffect &e) { return e.Id == eefManyLines; });
+    ASSERT_NE(manyLines, effects.end());
+    const int index = int(manyLines - effects.begin());
+    TModalWatcher<TfManyLines> editor([](TfManyLines &dialog) {
+        dialog.findChild<QComboBox *>("cbEffect")->setCurrentIndex(2); // lines that move
+        dialog.findChild<QAction *>("acGenerate")->trigger();
+        QTest::mouseClick(dialog.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+        return true;
+    });
+    Click(Tile(CatalogueTileName(index, 0).toLatin1()));
+    EXPECT_EQ(editor.Handled(), 1);
+    EXPECT_GT(Spot().Frames.size(), 1u);
+    EXPECT_TRUE(DM->Composition.IsModified());
+    EXPECT_TRUE(DM->Generator->Frames.empty());
+    EXPECT_EQ(Page(), Child("tbEdtAndPrv"));
+    EXPECT_TRUE(Action("acSend")->isEnabled());
 }

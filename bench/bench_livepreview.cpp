@@ -47,7 +47,11 @@ void BM_Keystroke(benchmark::State &state, bool ownSize, bool paint)
     // The static text effect opens the editor on the text.
     auto *tile = window.findChild<QScrollArea *>(QStringLiteral("sbEffects"))->findChild<TfrmEffect *>(QStringLiteral("FRM00"));
     QTest::mouseClick(tile, Qt::LeftButton);
-    auto *text = window.findChild<QPlainTextEdit *>(QStringLiteral("mText"));
+    // The editor's own text box; the instant page and the hidden panel of two pictures have one too.
+    QPlainTextEdit *text = nullptr;
+    for (QPlainTextEdit *box : window.findChildren<QPlainTextEdit *>(QStringLiteral("mText")))
+        if (box->isVisible())
+            text = box;
     text->setPlainText(QStringLiteral("Sale 50%"));
     text->moveCursor(QTextCursor::End);
     auto *preview = window.findChild<QWidget *>(QStringLiteral("pEditor"))->findChild<TfPreview *>();

@@ -97,8 +97,15 @@ void TfMain::EffectTileClick(int effectNumber, int)
     FillEffectOptionLists(index);
     ShowEffectVariants(index);
     FCurrentEffect = index;
-    ShowEffectInputs(index);
+    // An empty spot of the display's size gives the preview a dark display to clear to, in place
+    // of what it showed last; then the still of the inputs as they stand.
+    FEditorPreview->SetSpot(nullptr);
+    FWorkSpot.Frames.clear();
+    FWorkSpot.SetDisplaySize(&DM->Composition.Size);
+    FEditorPreview->SetSpot(&FWorkSpot);
     FEditorPreview->ClearView();
+    ShowEffectInputs(index);
+    UpdateLivePreview(true);
     if (FImageExplorer)
         FImageExplorer->SetMultiSelect(inputs.PictureSet);
     pcMain->setCurrentWidget(tbEditor);

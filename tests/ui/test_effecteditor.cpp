@@ -15,6 +15,7 @@
 #include "tests/support/TUploadFixture.h"
 #include "ui/FRM_Effect.h"
 #include "ui/FR_CompoSetting.h"
+#include "ui/FR_ImageExplorer.h"
 #include "ui/FR_ManyLines.h"
 #include "ui/FR_Main.h"
 #include "ui/FR_Preview.h"
@@ -23,8 +24,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QEnterEvent>
 #include <QFileInfo>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -377,4 +380,51 @@ TEST_F(EffectEditorTest, ManyLinesPutsItsEditorsFramesIntoTheSpot)
     EXPECT_TRUE(DM->Generator->Frames.empty());
     EXPECT_EQ(Page(), Child("tbEdtAndPrv"));
     EXPECT_TRUE(Action("acSend")->isEnabled());
+}
+
+TEST_F(EffectEditorTest, ScreenshotsOfTheChooserAndTheEditors)
+{
+    if (qEnvironmentVariableIsEmpty("PX5_SCREENSHOTS"))
+        GTEST_SKIP() << "screenshots are taken when PX5_SCREENSHOTS names a folder";
+    Start(8, 4);
+    window->resize(1400, 900);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(Tile("FRM10"), &enter);
+    SaveScreenshot(window.get(), "effects_chooser");
+
+    Click(Tile("FRM70"));
+    TypeText("Hello");
+    Click(VariantTile(0));
+    SaveScreenshot(window.get(), "effects_editor_text");
+
+    const QString folder = home.Path() + "/pictures";
+    QDir().mkpath(folder);
+    QImage picture(128, 32, QImage::Format_RGB32);
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            picture.setPixel(x, y, qRgb(2 * x, 255 - 8 * y, 120));
+    ASSERT_TRUE(picture.save(folder + "/sunset.png"));
+    Child<QRadioButton>("rbImage")->click();
+    auto *explorer = window->findChild<TfImageExplorer *>();
+    ASSERT_TRUE(explorer);
+    explorer->SetFolder(folder);
+    auto *list = explorer->findChild<QListView *>("lvFiles");
+    ASSERT_TRUE(SpinUntil([&] { return list->model()->rowCount(list->rootIndex()) == 1; }));
+    const QModelIndex entry = list->model()->index(0, 0, list->rootIndex());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+    Click(VariantTile(0));
+    SaveScreenshot(window.get(), "effects_editor_picture");
+    Action("acInsertFramesCancel")->trigger();
+
+    Click(Tile("FRM130"));
+    SaveScreenshot(window.get(), "effects_editor_twopictures");
+    Action("acInsertFramesCancel")->trigger();
+
+    TModalWatcher<TfSpecialFrameSimple> simple([](TfSpecialFrameSimple &dialog) {
+        SaveScreenshot(&dialog, "effects_special_time");
+        dialog.findChild<QAction *>("acCancel")->trigger();
+        return true;
+    });
+    Click(Tile("FRMES03"));
+    EXPECT_EQ(simple.Handled(), 1);
 }

@@ -21,7 +21,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <numeric>
 
 namespace {
 constexpr int DisplayModulesAcross = 4, DisplayModulesDown = 4; // 64 x 32 pixels of 16 x 8 modules
@@ -65,24 +67,40 @@ TBitmap24 Doubled(const TBitmap24 &frame)
 }
 
 // At most MaxFrames of the frames, evenly chosen; each shown as long as the frames it stands for.
+// The loop starts at its brightest frame: a tile shows its first frame while it does not play,
+// and many effects start from an empty display.
 bool SaveFrames(const std::vector<TFrm> &frames, int width, int height, const QString &path)
 {
     if (frames.empty()) {
         std::fprintf(stderr, "%s: no frames\n", qPrintable(path));
         return false;
     }
-    TGifWriter gif;
+    struct TShown
+    {
+        size_t Frame;
+        uint64_t Ms;
+        uint64_t Light;
+    };
+    std::vector<TShown> chosen;
     const size_t n = frames.size(), shown = std::min<size_t>(n, MaxFrames);
     for (size_t i = 0; i < shown; ++i) {
         const size_t first = i * n / shown, last = (i + 1) * n / shown;
+        if (!frames[first].PixelsFit(width * height))
+            return false;
         uint64_t ms = 0;
         for (size_t f = first; f < last; ++f)
             ms += frames[f].Time;
+        const auto &pixels = frames[first].Pixels;
+        chosen.push_back({first, ms, std::accumulate(pixels.begin(), pixels.end(), uint64_t(0))});
+    }
+    const auto brightest = std::max_element(chosen.begin(), chosen.end(),
+                                            [](const TShown &a, const TShown &b) { return a.Light < b.Light; });
+    std::rotate(chosen.begin(), brightest, chosen.end());
+    TGifWriter gif;
+    for (const TShown &one : chosen) {
         TBitmap24 picture(width, height);
-        if (!frames[first].PixelsFit(width * height))
-            return false;
-        std::copy(frames[first].Pixels.begin(), frames[first].Pixels.end(), picture.Bits());
-        gif.AddFrame(Doubled(picture), int(std::max<uint64_t>(2, (ms + 5) / 10)));
+        std::copy(frames[one.Frame].Pixels.begin(), frames[one.Frame].Pixels.end(), picture.Bits());
+        gif.AddFrame(Doubled(picture), int(std::max<uint64_t>(2, (one.Ms + 5) / 10)));
     }
     QString error;
     if (!gif.Save(path, error)) {

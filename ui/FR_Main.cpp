@@ -14,6 +14,8 @@
 #include "ui/FR_ImageChooser.h"
 #include "ui/FR_Preview.h"
 #include "ui/FR_Question.h"
+#include "ui/FR_StandaloneSending.h"
+#include "ui/FR_TextProperties.h"
 #include "ui/TMainStatusBar.h"
 #include "ui/TSpotListView.h"
 #include "ui/TWorkModeBar.h"
@@ -96,6 +98,7 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     FEditorPreview = std::make_unique<TfPreview>(this);
     FSending = std::make_unique<TfSending>(this, nullptr, dcComposition);
     connect(FSending.get(), &TfSending::SendingChanged, this, &TfMain::UpdateActionStates);
+    CreateTextPanels();
     FFirstPictureChooser = std::make_unique<TfImageChooser>();
     FSecondPictureChooser = std::make_unique<TfImageChooser>();
     FEffectSettings = std::make_unique<TfEffectSettings>();
@@ -183,6 +186,7 @@ void TfMain::DockPages()
     tbSending->layout()->addWidget(FSending.get());
     FSending->show();
     FSending->ApplyLanguage();
+    DockTextPanels();
     const auto dock = [](QWidget *page, QWidget *panel) {
         auto *layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -214,7 +218,7 @@ void TfMain::SetActionCondition(QAction *action, bool holds)
 
 bool TfMain::IsSending() const
 {
-    return FSending && FSending->IsSending();
+    return (FSending && FSending->IsSending()) || (FStandaloneSending && FStandaloneSending->IsSending());
 }
 
 void TfMain::UpdateActionStates()
@@ -268,8 +272,10 @@ void TfMain::SwitchWorkMode(eMainWorkMode mode)
             ShowErrorMessage(LngMessages[change.Message]);
         return;
     }
+    const eMainWorkMode previous = WorkMode();
     ShowWorkModeView(change.View);
     CheckWorkMode(mode);
+    InstantModeSwitched(previous, mode);
     if (mode == eMainWorkMode::Preview) {
         FPreview->SetSpot(&DM->Composition, lvSpots->indexOfTopLevelItem(lvSpots->selectedItems().first()));
         FPreview->Play();
@@ -378,6 +384,7 @@ void TfMain::LanguageMenuClick(QAction *item)
     FSecondPictureChooser->ApplyLanguage();
     FEffectSettings->ApplyLanguage();
     FSending->ApplyLanguage();
+    ApplyTextPanelsLanguage();
     UpdateStatusTexts();
     RefreshSpotList();
 }

@@ -33,6 +33,8 @@ class TfEffectSettings;
 class TfImageChooser;
 class TfPreview;
 class TfSending;
+class TfStandaloneSending;
+class TfTextProperties;
 class TTDragObject;
 
 class TfMain : public QMainWindow, protected TMainComponents
@@ -52,7 +54,8 @@ public:
 
     // The work mode shown: the checked work-mode action.
     eMainWorkMode WorkMode() const;
-    // The docked sending window is sending: nothing may change the composition or the displays.
+    // A docked sending window (the sending page's or the instant page's) is sending: nothing may
+    // change the composition or the displays.
     bool IsSending() const;
     // Applies the rules of what is enabled when to every action of the window.
     void UpdateActionStates();
@@ -98,6 +101,13 @@ private:
     bool RunFirstRunSetup();
     void DockPages();
     bool RouteWheel(QWidget *target, int delta);
+    // The text panels and the instant page (FR_MainInstant.cpp).
+    void CreateTextPanels();
+    void DockTextPanels();
+    void ApplyTextPanelsLanguage();
+    // Entering the instant mode draws the shared text input anew; leaving it shows the text typed
+    // there in the effect editor's panel, which would otherwise store its older text back.
+    void InstantModeSwitched(eMainWorkMode from, eMainWorkMode to);
 
     // Unbinds the preview while spots or frames change and binds the selected spot again after
     // it, playing on when it played; the composition's change marker is the changer's business.
@@ -182,6 +192,10 @@ private:
     std::unique_ptr<TfPreview> FPreview;
     std::unique_ptr<TfPreview> FEditorPreview;
     std::unique_ptr<TfSending> FSending;
+    // Bound to the generator's first and second text inputs.
+    std::unique_ptr<TfTextProperties> FTextProperties;
+    std::unique_ptr<TfTextProperties> FTwoPicturesTextProperties;
+    std::unique_ptr<TfStandaloneSending> FStandaloneSending;
     // The pictures of two-picture effects, and the settings of the chosen effect.
     std::unique_ptr<TfImageChooser> FFirstPictureChooser, FSecondPictureChooser;
     std::unique_ptr<TfEffectSettings> FEffectSettings;

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 enum eFrameKind
 {
@@ -92,22 +94,33 @@ TFrm MakeFrame(const TPX5Display &display, eFrameKind kind)
     return frame;
 }
 
-// Times encode(frame, out) over the benchmark's iterations and reports it against the copy.
+// Times encode(frame, out) in batches over the benchmark's iterations and reports the fastest
+// batch against the copy, which is the fastest of a few copies: a loaded machine's pauses fall
+// out of both sides alike. The mean over all iterations is reported beside it.
 template <typename TEncode> void Measure(benchmark::State &state, const TFrm &frame, TEncode encode)
 {
+    constexpr int64_t Batch = 64;
     std::vector<uint8_t> out;
-    QElapsedTimer timer;
+    QElapsedTimer all, batch;
     int64_t frames = 0;
-    timer.start();
+    double best = 0;
+    all.start();
+    batch.start();
     for (auto _ : state) {
         encode(frame, out);
         benchmark::DoNotOptimize(out.data());
-        ++frames;
+        if (++frames % Batch == 0) {
+            const double perFrame = double(batch.nsecsElapsed()) / 1e9 / double(Batch);
+            best = best == 0 ? perFrame : std::min(best, perFrame);
+            batch.restart();
+        }
     }
-    const double perFrame = double(timer.nsecsElapsed()) / 1e9 / double(frames);
+    const double mean = double(all.nsecsElapsed()) / 1e9 / double(frames);
+    const double floor = MemcpySeconds(frame.Pixels.size());
     state.SetBytesProcessed(frames * int64_t(frame.Pixels.size()));
     state.counters["packet_bytes"] = double(out.size());
-    ReportRatio(state, perFrame, MemcpySeconds(frame.Pixels.size()), "memcpy");
+    state.counters["ratio_mean"] = floor > 0 ? mean / floor : 0;
+    ReportRatio(state, best > 0 ? best : mean, floor, "memcpy");
 }
 
 // How the upload encodes: one port list per display, reused for every frame.

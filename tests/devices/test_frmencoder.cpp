@@ -1,8 +1,11 @@
 #include "core/Uglobaldefs.h"
+#include "devices/TEqualMarks.h"
 #include "devices/Utfrmencoder.h"
 #include "tests/support/TRunLengthDecoder.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 using TBytes = std::vector<uint8_t>;
@@ -167,6 +170,16 @@ TEST(RunLength, EveryContentExpandsAndMeetsTheLimitExactly)
         EXPECT_EQ(CompressPixels(rgb.data(), content.size(), out.data(), packed.size()), packed.size());
         EXPECT_EQ(TBytes(out.begin(), out.begin() + packed.size()), packed);
         EXPECT_EQ(CompressPixels(rgb.data(), content.size(), out.data(), packed.size() - 1), 0u);
+        // Both builds of the marks find each pixel that equals the next and bound the length alike.
+        const size_t steps = content.size() - 1;
+        std::vector<uint64_t> marks(steps / 64 + 2), portable(steps / 64 + 2);
+        const size_t bound = MarkEqualNeighbours(rgb.data(), steps, marks.data());
+        EXPECT_EQ(MarkEqualNeighboursPortable(rgb.data(), steps, portable.data()), bound);
+        EXPECT_EQ(marks, portable) << content.size();
+        EXPECT_LE(bound, packed.size());
+        for (size_t i = 0; i < steps; ++i)
+            ASSERT_EQ((marks[i / 64] >> (i % 64)) & 1, std::memcmp(&rgb[3 * i], &rgb[3 * i + 3], 3) == 0 ? 1u : 0u)
+                << "pixel " << i << " of " << content.size();
     }
 }
 

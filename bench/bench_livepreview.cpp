@@ -4,6 +4,7 @@
 // preview fits with the LED grid over it, against copying the frame's bytes once.
 
 #include "BenchFloor.h"
+#include "BenchKeystrokes.h"
 
 #include "core/Uglobaldefs.h"
 #include "core/forms/uDM.h"
@@ -13,12 +14,9 @@
 #include "ui/FR_Preview.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTest>
-#include <QToolButton>
-#include <algorithm>
 
 namespace {
 constexpr int ModulesAcross = 16, ModulesDown = 8; // 256 x 64 pixels of one-board modules
@@ -52,29 +50,10 @@ void BM_Keystroke(benchmark::State &state, bool ownSize, bool paint)
     for (QPlainTextEdit *box : window.findChildren<QPlainTextEdit *>(QStringLiteral("mText")))
         if (box->isVisible())
             text = box;
-    text->setPlainText(QStringLiteral("Sale 50%"));
-    text->moveCursor(QTextCursor::End);
     auto *preview = window.findChild<QWidget *>(QStringLiteral("pEditor"))->findChild<TfPreview *>();
-    auto *image = preview->findChild<TPreviewImage *>(QStringLiteral("imgPreview"));
-    while (ownSize && preview->Zoom() > 1)
-        preview->findChild<QToolButton *>(QStringLiteral("btnZoomOut"))->click();
-    // The machine is shared: the best mean of a batch of keystrokes is what the code costs.
-    constexpr int Batch = 64;
-    double best = 1e9;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < Batch; ++i) {
-            // Typing and taking back one letter keeps the text as long as it was.
-            QTest::keyClick(text, i % 2 == 0 ? Qt::Key_A : Qt::Key_Backspace);
-            if (paint)
-                image->repaint();
-        }
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e9 / Batch);
-    }
+    const double best = BestKeystrokeSeconds(state, text, preview, ownSize, paint);
     const size_t frameBytes = size_t(DM->Composition.Size.PixelCount()) * 3;
     state.counters["frame_bytes"] = double(frameBytes);
-    state.counters["zoom"] = preview->Zoom();
     ReportRatio(state, best, MemcpySeconds(frameBytes), "memcpy");
 }
 } // namespace
@@ -84,14 +63,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     BenchData = std::make_unique<TBenchData>();
-    benchmark::RegisterBenchmark("EditorKeystroke/256x64/preview_zoom1", BM_Keystroke, true, false)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("EditorKeystroke/256x64/preview_zoom1_painted", BM_Keystroke, true, true)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("EditorKeystroke/256x64/preview_fitted_grid", BM_Keystroke, false, false)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("EditorKeystroke/256x64/preview_fitted_grid_painted", BM_Keystroke, false, true)
-        ->Unit(benchmark::kMillisecond);
+    RegisterKeystrokeBenchmarks("EditorKeystroke/256x64", BM_Keystroke);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -35,6 +35,7 @@ class TfEffectSettings;
 class TfImageChooser;
 class TfImageExplorer;
 class TfMovieExplorer;
+class TfPreviewExplorer;
 class TfSWFExplorer;
 struct TEditorSources;
 class TfPreview;
@@ -232,6 +233,8 @@ private:
     void rbMovieClick();
     // Moves the text panel onto the page unless it is there; true when it moved.
     bool DockTextPanel(QWidget *page);
+    // Onto the explorer's settings tab, without a background tab of its own; true when it moved.
+    bool DockTextPanelOnExplorer(TfPreviewExplorer &explorer);
     void acInsertFramesOkExecute();
     void acInsertFramesCancelExecute();
     // Back to the edit page from the editor, without the frames it generated.

@@ -24,6 +24,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <functional>
+#include <memory>
 
 namespace {
 constexpr int MsgNoFramesGenerated = 74;
@@ -36,6 +38,18 @@ constexpr int PreviewEffect = 0, PreviewVariant = 1;
 void SetTabShown(QTabWidget *tabs, QWidget *page, bool shown)
 {
     tabs->setTabVisible(tabs->indexOf(page), shown);
+}
+
+// The explorer of a source, made and docked into its page the first time the source is chosen.
+template <typename TExplorer>
+TExplorer &ExplorerOnPage(std::unique_ptr<TExplorer> &explorer, QWidget *page, const std::function<void()> &changed)
+{
+    if (!explorer) {
+        explorer = std::make_unique<TExplorer>();
+        page->layout()->addWidget(explorer.get());
+        explorer->OnFileChange = [changed](QObject *) { changed(); };
+    }
+    return *explorer;
 }
 } // namespace
 
@@ -207,19 +221,22 @@ void TfMain::rbTextClick()
     UpdateLivePreview();
 }
 
+bool TfMain::DockTextPanelOnExplorer(TfPreviewExplorer &explorer)
+{
+    if (!DockTextPanel(explorer.SettingsPage()))
+        return false;
+    // The explorer's picture is the background.
+    FTextProperties->SetBackgroundTabVisible(false);
+    explorer.SetSettingsTabVisible(true);
+    return true;
+}
+
 void TfMain::rbImageClick()
 {
-    if (!FImageExplorer) {
-        FImageExplorer = std::make_unique<TfImageExplorer>();
-        tbImageExplorer->layout()->addWidget(FImageExplorer.get());
-        FImageExplorer->OnFileChange = [this](QObject *) { ExplorerInputChanged(); };
-    }
-    if (DockTextPanel(FImageExplorer->SettingsPage())) {
+    TfImageExplorer &explorer = ExplorerOnPage(FImageExplorer, tbImageExplorer, [this] { ExplorerInputChanged(); });
+    if (DockTextPanelOnExplorer(explorer))
         FTextProperties->LoadSettings(DM->Generator->Creation->Text1);
-        FTextProperties->SetBackgroundTabVisible(false);
-        FImageExplorer->SetSettingsTabVisible(true);
-    }
-    FImageExplorer->SetMultiSelect(DM->Generator->Creation->PictureSet);
+    explorer.SetMultiSelect(DM->Generator->Creation->PictureSet);
     pcEditors->setCurrentWidget(tbImageExplorer);
     UpdateLivePreview();
 }
@@ -232,29 +249,13 @@ void TfMain::rbTwoPicturesClick()
 
 void TfMain::rbSWFClick()
 {
-    if (!FSWFExplorer) {
-        FSWFExplorer = std::make_unique<TfSWFExplorer>();
-        tbSWFExplorer->layout()->addWidget(FSWFExplorer.get());
-        FSWFExplorer->OnFileChange = [this](QObject *) { ExplorerInputChanged(); };
-    }
-    if (DockTextPanel(FSWFExplorer->SettingsPage())) {
-        FTextProperties->SetBackgroundTabVisible(false);
-        FSWFExplorer->SetSettingsTabVisible(true);
-    }
+    DockTextPanelOnExplorer(ExplorerOnPage(FSWFExplorer, tbSWFExplorer, [this] { ExplorerInputChanged(); }));
     pcEditors->setCurrentWidget(tbSWFExplorer);
 }
 
 void TfMain::rbMovieClick()
 {
-    if (!FMovieExplorer) {
-        FMovieExplorer = std::make_unique<TfMovieExplorer>();
-        tbMovieExplorer->layout()->addWidget(FMovieExplorer.get());
-        FMovieExplorer->OnFileChange = [this](QObject *) { ExplorerInputChanged(); };
-    }
-    if (DockTextPanel(FMovieExplorer->SettingsPage())) {
-        FTextProperties->SetBackgroundTabVisible(false);
-        FMovieExplorer->SetSettingsTabVisible(true);
-    }
+    DockTextPanelOnExplorer(ExplorerOnPage(FMovieExplorer, tbMovieExplorer, [this] { ExplorerInputChanged(); }));
     pcEditors->setCurrentWidget(tbMovieExplorer);
 }
 

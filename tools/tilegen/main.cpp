@@ -110,6 +110,19 @@ bool SaveFrames(const std::vector<TFrm> &frames, int width, int height, const QS
     return true;
 }
 
+// A sky from its top colour down to its bottom colour, with a round sun.
+void DrawSky(QPainter &p, const QRect &area, const std::pair<QColor, QColor> &colors, const QColor &sun,
+             const QPoint &centre, int radius)
+{
+    QLinearGradient sky(0, area.top(), 0, area.bottom() + 1);
+    sky.setColorAt(0, colors.first);
+    sky.setColorAt(1, colors.second);
+    p.fillRect(area, sky);
+    p.setBrush(sun);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(centre, radius, radius);
+}
+
 // Pictures of our own for the picture effects: a landscape, a sunset and a chequer board.
 QStringList DrawPictures(const QString &folder, int width, int height)
 {
@@ -119,23 +132,13 @@ QStringList DrawPictures(const QString &folder, int width, int height)
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         if (n == 0) {
-            QLinearGradient sky(0, 0, 0, height);
-            sky.setColorAt(0, QColor(20, 60, 200));
-            sky.setColorAt(1, QColor(120, 200, 255));
-            p.fillRect(image.rect(), sky);
-            p.setBrush(QColor(255, 220, 40));
-            p.setPen(Qt::NoPen);
-            p.drawEllipse(QPoint(width * 3 / 4, height / 3), height / 5, height / 5);
+            DrawSky(p, image.rect(), {QColor(20, 60, 200), QColor(120, 200, 255)}, QColor(255, 220, 40),
+                    QPoint(width * 3 / 4, height / 3), height / 5);
             p.setBrush(QColor(30, 150, 40));
             p.drawEllipse(QRect(-width / 4, height * 2 / 3, width * 3 / 2, height));
         } else if (n == 1) {
-            QLinearGradient dusk(0, 0, 0, height);
-            dusk.setColorAt(0, QColor(120, 20, 90));
-            dusk.setColorAt(1, QColor(255, 140, 0));
-            p.fillRect(image.rect(), dusk);
-            p.setBrush(QColor(255, 250, 200));
-            p.setPen(Qt::NoPen);
-            p.drawEllipse(QPoint(width / 3, height * 3 / 4), height / 3, height / 3);
+            DrawSky(p, image.rect(), {QColor(120, 20, 90), QColor(255, 140, 0)}, QColor(255, 250, 200),
+                    QPoint(width / 3, height * 3 / 4), height / 3);
         } else {
             const int cell = height / 4;
             for (int y = 0; y < height; y += cell)

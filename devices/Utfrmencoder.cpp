@@ -1,6 +1,6 @@
 #include "devices/Utfrmencoder.h"
 
-#include "devices/TEqualMarks.h"
+#include "devices/TWireKernels.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -8,9 +8,6 @@
 #include <cstring>
 #include <iterator>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 constexpr size_t HeaderSize = 8;
@@ -28,41 +25,6 @@ inline void CopySwapped(const uint8_t *src, uint8_t *dst, size_t pixels)
         dst[3 * k + 1] = src[3 * k + 1];
         dst[3 * k + 2] = src[3 * k];
     }
-}
-
-// One board row of 16 pixels, 48 bytes, swapped as three vectors: every byte is kept, or taken
-// from two bytes later or two bytes earlier, by its position within its pixel.
-inline void CopySwappedRow(const uint8_t *src, uint8_t *dst)
-{
-#if defined(__SSE2__)
-    static_assert(BoardRowBytes == 48);
-    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src));
-    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 16));
-    const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 32));
-    // later[j] = src[j + 2], earlier[j] = src[j - 2] across the vector borders.
-    const __m128i later0 = _mm_or_si128(_mm_srli_si128(v0, 2), _mm_slli_si128(v1, 14));
-    const __m128i later1 = _mm_or_si128(_mm_srli_si128(v1, 2), _mm_slli_si128(v2, 14));
-    const __m128i later2 = _mm_srli_si128(v2, 2);
-    const __m128i earlier0 = _mm_slli_si128(v0, 2);
-    const __m128i earlier1 = _mm_or_si128(_mm_slli_si128(v1, 2), _mm_srli_si128(v0, 14));
-    const __m128i earlier2 = _mm_or_si128(_mm_slli_si128(v2, 2), _mm_srli_si128(v1, 14));
-    // Bytes j of a vector with j modulo 3 = 0, 1, 2. The row's vectors start 0, 1 and 2 bytes
-    // into a pixel, so each takes the three masks in another order.
-    const __m128i mod0 = _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1);
-    const __m128i mod1 = _mm_setr_epi8(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0);
-    const __m128i mod2 = _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0);
-    // Each output byte is the same byte (green), the one two later (red) or two earlier (blue).
-    const auto pick = [](__m128i v, __m128i later, __m128i earlier, __m128i green, __m128i red,
-                         __m128i blue) {
-        return _mm_or_si128(_mm_or_si128(_mm_and_si128(v, green), _mm_and_si128(later, red)),
-                            _mm_and_si128(earlier, blue));
-    };
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), pick(v0, later0, earlier0, mod1, mod0, mod2));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + 16), pick(v1, later1, earlier1, mod0, mod2, mod1));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + 32), pick(v2, later2, earlier2, mod2, mod1, mod0));
-#else
-    CopySwapped(src, dst, BoardRowPixels);
-#endif
 }
 
 // The 64 bits from position i on; the words hold one spare word at the end.
@@ -117,10 +79,8 @@ size_t GatherBoards(const TFrm &frame, const TPortHelper &ports, uint8_t *payloa
                 continue;
             if (written + BoardBytes > raw)
                 return written;
-            for (size_t r = 0; r < size_t(GlobalDefs::BoardPixelHeight); ++r) {
-                CopySwappedRow(pixels + offset + r * rowPitch, payload + written);
-                written += BoardRowBytes;
-            }
+            SwapBoardRows(pixels + offset, rowPitch, GlobalDefs::BoardPixelHeight, payload + written);
+            written += BoardBytes;
         }
     return written;
 }
@@ -274,9 +234,10 @@ bool Encode(const TFrm &frame, const TPortHelper &ports, std::vector<uint8_t> &o
     if (raw > MaxPayload || frame.Pixels.size() != raw || (frame.Special && !frame.SpecialFrame))
         return false;
 
-    // The payload is built and compressed on the stack and copied into out once, so out is
-    // neither cleared first nor grown more than the packet needs.
-    uint8_t payload[MaxPayload];
+    // The raw payload is built in out itself, after the header, and compressed from there on the
+    // stack; out keeps its size from frame to frame, so it is not cleared or grown for each.
+    out.resize(HeaderSize + raw);
+    uint8_t *payload = out.data() + HeaderSize;
     if (frame.Special) {
         CopySwapped(frame.Pixels.data(), payload, raw / 3);
     } else {
@@ -289,9 +250,9 @@ bool Encode(const TFrm &frame, const TPortHelper &ports, std::vector<uint8_t> &o
     uint8_t packed[MaxPayload * 4 / 5 + CompressSlack];
     const size_t compressed = raw > 0 ? CompressPixels(payload, raw / 3, packed, threshold) : 0;
     const size_t length = compressed > 0 ? compressed : raw;
+    if (compressed > 0)
+        std::memcpy(payload, packed, compressed);
     out.resize(HeaderSize + length);
-    std::memcpy(out.data() + HeaderSize, compressed > 0 ? packed : payload, length);
-
     qToBigEndian<uint16_t>(uint16_t(ports.FrameIndex), &out[0]);
     out[2] = compressed > 0 ? 1 : 0;
     out[3] = frame.Special ? 1 : 0;

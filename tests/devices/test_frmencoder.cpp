@@ -1,5 +1,5 @@
 #include "core/Uglobaldefs.h"
-#include "devices/TEqualMarks.h"
+#include "devices/TWireKernels.h"
 #include "devices/Utfrmencoder.h"
 #include "tests/support/TRunLengthDecoder.h"
 
@@ -180,6 +180,23 @@ TEST(RunLength, EveryContentExpandsAndMeetsTheLimitExactly)
         for (size_t i = 0; i < steps; ++i)
             ASSERT_EQ((marks[i / 64] >> (i % 64)) & 1, std::memcmp(&rgb[3 * i], &rgb[3 * i + 3], 3) == 0 ? 1u : 0u)
                 << "pixel " << i << " of " << content.size();
+    }
+}
+
+TEST(FrameEncoder, BoardRowsTurnToWireOrderInBothBuilds)
+{
+    // Eight rows of the middle board of three, with distinct bytes everywhere.
+    constexpr size_t pitch = 3 * 48, rows = 8;
+    TBytes src(pitch * rows);
+    for (size_t i = 0; i < src.size(); ++i)
+        src[i] = uint8_t(i * 7 + i / 251);
+    for (const auto swap : {&SwapBoardRows, &SwapBoardRowsPortable}) {
+        TBytes dst(48 * rows + 1, 0xEE);
+        swap(src.data() + 48, pitch, rows, dst.data());
+        for (size_t r = 0; r < rows; ++r)
+            for (size_t j = 0; j < 48; ++j)
+                ASSERT_EQ(dst[48 * r + j], src[r * pitch + 48 + j / 3 * 3 + 2 - j % 3]) << "row " << r << " byte " << j;
+        EXPECT_EQ(dst.back(), 0xEE);
     }
 }
 

@@ -9,7 +9,7 @@ void SwapBoardRowsFast(const uint8_t *src, size_t rowPitch, size_t rows, uint8_t
 namespace {
 bool FastKernels()
 {
-    static const bool fast = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("bmi2") &&
+    static const bool fast = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
                              __builtin_cpu_supports("popcnt");
     return fast;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The inner loops of the wire encoder (board rows turned to the wire's colour order, the marks of
 // equal neighbouring pixels and the least compressed length they allow), written once and
-// compiled twice: for every x86-64 processor, and for those with the byte-shuffle, bit-gather and
-// population-count instructions (TWireKernelsFast.cpp). Everything here has internal linkage, so
+// compiled twice: for every x86-64 processor, and for those with the wide vector, byte-shuffle,
+// bit-gather and population-count instructions (TWireKernelsFast.cpp). Everything here has internal linkage, so
 // no function compiled for the newer instructions can stand in for one of the portable build.
 
 #include <cstddef>
@@ -11,7 +11,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__BMI2__) || defined(__POPCNT__) || defined(__SSSE3__)
+#if defined(__BMI2__) || defined(__POPCNT__) || defined(__SSSE3__) || defined(__AVX2__)
 #include <immintrin.h>
 #endif
 
@@ -140,6 +140,22 @@ inline void Mark(const uint8_t *px, size_t steps, uint64_t *words)
 {
     std::memset(words, 0, (steps / 64 + 2) * sizeof(uint64_t));
     size_t i = 0;
+#if defined(__AVX2__)
+    // Two blocks at a time, from three wide vectors of bytes and the three one pixel on.
+    for (; steps - i >= 2 * BlockPixels; i += 2 * BlockPixels) {
+        const uint8_t *a = px + 3 * i;
+        uint64_t m[3];
+        for (int k = 0; k < 3; ++k) {
+            const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(a + 32 * k));
+            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(a + 32 * k + 3));
+            m[k] = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(here, next)));
+        }
+        const uint64_t first = m[0] | m[1] << 32, second = m[1] >> 16 | m[2] << 16;
+        const uint64_t equal = EveryThirdBit(first & first >> 1 & first >> 2) |
+                               EveryThirdBit(second & second >> 1 & second >> 2) << BlockPixels;
+        words[i / 64] |= equal << (i % 64);
+    }
+#endif
     for (; steps - i >= BlockPixels; i += BlockPixels) {
         const uint64_t bytes = EqualBytes(px + 3 * i);
         const uint64_t equal = EveryThirdBit(bytes & bytes >> 1 & bytes >> 2);

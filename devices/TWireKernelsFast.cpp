@@ -1,5 +1,5 @@
-// Compiled for processors with the byte-shuffle, bit-gather and population-count instructions;
-// called only when the processor has them.
+// Compiled for processors with the wide vector, byte-shuffle, bit-gather and population-count
+// instructions; called only when the processor has them.
 #include "devices/TWireKernelsCore.h"
 
 size_t MarkEqualNeighboursFast(const uint8_t *px, size_t steps, uint64_t *words);

@@ -51,6 +51,8 @@ inline size_t NextBit(const uint64_t *words, size_t i, size_t end, bool want)
 
 // Copies n bytes in whole vectors where the source has room, so up to 15 bytes past the end
 // of dst are overwritten.
+constexpr size_t BlockLiteral = 16; // pixels of a literal copied as whole vectors, 48 bytes
+
 inline void CopyOver(uint8_t *dst, const uint8_t *src, size_t n, const uint8_t *srcEnd)
 {
     if (size_t(srcEnd - src) < (n + 15) / 16 * 16) {
@@ -93,8 +95,8 @@ size_t SizeByte(uint8_t size)
 
 size_t CompressPixels(const uint8_t *px, size_t pixels, uint8_t *dst, size_t limit)
 {
-    // A record is written only when it fits the limit; copies may reach 15 bytes beyond it.
-    static_assert(CompressSlack >= 16);
+    // A record is written only when it fits the limit; copies may reach 46 bytes beyond it.
+    static_assert(CompressSlack >= 2 + 3 * BlockLiteral);
     if (pixels == 0)
         return 0;
     const size_t steps = pixels - 1; // the last pixel has no right neighbour
@@ -131,12 +133,19 @@ size_t CompressPixels(const uint8_t *px, size_t pixels, uint8_t *dst, size_t lim
             const size_t equal = size_t(std::countr_zero(~(bits >> literal)));
             if (literal + equal >= window || !fits(2 + 3 * literal + 4))
                 break;
-            if (literal > 0) {
-                w[0] = 0xFF;
-                w[1] = uint8_t(literal - 1);
-                CopyOver(w + 2, px + 3 * i, 3 * literal, end);
-                w += 2 + 3 * literal;
+            // A literal record is written whether there is one or not and kept only when there
+            // is, and short ones are copied as three whole vectors: fewer branches to mispredict
+            // on text, where the lengths change from segment to segment.
+            const uint8_t *from = px + 3 * i;
+            w[0] = 0xFF;
+            w[1] = uint8_t(literal - 1);
+            if (literal <= BlockLiteral && end - from >= ptrdiff_t(3 * BlockLiteral)) {
+                for (size_t k = 0; k < 3 * BlockLiteral; k += 16)
+                    std::memcpy(w + 2 + k, from + k, 16);
+            } else {
+                CopyOver(w + 2, from, 3 * literal, end);
             }
+            w += literal > 0 ? 2 + 3 * literal : 0;
             run(int(equal - 1), px + 3 * (i + literal));
             i += literal + equal;
             window -= literal + equal;

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSaveFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -13,7 +14,10 @@
 #include <vector>
 
 namespace {
-double Seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
+double Seconds(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e9;
+}
 
 std::vector<char> Noise(size_t bytes)
 {
@@ -44,26 +48,38 @@ double MemcpySeconds(size_t bytes)
     return best;
 }
 
-double RawWriteSeconds(const QString &dir, size_t bytes)
+namespace {
+bool WriteNoise(QFileDevice &f, size_t bytes)
 {
     const std::vector<char> data = Noise(std::min<size_t>(bytes, 1 << 20));
-    const QString path = dir + QStringLiteral("/raw-write.bin");
-    QElapsedTimer t;
-    t.start();
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return 0;
     for (size_t done = 0; done < bytes;) {
         const size_t n = std::min(data.size(), bytes - done);
-        f.write(data.data(), qint64(n));
+        if (f.write(data.data(), qint64(n)) != qint64(n))
+            return false;
         done += n;
     }
-    f.flush();
-    ::fsync(f.handle());
-    f.close();
+    return true;
+}
+} // namespace
+
+double RawReplaceSeconds(const QString &dir, size_t bytes)
+{
+    const QString path = dir + QStringLiteral("/raw-replace.bin");
+    // Through QSaveFile, as every save of the program goes: a new file, flushed, put in place of
+    // the old one. The old file is itself a replacement, so the timed write finds the memory that
+    // the replaced file gave back, as a save after a save does.
+    const auto replace = [&] {
+        QSaveFile f(path);
+        return f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && WriteNoise(f, bytes) && f.commit();
+    };
+    if (!replace() || !replace())
+        return 0;
+    QElapsedTimer t;
+    t.start();
+    const bool ok = replace();
     const double s = Seconds(t);
     QFile::remove(path);
-    return s;
+    return ok ? s : 0;
 }
 
 double RawReadSeconds(const QString &dir, size_t bytes)

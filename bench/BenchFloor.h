@@ -8,8 +8,10 @@
 
 // Seconds to copy the given number of bytes once with memcpy (best of a few runs).
 double MemcpySeconds(size_t bytes);
-// Seconds to write the bytes sequentially to a new file in dir and flush them to disk.
-double RawWriteSeconds(const QString &dir, size_t bytes);
+// Seconds to write the bytes sequentially in place of an existing file of the same size in dir,
+// the way every save replaces a file (QSaveFile: a new file, flushed to disk, renamed over the
+// old one); the old file is written first, outside the timing, the same way.
+double RawReplaceSeconds(const QString &dir, size_t bytes);
 // Seconds to read a file of the given size sequentially (it is written first, outside the timing).
 double RawReadSeconds(const QString &dir, size_t bytes);
 // Seconds to send the bytes over a plain TCP connection on 127.0.0.1 and have them received.

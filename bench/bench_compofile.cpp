@@ -1,6 +1,7 @@
-// Saving and loading a composition of about 1 GB of frames (16 spots of 1280 frames of 128 x 128
-// pixels), beside a raw sequential write and read of the same bytes on the same disk, and the
-// peak memory of the load against the pixel bytes it holds.
+// Saving a composition of about 1 GB of frames (16 spots of 1280 frames of 128 x 128 pixels) over
+// the file of an earlier save, beside a raw write that replaces a file of the same size the same
+// way; loading it beside a raw sequential read of the file; and the peak memory of the load
+// against the pixel bytes it holds.
 
 #include "BenchFloor.h"
 
@@ -78,7 +79,10 @@ bool ResetPeak()
     return bool(refs.flush());
 }
 
-double Seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
+double Seconds(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e9;
+}
 
 // Seconds to obtain and first touch the given bytes as frame-sized blocks of fresh memory: what
 // any load into memory pays beside the read itself, and the raw read into one reused buffer does not.
@@ -98,20 +102,32 @@ double FreshMemorySeconds(size_t bytes, size_t blockBytes)
 void BM_SaveComposition(benchmark::State &state)
 {
     TBench &b = Bench();
+    if (!b.compo.SaveToFile(b.Path())) {
+        state.SkipWithError("first save failed");
+        return;
+    }
+    const size_t fileBytes = size_t(QFileInfo(b.Path()).size());
     for (auto _ : state) {
-        const double rawBefore = RawWriteSeconds(b.dir.path(), b.pixelBytes);
+        const double rawBefore = RawReplaceSeconds(b.dir.path(), fileBytes);
+        // The timed save replaces a file that itself replaced one, as the raw floor's write does:
+        // the memory a replaced file gives back, and dropping the cached pages of the file that
+        // is replaced, count the same on both sides.
+        if (!b.compo.SaveToFile(b.Path())) {
+            state.SkipWithError("untimed save failed");
+            return;
+        }
         QElapsedTimer t;
         t.start();
         const bool ok = b.compo.SaveToFile(b.Path());
         const double save = Seconds(t);
-        // The disk's speed drifts; the faster of two raw writes around the save is the floor.
-        const double raw = std::min(rawBefore, RawWriteSeconds(b.dir.path(), b.pixelBytes));
+        // The disk's speed drifts; the faster of two raw replacements around the save is the floor.
+        const double raw = std::min(rawBefore, RawReplaceSeconds(b.dir.path(), fileBytes));
         state.SetIterationTime(save);
         if (!ok)
             state.SkipWithError("save failed");
-        ReportRatio(state, save, raw, "RawWrite");
-        std::printf("save %.3f s, raw write %.3f s, ratio %.2f (%zu pixel bytes, file %lld bytes)\n", save, raw,
-                    save / raw, b.pixelBytes, QFileInfo(b.Path()).size());
+        ReportRatio(state, save, raw, "RawReplace");
+        std::printf("save %.3f s, raw replace %.3f s, ratio %.2f (%zu pixel bytes, file %zu bytes)\n", save,
+                    raw, save / raw, b.pixelBytes, fileBytes);
     }
 }
 
@@ -144,8 +160,8 @@ void BM_LoadComposition(benchmark::State &state)
                     load, raw, load / raw, fresh, load / (raw + fresh));
         std::printf("peak memory %.1f MB over %.1f MB of pixels, "
                     "ratio %.3f%s\n",
-                    double(peak - rssBefore) / 1024.0, double(b.pixelBytes) / 1048576.0,
-                    peakRatio, reset ? "" : " (peak not reset: upper bound)");
+                    double(peak - rssBefore) / 1024.0, double(b.pixelBytes) / 1048576.0, peakRatio,
+                    reset ? "" : " (peak not reset: upper bound)");
     }
 }
 

@@ -1,5 +1,6 @@
 // Encoding one frame for the wire against copying the frame's bytes once, for noise (sent raw),
-// flat (compressed) and text frames on fully addressed rectangle displays.
+// flat (compressed), text, short runs of 2 to 4 pixels and gradients, on fully addressed
+// rectangle displays.
 
 #include "BenchFloor.h"
 
@@ -12,12 +13,16 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 enum eFrameKind
 {
     efkNoise,
     efkFlat,
-    efkText
+    efkText,
+    efkShortRuns,
+    efkGradient
 };
 
 // Type 0 modules are one board each; boards go to the ports sixteen at a time.
@@ -50,6 +55,24 @@ TFrm MakeFrame(const TPX5Display &display, eFrameKind kind)
     } else if (kind == efkFlat) {
         for (size_t i = 0; i < frame.Pixels.size(); i += 3)
             frame.Pixels[i] = 0xC0, frame.Pixels[i + 1] = 0x40, frame.Pixels[i + 2] = 0x10;
+    } else if (kind == efkShortRuns) {
+        // Colours repeated 2, 3 or 4 times along the rows.
+        uint32_t x = 88675123u;
+        for (size_t i = 0; i < frame.Pixels.size();) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            for (uint32_t n = 2 + x % 3; n > 0 && i < frame.Pixels.size(); --n, i += 3)
+                frame.Pixels[i] = uint8_t(x >> 8), frame.Pixels[i + 1] = uint8_t(x >> 16),
+                frame.Pixels[i + 2] = uint8_t(x >> 24);
+        }
+    } else if (kind == efkGradient) {
+        // Channels rising across and down, each a step every few pixels.
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t *q = frame.Pixels.data() + 3 * (size_t(y) * w + x);
+                q[0] = uint8_t(x / 3 + y), q[1] = uint8_t(x / 2), q[2] = uint8_t(2 * y);
+            }
     } else {
         QImage image(w, h, QImage::Format_RGB888);
         image.fill(QColor(0, 0, 96));
@@ -71,22 +94,33 @@ TFrm MakeFrame(const TPX5Display &display, eFrameKind kind)
     return frame;
 }
 
-// Times encode(frame, out) over the benchmark's iterations and reports it against the copy.
+// Times encode(frame, out) in batches over the benchmark's iterations and reports the fastest
+// batch against the copy, which is the fastest of a few copies: a loaded machine's pauses fall
+// out of both sides alike. The mean over all iterations is reported beside it.
 template <typename TEncode> void Measure(benchmark::State &state, const TFrm &frame, TEncode encode)
 {
+    constexpr int64_t Batch = 64;
     std::vector<uint8_t> out;
-    QElapsedTimer timer;
+    QElapsedTimer all, batch;
     int64_t frames = 0;
-    timer.start();
+    double best = 0;
+    all.start();
+    batch.start();
     for (auto _ : state) {
         encode(frame, out);
         benchmark::DoNotOptimize(out.data());
-        ++frames;
+        if (++frames % Batch == 0) {
+            const double perFrame = double(batch.nsecsElapsed()) / 1e9 / double(Batch);
+            best = best == 0 ? perFrame : std::min(best, perFrame);
+            batch.restart();
+        }
     }
-    const double perFrame = double(timer.nsecsElapsed()) / 1e9 / double(frames);
+    const double mean = double(all.nsecsElapsed()) / 1e9 / double(frames);
+    const double floor = MemcpySeconds(frame.Pixels.size());
     state.SetBytesProcessed(frames * int64_t(frame.Pixels.size()));
     state.counters["packet_bytes"] = double(out.size());
-    ReportRatio(state, perFrame, MemcpySeconds(frame.Pixels.size()), "memcpy");
+    state.counters["ratio_mean"] = floor > 0 ? mean / floor : 0;
+    ReportRatio(state, best > 0 ? best : mean, floor, "memcpy");
 }
 
 // How the upload encodes: one port list per display, reused for every frame.
@@ -112,7 +146,7 @@ void Cases(benchmark::internal::Benchmark *b)
 {
     b->ArgNames({"across", "down", "kind"});
     for (auto [w, h] : {std::pair{4, 4}, {8, 16}})
-        for (int kind : {efkNoise, efkFlat, efkText})
+        for (int kind : {efkNoise, efkFlat, efkText, efkShortRuns, efkGradient})
             b->Args({w, h, kind});
 }
 } // namespace

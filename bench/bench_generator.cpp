@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -149,6 +150,25 @@ struct TBenchGenerator
     }
 };
 
+// The fastest run against the copy, which is the fastest of a few copies, so a loaded machine's
+// pauses fall out of both sides alike; the mean of all runs beside it.
+struct TRunTimes
+{
+    double Total = 0, Best = 0;
+    int64_t Runs = 0;
+    void Add(double seconds)
+    {
+        Total += seconds;
+        Best = Runs++ == 0 ? seconds : std::min(Best, seconds);
+    }
+    void Report(benchmark::State &state, double floor) const
+    {
+        const double mean = Runs > 0 ? Total / double(Runs) : 0;
+        state.counters["ratio_mean"] = floor > 0 ? mean / floor : 0;
+        ReportRatio(state, Best, floor, "memcpy");
+    }
+};
+
 void BM_Generate(benchmark::State &state, const TBenchEffect *effect, int w, int h)
 {
     TBenchGenerator b(w, h);
@@ -173,8 +193,7 @@ void BM_Generate(benchmark::State &state, const TBenchEffect *effect, int w, int
         }
         in.ContentKind = eckPicture;
     }
-    double seconds = 0;
-    int64_t runs = 0;
+    TRunTimes times;
     size_t frames = 0;
     for (auto _ : state) {
         b.gen.Frames.clear();
@@ -182,31 +201,28 @@ void BM_Generate(benchmark::State &state, const TBenchEffect *effect, int w, int
         timer.start();
         uint8_t result = 0;
         b.gen.Generate(result);
-        seconds += double(timer.nsecsElapsed()) / 1e9;
+        times.Add(double(timer.nsecsElapsed()) / 1e9);
         frames = b.gen.Frames.size();
         benchmark::DoNotOptimize(b.gen.Frames.data());
-        ++runs;
     }
     const size_t bytes = frames * size_t(w) * size_t(h) * 3;
     state.counters["frames"] = double(frames);
-    ReportRatio(state, seconds / double(runs), MemcpySeconds(bytes), "memcpy");
+    times.Report(state, MemcpySeconds(bytes));
 }
 
 void BM_RenderPreview(benchmark::State &state)
 {
     TBenchGenerator b(256, 64);
     TBitmap24 target;
-    double seconds = 0;
-    int64_t runs = 0;
+    TRunTimes times;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         b.gen.RenderPreview(target);
-        seconds += double(timer.nsecsElapsed()) / 1e9;
+        times.Add(double(timer.nsecsElapsed()) / 1e9);
         benchmark::DoNotOptimize(target.Bits());
-        ++runs;
     }
-    ReportRatio(state, seconds / double(runs), MemcpySeconds(target.ByteCount()), "memcpy");
+    times.Report(state, MemcpySeconds(target.ByteCount()));
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 
 namespace {
 constexpr int Across = 8, Down = 16; // boards: 128 x 128 pixels
@@ -27,6 +28,8 @@ void BM_UploadToSimulator(benchmark::State &state)
         composition.Spots[0].Frames.push_back(NoiseFrame(pixels, i));
     const size_t bytes = size_t(Frames) * (size_t(pixels) * 3 + PacketHeader);
 
+    // The machine is shared: the fastest upload is set against the fastest plain transfer.
+    double best = 1e9, bestFloor = 1e9;
     for (auto _ : state) {
         TSimOptions options;
         options.KeepPixels = false;
@@ -46,8 +49,12 @@ void BM_UploadToSimulator(benchmark::State &state)
         }
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
-        ReportRatio(state, seconds, LoopbackTcpSeconds(bytes), "loopback_tcp");
+        const double floor = LoopbackTcpSeconds(bytes);
+        best = std::min(best, seconds);
+        if (floor > 0)
+            bestFloor = std::min(bestFloor, floor);
     }
+    ReportRatio(state, best, bestFloor < 1e9 ? bestFloor : 0, "loopback_tcp");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 } // namespace

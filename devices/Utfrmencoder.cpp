@@ -1,13 +1,13 @@
 #include "devices/Utfrmencoder.h"
 
+#include "devices/TWireKernels.h"
+
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <memory>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <iterator>
+#include <vector>
 
 namespace {
 constexpr size_t HeaderSize = 8;
@@ -27,138 +27,41 @@ inline void CopySwapped(const uint8_t *src, uint8_t *dst, size_t pixels)
     }
 }
 
-// One board row of 16 pixels, 48 bytes, swapped as three vectors: every byte is kept, or taken
-// from two bytes later or two bytes earlier, by its position within its pixel.
-inline void CopySwappedRow(const uint8_t *src, uint8_t *dst)
+// The 64 bits from position i on; the words hold one spare word at the end.
+inline uint64_t BitsFrom(const uint64_t *words, size_t i)
 {
-#if defined(__SSE2__)
-    static_assert(BoardRowBytes == 48);
-    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src));
-    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 16));
-    const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 32));
-    // later[j] = src[j + 2], earlier[j] = src[j - 2] across the vector borders.
-    const __m128i later0 = _mm_or_si128(_mm_srli_si128(v0, 2), _mm_slli_si128(v1, 14));
-    const __m128i later1 = _mm_or_si128(_mm_srli_si128(v1, 2), _mm_slli_si128(v2, 14));
-    const __m128i later2 = _mm_srli_si128(v2, 2);
-    const __m128i earlier0 = _mm_slli_si128(v0, 2);
-    const __m128i earlier1 = _mm_or_si128(_mm_slli_si128(v1, 2), _mm_srli_si128(v0, 14));
-    const __m128i earlier2 = _mm_or_si128(_mm_slli_si128(v2, 2), _mm_srli_si128(v1, 14));
-    // Bytes j of a vector with j modulo 3 = 0, 1, 2. The row's vectors start 0, 1 and 2 bytes
-    // into a pixel, so each takes the three masks in another order.
-    const __m128i mod0 = _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1);
-    const __m128i mod1 = _mm_setr_epi8(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0);
-    const __m128i mod2 = _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0);
-    // Each output byte is the same byte (green), the one two later (red) or two earlier (blue).
-    const auto pick = [](__m128i v, __m128i later, __m128i earlier, __m128i green, __m128i red,
-                         __m128i blue) {
-        return _mm_or_si128(_mm_or_si128(_mm_and_si128(v, green), _mm_and_si128(later, red)),
-                            _mm_and_si128(earlier, blue));
-    };
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), pick(v0, later0, earlier0, mod1, mod0, mod2));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + 16), pick(v1, later1, earlier1, mod0, mod2, mod1));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + 32), pick(v2, later2, earlier2, mod2, mod1, mod0));
-#else
-    CopySwapped(src, dst, BoardRowPixels);
-#endif
+    const size_t shift = i % 64;
+    return words[i / 64] >> shift | (words[i / 64 + 1] << 1) << (63 - shift);
 }
 
-inline void EmitRun(uint8_t *&w, int countLess1, const uint8_t *pixel)
+// The first position from i on, below end, whose bit is set (want) or clear (!want); end if none.
+inline size_t NextBit(const uint64_t *words, size_t i, size_t end, bool want)
 {
-    w[0] = uint8_t(countLess1);
-    std::memcpy(w + 1, pixel, 3);
-    w += 4;
+    while (i < end) {
+        uint64_t w = words[i / 64];
+        if (!want)
+            w = ~w;
+        w >>= i % 64;
+        if (w != 0)
+            return std::min(end, i + size_t(std::countr_zero(w)));
+        i = (i / 64 + 1) * 64;
+    }
+    return end;
 }
 
-constexpr size_t BlockPixels = 16;
-// Bit 3t of a block mask stands for pixel t of the block.
-constexpr uint64_t PixelBits = 0x249249249249ull;
+// Copies n bytes in whole vectors where the source has room, so up to 15 bytes past the end
+// of dst are overwritten.
+constexpr size_t BlockLiteral = 16; // pixels of a literal copied as whole vectors, 48 bytes
 
-// Bit j set when byte j of the block equals the byte one pixel further on; reads 51 bytes.
-inline uint64_t EqualBytes(const uint8_t *a)
+inline void CopyOver(uint8_t *dst, const uint8_t *src, size_t n, const uint8_t *srcEnd)
 {
-#if defined(__SSE2__)
-    uint64_t mask = 0;
-    for (int k = 0; k < 3; ++k) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + 16 * k));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + 16 * k + 3));
-        mask |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next)))) << (16 * k);
+    if (size_t(srcEnd - src) < (n + 15) / 16 * 16) {
+        std::memcpy(dst, src, n);
+        return;
     }
-    return mask;
-#else
-    uint64_t mask = 0;
-    for (size_t j = 0; j < 3 * BlockPixels; ++j)
-        mask |= uint64_t(a[j] == a[j + 3]) << j;
-    return mask;
-#endif
+    for (size_t k = 0; k < n; k += 16)
+        std::memcpy(dst + k, src + k, 16);
 }
-
-// The pending records of the run-length pass. A pixel equal to its right neighbour adds to the
-// run and closes a pending literal; any other pixel flushes the run and joins the literal.
-// Literal pixels are consecutive pixels of the input, so a literal record is copied once, when
-// it closes.
-struct TRunLengthState
-{
-    const uint8_t *px;
-    uint8_t *w;
-    size_t literalStart = 0; // first pixel of the open literal record
-    size_t literalCount = 0;
-    int run = -1; // pixels in the run less one
-    const uint8_t *runPixel = nullptr;
-
-    void EmitLiterals(size_t count)
-    {
-        w[0] = 0xFF;
-        w[1] = uint8_t(count - 1);
-        std::memcpy(w + 2, px + 3 * literalStart, 3 * count);
-        w += 2 + 3 * count;
-    }
-    void CloseLiterals()
-    {
-        if (literalCount > 0) {
-            EmitLiterals(literalCount);
-            literalCount = 0;
-        }
-    }
-    void FlushRun()
-    {
-        if (run >= 0) {
-            EmitRun(w, run, runPixel);
-            run = -1;
-        }
-    }
-    // Pixels first to first + count - 1 each equal their right neighbour.
-    void AddRun(size_t first, size_t count)
-    {
-        CloseLiterals();
-        runPixel = px + 3 * first;
-        run += int(count);
-        while (run >= 253) {
-            const int beyond = run - 253;
-            run = 253;
-            FlushRun();
-            run = beyond - 1;
-        }
-    }
-    // Pixels first to first + count - 1 each differ from their right neighbour.
-    void AddLiterals(size_t first, size_t count)
-    {
-        FlushRun();
-        if (literalCount == 0)
-            literalStart = first;
-        literalCount += count;
-        while (literalCount >= 255) {
-            EmitLiterals(255);
-            literalStart += 255;
-            literalCount -= 255;
-        }
-    }
-    // Bytes written and bound to be written.
-    size_t Length(const uint8_t *dst) const
-    {
-        return size_t(w - dst) + (literalCount > 0 ? 2 + 3 * literalCount : 0) + (run >= 0 ? 4 : 0);
-    }
-};
-
 // Fills the raw payload of a normal frame port by port, board by board; returns the bytes written.
 size_t GatherBoards(const TFrm &frame, const TPortHelper &ports, uint8_t *payload, size_t raw)
 {
@@ -178,10 +81,8 @@ size_t GatherBoards(const TFrm &frame, const TPortHelper &ports, uint8_t *payloa
                 continue;
             if (written + BoardBytes > raw)
                 return written;
-            for (size_t r = 0; r < size_t(GlobalDefs::BoardPixelHeight); ++r) {
-                CopySwappedRow(pixels + offset + r * rowPitch, payload + written);
-                written += BoardRowBytes;
-            }
+            SwapBoardRows(pixels + offset, rowPitch, GlobalDefs::BoardPixelHeight, payload + written);
+            written += BoardBytes;
         }
     return written;
 }
@@ -194,48 +95,97 @@ size_t SizeByte(uint8_t size)
 
 size_t CompressPixels(const uint8_t *px, size_t pixels, uint8_t *dst, size_t limit)
 {
-    // A block step starts within the limit and writes at most 9 bytes a pixel; the close 8.
-    static_assert(CompressSlack >= 9 * BlockPixels + 8);
+    // A record is written only when it fits the limit; copies may reach 46 bytes beyond it.
+    static_assert(CompressSlack >= 2 + 3 * BlockLiteral);
     if (pixels == 0)
         return 0;
-    TRunLengthState state{px, dst};
     const size_t steps = pixels - 1; // the last pixel has no right neighbour
-    size_t i = 0;
-    while (i < steps) {
-        // Whole blocks go by segments of pixels that equal, or differ from, their right
-        // neighbours, exactly as pixel by pixel.
-        if (steps - i >= BlockPixels) {
-            const uint64_t bytes = EqualBytes(px + 3 * i);
-            const uint64_t equal = bytes & bytes >> 1 & bytes >> 2 & PixelBits;
-            const uint64_t differ = ~equal & PixelBits;
-            // Segments alternate, so the kind of each follows from the one before.
-            bool isRun = (equal & 1) != 0;
-            for (size_t t = 0; t < BlockPixels; isRun = !isRun) {
-                const uint64_t rest = (isRun ? differ : equal) >> (3 * t);
-                const size_t length = rest ? size_t(std::countr_zero(rest)) / 3 : BlockPixels - t;
-                if (isRun)
-                    state.AddRun(i + t, length);
-                else
-                    state.AddLiterals(i + t, length);
-                t += length;
-            }
-            i += BlockPixels;
-        } else {
-            for (; i < steps; ++i) {
-                if (std::memcmp(px + 3 * i, px + 3 * i + 3, 3) == 0)
-                    state.AddRun(i, 1);
-                else
-                    state.AddLiterals(i, 1);
-            }
-        }
-        if (state.Length(dst) > limit)
-            return 0;
+    uint64_t frameWords[MaxPayload / 3 / 64 + 3];
+    std::vector<uint64_t> largerWords;
+    uint64_t *words = frameWords;
+    if (steps / 64 + 2 > std::size(frameWords)) {
+        largerWords.resize(steps / 64 + 2);
+        words = largerWords.data();
     }
-    state.CloseLiterals();
-    state.FlushRun();
-    EmitRun(state.w, 0, px + 3 * steps);
-    const size_t length = size_t(state.w - dst);
-    return length > limit ? 0 : length;
+    // Most frames that do not compress are told apart before anything is written.
+    if (MarkEqualNeighbours(px, steps, words) > limit)
+        return 0;
+    const uint8_t *end = px + 3 * pixels;
+    uint8_t *w = dst;
+    const auto fits = [&](size_t bytes) { return size_t(w - dst) + bytes <= limit; };
+    const auto run = [&](int countLess1, const uint8_t *pixel) {
+        w[0] = uint8_t(countLess1);
+        std::memcpy(w + 1, pixel, 3);
+        w += 4;
+    };
+    // Segments alternate: pixels that differ from their right neighbour go as literal records of
+    // at most 255, those equal to it as repeat records of at most 254 (count - 1 = 253); a repeat
+    // record's count is one less than its segment's pixels, the last of which opens the next
+    // literal record.
+    for (size_t i = 0; i < steps;) {
+        // Short segments, the costly ones, are taken from a window of marks that moves along as
+        // they are written; the pair of records of a literal and the run after it is checked
+        // against the limit once. Anything else goes the long way below.
+        uint64_t bits = BitsFrom(words, i);
+        size_t window = 64;
+        while (window > 0 && bits != 0) {
+            const size_t literal = size_t(std::countr_zero(bits));
+            const size_t equal = size_t(std::countr_zero(~(bits >> literal)));
+            if (literal + equal >= window || !fits(2 + 3 * literal + 4))
+                break;
+            // A literal record is written whether there is one or not and kept only when there
+            // is, and short ones are copied as three whole vectors: fewer branches to mispredict
+            // on text, where the lengths change from segment to segment.
+            const uint8_t *from = px + 3 * i;
+            w[0] = 0xFF;
+            w[1] = uint8_t(literal - 1);
+            if (literal <= BlockLiteral && end - from >= ptrdiff_t(3 * BlockLiteral)) {
+                for (size_t k = 0; k < 3 * BlockLiteral; k += 16)
+                    std::memcpy(w + 2 + k, from + k, 16);
+            } else {
+                CopyOver(w + 2, from, 3 * literal, end);
+            }
+            w += literal > 0 ? 2 + 3 * literal : 0;
+            run(int(equal - 1), px + 3 * (i + literal));
+            i += literal + equal;
+            window -= literal + equal;
+            bits >>= literal + equal;
+        }
+        if (i >= steps)
+            break;
+        const size_t literalEnd = NextBit(words, i, steps, true);
+        for (size_t n = literalEnd - i; n > 0;) {
+            const size_t chunk = std::min<size_t>(n, 255);
+            if (!fits(2 + 3 * chunk))
+                return 0;
+            w[0] = 0xFF;
+            w[1] = uint8_t(chunk - 1);
+            CopyOver(w + 2, px + 3 * i, 3 * chunk, end);
+            w += 2 + 3 * chunk;
+            i += chunk;
+            n -= chunk;
+        }
+        if (i >= steps)
+            break;
+        const size_t runEnd = NextBit(words, i, steps, false);
+        const uint8_t *pixel = px + 3 * i;
+        for (size_t r = runEnd - i - 1;; r -= 254) {
+            if (!fits(4))
+                return 0;
+            if (r < 253) {
+                run(int(r), pixel);
+                break;
+            }
+            run(253, pixel);
+            if (r == 253)
+                break;
+        }
+        i = runEnd;
+    }
+    if (!fits(4))
+        return 0;
+    run(0, px + 3 * steps);
+    return size_t(w - dst);
 }
 
 void TPortHelper::Clear()
@@ -293,6 +243,8 @@ bool Encode(const TFrm &frame, const TPortHelper &ports, std::vector<uint8_t> &o
     if (raw > MaxPayload || frame.Pixels.size() != raw || (frame.Special && !frame.SpecialFrame))
         return false;
 
+    // The raw payload is built in out itself, after the header, and compressed from there on the
+    // stack; out keeps its size from frame to frame, so it is not cleared or grown for each.
     out.resize(HeaderSize + raw);
     uint8_t *payload = out.data() + HeaderSize;
     if (frame.Special) {
@@ -304,20 +256,16 @@ bool Encode(const TFrm &frame, const TPortHelper &ports, std::vector<uint8_t> &o
 
     // The compressed bytes are used only when they come to at most four fifths of the raw ones.
     const size_t threshold = raw * 4 / 5;
-    size_t compressed = 0;
-    if (raw > 0) {
-        std::unique_ptr<uint8_t[]> packed(new uint8_t[threshold + CompressSlack]);
-        compressed = CompressPixels(payload, raw / 3, packed.get(), threshold);
-        if (compressed > 0) {
-            std::memcpy(payload, packed.get(), compressed);
-            out.resize(HeaderSize + compressed);
-        }
-    }
-
+    uint8_t packed[MaxPayload * 4 / 5 + CompressSlack];
+    const size_t compressed = raw > 0 ? CompressPixels(payload, raw / 3, packed, threshold) : 0;
+    const size_t length = compressed > 0 ? compressed : raw;
+    if (compressed > 0)
+        std::memcpy(payload, packed, compressed);
+    out.resize(HeaderSize + length);
     qToBigEndian<uint16_t>(uint16_t(ports.FrameIndex), &out[0]);
     out[2] = compressed > 0 ? 1 : 0;
     out[3] = frame.Special ? 1 : 0;
-    qToBigEndian<uint16_t>(uint16_t(compressed > 0 ? compressed : raw), &out[4]);
+    qToBigEndian<uint16_t>(uint16_t(length), &out[4]);
     qToBigEndian<uint16_t>(uint16_t(frame.Time), &out[6]);
     if (frame.Special)
         AppendSpecialRecord(*frame.SpecialFrame, out);

@@ -86,6 +86,22 @@ void TDataSender::Notify(const std::function<void(ISenderReport &)> &call)
         this, [this, &call] { call(*m_owner); }, Qt::BlockingQueuedConnection);
 }
 
+void TDataSender::StepFrames()
+{
+    // The window gets one step per frame, but the thread neither waits for it nor posts more than
+    // one call at a time: a call that is still queued hands over every step made meanwhile. It is
+    // queued before any later report, so the window sees the steps in their place.
+    if (m_pendingSteps.fetch_add(1) != 0)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            for (int n = m_pendingSteps.exchange(0); n > 0; --n)
+                m_owner->ProgressStep(pbFrames);
+        },
+        Qt::QueuedConnection);
+}
+
 uint32_t TDataSender::HostIPv4() const
 {
     // A host name gives 0; it is resolved only when connecting.
@@ -351,7 +367,8 @@ bool TDataSender::PrepareUpload(const TPX5Display &display)
     case ePortListError::PortOutOfRange:
         return Refuse(spBoardPort, {QString::number(bad + 1), QString::number(display.Boards[bad].Port + 1)});
     case ePortListError::FrameTooLarge:
-        return Refuse(spFrameTooLarge, {QString::number(int64_t(display.PixelWidth) * display.PixelHeight * 3)});
+        return Refuse(spFrameTooLarge,
+                      {QString::number(int64_t(display.PixelWidth) * display.PixelHeight * 3)});
     case ePortListError::BoardOutsideGrid:
         return Refuse(spBoardOutsideGrid,
                       {QString::number(bad + 1), QString::number(display.Boards[bad].x + 1),
@@ -495,7 +512,7 @@ void TDataSender::WriteFrames(size_t spot, int from)
         if (!Encode(frames.Frames[size_t(i)], m_ports, *m_sendBuffer))
             throw std::invalid_argument("frame cannot be encoded for the display");
         Write(*m_sendBuffer);
-        Notify([](ISenderReport &r) { r.ProgressStep(pbFrames); });
+        StepFrames();
     }
 }
 

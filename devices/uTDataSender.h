@@ -10,6 +10,7 @@
 #include <QString>
 #include <QThread>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -84,6 +85,8 @@ private:
     void SendHeader(uint8_t command = 0);
     bool Handshake();
     void Notify(const std::function<void(ISenderReport &)> &call);
+    // One step of the frames bar, without waiting for the window.
+    void StepFrames();
     // Disconnects and takes the address as it will be connected; false for a text that is
     // neither a dotted address nor a host name, which is then never handed to the socket.
     bool SetHostPort(const QString &host, uint16_t port);
@@ -114,6 +117,7 @@ private:
     const std::vector<TPX5Display> *m_displays;
     TPortHelper m_ports;
     TSenderSeams m_seams;
+    std::atomic<int> m_pendingSteps{0}; // frame steps not yet handed to the window
     int m_attempts = 0;
     bool m_success = false;
     bool m_stopped = false; // a stop request ended the work

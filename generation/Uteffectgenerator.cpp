@@ -179,7 +179,8 @@ bool TEffectGenerator::AddFrame(const TFrm &frame)
 
 void TEffectGenerator::Generate(uint8_t &result)
 {
-    PrepareText();
+    // The picture set loads each of its pictures itself.
+    PrepareTextAndPicture(Creation->EffectId != eefPictures);
     if (result != ercSuccess)
         return;
     for (const TDispatch &d : Renderers)

@@ -14,6 +14,7 @@
 #include "platform/TBitmap24.h"
 #include "platform/TRandomSource.h"
 #include "platform/TRect.h"
+#include "platform/TTextLayer.h"
 #include "platform/TTextMetrics.h"
 #include "platform/TTextPainter.h"
 
@@ -160,18 +161,24 @@ public:
 private:
     // The cross mask's black corners on frame pixels of the display's size.
     void MaskFrameBits(std::vector<uint8_t> &pixels) const;
+    // PrepareText, which also loads the first picture for the picture content unless told not to.
+    void PrepareTextAndPicture(bool loadPicture);
     // The text font with the text's quality, as the painting operations set it.
     void FixFontQuality();
     // The block of moving text lines: the widest line by the text's height times the lines.
     QSize MovingTextSize(const QStringList &lines) const;
     void DrawTextAndShadow(TBitmap24 &target, const TRect &textRect, const TRect &shadowRect);
     void DrawGdiPlusText(TGpGraphics &graphics);
+    // The brushes of the anti-aliased text and its shadow in the text colours with this alpha.
+    void SetTextAlpha(uint8_t alpha);
     // The value of a variant parameter; false, with the result set to the missing-parameter
     // code, when the variant has none of that name.
     bool Param(const char *name, int32_t &value, uint8_t &result) const;
     // The chosen value of an effect setting; false, with the result set to the missing-setting
     // code, when the effect has no such setting or no value was chosen.
     bool Setting(const char *name, int32_t &value, uint8_t &result) const;
+    // The text of a generation is rasterised once and composed on every frame.
+    TTextLayers m_textLayers;
     // Picture loading lets the window repaint between pictures; a generation started meanwhile
     // must not add to the frames in hand.
     bool LoadingPictures = false;

@@ -32,7 +32,8 @@ void TEffectGenerator::GenerateTextReflect(uint8_t &result)
     TGpGraphics graphics{frame};
     const auto addFrame = [&]() {
         PaintBackground(frame);
-        DrawArgbText(graphics, WorkFont.Face, points, t.FontStyle, text, box, t.GpFormat.Alignment, argb);
+        m_textLayers.Argb(graphics.Hint, WorkFont.Face, points, t.FontStyle, text, box, t.GpFormat.Alignment)
+            .DrawArgb(frame, box, argb);
         PaintText(frame);
         return AddBitmapFrame(&frame, GlobalDefs::MinFrameTime);
     };

@@ -117,11 +117,19 @@ void TEffectGenerator::GenerateStatic(uint8_t &)
         break;
     case 2: {
         TGpGraphics g{c};
+        const size_t first = Frames.size();
         for (int a = 0; a <= 254; ++a)
             stillBackgroundFrame(g, a);
         AddBitmapFrame(&c, FrameTime);
-        for (int a = 254; a >= 1; --a)
-            stillBackgroundFrame(g, a);
+        if (Frames.size() == first + 256) {
+            // Fading out shows the frames of fading in backwards.
+            for (size_t a = 254; a >= 1 && Frames.size() < GlobalDefs::MaxFrameCount; --a)
+                Frames.push_back(Frames[first + a]);
+            SetTextAlpha(1);
+        } else {
+            for (int a = 254; a >= 1; --a)
+                stillBackgroundFrame(g, a);
+        }
         PaintBackground(c);
         AddBitmapFrame(&c, FrameTime);
         break;

@@ -20,6 +20,11 @@ int CountLineBreaks(const QString &text)
 
 void TEffectGenerator::PrepareText()
 {
+    PrepareTextAndPicture(true);
+}
+
+void TEffectGenerator::PrepareTextAndPicture(bool loadPicture)
+{
     TEffectTextOptions &t = Creation->Text1;
     const QString text = t.Text.left(t.TextLength);
     WorkFont.Face = t.FontName;
@@ -27,10 +32,11 @@ void TEffectGenerator::PrepareText()
 
     if (t.SizeMode <= 2) {
         // The largest size that still fits; one below the first that does not.
+        const QStringList lines = SplitTextLines(text);
         int size = SmallestFittedSize;
         for (; size <= LargestFittedSize; ++size) {
             WorkFont.PointSize = size;
-            const QSize extent = TextExtent(*Metrics, WorkFont, text);
+            const QSize extent = LinesExtent(*Metrics, WorkFont, lines);
             const bool tooHigh = extent.height() > Height, tooWide = extent.width() > Width;
             if ((t.SizeMode == 0 && (tooHigh || tooWide)) || (t.SizeMode == 1 && tooWide) ||
                 (t.SizeMode == 2 && tooHigh))
@@ -74,14 +80,15 @@ void TEffectGenerator::PrepareText()
 
     PrepareTextBackground();
 
-    GpTextRect = {float(TextRect.Left), float(TextRect.Top), float(TextRect.Width()), float(TextRect.Height())};
+    GpTextRect = {float(TextRect.Left), float(TextRect.Top), float(TextRect.Width()),
+                  float(TextRect.Height())};
     ShadowRect = TextRect;
     ShadowOffset(ShadowRect);
     GpShadowRect = {float(ShadowRect.Left), float(ShadowRect.Top), float(ShadowRect.Width()),
                     float(ShadowRect.Height())};
     WorkFont.Color = t.TextColor;
     WorkBitmap.Fill(t.BackColor1);
-    if (Creation->ContentKind == eckPicture)
+    if (loadPicture && Creation->ContentKind == eckPicture)
         LoadPicture(WorkBitmap, Creation->Picture1);
 }
 
@@ -133,13 +140,21 @@ void TEffectGenerator::DrawTextAndShadow(TBitmap24 &target, const TRect &textRec
     const TEffectTextOptions &t = Creation->Text1;
     if (t.Shadow) {
         WorkFont.Color = t.ShadowColor;
-        DrawCanvasText(target, WorkFont, t.Text, shadowRect, TextFormat);
+        m_textLayers.Canvas(WorkFont, t.Text, shadowRect.Width(), TextFormat)
+            .DrawCanvas(target, shadowRect, t.ShadowColor);
     }
     WorkFont.Color = t.TextColor;
-    DrawCanvasText(target, WorkFont, t.Text, textRect, TextFormat);
+    m_textLayers.Canvas(WorkFont, t.Text, textRect.Width(), TextFormat)
+        .DrawCanvas(target, textRect, t.TextColor);
 }
 
 void TEffectGenerator::PaintTextGdiPlusAlpha(TGpGraphics &graphics, uint8_t alpha)
+{
+    SetTextAlpha(alpha);
+    DrawGdiPlusText(graphics);
+}
+
+void TEffectGenerator::SetTextAlpha(uint8_t alpha)
 {
     TEffectTextOptions &t = Creation->Text1;
     if (t.Shadow) {
@@ -148,7 +163,6 @@ void TEffectGenerator::PaintTextGdiPlusAlpha(TGpGraphics &graphics, uint8_t alph
     }
     t.TextArgb = ColorToArgb(t.TextColor, alpha);
     t.TextBrush.Argb = t.TextArgb;
-    DrawGdiPlusText(graphics);
 }
 
 void TEffectGenerator::PaintTextGdiPlus(TGpGraphics &graphics)
@@ -162,9 +176,13 @@ void TEffectGenerator::DrawGdiPlusText(TGpGraphics &graphics)
 {
     const TEffectTextOptions &t = Creation->Text1;
     const QString text = t.Text.left(t.TextLength);
+    const auto draw = [&](const TRectF &r, uint32_t argb) {
+        m_textLayers
+            .Argb(graphics.Hint, t.GpFont.Family, t.GpFont.SizePoints, t.GpFont.Style, text, r,
+                  t.GpFormat.Alignment)
+            .DrawArgb(graphics.Target, r, argb);
+    };
     if (t.Shadow)
-        DrawArgbText(graphics, t.GpFont.Family, t.GpFont.SizePoints, t.GpFont.Style, text, GpShadowRect,
-                     t.GpFormat.Alignment, t.ShadowBrush.Argb);
-    DrawArgbText(graphics, t.GpFont.Family, t.GpFont.SizePoints, t.GpFont.Style, text, GpTextRect,
-                 t.GpFormat.Alignment, t.TextBrush.Argb);
+        draw(GpShadowRect, t.ShadowBrush.Argb);
+    draw(GpTextRect, t.TextBrush.Argb);
 }

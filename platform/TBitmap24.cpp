@@ -71,6 +71,20 @@ bool TBitmap24::FromImage(const QImage &image)
     if (image.isNull() || !SizeAllowed(image.width(), image.height()))
         return false;
     const bool opaque = !image.hasAlphaChannel();
+    if (image.format() == QImage::Format_RGB32) {
+        // What the picture readers give for opaque pictures, taken without a converted copy.
+        Resize(image.width(), image.height());
+        for (int y = 0; y < m_height; ++y) {
+            const QRgb *in = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            uint8_t *out = Row(y);
+            for (int x = 0; x < m_width; ++x) {
+                out[x * 3] = uint8_t(qBlue(in[x]));
+                out[x * 3 + 1] = uint8_t(qGreen(in[x]));
+                out[x * 3 + 2] = uint8_t(qRed(in[x]));
+            }
+        }
+        return true;
+    }
     const QImage source = image.convertToFormat(opaque ? QImage::Format_BGR888 : QImage::Format_ARGB32);
     if (source.isNull())
         return false;

@@ -45,13 +45,15 @@ void TTcpClient::Connect()
     m_socket->abort();
     Report(eTcpStatus::Connecting);
     // Host names are looked up by the socket itself before it connects.
-    m_socket->connectToHost(m_host, m_port);
+    m_socket->connectToHost(m_host, m_port, QIODevice::ReadWrite | QIODevice::Unbuffered);
     if (!m_socket->waitForConnected(m_timeouts.ConnectMs)) {
         const bool timedOut = m_socket->error() == QAbstractSocket::SocketTimeoutError;
         const QString text = timedOut ? QStringLiteral("Connection timed out") : m_socket->errorString();
         m_socket->abort();
         throw ETcpError(text, timedOut);
     }
+    // Frames follow each other without a reply; none waits for the one before to be acknowledged.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     Report(eTcpStatus::Connected);
 }
 
@@ -60,7 +62,8 @@ void TTcpClient::Adopt(intptr_t socketDescriptor)
     if (!m_socket)
         m_socket = std::make_unique<QTcpSocket>();
     m_socket->abort();
-    if (!m_socket->setSocketDescriptor(socketDescriptor))
+    if (!m_socket->setSocketDescriptor(socketDescriptor, QAbstractSocket::ConnectedState,
+                                       QIODevice::ReadWrite | QIODevice::Unbuffered))
         Fail();
 }
 

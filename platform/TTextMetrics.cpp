@@ -16,9 +16,9 @@ QFont CanvasFont(const TFontSpec &spec)
     font.setItalic(spec.Style & 2);
     font.setUnderline(spec.Style & 4);
     font.setStrikeOut(spec.Style & 8);
-    font.setStyleStrategy(spec.Quality == 3 ? QFont::NoAntialias
-                                            : QFont::StyleStrategy(QFont::PreferAntialias |
-                                                                   QFont::NoSubpixelAntialias));
+    font.setStyleStrategy(spec.Quality == 3
+                              ? QFont::NoAntialias
+                              : QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
     return font;
 }
 
@@ -43,7 +43,11 @@ QStringList SplitTextLines(const QString &text)
 
 QSize TextExtent(ITextMetrics &metrics, const TFontSpec &font, const QString &text)
 {
-    const QStringList lines = SplitTextLines(text);
+    return LinesExtent(metrics, font, SplitTextLines(text));
+}
+
+QSize LinesExtent(ITextMetrics &metrics, const TFontSpec &font, const QStringList &lines)
+{
     if (lines.isEmpty())
         return QSize(0, 0);
     int width = 0;
@@ -66,20 +70,20 @@ TQtTextMetrics::TFontEntry &TQtTextMetrics::EntryOf(const TFontSpec &font)
 {
     constexpr size_t MaxFonts = 512;
     // Colour does not change the metrics.
-    auto key = std::make_tuple(font.Face, font.Style, font.PointSize, font.Quality);
+    auto key = std::make_tuple(font.PointSize, font.Style, font.Quality, font.Face);
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
         if (m_fonts.size() >= MaxFonts)
             m_fonts.clear();
-        it = m_fonts.emplace(key, TFontEntry{QFontMetrics(CanvasFont(font)), {}}).first;
+        const QFontMetrics metrics(CanvasFont(font));
+        it = m_fonts.emplace(key, TFontEntry{metrics, metrics.ascent() + metrics.descent(), {}}).first;
     }
     return it->second;
 }
 
 int TQtTextMetrics::LineHeight(const TFontSpec &font)
 {
-    const QFontMetrics &m = EntryOf(font).Metrics;
-    return m.ascent() + m.descent();
+    return EntryOf(font).Height;
 }
 
 int TQtTextMetrics::LineWidth(const TFontSpec &font, const QString &line)

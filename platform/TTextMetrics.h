@@ -45,6 +45,8 @@ public:
 // The block the canvas draws the text in: the widest line by the line count times the line
 // height; 0 x 0 for empty text.
 QSize TextExtent(ITextMetrics &metrics, const TFontSpec &font, const QString &text);
+// The same for the text's lines (SplitTextLines), split once by a caller that measures many sizes.
+QSize LinesExtent(ITextMetrics &metrics, const TFontSpec &font, const QStringList &lines);
 // The canvas's measures of a text taken as one line; an empty text measures 0 x 0.
 int TextWidth(ITextMetrics &metrics, const TFontSpec &font, const QString &text);
 int TextHeight(ITextMetrics &metrics, const TFontSpec &font, const QString &text);
@@ -59,10 +61,11 @@ private:
     struct TFontEntry
     {
         QFontMetrics Metrics;
+        int Height = 0;
         QHash<QString, int> Widths;
     };
     TFontEntry &EntryOf(const TFontSpec &font);
     // Every layout measures the text at every size from 3 up; shaping is the cost, so the
-    // fonts and the widths they measured are kept.
-    std::map<std::tuple<QString, uint8_t, int, uint8_t>, TFontEntry> m_fonts;
+    // fonts and the widths they measured are kept. Sizes first: they tell most keys apart.
+    std::map<std::tuple<int, uint8_t, uint8_t, QString>, TFontEntry> m_fonts;
 };

@@ -6,8 +6,13 @@
 #include "platform/TRect.h"
 #include "platform/TTextMetrics.h"
 
+#include <QFont>
+#include <QImage>
+#include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <vector>
 
 // Canvas text format flags; the low two bits choose the column.
 inline constexpr uint32_t dtLeft = 0x0;
@@ -23,7 +28,13 @@ void DrawCanvasText(TBitmap24 &target, const TFontSpec &font, const QString &tex
                     uint32_t format);
 
 // How a graphics object renders text.
-enum class eTextHint { Default, SingleBit, AntiAlias, ClearType };
+enum class eTextHint
+{
+    Default,
+    SingleBit,
+    AntiAlias,
+    ClearType
+};
 
 // A drawing surface for anti-aliased text on a bitmap, with its rendering hint.
 struct TGpGraphics
@@ -37,3 +48,16 @@ struct TGpGraphics
 // in r's width (0 near, 1 centre, 2 far), not wrapped and not clipped.
 void DrawArgbText(TGpGraphics &graphics, const QString &family, float points, int style, const QString &text,
                   const TRectF &r, int alignment, uint32_t argb);
+
+// Where the two calls above put their lines: the font the painter draws with on the device, its
+// anti-aliasing, and the baseline origin of each line.
+struct TTextPlacement
+{
+    QFont Font;
+    bool Antialiased = true;
+    QStringList Lines;
+    std::vector<QPointF> Origins;
+};
+TTextPlacement PlaceCanvasText(const TFontSpec &font, const QString &text, const TRect &r, uint32_t format);
+TTextPlacement PlaceArgbText(const QImage &device, eTextHint hint, const QString &family, float points,
+                             int style, const QString &text, const TRectF &r, int alignment);

@@ -134,9 +134,9 @@ TfImageChooser::TfImageChooser(QWidget *parent) : QWidget(parent)
         if (OnSwap)
             OnSwap(this);
     });
-    QToolButton *fillButton = ActionButton(this, m_fillBackground, Qt::ToolButtonTextBesideIcon);
-    fillButton->setIconSize(QSize(24, 16));
-    QToolButton *swapButton = ActionButton(this, m_swap, Qt::ToolButtonTextBesideIcon);
+    m_fillButton = ActionButton(this, m_fillBackground, Qt::ToolButtonTextBesideIcon);
+    m_fillButton->setIconSize(QSize(24, 16));
+    m_swapButton = ActionButton(this, m_swap, Qt::ToolButtonTextBesideIcon);
 
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -145,8 +145,8 @@ TfImageChooser::TfImageChooser(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_view, 1, 0, 4, 1);
     layout->addWidget(placements, 1, 1);
     layout->addWidget(m_color, 2, 1);
-    layout->addWidget(fillButton, 3, 1, Qt::AlignLeft);
-    layout->addWidget(swapButton, 4, 1, Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(m_fillButton, 3, 1, Qt::AlignLeft);
+    layout->addWidget(m_swapButton, 4, 1, Qt::AlignLeft | Qt::AlignTop);
     layout->setColumnStretch(0, 1);
     layout->setRowStretch(4, 1);
 
@@ -168,12 +168,15 @@ uint32_t TfImageChooser::BackColor() const
 
 void TfImageChooser::SetSwapVisible(bool visible)
 {
+    // A button does not hide with its action; it would show the action greyed.
     m_swap->setVisible(visible);
+    m_swapButton->setVisible(visible);
 }
 
 void TfImageChooser::SetBackgroundFillAvailable(bool available)
 {
     m_fillBackground->setVisible(available);
+    m_fillButton->setVisible(available);
     m_colorOnly = !available;
 }
 

@@ -9,6 +9,7 @@
 
 class QAction;
 class QActionGroup;
+class QToolButton;
 class TColorBox;
 class TPictureView;
 
@@ -86,4 +87,5 @@ private:
     TColorBox *m_color;
     QAction *m_fillBackground;
     QAction *m_swap;
+    QToolButton *m_swapButton, *m_fillButton;
 };

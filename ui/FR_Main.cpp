@@ -15,7 +15,12 @@
 #include "ui/FR_EffectSettings.h"
 #include "ui/FR_ImageChooser.h"
 #include "ui/FR_Preview.h"
+#include "ui/FR_ImageExplorer.h"
+#include "ui/FR_MovieExplorer.h"
 #include "ui/FR_Question.h"
+#include "ui/FR_SWFExplorer.h"
+#include "ui/FR_StandaloneSending.h"
+#include "ui/FR_TextProperties.h"
 #include "ui/TMainStatusBar.h"
 #include "ui/TSpotListView.h"
 #include "ui/TWorkModeBar.h"
@@ -100,6 +105,7 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     FEditorPreview = std::make_unique<TfPreview>(this);
     FSending = std::make_unique<TfSending>(this, nullptr, dcComposition);
     connect(FSending.get(), &TfSending::SendingChanged, this, &TfMain::UpdateActionStates);
+    CreateTextPanels();
     FFirstPictureChooser = std::make_unique<TfImageChooser>();
     FSecondPictureChooser = std::make_unique<TfImageChooser>();
     FEffectSettings = std::make_unique<TfEffectSettings>();
@@ -122,6 +128,8 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
         return;
 
     DockPages();
+    SetUpEffectEditor();
+    CreateEffectTiles();
     UpdateFramesPanelHeight();
     FCellWidth = FrameCellWidthFor(DM->Composition.Size.PixelWidth, FrameCellWidth());
     pcMain->setCurrentWidget(tbEdtAndPrv);
@@ -153,6 +161,18 @@ TfMain::~TfMain()
         }
     }
     FWorkSpot.Frames.clear();
+    // The generator outlives the window: nothing of the window may stay in its catalogue or its
+    // callbacks. The panels docked into the explorers go before the explorers.
+    DM->Generator->OnPicturesFromFlash = nullptr;
+    DM->Generator->OnPicturesFromMovie = nullptr;
+    for (TEffect &effect : DM->Generator->Effects)
+        for (TEffectVar &variant : effect.Variants)
+            variant.Tile = nullptr;
+    FEffectSettings.reset();
+    FTextProperties.reset();
+    FImageExplorer.reset();
+    FSWFExplorer.reset();
+    FMovieExplorer.reset();
 }
 
 bool TfMain::RunFirstRunSetup()
@@ -187,6 +207,7 @@ void TfMain::DockPages()
     tbSending->layout()->addWidget(FSending.get());
     FSending->show();
     FSending->ApplyLanguage();
+    DockTextPanels();
     const auto dock = [](QWidget *page, QWidget *panel) {
         auto *layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -218,14 +239,17 @@ void TfMain::SetActionCondition(QAction *action, bool holds)
 
 bool TfMain::IsSending() const
 {
-    return FSending && FSending->IsSending();
+    return (FSending && FSending->IsSending()) || (FStandaloneSending && FStandaloneSending->IsSending());
 }
 
 void TfMain::UpdateActionStates()
 {
-    m_actionStates.SetState({IsSending(), pcMain->currentWidget() == tbEditor});
+    m_actionStates.SetState({IsSending(), pcMain->currentWidget() == tbEditor, m_generating});
     for (QAction *action : Actions)
         action->setEnabled(m_actionStates.Enabled(action->objectName()));
+    // A tile changes the composition; the editor's tiles wait for the generation under way.
+    sbEffects->widget()->setEnabled(CompositionChangeAllowed());
+    sbEditorEffects->widget()->setEnabled(!m_generating);
     btnCompoMode->setEnabled(acModeAuto->isEnabled());
 }
 
@@ -272,8 +296,10 @@ void TfMain::SwitchWorkMode(eMainWorkMode mode)
             ShowErrorMessage(LngMessages[change.Message]);
         return;
     }
+    const eMainWorkMode previous = WorkMode();
     ShowWorkModeView(change.View);
     CheckWorkMode(mode);
+    InstantModeSwitched(previous, mode);
     if (mode == eMainWorkMode::Preview) {
         FPreview->SetSpot(&DM->Composition, lvSpots->indexOfTopLevelItem(lvSpots->selectedItems().first()));
         FPreview->Play();
@@ -382,6 +408,8 @@ void TfMain::LanguageMenuClick(QAction *item)
     FSecondPictureChooser->ApplyLanguage();
     FEffectSettings->ApplyLanguage();
     FSending->ApplyLanguage();
+    ApplyEffectEditorLanguage();
+    ApplyTextPanelsLanguage();
     UpdateStatusTexts();
     RefreshSpotList();
 }

@@ -16,6 +16,7 @@
 #include "ui/FR_CompoSetting.h"
 #include "ui/FR_Preview.h"
 #include "ui/FR_Question.h"
+#include "ui/FR_StandaloneSending.h"
 #include "ui/logic/Ucompofileactions.h"
 #include "ui/logic/Uframesstrip.h"
 #include "ui/logic/Uspotlist.h"
@@ -140,6 +141,7 @@ bool TfMain::OpenCompositionFile(const QString &fileName)
         UpdateFramesPanelHeight();
         FCellWidth = FrameCellWidthFor(composition.Size.PixelWidth, FrameCellWidth());
         DM->SaveConfig();
+        FStandaloneSending->ClearPreview();
     }
     bool result = true;
     {
@@ -304,4 +306,5 @@ void TfMain::acCompoSettingsExecute()
         DM->Generator->ResetStripesSettings();
     }
     FPreview->ClearView();
+    FStandaloneSending->ClearPreview();
 }

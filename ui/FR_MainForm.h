@@ -3,6 +3,8 @@
 // the tests and the other parts of the window find them by. The window inherits them, so its
 // handlers name them as the form does.
 
+#include "core/forms/Uformactions.h"
+
 #include <QString>
 #include <vector>
 
@@ -93,11 +95,7 @@ void BuildEditorPage(TMainComponents &c);
 
 // What the builders of the window's parts share.
 namespace MainForm {
-template <typename T> T *Named(T *object, const char *name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
+using ::Named;
 // Lays the widget's children out in a row or a column, without margins unless given.
 QBoxLayout *Lay(QWidget *widget, bool row, int margin = 0, int spacing = 0);
 // A page of the page control, its children laid out from the top.

@@ -11,6 +11,7 @@
 #include "ui/FR_FrameTime.h"
 #include "ui/TPaintBox.h"
 #include "ui/Upreviewcanvas.h"
+#include "ui/Uspecialframeeditors.h"
 #include "ui/logic/Uframesstrip.h"
 #include "ui/uTTDragObject.h"
 
@@ -79,6 +80,7 @@ void TfMain::SetUpFramesStrip()
     SetActionHandler(acSelectAllFrames, &TfMain::acSelectAllFramesExecute);
     SetActionHandler(acDuplicateSelectedFrames, &TfMain::acDuplicateSelectedFramesExecute);
     SetActionHandler(acSetFrameTime, &TfMain::acSetFrameTimeExecute);
+    SetActionHandler(acEditSpecialFrame, &TfMain::acEditSpecialFrameExecute);
     for (QAction *parity : {acSelectOdd, acSelectEven, acSelectEvenFromCursor, acSelectOddFromCursor}) {
         connect(parity, &QAction::triggered, this, [this, parity] { acSelectOddExecute(parity); });
         m_actionStates.SetHandled(parity->objectName());
@@ -531,4 +533,16 @@ void TfMain::acSetFrameTimeExecute()
         spot->SetModified();
     pbFrames->update();
     RefreshSpotList();
+}
+
+void TfMain::acEditSpecialFrameExecute()
+{
+    TSpot *spot = SelectedSpot();
+    const int index = FContextFrame;
+    if (!spot || PointerCell() >= FFramesPerView || index < 0 || index >= spot->GetFrameCount() ||
+        !spot->Frames[size_t(index)].Special)
+        return;
+    const TSpotChange change(*this);
+    if (EditSpecialFrame(this, *spot, index))
+        pbFrames->update();
 }

@@ -70,12 +70,6 @@ QAction *IconAction(QObject *parent, const char *name, const char *icon, bool ch
     return action;
 }
 
-template <typename T> T *Named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QLabel *Label(QWidget *parent, const char *name)
 {
     return Named(new QLabel(parent), name);

@@ -11,6 +11,13 @@ class QObject;
 class QPushButton;
 class QWidget;
 
+// The object, named; for building a form's components in one expression.
+template <typename T> T *Named(T *object, const char *name)
+{
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
 QAction *MakeAction(QObject *parent, const char *name, const QString &caption = QString());
 // A push button that shows the action's caption, hint and enabled state and runs it.
 // It is never a default button on its own: Enter goes where the form sends it.

@@ -2,6 +2,7 @@
 
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
+#include "core/Umsgroutines.h"
 #include "core/Utcomposition.h"
 #include "core/forms/Uformactions.h"
 #include "core/forms/Ulistviewhelpers.h"
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 
 namespace {
+constexpr int MsgEmptyComposition = 189;
 constexpr int StartDelayMs = 500;
 constexpr int ClosingDelayMs = 1000;
 constexpr int TimeColumnWidth = 150;
@@ -269,6 +271,11 @@ void TfSending::acStartExecute()
 {
     if (IsSending() || Command != dcComposition)
         return;
+    // Nothing to show would replace what the displays show.
+    if (Composition().GetFrameCount() == 0) {
+        ShowErrorMessage(LngMessages[MsgEmptyComposition]);
+        return;
+    }
     m_sendDisplays.clear();
     for (int r = 0; r < lvDisplays->topLevelItemCount(); ++r) {
         const QTreeWidgetItem *item = lvDisplays->topLevelItem(r);

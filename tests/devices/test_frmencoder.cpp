@@ -1,8 +1,11 @@
 #include "core/Uglobaldefs.h"
+#include "devices/TWireKernels.h"
 #include "devices/Utfrmencoder.h"
 #include "tests/support/TRunLengthDecoder.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 using TBytes = std::vector<uint8_t>;
@@ -129,6 +132,72 @@ TEST(RunLength, StopsOnceTheLimitIsPassed)
     EXPECT_EQ(CompressPixels(rgb.data(), 3, out.data(), 13), 13u);
     EXPECT_EQ(CompressPixels(rgb.data(), 3, out.data(), 12), 0u);
     EXPECT_EQ(CompressPixels(rgb.data(), 0, out.data(), 12), 0u);
+}
+
+// Whatever the content, the records expand to the pixels, and the limit is met exactly: the full
+// length is accepted and one byte less refused. Segments of every length from 1 to 300 cross the
+// word and window boundaries of the pass at every offset.
+TEST(RunLength, EveryContentExpandsAndMeetsTheLimitExactly)
+{
+    const auto shortRuns = [](size_t n, size_t most) {
+        std::vector<TRgb> pixels;
+        for (size_t i = 0; pixels.size() < n; ++i)
+            pixels.insert(pixels.end(), std::min(n - pixels.size(), 1 + (i * 7 + i / 3) % most), Distinct(i));
+        return pixels;
+    };
+    std::vector<std::vector<TRgb>> contents = {shortRuns(5000, 4), shortRuns(5000, 70), shortRuns(21845, 300)};
+    std::vector<TRgb> gradient, alternating;
+    for (size_t i = 0; i < 4096; ++i) {
+        gradient.push_back(Distinct(i / 3 + i % 64 / 5));
+        alternating.push_back(i % 300 < 150 ? A : Distinct(i));
+    }
+    contents.push_back(gradient);
+    contents.push_back(alternating);
+    for (size_t length = 1; length <= 300; ++length) {
+        std::vector<TRgb> pixels(7, B);
+        pixels.insert(pixels.end(), length, A);
+        for (size_t i = 0; i < length; ++i)
+            pixels.push_back(Distinct(i));
+        contents.push_back(pixels);
+    }
+    for (const std::vector<TRgb> &content : contents) {
+        const TBytes rgb = Pixels(content);
+        const TBytes packed = Compress(rgb);
+        TBytes expanded;
+        ASSERT_TRUE(ExpandRunLength(packed.data(), packed.size(), expanded)) << content.size();
+        EXPECT_EQ(expanded, rgb) << content.size();
+        TBytes out(packed.size() + CompressSlack);
+        EXPECT_EQ(CompressPixels(rgb.data(), content.size(), out.data(), packed.size()), packed.size());
+        EXPECT_EQ(TBytes(out.begin(), out.begin() + packed.size()), packed);
+        EXPECT_EQ(CompressPixels(rgb.data(), content.size(), out.data(), packed.size() - 1), 0u);
+        // Both builds of the marks find each pixel that equals the next and bound the length alike.
+        const size_t steps = content.size() - 1;
+        std::vector<uint64_t> marks(steps / 64 + 2), portable(steps / 64 + 2);
+        const size_t bound = MarkEqualNeighbours(rgb.data(), steps, marks.data());
+        EXPECT_EQ(MarkEqualNeighboursPortable(rgb.data(), steps, portable.data()), bound);
+        EXPECT_EQ(marks, portable) << content.size();
+        EXPECT_LE(bound, packed.size());
+        for (size_t i = 0; i < steps; ++i)
+            ASSERT_EQ((marks[i / 64] >> (i % 64)) & 1, std::memcmp(&rgb[3 * i], &rgb[3 * i + 3], 3) == 0 ? 1u : 0u)
+                << "pixel " << i << " of " << content.size();
+    }
+}
+
+TEST(FrameEncoder, BoardRowsTurnToWireOrderInBothBuilds)
+{
+    // Eight rows of the middle board of three, with distinct bytes everywhere.
+    constexpr size_t pitch = 3 * 48, rows = 8;
+    TBytes src(pitch * rows);
+    for (size_t i = 0; i < src.size(); ++i)
+        src[i] = uint8_t(i * 7 + i / 251);
+    for (const auto swap : {&SwapBoardRows, &SwapBoardRowsPortable}) {
+        TBytes dst(48 * rows + 1, 0xEE);
+        swap(src.data() + 48, pitch, rows, dst.data());
+        for (size_t r = 0; r < rows; ++r)
+            for (size_t j = 0; j < 48; ++j)
+                ASSERT_EQ(dst[48 * r + j], src[r * pitch + 48 + j / 3 * 3 + 2 - j % 3]) << "row " << r << " byte " << j;
+        EXPECT_EQ(dst.back(), 0xEE);
+    }
 }
 
 TEST(FrameEncoder, RawPayloadFollowsPortsThenBoardOrder)

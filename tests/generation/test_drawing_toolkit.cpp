@@ -3,6 +3,7 @@
 #include "core/Uglobaldefs.h"
 #include "tests/support/TFixedTextMetrics.h"
 #include "tests/support/TSolidBitmap.h"
+#include "tests/support/TTestFont.h"
 
 #include <QFontDatabase>
 #include <gtest/gtest.h>
@@ -48,8 +49,8 @@ TEST(TextLayout, FittingTakesTheLargestSizeThatFitsPerMode)
         {1, 64, 32, QStringLiteral("abc"), 21},
         {2, 64, 32, QStringLiteral("abc"), 30},
         {0, 64, 32, QStringLiteral("a much too long text for this"), 2}, // not even 3 points fit
-        {0, 1000, 1000, QStringLiteral("x"), 72},               // still fits at 72
-        {2, 64, 40, QStringLiteral("a\r\nb"), 18},              // two lines of s + 2: 2 * 21 > 40
+        {0, 1000, 1000, QStringLiteral("x"), 72},                        // still fits at 72
+        {2, 64, 40, QStringLiteral("a\r\nb"), 18},                       // two lines of s + 2: 2 * 21 > 40
     };
     for (const Case &c : cases) {
         TToolkit t(c.width, c.height, c.text);
@@ -87,8 +88,8 @@ TEST(TextLayout, PlacementsOffsetsAndShadow)
     };
     // 64 x 31 with a line of 10: the middle row starts at (31 - 10) / 2 = 10.
     const Case cases[] = {
-        {0, {0, 0, 64, 10}, dtLeft, egaNear},    {4, {0, 10, 64, 20}, dtCenter, egaCenter},
-        {8, {0, 21, 64, 31}, dtRight, egaFar},   {9, {0, 21, 64, 31}, dtLeft, egaNear},
+        {0, {0, 0, 64, 10}, dtLeft, egaNear},     {4, {0, 10, 64, 20}, dtCenter, egaCenter},
+        {8, {0, 21, 64, 31}, dtRight, egaFar},    {9, {0, 21, 64, 31}, dtLeft, egaNear},
         {3, {0, 0, 64, 10}, dtCenter, egaCenter}, {7, {0, 10, 64, 20}, dtRight, egaFar},
     };
     for (const Case &c : cases) {
@@ -241,16 +242,6 @@ TEST(TwoPictures, PreviewShowsFirstPictureSeamAndSecond)
 }
 
 namespace {
-QString DejaVuSans()
-{
-    static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(
-            QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-        return id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
-    }();
-    return family;
-}
-
 // A 64 x 32 display with "HI" in DejaVu Sans.
 struct TRealText
 {

@@ -376,7 +376,17 @@ private:
         frame.Compressed = header[2] == 1;
         frame.Special = header[3] == 1;
         frame.Time = BigEndian16(&header[6]);
-        std::vector<uint8_t> payload = Read(client, BigEndian16(&header[4]));
+        const size_t length = BigEndian16(&header[4]);
+        if (!m_options.KeepPixels) {
+            // The pixels are not kept: one buffer takes every payload, so a long upload costs no
+            // allocation per frame.
+            m_payload.resize(length);
+            client.Read(m_payload.data(), length);
+            if (frame.Special)
+                frame.SpecialRecord = Read(client, SpecialRecordSize);
+            return frame;
+        }
+        std::vector<uint8_t> payload = Read(client, length);
         if (frame.Special)
             frame.SpecialRecord = Read(client, SpecialRecordSize);
         size_t width, height;
@@ -389,8 +399,6 @@ private:
         if (!frame.Compressed)
             raw = std::move(payload);
         else if (!Expand(payload, width * height * 3, raw))
-            return frame;
-        if (!m_options.KeepPixels)
             return frame;
         if (frame.Special || !m_options.Wiring.empty())
             frame.Pixels = Unwire(raw, width, height, frame.Special);
@@ -439,10 +447,11 @@ private:
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_refusing{false};
-    int m_breakReconnects = 0; // connections still to reset once accepted
+    int m_breakReconnects = 0;      // connections still to reset once accepted
     QTcpServer *m_server = nullptr; // the listener of Run, for the refusal of reconnects
-    size_t m_headers = 0; // spot headers accepted since the schedule
+    size_t m_headers = 0;           // spot headers accepted since the schedule
     TSimState m_state;
+    std::vector<uint8_t> m_payload; // frame payloads that are not kept, on the simulator's thread
 };
 
 TDisplaySimulator::TDisplaySimulator(TSimOptions options)

@@ -3,6 +3,7 @@
 #include "core/Uglobaldefs.h"
 
 #include <QString>
+#include <QThread>
 
 namespace {
 // Module type 0 is one board a module.
@@ -61,4 +62,15 @@ TFrm FlatFrame(int pixelCount, uint8_t blue, uint8_t green, uint8_t red, uint32_
         frame.Pixels[i + 2] = red;
     }
     return frame;
+}
+
+void TUploadHold::Hold(TSimOptions &options)
+{
+    options.OnEvent = [this](const QString &event) {
+        if (event != QLatin1String("7"))
+            return;
+        m_arrived = true;
+        while (!m_release)
+            QThread::msleep(5);
+    };
 }

@@ -5,6 +5,7 @@
 #include "core/Utpx5display.h"
 #include "tests/support/TDisplaySimulator.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -20,3 +21,18 @@ void SizeComposition(TComposition &composition, int width, int height);
 TFrm NoiseFrame(int pixelCount, uint32_t seed, uint32_t timeMs = 40);
 // A frame of one colour: it is sent compressed.
 TFrm FlatFrame(int pixelCount, uint8_t blue, uint8_t green, uint8_t red, uint32_t timeMs = 40);
+
+// Holds an upload at the display's composition command until released, so that a test can act
+// while the sender waits for its reply. Made before the simulator it holds and released before
+// that simulator ends.
+class TUploadHold
+{
+public:
+    // Sets the options' event handler.
+    void Hold(TSimOptions &options);
+    bool Arrived() const { return m_arrived; }
+    void Release() { m_release = true; }
+
+private:
+    std::atomic<bool> m_arrived{false}, m_release{false};
+};

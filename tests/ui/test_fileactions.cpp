@@ -18,6 +18,7 @@
 #include "ui/FR_CompoSetting.h"
 #include "ui/FR_Main.h"
 #include "ui/FR_Preview.h"
+#include "ui/FR_StandaloneSending.h"
 #include "ui/TMainStatusBar.h"
 #include "ui/logic/Ucompofileactions.h"
 
@@ -438,6 +439,10 @@ TEST_F(FileActionsTest, OpenOfAnotherSizeAsksAndNoKeepsTheCompositionWhileYesOpe
     EXPECT_EQ(SpotList()->topLevelItemCount(), 3);
     EXPECT_EQ(composition.FileName, wide);
     EXPECT_FALSE(composition.IsModified()) << "just what the file holds";
+    // Nothing of the old size is left to send from the instant page.
+    const TComposition &instant = window->findChild<TfStandaloneSending *>()->Composition();
+    EXPECT_EQ(instant.Size, composition.Size);
+    EXPECT_EQ(instant.GetFrameCount(), 0);
     EXPECT_TRUE(ReadFile(DM->ConfigFileName()).contains("Width=\"4\""));
 
     // A file that fails to load leaves one empty spot, and no name to save it over.
@@ -533,6 +538,7 @@ TEST_F(FileActionsTest, CompositionSettingsAskBeforeRemovingContentAndApplyTheCh
     EXPECT_EQ(composition.GetSpotCount(), 1);
     EXPECT_EQ(composition.GetFrameCount(), 0);
     EXPECT_EQ(DM->Generator->Width, composition.Size.PixelWidth);
+    EXPECT_EQ(window->findChild<TfStandaloneSending *>()->Composition().Size, composition.Size);
     ASSERT_EQ(SpotList()->selectedItems().size(), 1);
     EXPECT_EQ(SpotList()->indexOfTopLevelItem(SpotList()->selectedItems()[0]), 0);
     EXPECT_TRUE(ReadFile(DM->ConfigFileName()).contains("Mode=\"4\""));

@@ -14,12 +14,13 @@ TEST(HelpWindow, TopicsByFormAndLanguage)
     for (const Case c : {Case{"fCompoSetting", "EN", "Composition settings"},
                          Case{"fCompoSetting", "FR", "Paramètres de la composition"},
                          Case{"fCompoSetting", "PL", "Ustawienia kompozycji"},
+                         Case{"fCompoSetting", "IT", "Impostazioni della composizione"},
                          Case{"fDisplayAdresses", "EN", "Addressing"}, Case{"fDisplayAdresses", "FR", "Adressage"},
                          Case{"fDisplayAdresses", "PL", "Adresowanie"}, Case{"fDisplayAdresses", "IT", "Indirizzamento"},
                          Case{"fDisplayList", "PL", "Lista wyświetlaczy"},
                          Case{"fDisplayList", "EN", "Display list"}, Case{"fDisplayList", "IT", "Elenco dei display"},
                          // Topics the program does not hold in that language empty the text.
-                         Case{"fCompoSetting", "IT", ""}, Case{"fMain", "EN", ""}}) {
+                         Case{"fMain", "EN", ""}}) {
         // Each case starts from a filled text, so an empty one is the topic's doing.
         ASSERT_TRUE(changer.LoadLanguage("EN"));
         help.ShowTopic("fCompoSetting");

@@ -79,11 +79,14 @@ TEST_F(ImageChooserTest, StartsWithoutAPictureStretchedOnTheDefaultColour)
     EXPECT_EQ(chooser.Placement(), 2);
     EXPECT_EQ(chooser.BackColor(), 0x955901u);
     EXPECT_FALSE(Child<QAction>(chooser, "acReplacePictures")->isVisible());
+    EXPECT_TRUE(Child<QWidget>(chooser, "btnReplacePictures")->isHidden());
     chooser.SetBackgroundFillAvailable(true);
     EXPECT_TRUE(Child<QAction>(chooser, "acFillBackground")->isVisible());
+    EXPECT_FALSE(Child<QWidget>(chooser, "btnFillBackground")->isHidden());
     EXPECT_FALSE(chooser.ColorOnly());
     chooser.SetBackgroundFillAvailable(false);
     EXPECT_FALSE(Child<QAction>(chooser, "acFillBackground")->isVisible());
+    EXPECT_TRUE(Child<QWidget>(chooser, "btnFillBackground")->isHidden());
     EXPECT_TRUE(chooser.ColorOnly());
 }
 

@@ -14,6 +14,7 @@
 #include "ui/FR_FrameTime.h"
 #include "ui/FR_Main.h"
 #include "ui/FR_Preview.h"
+#include "ui/FR_SpecialFrameAdvanced.h"
 #include "ui/FR_SpotEdit.h"
 #include "ui/TPaintBox.h"
 #include "ui/TSpotListView.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -270,8 +272,12 @@ TEST_F(SpotsAndFramesTest, EditingASpotShowsItAndMarksTheCompositionChanged)
     EXPECT_EQ(edit.Handled(), 1);
     EXPECT_EQ(Composition().Spots[0].Name, "Opening 50%s");
     EXPECT_EQ(Spots()->topLevelItem(0)->text(1), "Opening 50%s");
-    // Closing now asks to save.
+    // Closing now asks to save; Cancel keeps the window and the work.
     EXPECT_TRUE(Composition().IsModified());
+    presenter.Answer(eAnswer::Cancel);
+    EXPECT_FALSE(window->close());
+    ASSERT_TRUE(Last(eMessageKind::Question));
+    EXPECT_EQ(Last(eMessageKind::Question)->Text, "Data has been changed. Do you want to save now?");
 }
 
 TEST_F(SpotsAndFramesTest, TheStripShowsTheSelectedSpotAndItsTotals)
@@ -465,6 +471,42 @@ TEST_F(SpotsAndFramesTest, SpecialFramesKeepTheStripRepaintingWhileTheyAreShown)
     SelectRow(1);
     Strip()->grab();
     EXPECT_FALSE(timer->isActive());
+}
+
+TEST_F(SpotsAndFramesTest, ADoubleClickOnASpecialFrameEditsIt)
+{
+    AddFrames(0, 4);
+    Composition().Spots[0].Frames[2].SetSpecial(true);
+    Composition().Spots[0].Frames[2].SpecialFrame->TimeShown = 1;
+    SelectRow(0);
+    bool confirm = true;
+    TModalWatcher<TfSpecialFrameAdvanced> editor([&](TfSpecialFrameAdvanced &dialog) {
+        Child<QCheckBox>(dialog, "cbDateShow")->click();
+        Child<QAction>(dialog, confirm ? "acOk" : "acCancel")->trigger();
+        return true;
+    });
+    const auto doubleClick = [&](int cell) {
+        QTest::mouseClick(Strip(), Qt::LeftButton, {}, Cell(cell));
+        QTest::mouseDClick(Strip(), Qt::LeftButton, {}, Cell(cell));
+        QTest::mouseRelease(Strip(), Qt::LeftButton, {}, Cell(cell));
+    };
+    doubleClick(1);
+    EXPECT_EQ(editor.Handled(), 0) << "a plain frame has nothing to edit";
+
+    confirm = false;
+    doubleClick(2);
+    EXPECT_EQ(editor.Handled(), 1);
+    EXPECT_EQ(Composition().Spots[0].Frames[2].SpecialFrame->DateShown, 0);
+    EXPECT_FALSE(Composition().IsModified());
+
+    confirm = true;
+    doubleClick(2);
+    EXPECT_EQ(editor.Handled(), 2);
+    const TFrm &edited = Composition().Spots[0].Frames[2];
+    EXPECT_NE(edited.SpecialFrame->DateShown, 0);
+    EXPECT_EQ(edited.SpecialFrame->TimeShown, 1);
+    EXPECT_TRUE(edited.PixelsFit(W * H));
+    EXPECT_TRUE(Composition().IsModified());
 }
 
 TEST_F(SpotsAndFramesTest, ThePreviewPlaysOnWhileSpotsAreAddedAndDeleted)

@@ -36,12 +36,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
-#include <atomic>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <stdexcept>
@@ -198,7 +196,8 @@ protected:
                 checked << name;
         return checked;
     }
-    TfSending *Sending() const { return window->findChild<TfSending *>("fSending"); }
+    // The sending page's; the instant page has a sending window of its own.
+    TfSending *Sending() const { return Child<QWidget>("tbSending")->findChild<TfSending *>("fSending"); }
 
     TTempHome home;
     TRecordingPresenter presenter;
@@ -479,7 +478,7 @@ TEST_F(MainWindowTest, ActionsWithoutTheirHandlerStayDisabledAndTheRulesKnowEver
     for (const char *enabled :
          {"acEdit", "acPreview", "acSend", "acInstant", "acModeAuto", "acHelp", "acClose", "acSave"})
         EXPECT_TRUE(Action(enabled)->isEnabled()) << enabled;
-    for (const char *waiting : {"acDeleteFrames", "acInsertFramesOk"})
+    for (const char *waiting : {"acDeleteFrames"})
         EXPECT_FALSE(Action(waiting)->isEnabled()) << waiting;
     // The pictures are drawn from their resources, and greyed when disabled.
     const QImage edit = Action("acEdit")->icon().pixmap(QSize(96, 32)).toImage();
@@ -496,16 +495,10 @@ TEST_F(MainWindowTest, ActionsWithoutTheirHandlerStayDisabledAndTheRulesKnowEver
 TEST_F(MainWindowTest, DuringAnUploadEditsAndClosingAreRefusedAndEveryFrameArrives)
 {
     WriteSettings();
-    std::atomic<bool> commandArrived{false}, release{false};
     TSimOptions options;
     // The display holds the upload at its command until the test has tried everything.
-    options.OnEvent = [&](const QString &event) {
-        if (event != "7")
-            return;
-        commandArrived = true;
-        while (!release)
-            QThread::msleep(5);
-    };
+    TUploadHold hold;
+    hold.Hold(options);
     dm = std::make_unique<TDM>();
     TPX5Display display = SimDisplay(0, 2, 1);
     options.Wiring = Wiring(display);
@@ -525,7 +518,7 @@ TEST_F(MainWindowTest, DuringAnUploadEditsAndClosingAreRefusedAndEveryFrameArriv
     ASSERT_EQ(Page(), Child<QWidget>("tbSending"));
 
     Sending()->findChild<QAction *>("acStart")->trigger();
-    ASSERT_TRUE(SpinUntil([&] { return commandArrived.load(); }));
+    ASSERT_TRUE(SpinUntil([&] { return hold.Arrived(); }));
     EXPECT_TRUE(window->IsSending());
     for (QAction *a : window->findChildren<QAction *>()) {
         if (MainActionGroup(a->objectName()) != eMainActionGroup::Free) {
@@ -541,7 +534,7 @@ TEST_F(MainWindowTest, DuringAnUploadEditsAndClosingAreRefusedAndEveryFrameArriv
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(Action("acHelp")->isEnabled());
 
-    release = true;
+    hold.Release();
     ASSERT_TRUE(SpinUntil([&] { return !window->IsSending(); }));
     const TSimState state = simulator.State();
     ASSERT_EQ(state.Spots.size(), composition.Spots.size());

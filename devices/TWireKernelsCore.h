@@ -1,0 +1,197 @@
+#pragma once
+// The inner loops of the wire encoder (board rows turned to the wire's colour order, the marks of
+// equal neighbouring pixels and the least compressed length they allow), written once and
+// compiled twice: for every x86-64 processor, and for those with the wide vector, byte-shuffle,
+// bit-gather and population-count instructions (TWireKernelsFast.cpp). Everything here has internal linkage, so
+// no function compiled for the newer instructions can stand in for one of the portable build.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__BMI2__) || defined(__POPCNT__) || defined(__SSSE3__) || defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
+namespace {
+namespace wirekernels {
+constexpr size_t BoardRowBytes = 48; // 16 pixels
+
+// One board row from stored B, G, R to the wire's R, G, B.
+inline void SwapRow(const uint8_t *src, uint8_t *dst)
+{
+#if defined(__SSSE3__)
+    // Each output vector gathers its bytes from the one, two or three input vectors they lie in;
+    // an index of -1 leaves the byte 0 for the other vectors' share.
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src));
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 16));
+    const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 32));
+    const auto take = [](__m128i v, __m128i index) { return _mm_shuffle_epi8(v, index); };
+    const __m128i o0 = _mm_or_si128(take(v0, _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, -1)),
+                                    take(v1, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1)));
+    const __m128i o1 = _mm_or_si128(
+        _mm_or_si128(take(v0, _mm_setr_epi8(-1, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
+                     take(v1, _mm_setr_epi8(0, -1, 4, 3, 2, 7, 6, 5, 10, 9, 8, 13, 12, 11, -1, 15))),
+        take(v2, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1)));
+    const __m128i o2 = _mm_or_si128(take(v1, _mm_setr_epi8(14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
+                                    take(v2, _mm_setr_epi8(-1, 3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10, 15, 14, 13)));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), o0);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + 16), o1);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + 32), o2);
+#elif defined(__SSE2__)
+    // Every byte is kept, or taken from two bytes later or two bytes earlier, by its position
+    // within its pixel.
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src));
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 16));
+    const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 32));
+    // later[j] = src[j + 2], earlier[j] = src[j - 2] across the vector borders.
+    const __m128i later0 = _mm_or_si128(_mm_srli_si128(v0, 2), _mm_slli_si128(v1, 14));
+    const __m128i later1 = _mm_or_si128(_mm_srli_si128(v1, 2), _mm_slli_si128(v2, 14));
+    const __m128i later2 = _mm_srli_si128(v2, 2);
+    const __m128i earlier0 = _mm_slli_si128(v0, 2);
+    const __m128i earlier1 = _mm_or_si128(_mm_slli_si128(v1, 2), _mm_srli_si128(v0, 14));
+    const __m128i earlier2 = _mm_or_si128(_mm_slli_si128(v2, 2), _mm_srli_si128(v1, 14));
+    // Bytes j of a vector with j modulo 3 = 0, 1, 2. The row's vectors start 0, 1 and 2 bytes
+    // into a pixel, so each takes the three masks in another order.
+    const __m128i mod0 = _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1);
+    const __m128i mod1 = _mm_setr_epi8(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0);
+    const __m128i mod2 = _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0);
+    // Each output byte is the same byte (green), the one two later (red) or two earlier (blue).
+    const auto pick = [](__m128i v, __m128i later, __m128i earlier, __m128i green, __m128i red,
+                         __m128i blue) {
+        return _mm_or_si128(_mm_or_si128(_mm_and_si128(v, green), _mm_and_si128(later, red)),
+                            _mm_and_si128(earlier, blue));
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), pick(v0, later0, earlier0, mod1, mod0, mod2));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + 16), pick(v1, later1, earlier1, mod0, mod2, mod1));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + 32), pick(v2, later2, earlier2, mod2, mod1, mod0));
+#else
+    for (size_t k = 0; k < BoardRowBytes; k += 3) {
+        dst[k] = src[k + 2];
+        dst[k + 1] = src[k + 1];
+        dst[k + 2] = src[k];
+    }
+#endif
+}
+
+inline void SwapBoard(const uint8_t *src, size_t rowPitch, size_t rows, uint8_t *dst)
+{
+    for (size_t r = 0; r < rows; ++r)
+        SwapRow(src + r * rowPitch, dst + r * BoardRowBytes);
+}
+
+constexpr size_t BlockPixels = 16;
+// Bit 3t of a block mask stands for pixel t of the block.
+constexpr uint64_t PixelBits = 0x249249249249ull;
+
+// Bit j set when byte j of the block equals the byte one pixel further on; reads 51 bytes.
+inline uint64_t EqualBytes(const uint8_t *a)
+{
+#if defined(__SSE2__)
+    uint64_t mask = 0;
+    for (int k = 0; k < 3; ++k) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + 16 * k));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + 16 * k + 3));
+        mask |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next)))) << (16 * k);
+    }
+    return mask;
+#else
+    uint64_t mask = 0;
+    for (size_t j = 0; j < 3 * BlockPixels; ++j)
+        mask |= uint64_t(a[j] == a[j + 3]) << j;
+    return mask;
+#endif
+}
+
+// Bits 0, 3, 6 .. 45 moved to bits 0 .. 15.
+inline uint64_t EveryThirdBit(uint64_t x)
+{
+#if defined(__BMI2__)
+    return _pext_u64(x, PixelBits);
+#else
+    x &= PixelBits;
+    x = (x | x >> 2) & 0x0C30C30C30C3ull;
+    x = (x | x >> 4) & 0x00F00F00F00Full;
+    x = (x | x >> 8) & 0x0000FF0000FFull;
+    x = (x | x >> 16) & 0x00000000FFFFull;
+    return x;
+#endif
+}
+
+// Set bits of a word, without the library call a plain build makes of it.
+inline size_t Ones(uint64_t x)
+{
+#if defined(__POPCNT__)
+    return size_t(_mm_popcnt_u64(x));
+#else
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return size_t((x * 0x0101010101010101ull) >> 56);
+#endif
+}
+
+inline size_t Least(size_t a, size_t b) { return a < b ? a : b; }
+
+// Bit i of the words set when pixel i equals pixel i + 1, for i below steps; bits beyond are 0.
+inline void Mark(const uint8_t *px, size_t steps, uint64_t *words)
+{
+    std::memset(words, 0, (steps / 64 + 2) * sizeof(uint64_t));
+    size_t i = 0;
+#if defined(__AVX2__)
+    // Two blocks at a time, from three wide vectors of bytes and the three one pixel on.
+    for (; steps - i >= 2 * BlockPixels; i += 2 * BlockPixels) {
+        const uint8_t *a = px + 3 * i;
+        uint64_t m[3];
+        for (int k = 0; k < 3; ++k) {
+            const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(a + 32 * k));
+            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(a + 32 * k + 3));
+            m[k] = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(here, next)));
+        }
+        const uint64_t first = m[0] | m[1] << 32, second = m[1] >> 16 | m[2] << 16;
+        const uint64_t equal = EveryThirdBit(first & first >> 1 & first >> 2) |
+                               EveryThirdBit(second & second >> 1 & second >> 2) << BlockPixels;
+        words[i / 64] |= equal << (i % 64);
+    }
+#endif
+    for (; steps - i >= BlockPixels; i += BlockPixels) {
+        const uint64_t bytes = EqualBytes(px + 3 * i);
+        const uint64_t equal = EveryThirdBit(bytes & bytes >> 1 & bytes >> 2);
+        words[i / 64] |= equal << (i % 64);
+    }
+    for (; i < steps; ++i)
+        if (std::memcmp(px + 3 * i, px + 3 * i + 3, 3) == 0)
+            words[i / 64] |= uint64_t(1) << (i % 64);
+}
+
+// A lower bound of the compressed length from the marks alone: every pixel that differs from its
+// right neighbour costs its 3 bytes, every segment its record header (2 for a literal, 4 for a
+// repeat), the closing record 4; long segments that take more than one record cost more.
+inline size_t LeastLength(const uint64_t *words, size_t steps)
+{
+    size_t equal = 0, literalSegments = 0, runSegments = 0;
+    uint64_t previous = 0; // the mark of the position before the word
+    for (size_t k = 0; k * 64 < steps; ++k) {
+        const size_t used = Least(64, steps - k * 64);
+        const uint64_t valid = used == 64 ? ~uint64_t(0) : (uint64_t(1) << used) - 1;
+        const uint64_t bits = words[k] & valid;
+        const uint64_t before = bits << 1 | previous;
+        // A segment starts where the mark changes; the very first position starts one either way.
+        const uint64_t first = k == 0 ? 1 : 0;
+        equal += Ones(bits);
+        literalSegments += Ones(~bits & (before | first) & valid);
+        runSegments += Ones(bits & ~before);
+        previous = bits >> 63;
+    }
+    return 3 * (steps - equal) + 2 * literalSegments + 4 * runSegments + 4;
+}
+
+inline size_t MarkAndBound(const uint8_t *px, size_t steps, uint64_t *words)
+{
+    Mark(px, steps, words);
+    return LeastLength(words, steps);
+}
+} // namespace wirekernels
+} // namespace

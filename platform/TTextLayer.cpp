@@ -1,0 +1,397 @@
+#include "platform/TTextLayer.h"
+
+#include "platform/TBitmapBlend.h"
+
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+void FillNoise(TBitmap24 &bitmap)
+{
+    uint32_t x = 2463534242u;
+    uint8_t *p = bitmap.Bits();
+    for (size_t i = 0; i < bitmap.ByteCount(); ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        p[i] = uint8_t(x >> 8);
+    }
+}
+
+// What the painter drew white on the black scratch, whose top-left pixel lies at (left, top)
+// of the layer: the coverage of its non-zero pixels, cropped to them.
+TTextLayer::TMask CropCoverage(const TBitmap24 &scratch, int left, int top)
+{
+    int x0 = scratch.Width(), y0 = scratch.Height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < scratch.Height(); ++y) {
+        const uint8_t *row = scratch.Row(y);
+        for (int x = 0; x < scratch.Width(); ++x)
+            if (row[3 * x] != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    }
+    TTextLayer::TMask mask;
+    if (x1 < 0)
+        return mask;
+    mask.X = left + x0;
+    mask.Y = top + y0;
+    mask.W = x1 - x0 + 1;
+    mask.H = y1 - y0 + 1;
+    // White on black: each channel holds the coverage, so the rows are kept as they are, each
+    // followed by a vector of coverage 0 that a row's last vector may read.
+    mask.Stride = 3 * mask.W + 16;
+    mask.Coverage.assign(size_t(mask.Stride) * size_t(mask.H), 0);
+    for (int y = 0; y < mask.H; ++y)
+        std::copy_n(scratch.Row(y0 + y) + 3 * x0, 3 * mask.W, mask.Coverage.data() + size_t(y) * mask.Stride);
+    return mask;
+}
+
+#if defined(__SSE2__)
+// BlendChannel(c, d, k) for 16 bytes of the row d.
+inline void BlendSixteen(uint8_t *d, const uint8_t *k, const uint8_t *c)
+{
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(127),
+                  one = _mm_set1_epi16(1);
+    const auto blend = [&](__m128i cw, __m128i dw, __m128i aw) {
+        const __m128i v = _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(cw, aw), _mm_mullo_epi16(dw, _mm_sub_epi16(full, aw))), half);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    const __m128i cv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d));
+    const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i *>(k));
+    const __m128i lo =
+        blend(_mm_unpacklo_epi8(cv, zero), _mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(av, zero));
+    const __m128i hi =
+        blend(_mm_unpackhi_epi8(cv, zero), _mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(av, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm_packus_epi16(lo, hi));
+}
+#endif
+
+// The mask placed at (dx, dy) over the target, each byte blended towards the colour pattern
+// (blue, green, red, repeated) by its coverage; coverage 0 keeps the byte, 255 takes the colour.
+void BlendMask(TBitmap24 &target, const TTextLayer::TMask &m, int dx, int dy, const uint8_t *pattern)
+{
+    const int x0 = std::max(0, -(m.X + dx)), y0 = std::max(0, -(m.Y + dy));
+    const int x1 = std::min(m.W, target.Width() - (m.X + dx)),
+              y1 = std::min(m.H, target.Height() - (m.Y + dy));
+    if (x1 <= x0)
+        return;
+    const int n = 3 * (x1 - x0);
+    const uint8_t *end = target.Bits() + target.ByteCount();
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t *k = m.Coverage.data() + size_t(y) * m.Stride + 3 * x0;
+        uint8_t *row = target.Row(m.Y + dy + y) + 3 * (m.X + dx + x0);
+#if defined(__SSE2__)
+        // Sixteen bytes at a time in 16-bit lanes. The last vector may reach past the row: the
+        // bytes there get coverage 0 and keep their values; only at the bitmap's end does the
+        // tail go through a buffer.
+        const uint8_t *c = pattern;
+        int j = 0;
+        for (; j + 16 <= n; j += 16) {
+            BlendSixteen(row + j, k + j, c);
+            c = c == pattern + 32 ? pattern : c + 16;
+        }
+        if (j < n) {
+            alignas(16) uint8_t a[16] = {};
+            const uint8_t *tail = k + j;
+            if (x1 < m.W) {
+                std::copy_n(k + j, n - j, a);
+                tail = a;
+            }
+            if (row + j + 16 <= end) {
+                BlendSixteen(row + j, tail, c);
+            } else {
+                alignas(16) uint8_t d[16] = {};
+                std::copy_n(row + j, n - j, d);
+                std::copy_n(k + j, n - j, a);
+                BlendSixteen(d, a, c);
+                std::copy_n(d, n - j, row + j);
+            }
+        }
+#else
+        for (int j = 0; j < n; ++j)
+            row[j] = BlendChannel(pattern[j % 3], row[j], k[j]);
+#endif
+    }
+}
+} // namespace
+
+std::unique_ptr<TTextLayer> TTextLayer::Canvas(const TFontSpec &font, const QString &text, int rectWidth,
+                                               uint32_t format)
+{
+    std::unique_ptr<TTextLayer> layer(new TTextLayer);
+    layer->m_isCanvas = true;
+    layer->m_font = font;
+    layer->m_font.Color = 0;
+    layer->m_text = text;
+    layer->m_rectWidth = rectWidth;
+    layer->m_format = format;
+    return layer;
+}
+
+std::unique_ptr<TTextLayer> TTextLayer::Argb(eTextHint hint, const QString &family, float points, int style,
+                                             const QString &text, const TRectF &r, int alignment)
+{
+    std::unique_ptr<TTextLayer> layer(new TTextLayer);
+    layer->m_isCanvas = false;
+    layer->m_hint = hint;
+    layer->m_family = family;
+    layer->m_points = points;
+    layer->m_style = style;
+    layer->m_text = text;
+    layer->m_rect = r;
+    layer->m_alignment = alignment;
+    return layer;
+}
+
+TTextLayer::~TTextLayer() = default;
+
+bool TTextLayer::IsCanvas(const TFontSpec &font, const QString &text, int rectWidth, uint32_t format) const
+{
+    TFontSpec uncoloured = font;
+    uncoloured.Color = 0;
+    return m_isCanvas && m_font == uncoloured && m_text == text && m_rectWidth == rectWidth &&
+           m_format == format;
+}
+
+bool TTextLayer::IsArgb(eTextHint hint, const QString &family, float points, int style, const QString &text,
+                        const TRectF &r, int alignment) const
+{
+    return !m_isCanvas && m_hint == hint && m_family == family && m_points == points && m_style == style &&
+           m_text == text && m_rect.Width == r.Width && m_rect.Height == r.Height && m_alignment == alignment;
+}
+
+void TTextLayer::DrawCanvas(TBitmap24 &target, const TRect &r, uint32_t color)
+{
+    if (r.Width() != m_rectWidth) {
+        TFontSpec font = m_font;
+        font.Color = color;
+        DrawCanvasText(target, font, m_text, r, m_format);
+        return;
+    }
+    Draw(target, r.Left, r.Top, color);
+}
+
+void TTextLayer::DrawArgb(TBitmap24 &target, const TRectF &r, uint32_t argb)
+{
+    if ((argb >> 24) == 0 || target.IsEmpty())
+        return;
+    // Only a shift by whole pixels keeps every glyph's position within its pixel.
+    const float fx = r.X - m_rect.X, fy = r.Y - m_rect.Y;
+    const bool whole = r.Width == m_rect.Width && r.Height == m_rect.Height && std::abs(fx) < 1e6f &&
+                       std::abs(fy) < 1e6f && fx == std::trunc(fx) && fy == std::trunc(fy) &&
+                       m_rect.X + fx == r.X && m_rect.Y + fy == r.Y;
+    if (!whole) {
+        TGpGraphics graphics{target, m_hint};
+        DrawArgbText(graphics, m_family, m_points, m_style, m_text, r, m_alignment, argb);
+        return;
+    }
+    Draw(target, int(fx), int(fy), argb);
+}
+
+void TTextLayer::PaintDirect(TBitmap24 &target, int dx, int dy, uint32_t color) const
+{
+    if (m_isCanvas) {
+        TFontSpec font = m_font;
+        font.Color = color;
+        DrawCanvasText(target, font, m_text, {dx, dy, dx + m_rectWidth, dy}, m_format);
+    } else {
+        TGpGraphics graphics{target, m_hint};
+        DrawArgbText(graphics, m_family, m_points, m_style, m_text,
+                     {m_rect.X + float(dx), m_rect.Y + float(dy), m_rect.Width, m_rect.Height}, m_alignment,
+                     color);
+    }
+}
+
+void TTextLayer::Draw(TBitmap24 &target, int dx, int dy, uint32_t color)
+{
+    if (m_text.isEmpty() || target.IsEmpty())
+        return;
+    const eModel model = ModelFor(color);
+    if (model == eModel::Direct || !ShiftKeepsPositions(dx, dy))
+        PaintDirect(target, dx, dy, color);
+    else
+        Compose(target, dx, dy, color);
+}
+
+void TTextLayer::BuildMasks()
+{
+    m_built = true;
+    TBitmap24 device(1, 1);
+    const QImage deviceImage = device.Image();
+    m_placement = m_isCanvas ? PlaceCanvasText(m_font, m_text, {0, 0, m_rectWidth, 0}, m_format)
+                             : PlaceArgbText(deviceImage, m_hint, m_family, m_points, m_style, m_text, m_rect,
+                                             m_alignment);
+    const TTextPlacement &placement = m_placement;
+    // Underline and strike-out are drawn as rectangles of their own.
+    if (placement.Font.underline() || placement.Font.strikeOut())
+        return;
+    // Larger glyphs are filled as outlines, not taken from the glyph cache.
+    const double pixels = placement.Font.pixelSize() > 0
+                              ? placement.Font.pixelSize()
+                              : placement.Font.pointSizeF() * deviceImage.logicalDpiY() / 72.0;
+    const int cached = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+    if (pixels >= (cached > 0 ? cached : 64))
+        return;
+    const QFontMetricsF metrics(placement.Font, &deviceImage);
+    // Room around each glyph for overhangs, italics and anti-aliasing.
+    const int margin = int(std::ceil(metrics.height())) + 4;
+    auto render = [&](double left, double top, double width, const auto &paint) {
+        const int sx = int(std::floor(left)) - margin, sy = int(std::floor(top)) - margin;
+        TBitmap24 scratch(int(std::ceil(width)) + 2 * margin + 2,
+                          int(std::ceil(metrics.height())) + 2 * margin + 2);
+        QImage image = scratch.Image();
+        {
+            QPainter painter(&image);
+            painter.setFont(placement.Font);
+            painter.setRenderHint(QPainter::TextAntialiasing, placement.Antialiased);
+            painter.setPen(QColor(255, 255, 255));
+            paint(painter, QPointF(-sx, -sy));
+        }
+        return CropCoverage(scratch, sx, sy);
+    };
+    for (qsizetype i = 0; i < placement.Lines.size(); ++i) {
+        const QString &line = placement.Lines[i];
+        const QPointF origin = placement.Origins[size_t(i)];
+        const double top = origin.y() - metrics.ascent();
+        QTextLayout layout(line, placement.Font, &deviceImage);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine textLine = layout.createLine();
+        layout.endLayout();
+        if (!textLine.isValid())
+            continue;
+        const QPointF base(origin.x(), origin.y() - textLine.ascent());
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype g = 0; g < indexes.size(); ++g) {
+                QGlyphRun one;
+                one.setRawFont(run.rawFont());
+                one.setGlyphIndexes({indexes[g]});
+                one.setPositions({positions[g]});
+                const QPointF at = base + positions[g];
+                m_glyphs.push_back(
+                    render(at.x() - metrics.height(), top, 2 * metrics.height(),
+                           [&](QPainter &p, QPointF shift) { p.drawGlyphRun(base + shift, one); }));
+            }
+        }
+    }
+    m_bounds = {0, 0, 0, 0};
+    bool any = false;
+    for (const TMask &m : m_glyphs) {
+        if (m.W == 0)
+            continue;
+        if (!any)
+            m_bounds = {m.X, m.Y, m.X + m.W, m.Y + m.H};
+        m_bounds = {std::min(m_bounds.Left, m.X), std::min(m_bounds.Top, m.Y),
+                    std::max(m_bounds.Right, m.X + m.W), std::max(m_bounds.Bottom, m.Y + m.H)};
+        any = true;
+    }
+    m_reproducible = true;
+}
+
+bool TTextLayer::ShiftKeepsPositions(int dx, int dy) const
+{
+    // Canvas lines start at whole pixels, which the painter takes exactly anywhere.
+    if (m_isCanvas)
+        return true;
+    // The painter truncates positions to 1/64 pixel towards zero, so the glyphs keep their place
+    // within their pixels only on one side of zero, where the masks were made; and the moved
+    // rectangle must be the exact sum, as a caller's rectangle is.
+    const float x = m_rect.X + float(dx), y = m_rect.Y + float(dy);
+    if (double(x) != double(m_rect.X) + dx || double(y) != double(m_rect.Y) + dy)
+        return false;
+    for (const QPointF &origin : m_placement.Origins)
+        if (origin.x() + dx < 0 || origin.y() + dy < 0)
+            return false;
+    return true;
+}
+
+TTextLayer::eModel TTextLayer::ModelFor(uint32_t color)
+{
+    if (!m_built)
+        BuildMasks();
+    if (!m_reproducible)
+        return eModel::Direct;
+    for (const TColorModel &known : m_models)
+        if (known.Color == color)
+            return known.Model;
+    // The painter draws the whole text on noise where the layer's bounds lie inside the bitmap
+    // and every line starts at a positive position; the model that gives the same bytes is used.
+    eModel model = eModel::Direct;
+    const int dx = std::max(0, -m_bounds.Left), dy = std::max(0, -m_bounds.Top);
+    if (ShiftKeepsPositions(dx, dy)) {
+        TBitmap24 expected(std::max(1, m_bounds.Right + dx), std::max(1, m_bounds.Bottom + dy));
+        FillNoise(expected);
+        TBitmap24 trial = expected;
+        PaintDirect(expected, dx, dy, color);
+        // The glyph cache's translucent rounding is not the one modelled here.
+        if (m_isCanvas || (color >> 24) == 0xFF) {
+            Compose(trial, dx, dy, color);
+            if (trial == expected)
+                model = eModel::Glyphs;
+        }
+    }
+    // Colours are few per layer; the list stays short.
+    if (m_models.size() >= 64)
+        m_models.clear();
+    m_models.push_back({color, model});
+    return model;
+}
+
+void TTextLayer::Compose(TBitmap24 &target, int dx, int dy, uint32_t color) const
+{
+    // Canvas colours are 0x00BBGGRR, ARGB colours 0xAARRGGBB (opaque here); pixels are blue, green, red.
+    uint8_t bgr[3];
+    if (m_isCanvas)
+        bgr[0] = uint8_t(color >> 16), bgr[1] = uint8_t(color >> 8), bgr[2] = uint8_t(color);
+    else
+        bgr[0] = uint8_t(color), bgr[1] = uint8_t(color >> 8), bgr[2] = uint8_t(color >> 16);
+    // The colour's bytes for 16 pixels, a whole number of both pixels and vectors.
+    uint8_t pattern[48];
+    for (size_t j = 0; j < sizeof pattern; j += 3)
+        std::copy_n(bgr, 3, pattern + j);
+    for (const TMask &m : m_glyphs)
+        BlendMask(target, m, dx, dy, pattern);
+}
+
+TTextLayer &TTextLayers::Canvas(const TFontSpec &font, const QString &text, int rectWidth, uint32_t format)
+{
+    for (const std::unique_ptr<TTextLayer> &layer : m_layers)
+        if (layer->IsCanvas(font, text, rectWidth, format))
+            return *layer;
+    return Keep(TTextLayer::Canvas(font, text, rectWidth, format));
+}
+
+TTextLayer &TTextLayers::Argb(eTextHint hint, const QString &family, float points, int style,
+                              const QString &text, const TRectF &r, int alignment)
+{
+    for (const std::unique_ptr<TTextLayer> &layer : m_layers)
+        if (layer->IsArgb(hint, family, points, style, text, r, alignment))
+            return *layer;
+    return Keep(TTextLayer::Argb(hint, family, points, style, text, r, alignment));
+}
+
+TTextLayer &TTextLayers::Keep(std::unique_ptr<TTextLayer> layer)
+{
+    constexpr size_t MaxLayers = 16;
+    if (m_layers.size() >= MaxLayers)
+        m_layers.erase(m_layers.begin());
+    m_layers.push_back(std::move(layer));
+    return *m_layers.back();
+}

@@ -1,0 +1,109 @@
+#pragma once
+// Text rasterised once and drawn onto many bitmaps, pixel for pixel as DrawCanvasText and
+// DrawArgbText draw it there.
+//
+// The painter blends the glyphs of its glyph cache onto the bitmap one after another, each pixel
+// of coverage k rounded exactly: (c * k + d * (255 - k) + 127) / 255. The layer keeps each glyph's
+// coverage, learned by letting the painter draw it white on black, and checks each colour once
+// against the painter itself on a noise background before it composes with it. What it cannot
+// reproduce is painted directly, so a layer always draws what the painter would: glyphs too large
+// for the cache (the painter fills their outlines, and how it clips them depends on the bitmap),
+// translucent colours, underline and strike-out.
+
+#include "platform/TBitmap24.h"
+#include "platform/TRect.h"
+#include "platform/TTextMetrics.h"
+#include "platform/TTextPainter.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TTextLayer
+{
+public:
+    // DrawCanvasText(target, font, text, r, format) for every r of the given width; the colour
+    // comes with each Draw.
+    static std::unique_ptr<TTextLayer> Canvas(const TFontSpec &font, const QString &text, int rectWidth,
+                                              uint32_t format);
+    // DrawArgbText with these arguments for r and every rectangle that lies a whole number of
+    // pixels from it; the ARGB colour comes with each Draw.
+    static std::unique_ptr<TTextLayer> Argb(eTextHint hint, const QString &family, float points, int style,
+                                            const QString &text, const TRectF &r, int alignment);
+    ~TTextLayer();
+
+    // What DrawCanvasText(target, font in colour, text, r, format) draws; r must have the layer's width.
+    void DrawCanvas(TBitmap24 &target, const TRect &r, uint32_t color);
+    // What DrawArgbText(graphics on target, ..., r, ..., argb) draws.
+    void DrawArgb(TBitmap24 &target, const TRectF &r, uint32_t argb);
+
+    // Whether drawing in this colour composes the kept coverage rather than painting directly.
+    bool Composes(uint32_t color) { return ModelFor(color) != eModel::Direct; }
+
+    // The arguments the layer was made for (colour aside).
+    bool IsCanvas(const TFontSpec &font, const QString &text, int rectWidth, uint32_t format) const;
+    bool IsArgb(eTextHint hint, const QString &family, float points, int style, const QString &text,
+                const TRectF &r, int alignment) const;
+
+    // Coverage of one glyph at (X, Y) from the layer's origin: W x H pixels, each as three equal
+    // bytes, in rows Stride bytes apart.
+    struct TMask
+    {
+        int X = 0, Y = 0, W = 0, H = 0, Stride = 0;
+        std::vector<uint8_t> Coverage;
+    };
+
+private:
+    enum class eModel : uint8_t
+    {
+        Glyphs,
+        Direct
+    };
+    struct TColorModel
+    {
+        uint32_t Color;
+        eModel Model;
+    };
+
+    TTextLayer() = default;
+    void PaintDirect(TBitmap24 &target, int dx, int dy, uint32_t color) const;
+    void Draw(TBitmap24 &target, int dx, int dy, uint32_t color);
+    eModel ModelFor(uint32_t color);
+    // Whether the masks hold for the text moved by (dx, dy).
+    bool ShiftKeepsPositions(int dx, int dy) const;
+    void BuildMasks();
+    void Compose(TBitmap24 &target, int dx, int dy, uint32_t color) const;
+
+    bool m_isCanvas = true;
+    TFontSpec m_font;
+    uint32_t m_format = 0;
+    int m_rectWidth = 0;
+    eTextHint m_hint = eTextHint::Default;
+    QString m_family;
+    float m_points = 0;
+    int m_style = 0;
+    int m_alignment = 0;
+    TRectF m_rect;
+    QString m_text;
+
+    TTextPlacement m_placement;
+    bool m_built = false;
+    bool m_reproducible = false;
+    std::vector<TMask> m_glyphs;
+    TRect m_bounds;
+    std::vector<TColorModel> m_models;
+};
+
+// The layers of the last few texts drawn; one generation draws the same few again and again.
+class TTextLayers
+{
+public:
+    TTextLayer &Canvas(const TFontSpec &font, const QString &text, int rectWidth, uint32_t format);
+    TTextLayer &Argb(eTextHint hint, const QString &family, float points, int style, const QString &text,
+                     const TRectF &r, int alignment);
+
+private:
+    TTextLayer &Keep(std::unique_ptr<TTextLayer> layer);
+    std::vector<std::unique_ptr<TTextLayer>> m_layers;
+};

@@ -1,0 +1,121 @@
+#include "platform/TTextLayer.h"
+
+#include "tests/support/TTestFont.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+TBitmap24 Noise(int w, int h, uint32_t seed)
+{
+    TBitmap24 b(w, h);
+    uint32_t x = seed * 2654435761u + 1;
+    for (size_t i = 0; i < b.ByteCount(); ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b.Bits()[i] = uint8_t(x);
+    }
+    return b;
+}
+
+TFontSpec Font(int points, uint8_t style, uint8_t quality)
+{
+    TFontSpec f;
+    f.Face = DejaVuSans();
+    f.PointSize = points;
+    f.Style = style;
+    f.Quality = quality;
+    return f;
+}
+} // namespace
+
+// The layer must give the painter's bytes wherever it is drawn, whatever lies beneath: glyphs from
+// the glyph cache (composed), large ones that the painter fills as outlines (painted directly),
+// aliased text, overlapping italic glyphs, several lines, text partly off the bitmap, and
+// rectangles of another width.
+TEST(TextLayer, CanvasTextIsExactlyWhatThePainterDraws)
+{
+    ASSERT_FALSE(DejaVuSans().isEmpty());
+    struct Case
+    {
+        int points;
+        uint8_t style, quality;
+        QString text;
+        uint32_t format;
+        bool composes;
+    };
+    const Case cases[] = {
+        {9, 0, 4, QStringLiteral("Sale 50%"), dtCenter, true},
+        {14, 1, 4, QStringLiteral("Wavy fjord AV"), dtLeft, true},
+        {20, 2, 4, QStringLiteral("ffi italic Tj"), dtRight, true},
+        {11, 3, 3, QStringLiteral("aliased bold"), dtCenter, true},
+        {8, 0, 5, QStringLiteral("two\r\nlines"), dtCenter, true},
+        {46, 1, 4, QStringLiteral("Mid"), dtCenter, true},
+        {56, 0, 4, QStringLiteral("Big"), dtCenter, false},
+        {72, 3, 4, QStringLiteral("Wj"), dtLeft, false},
+    };
+    const uint32_t colors[] = {0xFFFFFF, 0x1080F0, 0x000000};
+    int n = 0;
+    for (const Case &c : cases) {
+        const TFontSpec font = Font(c.points, c.style, c.quality);
+        auto layer = TTextLayer::Canvas(font, c.text, 180, c.format);
+        for (const uint32_t color : colors) {
+            EXPECT_EQ(layer->Composes(color), c.composes) << c.text.toStdString() << " " << c.points;
+            for (const TRect r : {TRect{5, 3, 185, 40}, TRect{-30, 20, 150, 60}, TRect{100, -10, 280, 30}}) {
+                TBitmap24 expected = Noise(200, 90, uint32_t(++n)), actual = expected;
+                TFontSpec colored = font;
+                colored.Color = color;
+                DrawCanvasText(expected, colored, c.text, r, c.format);
+                layer->DrawCanvas(actual, r, color);
+                EXPECT_TRUE(actual == expected) << c.text.toStdString() << " " << c.points << " colour "
+                                                << color << " at " << r.Left << "," << r.Top;
+            }
+        }
+        // Another width places the lines elsewhere.
+        TBitmap24 expected = Noise(200, 90, 7), actual = expected;
+        TFontSpec colored = font;
+        colored.Color = 0x00FF00;
+        DrawCanvasText(expected, colored, c.text, {0, 0, 90, 30}, c.format);
+        layer->DrawCanvas(actual, {0, 0, 90, 30}, 0x00FF00);
+        EXPECT_TRUE(actual == expected) << c.text.toStdString();
+    }
+}
+
+TEST(TextLayer, ArgbTextIsExactlyWhatThePainterDraws)
+{
+    ASSERT_FALSE(DejaVuSans().isEmpty());
+    struct Case
+    {
+        eTextHint hint;
+        float points;
+        int style;
+        QString text;
+        TRectF r;
+        int alignment;
+        bool composes; // when opaque
+    };
+    const Case cases[] = {
+        {eTextHint::AntiAlias, 10.5f, 0, QStringLiteral("Sale 50%"), {3.25f, 4.6f, 120.f, 20.f}, 1, true},
+        {eTextHint::SingleBit, 14.f, 1, QStringLiteral("aliased"), {0.f, 0.f, 100.f, 30.f}, 0, true},
+        {eTextHint::ClearType, 50.4f, 0, QStringLiteral("Large"), {-20.7f, 8.3f, 240.f, 80.f}, 1, false},
+        {eTextHint::AntiAlias, 9.f, 2, QStringLiteral("underlined"), {2.f, 2.f, 90.f, 15.f}, 2, false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const int style = c.text == QStringLiteral("underlined") ? c.style | 4 : c.style;
+        auto layer = TTextLayer::Argb(c.hint, DejaVuSans(), c.points, style, c.text, c.r, c.alignment);
+        for (const uint32_t argb : {0xFFFFFFFFu, 0xFF2040C0u, 0x80FF8000u, 0x10FFFFFFu}) {
+            // The glyph cache's translucent blending is left to the painter.
+            EXPECT_EQ(layer->Composes(argb), c.composes && argb >> 24 == 0xFF) << c.text.toStdString();
+            for (const float shift : {0.f, 6.f, -31.f, 0.5f}) {
+                const TRectF r{c.r.X + shift, c.r.Y - shift, c.r.Width, c.r.Height};
+                TBitmap24 expected = Noise(220, 100, uint32_t(++n)), actual = expected;
+                TGpGraphics direct{expected, c.hint};
+                DrawArgbText(direct, DejaVuSans(), c.points, style, c.text, r, c.alignment, argb);
+                layer->DrawArgb(actual, r, argb);
+                EXPECT_TRUE(actual == expected)
+                    << c.text.toStdString() << " argb " << std::hex << argb << " shift " << shift;
+            }
+        }
+    }
+}

@@ -446,12 +446,14 @@ void TfMain::acCloseExecute()
 
 void TfMain::acDisplaysExecute()
 {
-    // Disabled while the docked sending window sends: its sender reads the display list.
+    // Disabled while either sending window sends: its sender reads the display list.
     {
         TfDisplayList list(this);
         list.exec();
     }
     FSending->FillDisplayList();
+    if (FStandaloneSending)
+        FStandaloneSending->RefreshDisplays();
 }
 
 void TfMain::acEstMemAmountExecute() { EstimateMemoryUsage(this); }

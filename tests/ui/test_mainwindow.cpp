@@ -449,15 +449,20 @@ TEST_F(MainWindowTest, LanguageMenuTranslatesTheWindowAndItsPages)
         EXPECT_EQ(lang.MenuItem, nullptr);
 }
 
-TEST_F(MainWindowTest, TheDisplayListOpensFromTheMenuAndTheSendingPageFollowsIt)
+TEST_F(MainWindowTest, TheDisplayListOpensFromTheMenuAndBothSendingPagesFollowIt)
 {
     WriteSettings();
     Start();
     window->show();
-    Sending()->findChild<QCheckBox *>("cbShowMatched")->setChecked(false);
-    auto *rows = Sending()->findChild<QTreeWidget *>("lvDisplays");
-    const int before = rows->topLevelItemCount();
-    // A display added while the list is open shows on the sending page once it closes.
+    // The docked sending window and the instant page's.
+    const QList<TfSending *> pages = window->findChildren<TfSending *>();
+    ASSERT_EQ(pages.size(), 2);
+    std::vector<int> before;
+    for (TfSending *page : pages) {
+        page->findChild<QCheckBox *>("cbShowMatched")->setChecked(false);
+        before.push_back(page->findChild<QTreeWidget *>("lvDisplays")->topLevelItemCount());
+    }
+    // A display added while the list is open shows on the sending pages once it closes.
     TModalWatcher<TfDisplayList> list{[](TfDisplayList &form) {
         TPX5Display added = SimDisplay(2101, 2, 1);
         added.Name = "Added";
@@ -467,8 +472,11 @@ TEST_F(MainWindowTest, TheDisplayListOpensFromTheMenuAndTheSendingPageFollowsIt)
     }};
     Action("acDisplays")->trigger();
     EXPECT_EQ(list.Handled(), 1);
-    ASSERT_EQ(rows->topLevelItemCount(), before + 1);
-    EXPECT_EQ(rows->topLevelItem(before)->text(0), "Added");
+    for (int p = 0; p < 2; ++p) {
+        auto *rows = pages[p]->findChild<QTreeWidget *>("lvDisplays");
+        ASSERT_EQ(rows->topLevelItemCount(), before[size_t(p)] + 1) << p;
+        EXPECT_EQ(rows->topLevelItem(before[size_t(p)])->text(0), "Added") << p;
+    }
 }
 
 TEST_F(MainWindowTest, ActionsWithoutTheirHandlerStayDisabledAndTheRulesKnowEveryAction)

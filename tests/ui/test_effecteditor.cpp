@@ -28,6 +28,7 @@
 #include <QEnterEvent>
 #include <QFileInfo>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -156,6 +157,35 @@ TEST_F(EffectEditorTest, TilesStandInRowsWithTheirPicturesAndPlayOnlyUnderThePoi
     EXPECT_FALSE(tile->Animating());
 }
 
+// A language switch gives every tile, those of the open editor too, its texts in the new
+// language; the rows stay without gaps and as tall as their tallest tile.
+TEST_F(EffectEditorTest, ALanguageSwitchRetitlesTheTilesAndLaysTheRowsOutAgain)
+{
+    Start(4, 2);
+    Click(Tile("FRM70"));
+    Child<QMenu>("mLanguage")->actions()[0]->trigger(); // Polski
+    ASSERT_EQ(DM->AppSettings.LanguageCode, "PL");
+    EXPECT_NE(LngMessages[253], "Special frame");
+    EXPECT_EQ(Tile("FRMES05")->Title(), LngMessages[253]);
+    EXPECT_EQ(Tile("FRMES05")->Description(), LngMessages[255]);
+    const std::vector<TEffect> &effects = DM->Generator->Effects;
+    EXPECT_EQ(VariantTile(1)->Description(), LngMessages[effects[7].Variants[1].Caption]);
+    int top = Tile("FRMES01")->height() + TileTop;
+    for (const TEffect &effect : effects) {
+        int tallest = 0;
+        for (const TEffectVar &variant : effect.Variants) {
+            const auto *tile = static_cast<TfrmEffect *>(variant.Tile);
+            EXPECT_EQ(tile->Title(), LngMessages[effect.Caption]);
+            EXPECT_EQ(tile->Description(), LngMessages[variant.Caption]);
+            EXPECT_EQ(tile->y(), top);
+            tallest = std::max(tallest, tile->height());
+        }
+        for (const TEffectVar &variant : effect.Variants)
+            EXPECT_EQ(static_cast<TfrmEffect *>(variant.Tile)->height(), tallest);
+        top += tallest;
+    }
+}
+
 TEST_F(EffectEditorTest, StripesOnAWideDisplayOfferTheirStripCountsAndOnlyTwoPictures)
 {
     Start(10, 2); // 160 x 16
@@ -200,11 +230,18 @@ TEST_F(EffectEditorTest, APictureSourceWithoutAFileSaysSoAndTheEditorStays)
     EXPECT_TRUE(DM->Generator->Frames.empty());
 }
 
+// Frames made before a Cancel are gone: the next visit to the editor has none to insert.
 TEST_F(EffectEditorTest, OkWithoutGeneratedFramesSaysSoAndTheEditorStays)
 {
     Start(4, 2);
+    Click(Tile("FRM70"));
+    TypeText("Gone");
+    Click(VariantTile(0));
+    ASSERT_FALSE(DM->Generator->Frames.empty());
+    Action("acInsertFramesCancel")->trigger();
     Click(Tile("FRM00"));
     Action("acInsertFramesOk")->trigger();
+    EXPECT_TRUE(Spot().Frames.empty());
     EXPECT_EQ(LastMessage().Kind, eMessageKind::Warning);
     EXPECT_EQ(LastMessage().Text, LngMessages[74]);
     EXPECT_EQ(Page(), Child("tbEditor"));

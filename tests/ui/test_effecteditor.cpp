@@ -7,6 +7,8 @@
 #include "devices/forms/FR_Sending.h"
 #include "tests/support/TDisplaySimulator.h"
 #include "tests/support/TEventLoop.h"
+#include "tests/support/TFfmpegSwf.h"
+#include "tests/support/TFfmpegTool.h"
 #include "tests/support/TModalWatcher.h"
 #include "tests/support/TRecordingFileDialogs.h"
 #include "tests/support/TRecordingPresenter.h"
@@ -16,6 +18,7 @@
 #include "ui/FRM_Effect.h"
 #include "ui/FR_CompoSetting.h"
 #include "ui/FR_ImageExplorer.h"
+#include "ui/FR_SimpleExplorer.h"
 #include "ui/FR_ManyLines.h"
 #include "ui/FR_Main.h"
 #include "ui/FR_Preview.h"
@@ -28,6 +31,7 @@
 #include <QEnterEvent>
 #include <QFileInfo>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -156,6 +160,35 @@ TEST_F(EffectEditorTest, TilesStandInRowsWithTheirPicturesAndPlayOnlyUnderThePoi
     EXPECT_FALSE(tile->Animating());
 }
 
+// A language switch gives every tile, those of the open editor too, its texts in the new
+// language; the rows stay without gaps and as tall as their tallest tile.
+TEST_F(EffectEditorTest, ALanguageSwitchRetitlesTheTilesAndLaysTheRowsOutAgain)
+{
+    Start(4, 2);
+    Click(Tile("FRM70"));
+    Child<QMenu>("mLanguage")->actions()[0]->trigger(); // Polski
+    ASSERT_EQ(DM->AppSettings.LanguageCode, "PL");
+    EXPECT_NE(LngMessages[253], "Special frame");
+    EXPECT_EQ(Tile("FRMES05")->Title(), LngMessages[253]);
+    EXPECT_EQ(Tile("FRMES05")->Description(), LngMessages[255]);
+    const std::vector<TEffect> &effects = DM->Generator->Effects;
+    EXPECT_EQ(VariantTile(1)->Description(), LngMessages[effects[7].Variants[1].Caption]);
+    int top = Tile("FRMES01")->height() + TileTop;
+    for (const TEffect &effect : effects) {
+        int tallest = 0;
+        for (const TEffectVar &variant : effect.Variants) {
+            const auto *tile = static_cast<TfrmEffect *>(variant.Tile);
+            EXPECT_EQ(tile->Title(), LngMessages[effect.Caption]);
+            EXPECT_EQ(tile->Description(), LngMessages[variant.Caption]);
+            EXPECT_EQ(tile->y(), top);
+            tallest = std::max(tallest, tile->height());
+        }
+        for (const TEffectVar &variant : effect.Variants)
+            EXPECT_EQ(static_cast<TfrmEffect *>(variant.Tile)->height(), tallest);
+        top += tallest;
+    }
+}
+
 TEST_F(EffectEditorTest, StripesOnAWideDisplayOfferTheirStripCountsAndOnlyTwoPictures)
 {
     Start(10, 2); // 160 x 16
@@ -200,11 +233,18 @@ TEST_F(EffectEditorTest, APictureSourceWithoutAFileSaysSoAndTheEditorStays)
     EXPECT_TRUE(DM->Generator->Frames.empty());
 }
 
+// Frames made before a Cancel are gone: the next visit to the editor has none to insert.
 TEST_F(EffectEditorTest, OkWithoutGeneratedFramesSaysSoAndTheEditorStays)
 {
     Start(4, 2);
+    Click(Tile("FRM70"));
+    TypeText("Gone");
+    Click(VariantTile(0));
+    ASSERT_FALSE(DM->Generator->Frames.empty());
+    Action("acInsertFramesCancel")->trigger();
     Click(Tile("FRM00"));
     Action("acInsertFramesOk")->trigger();
+    EXPECT_TRUE(Spot().Frames.empty());
     EXPECT_EQ(LastMessage().Kind, eMessageKind::Warning);
     EXPECT_EQ(LastMessage().Text, LngMessages[74]);
     EXPECT_EQ(Page(), Child("tbEditor"));
@@ -380,6 +420,61 @@ TEST_F(EffectEditorTest, ManyLinesPutsItsEditorsFramesIntoTheSpot)
     EXPECT_TRUE(DM->Generator->Frames.empty());
     EXPECT_EQ(Page(), Child("tbEdtAndPrv"));
     EXPECT_TRUE(Action("acSend")->isEnabled());
+}
+
+// The Flash and movie effects get their frames from the extractors that the generator calls
+// back; each runs by itself to the end, and the frames wait in the editor for OK.
+TEST_F(EffectEditorTest, FlashAndMovieEffectsTakeTheirFramesFromTheExtractors)
+{
+    Start(4, 2);
+    const QString folder = home.Path() + "/media";
+    QDir().mkpath(folder);
+    ASSERT_TRUE(MakeFfmpegSwf(folder + "/clip.swf", 64, 16, 4, 12));
+    QString error;
+    ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x16:rate=25:duration=1", "-c:v", "mjpeg", "-q:v",
+                           "3", folder + "/film.avi"},
+                          nullptr, &error))
+        << error.toStdString();
+    struct TCase
+    {
+        eEffectType Id;
+        const char *Source;
+        const char *File;
+        size_t Frames;
+    };
+    const std::vector<TEffect> &effects = DM->Generator->Effects;
+    size_t inserted = 0;
+    for (const TCase &c : {TCase{eefPicturesFromFlash, "rbSWF", "clip.swf", 4},
+                           TCase{eefPicturesFromMovie, "rbMovie", "film.avi", 25}}) {
+        SCOPED_TRACE(c.File);
+        const auto effect =
+            std::find_if(effects.begin(), effects.end(), [&](const TEffect &e) { return e.Id == c.Id; });
+        ASSERT_NE(effect, effects.end());
+        Click(Tile(CatalogueTileName(int(effect - effects.begin()), 0).toLatin1()));
+        ASSERT_TRUE(Child<QRadioButton>(c.Source)->isChecked());
+        TfSimpleExplorer *explorer = nullptr;
+        for (TfSimpleExplorer *one : window->findChildren<TfSimpleExplorer *>())
+            if (one->isVisible())
+                explorer = one;
+        ASSERT_TRUE(explorer);
+        explorer->SetFolder(folder);
+        auto *list = explorer->findChild<QListView *>("lvFiles");
+        QModelIndex entry;
+        ASSERT_TRUE(SpinUntil([&] {
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+                if (const QModelIndex i = list->model()->index(row, 0, list->rootIndex()); i.data().toString() == c.File)
+                    entry = i;
+            return entry.isValid();
+        }));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+        Click(VariantTile(0));
+        EXPECT_TRUE(presenter.Messages().empty()) << LastMessage().Text.toStdString();
+        EXPECT_EQ(DM->Generator->Frames.size(), c.Frames);
+        Action("acInsertFramesOk")->trigger();
+        inserted += c.Frames;
+        EXPECT_EQ(Spot().Frames.size(), inserted);
+        EXPECT_EQ(Page(), Child("tbEdtAndPrv"));
+    }
 }
 
 TEST_F(EffectEditorTest, ScreenshotsOfTheChooserAndTheEditors)

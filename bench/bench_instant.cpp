@@ -4,6 +4,7 @@
 // copying the frame's bytes once.
 
 #include "BenchFloor.h"
+#include "BenchKeystrokes.h"
 
 #include "core/Uglobaldefs.h"
 #include "core/forms/uDM.h"
@@ -12,11 +13,7 @@
 #include "ui/FR_StandaloneSending.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
-#include <QTest>
-#include <QToolButton>
-#include <algorithm>
 
 namespace {
 constexpr int ModulesAcross = 16, ModulesDown = 8; // 256 x 64 pixels of one-board modules
@@ -42,30 +39,9 @@ void BM_Keystroke(benchmark::State &state, bool ownSize, bool paint)
     page.show();
     QCoreApplication::processEvents();
     auto *text = page.findChild<QPlainTextEdit *>(QStringLiteral("mText"));
-    text->setPlainText(QStringLiteral("Sale 50%"));
-    text->moveCursor(QTextCursor::End);
-    auto *image = page.findChild<TPreviewImage *>(QStringLiteral("imgPreview"));
-    // The first picture fitted the zoom; the operator may zoom out to the display's own pixels.
-    auto *preview = page.findChild<TfPreview *>();
-    while (ownSize && preview->Zoom() > 1)
-        preview->findChild<QToolButton *>(QStringLiteral("btnZoomOut"))->click();
-    // The machine is shared: the best mean of a batch of keystrokes is what the code costs.
-    constexpr int Batch = 64;
-    double best = 1e9;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < Batch; ++i) {
-            // Typing and taking back one letter keeps the text as long as it was.
-            QTest::keyClick(text, i % 2 == 0 ? Qt::Key_A : Qt::Key_Backspace);
-            if (paint)
-                image->repaint();
-        }
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e9 / Batch);
-    }
+    const double best = BestKeystrokeSeconds(state, text, page.findChild<TfPreview *>(), ownSize, paint);
     const TFrm &frame = page.Composition().Spots.at(0).Frames.at(0);
     state.counters["frame_bytes"] = double(frame.Pixels.size());
-    state.counters["zoom"] = preview->Zoom();
     ReportRatio(state, best, MemcpySeconds(frame.Pixels.size()), "memcpy");
 }
 } // namespace
@@ -75,15 +51,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     BenchData = std::make_unique<TBenchData>();
-    benchmark::RegisterBenchmark("InstantKeystroke/256x64/preview_zoom1", BM_Keystroke, true, false)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("InstantKeystroke/256x64/preview_zoom1_painted", BM_Keystroke, true, true)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("InstantKeystroke/256x64/preview_fitted_grid", BM_Keystroke, false, false)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("InstantKeystroke/256x64/preview_fitted_grid_painted", BM_Keystroke, false,
-                                 true)
-        ->Unit(benchmark::kMillisecond);
+    RegisterKeystrokeBenchmarks("InstantKeystroke/256x64", BM_Keystroke);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

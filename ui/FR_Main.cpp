@@ -13,7 +13,10 @@
 #include "ui/FR_EffectSettings.h"
 #include "ui/FR_ImageChooser.h"
 #include "ui/FR_Preview.h"
+#include "ui/FR_ImageExplorer.h"
+#include "ui/FR_MovieExplorer.h"
 #include "ui/FR_Question.h"
+#include "ui/FR_SWFExplorer.h"
 #include "ui/FR_StandaloneSending.h"
 #include "ui/FR_TextProperties.h"
 #include "ui/TMainStatusBar.h"
@@ -121,6 +124,8 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
         return;
 
     DockPages();
+    SetUpEffectEditor();
+    CreateEffectTiles();
     UpdateFramesPanelHeight();
     FCellWidth = FrameCellWidthFor(DM->Composition.Size.PixelWidth, FrameCellWidth());
     pcMain->setCurrentWidget(tbEdtAndPrv);
@@ -152,6 +157,18 @@ TfMain::~TfMain()
         }
     }
     FWorkSpot.Frames.clear();
+    // The generator outlives the window: nothing of the window may stay in its catalogue or its
+    // callbacks. The panels docked into the explorers go before the explorers.
+    DM->Generator->OnPicturesFromFlash = nullptr;
+    DM->Generator->OnPicturesFromMovie = nullptr;
+    for (TEffect &effect : DM->Generator->Effects)
+        for (TEffectVar &variant : effect.Variants)
+            variant.Tile = nullptr;
+    FEffectSettings.reset();
+    FTextProperties.reset();
+    FImageExplorer.reset();
+    FSWFExplorer.reset();
+    FMovieExplorer.reset();
 }
 
 bool TfMain::RunFirstRunSetup()
@@ -223,9 +240,12 @@ bool TfMain::IsSending() const
 
 void TfMain::UpdateActionStates()
 {
-    m_actionStates.SetState({IsSending(), pcMain->currentWidget() == tbEditor});
+    m_actionStates.SetState({IsSending(), pcMain->currentWidget() == tbEditor, m_generating});
     for (QAction *action : Actions)
         action->setEnabled(m_actionStates.Enabled(action->objectName()));
+    // A tile changes the composition; the editor's tiles wait for the generation under way.
+    sbEffects->widget()->setEnabled(CompositionChangeAllowed());
+    sbEditorEffects->widget()->setEnabled(!m_generating);
     btnCompoMode->setEnabled(acModeAuto->isEnabled());
 }
 
@@ -384,6 +404,7 @@ void TfMain::LanguageMenuClick(QAction *item)
     FSecondPictureChooser->ApplyLanguage();
     FEffectSettings->ApplyLanguage();
     FSending->ApplyLanguage();
+    ApplyEffectEditorLanguage();
     ApplyTextPanelsLanguage();
     UpdateStatusTexts();
     RefreshSpotList();

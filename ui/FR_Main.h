@@ -13,6 +13,7 @@
 #include "core/Utspot.h"
 #include "platform/TBitmap24.h"
 #include "platform/TRandomSource.h"
+#include "ui/FRM_Effect.h"
 #include "ui/FR_MainForm.h"
 #include "ui/logic/Umainactions.h"
 #include "ui/logic/Umainwheel.h"
@@ -21,6 +22,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QStringList>
+#include <array>
 #include <memory>
 
 class QKeyEvent;
@@ -31,6 +33,11 @@ class QTimer;
 class QTreeWidgetItem;
 class TfEffectSettings;
 class TfImageChooser;
+class TfImageExplorer;
+class TfMovieExplorer;
+class TfPreviewExplorer;
+class TfSWFExplorer;
+struct TEditorSources;
 class TfPreview;
 class TfSending;
 class TfStandaloneSending;
@@ -69,6 +76,11 @@ public:
     void UpdateFrameActions();
     int FrameCellWidth() const;
     void ExportFramesToFolders(bool bySpot);
+    // The effect chooser: the tiles of the edit page, after a language switch their texts again,
+    // and the variant tiles of an effect in the editor.
+    void CreateEffectTiles();
+    void RefreshEffectTiles();
+    void ShowEffectVariants(int effectIndex);
     // File actions (FR_MainFile.cpp). Opens a composition file, asking first when its display
     // settings differ from the composition's; false when it was refused, could not be checked or
     // failed to load.
@@ -189,6 +201,46 @@ private:
     bool SaveCompositionAs();
     bool WriteComposition(const QString &fileName);
 
+    // Effect chooser and editor (FR_MainEffects.cpp, FR_MainGenerate.cpp).
+    void SetUpEffectEditor();
+    void ApplyEffectEditorLanguage();
+    TfrmEffect *AddEffectTile(QWidget *box, const QString &title, const QString &description, const QString &name,
+                              int effectNumber, int variantIndex, const QString &picture, int left, int top, int width,
+                              TfrmEffect::TClickHandler onClick, const TTileColors *colors = nullptr);
+    void LayOutEffectRows();
+    void EffectTileClick(int effectNumber, int variantIndex);
+    // The many-lines effect makes its frames in an editor of its own.
+    void RunManyLines();
+    void SpecialFrameTileClick(int effectNumber, int kind);
+    void AddSpecialFrame(int kind);
+    void GenerateEffectFrames(int effectIndex, int variantIndex);
+    void ShowEffectInputs(int effectIndex);
+    void FillEffectOptionLists(int effectIndex);
+    uint8_t GetContentKind() const;
+    uint8_t CollectEffectInputs(int effectIndex, int variantIndex);
+    TEditorSources EditorSources() const;
+    void UpdateLivePreview(bool rebuild = false);
+    void EditorInputChanged();
+    void TwoPictureInputChanged();
+    void ExplorerInputChanged();
+    void SwapTwoPictures();
+    void ExtractSWFFrames();
+    void ExtractMovieFrames();
+    void rbTextClick();
+    void rbImageClick();
+    void rbTwoPicturesClick();
+    void rbSWFClick();
+    void rbMovieClick();
+    // Moves the text panel onto the page unless it is there; true when it moved.
+    bool DockTextPanel(QWidget *page);
+    // Onto the explorer's settings tab, without a background tab of its own; true when it moved.
+    bool DockTextPanelOnExplorer(TfPreviewExplorer &explorer);
+    void acInsertFramesOkExecute();
+    void acInsertFramesCancelExecute();
+    // Back to the edit page from the editor, without the frames it generated.
+    void LeaveEditor();
+    void SetGenerating(bool generating);
+
     std::unique_ptr<TfPreview> FPreview;
     std::unique_ptr<TfPreview> FEditorPreview;
     std::unique_ptr<TfSending> FSending;
@@ -211,6 +263,13 @@ private:
     bool FBusy = false;
     int FSpotDigits = 1;
     int FCurrentEffect = -1;
+    std::array<TfrmEffect *, 5> FSpecialTiles{};
+    // Made the first time their source is chosen.
+    std::unique_ptr<TfImageExplorer> FImageExplorer;
+    std::unique_ptr<TfSWFExplorer> FSWFExplorer;
+    std::unique_ptr<TfMovieExplorer> FMovieExplorer;
+    // Frames are being generated: the tiles, OK, Cancel and the live preview wait.
+    bool m_generating = false;
 
     QTimer *FramesTimer;
     QTimer *tmpbFrames;

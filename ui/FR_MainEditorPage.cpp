@@ -6,9 +6,11 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,7 +21,44 @@ using MainForm::Named;
 
 namespace {
 constexpr int ChoiceWidth = 185;
+constexpr int ChoiceMargin = 2;
 constexpr int EditorsMinimumHeight = 190;
+constexpr QSize SideTabSize(130, 26);
+
+// The tabs of the two-picture pages stand on the left with their captions across, the chosen
+// one on the button face, the others on grey (pcTwoImagesDrawTab).
+class TSideTabBar : public QTabBar
+{
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int) const override { return SideTabSize; }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        for (int i = 0; i < count(); ++i) {
+            if (!isTabVisible(i))
+                continue;
+            const QRect r = tabRect(i);
+            const bool active = i == currentIndex();
+            painter.fillRect(r, active ? palette().color(QPalette::Button) : QColor(128, 128, 128));
+            painter.setPen(palette().color(QPalette::ButtonText));
+            const int top = active ? 8 : 4;
+            painter.drawText(r.adjusted(8, top, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, tabText(i));
+        }
+    }
+};
+
+class TSideTabWidget : public QTabWidget
+{
+public:
+    explicit TSideTabWidget(QWidget *parent) : QTabWidget(parent)
+    {
+        setTabBar(new TSideTabBar(this));
+        setTabPosition(QTabWidget::West);
+    }
+};
 
 QWidget *Tab(QTabWidget *tabs, const char *name)
 {
@@ -45,7 +84,7 @@ void BuildEditorPage(TMainComponents &c)
 
     c.pEffectsChoice = Named(new QWidget(c.tbEditor), "pEffectsChoice");
     c.pEffectsChoice->setFixedWidth(ChoiceWidth);
-    QBoxLayout *choice = Lay(c.pEffectsChoice, false, 2, 4);
+    QBoxLayout *choice = Lay(c.pEffectsChoice, false, ChoiceMargin, 4);
     c.pEffectInputChoice = Named(new QWidget(c.pEffectsChoice), "pEffectInputChoice");
     QBoxLayout *inputs = Lay(c.pEffectInputChoice, false, 2, 2);
     c.rbText = Named(new QRadioButton(c.pEffectInputChoice), "rbText");
@@ -58,6 +97,8 @@ void BuildEditorPage(TMainComponents &c)
         inputs->addWidget(rb);
     c.lbChooseEffect = Named(new QLabel(c.pEffectsChoice), "lbChooseEffect");
     c.sbEditorEffects = MainForm::TileBox(c.pEffectsChoice, "sbEditorEffects");
+    // The variant tiles take their width from the box before the page was ever shown.
+    c.sbEditorEffects->setFixedWidth(ChoiceWidth - 2 * ChoiceMargin);
     choice->addWidget(c.pEffectInputChoice);
     choice->addWidget(c.lbChooseEffect);
     choice->addWidget(c.sbEditorEffects, 1);
@@ -75,8 +116,7 @@ void BuildEditorPage(TMainComponents &c)
     c.tbTwoImages = AddPage(c.pcEditors, "tbTwoImages");
     c.tbMovieExplorer = AddPage(c.pcEditors, "tbMovieExplorer");
     auto *twoImages = static_cast<QBoxLayout *>(c.tbTwoImages->layout());
-    c.pcTwoImages = Named(new QTabWidget(c.tbTwoImages), "pcTwoImages");
-    c.pcTwoImages->setTabPosition(QTabWidget::West);
+    c.pcTwoImages = Named(new TSideTabWidget(c.tbTwoImages), "pcTwoImages");
     c.tbTwoPictures1 = Tab(c.pcTwoImages, "tbTwoPictures1");
     c.tbTwoPictures2 = Tab(c.pcTwoImages, "tbTwoPictures2");
     c.tbTwoPicturesText = Tab(c.pcTwoImages, "tbTwoPicturesText");

@@ -521,6 +521,12 @@ void TfTextProperties::SetEffectSettingsTabVisible(bool visible)
     pcProperties->setTabVisible(pcProperties->indexOf(tbEffectSettings), visible);
 }
 
+void TfTextProperties::RefreshSelectedFrame()
+{
+    if (rbSelectedFrame->isChecked())
+        BackgroundChosen(rbSelectedFrame, 3);
+}
+
 void TfTextProperties::ApplyLanguage()
 {
     if (DM)

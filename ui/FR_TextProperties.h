@@ -44,6 +44,8 @@ public:
     // The page into which the owner docks the settings of the chosen effect; hidden until shown.
     QWidget *EffectSettingsPage() const { return tbEffectSettings; }
     void SetEffectSettingsTabVisible(bool visible);
+    // With the selected frame as the background, takes that frame again (it may have changed).
+    void RefreshSelectedFrame();
     void ApplyLanguage();
     // The colour names anew, after a language switch.
     void RefreshColorBoxes();

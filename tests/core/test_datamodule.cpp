@@ -103,7 +103,7 @@ TEST_F(DataModule, AnAbortedStartWritesNoSettings)
 
 TEST_F(DataModule, StartSpeaksTheStoredLanguageElseEnglish)
 {
-    // The test program has no gfx folder beside it, so the start reports the first font file.
+    // The test program has no font files beside it, so the start reports the first font file.
     {
         TDM dm;
         ASSERT_FALSE(recorder.Messages().empty());

@@ -453,7 +453,7 @@ TEST_F(MainWindowTest, ActionsWithoutTheirHandlerStayDisabledAndTheRulesKnowEver
     for (const char *enabled :
          {"acEdit", "acPreview", "acSend", "acInstant", "acModeAuto", "acHelp", "acClose", "acSave"})
         EXPECT_TRUE(Action(enabled)->isEnabled()) << enabled;
-    for (const char *waiting : {"acDisplays", "acDeleteFrames", "acInsertFramesOk"})
+    for (const char *waiting : {"acDisplays", "acDeleteFrames"})
         EXPECT_FALSE(Action(waiting)->isEnabled()) << waiting;
     // The pictures are drawn from their resources, and greyed when disabled.
     const QImage edit = Action("acEdit")->icon().pixmap(QSize(96, 32)).toImage();

@@ -77,6 +77,8 @@ bool MainActionAllowed(const QString &actionName, const TMainWindowState &state)
         return false;
     if (state.EditorOpen && (group == eMainActionGroup::WorkMode || ReplacesComposition(actionName)))
         return false;
+    if (state.Generating && group == eMainActionGroup::Editor)
+        return false;
     return true;
 }
 

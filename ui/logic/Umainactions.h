@@ -4,7 +4,8 @@
 // them may run: the work modes, the file and configuration actions, the composition modes, the
 // spot, frame and editor actions. While the effect editor page is open, the frames it generated
 // wait for the display size they were made for, so nothing may replace the composition or change
-// its size, and the operator leaves the page only through its own OK or Cancel.
+// its size, and the operator leaves the page only through its own OK or Cancel. While frames are
+// generated (a picture effect lets the window repaint meanwhile), OK and Cancel wait.
 
 #include <QString>
 #include <map>
@@ -29,6 +30,7 @@ struct TMainWindowState
 {
     bool Sending = false;    // the docked sending window reports that it sends
     bool EditorOpen = false; // the effect editor page is shown
+    bool Generating = false; // frames are being generated; OK and Cancel wait for the end
 };
 
 // Whether the window's state lets the action run; its handler and its own condition come on top.

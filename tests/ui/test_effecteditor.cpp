@@ -1,0 +1,525 @@
+// The effect chooser and the effect editor of the main window, driven by the mouse and the
+// keyboard as the operator drives them.
+
+#include "core/Uglobaldefs.h"
+#include "core/Ulngmessages.h"
+#include "core/forms/uDM.h"
+#include "devices/forms/FR_Sending.h"
+#include "tests/support/TDisplaySimulator.h"
+#include "tests/support/TEventLoop.h"
+#include "tests/support/TFfmpegSwf.h"
+#include "tests/support/TFfmpegTool.h"
+#include "tests/support/TModalWatcher.h"
+#include "tests/support/TRecordingFileDialogs.h"
+#include "tests/support/TRecordingPresenter.h"
+#include "tests/support/TScreenshot.h"
+#include "tests/support/TTempHome.h"
+#include "tests/support/TUploadFixture.h"
+#include "ui/FRM_Effect.h"
+#include "ui/FR_CompoSetting.h"
+#include "ui/FR_ImageExplorer.h"
+#include "ui/FR_SimpleExplorer.h"
+#include "ui/FR_ManyLines.h"
+#include "ui/FR_Main.h"
+#include "ui/FR_Preview.h"
+#include "ui/FR_SpecialFrameSimple.h"
+#include "ui/logic/Ueffecttiles.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QEnterEvent>
+#include <QFileInfo>
+#include <QListView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTest>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+class EffectEditorTest : public testing::Test
+{
+protected:
+    ~EffectEditorTest() override
+    {
+        window.reset();
+        dm.reset();
+    }
+
+    // A display of modules across x down of 16 x 8 pixels.
+    void Start(int across, int down, const std::vector<TPX5Display> &displays = {})
+    {
+        dm = std::make_unique<TDM>();
+        dm->Displays = displays;
+        dm->AppSettings.LanguageCode = "EN";
+        dm->Configured = true;
+        dm->Composition.SetDisplaySettings(across, down, edtRectangle, ebtTVX30);
+        dm->Generator->SetDisplayGeometry(&dm->Composition.Size);
+        dm->LoadSpecialFrameFonts(QStringLiteral(PX5_SOURCE_DIR "/gfx"));
+        presenter.Clear();
+        window = std::make_unique<TfMain>(QStringList{"pixmere5"});
+        window->resize(1280, 800);
+        window->show();
+    }
+
+    template <typename T = QWidget> T *Child(const char *name) const
+    {
+        return window->findChild<T *>(QString::fromLatin1(name));
+    }
+    QAction *Action(const char *name) const { return Child<QAction>(name); }
+    QWidget *Page() const { return Child<QStackedWidget>("pcMain")->currentWidget(); }
+    TfrmEffect *Tile(const char *name) const
+    {
+        return Child<QScrollArea>("sbEffects")->findChild<TfrmEffect *>(QString::fromLatin1(name));
+    }
+    TfrmEffect *VariantTile(int variant) const
+    {
+        return Child<QScrollArea>("sbEditorEffects")->findChild<TfrmEffect *>(VariantTileName(variant));
+    }
+    static void Click(TfrmEffect *tile)
+    {
+        ASSERT_TRUE(tile);
+        QTest::mouseClick(tile, Qt::LeftButton);
+    }
+    TfPreview *EditorPreview() const { return Child("pEditor")->findChild<TfPreview *>(); }
+    QImage EditorPicture() const { return EditorPreview()->findChild<TPreviewImage *>()->Image(); }
+    QStringList ChoiceItems(const char *setting) const
+    {
+        QStringList items;
+        const auto *combo = Child("fEffectSettings")->findChild<QWidget *>(setting)->findChild<QComboBox *>("cbValues");
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+    const TRecordedMessage &LastMessage() const
+    {
+        static const TRecordedMessage none{eMessageKind::Info, {}, {}, {}};
+        return presenter.Messages().empty() ? none : presenter.Messages().back();
+    }
+    TSpot &Spot() { return DM->Composition.Spots[0]; }
+    // The text box of the editor's own text panel: the instant page and the hidden panel of
+    // the two pictures have one too.
+    void TypeText(const QString &text)
+    {
+        QPlainTextEdit *edit = nullptr;
+        for (QPlainTextEdit *box : window->findChildren<QPlainTextEdit *>(QStringLiteral("mText")))
+            if (box->isVisible())
+                edit = box;
+        ASSERT_TRUE(edit);
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+
+    TTempHome home;
+    TRecordingPresenter presenter;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TfMain> window;
+};
+} // namespace
+
+TEST_F(EffectEditorTest, TilesStandInRowsWithTheirPicturesAndPlayOnlyUnderThePointer)
+{
+    Start(4, 2);
+    const auto &specs = SpecialTileSpecs();
+    for (const TSpecialTileSpec &spec : specs) {
+        const TfrmEffect *tile = Tile(spec.Name);
+        ASSERT_TRUE(tile) << spec.Name;
+        EXPECT_EQ(tile->geometry().topLeft(), QPoint(spec.Left, TileTop)) << spec.Name;
+        EXPECT_EQ(tile->width(), spec.Width);
+        EXPECT_EQ(tile->Title(), "Special frame");
+        EXPECT_EQ(tile->Description(), LngMessages[spec.Description]);
+        EXPECT_TRUE(tile->HasPicture()) << spec.Name;
+    }
+    int top = Tile("FRMES01")->height() + TileTop;
+    const std::vector<TEffect> &effects = DM->Generator->Effects;
+    for (size_t e = 0; e < effects.size(); ++e) {
+        const auto *first = static_cast<TfrmEffect *>(effects[e].Variants[0].Tile);
+        ASSERT_TRUE(first);
+        for (size_t v = 0; v < effects[e].Variants.size(); ++v) {
+            const auto *tile = static_cast<TfrmEffect *>(effects[e].Variants[v].Tile);
+            EXPECT_EQ(tile, Tile(CatalogueTileName(int(e), int(v)).toLatin1()));
+            EXPECT_EQ(tile->geometry(), QRect(4 + 150 * int(v), top, 150, first->height()));
+            EXPECT_EQ(tile->Title(), LngMessages[effects[e].Caption]);
+            EXPECT_TRUE(tile->HasPicture()) << effects[e].Key.toStdString() << v;
+        }
+        top += first->height();
+    }
+
+    TfrmEffect *tile = Tile("FRM70");
+    EXPECT_FALSE(tile->Animating());
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(tile, &enter);
+    EXPECT_TRUE(tile->Animating());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(tile, &leave);
+    EXPECT_FALSE(tile->Animating());
+}
+
+// A language switch gives every tile, those of the open editor too, its texts in the new
+// language; the rows stay without gaps and as tall as their tallest tile.
+TEST_F(EffectEditorTest, ALanguageSwitchRetitlesTheTilesAndLaysTheRowsOutAgain)
+{
+    Start(4, 2);
+    Click(Tile("FRM70"));
+    Child<QMenu>("mLanguage")->actions()[0]->trigger(); // Polski
+    ASSERT_EQ(DM->AppSettings.LanguageCode, "PL");
+    EXPECT_NE(LngMessages[253], "Special frame");
+    EXPECT_EQ(Tile("FRMES05")->Title(), LngMessages[253]);
+    EXPECT_EQ(Tile("FRMES05")->Description(), LngMessages[255]);
+    const std::vector<TEffect> &effects = DM->Generator->Effects;
+    EXPECT_EQ(VariantTile(1)->Description(), LngMessages[effects[7].Variants[1].Caption]);
+    int top = Tile("FRMES01")->height() + TileTop;
+    for (const TEffect &effect : effects) {
+        int tallest = 0;
+        for (const TEffectVar &variant : effect.Variants) {
+            const auto *tile = static_cast<TfrmEffect *>(variant.Tile);
+            EXPECT_EQ(tile->Title(), LngMessages[effect.Caption]);
+            EXPECT_EQ(tile->Description(), LngMessages[variant.Caption]);
+            EXPECT_EQ(tile->y(), top);
+            tallest = std::max(tallest, tile->height());
+        }
+        for (const TEffectVar &variant : effect.Variants)
+            EXPECT_EQ(static_cast<TfrmEffect *>(variant.Tile)->height(), tallest);
+        top += tallest;
+    }
+}
+
+TEST_F(EffectEditorTest, StripesOnAWideDisplayOfferTheirStripCountsAndOnlyTwoPictures)
+{
+    Start(10, 2); // 160 x 16
+    Click(Tile("FRM130"));
+    ASSERT_EQ(Page(), Child("tbEditor"));
+    EXPECT_EQ(ChoiceItems("StripesH"), QStringList({"20", "16", "10", "8", "5", "4", "2", "1"}));
+    EXPECT_EQ(ChoiceItems("StripesV"), QStringList({"2", "1"}));
+    EXPECT_FALSE(Child("pEffectInputChoice")->isVisible()) << "a single source is no choice";
+    EXPECT_EQ(Child<QStackedWidget>("pcEditors")->currentWidget(), Child("tbTwoImages"));
+    for (int v = 0; v < 4; ++v)
+        EXPECT_TRUE(VariantTile(v)) << v;
+    EXPECT_FALSE(VariantTile(4));
+    for (const char *mode : {"acEdit", "acPreview", "acSend", "acInstant"})
+        EXPECT_FALSE(Action(mode)->isEnabled()) << mode;
+    // Pictures of neither chooser: the missing input is named and the editor stays.
+    Click(VariantTile(0));
+    EXPECT_EQ(LastMessage().Kind, eMessageKind::Warning);
+    EXPECT_EQ(LastMessage().Text, LngMessages[30]);
+    EXPECT_EQ(Page(), Child("tbEditor"));
+
+    Action("acInsertFramesCancel")->trigger();
+    EXPECT_EQ(Page(), Child("tbEdtAndPrv"));
+    for (const char *mode : {"acEdit", "acPreview", "acSend", "acInstant"})
+        EXPECT_TRUE(Action(mode)->isEnabled()) << mode;
+}
+
+TEST_F(EffectEditorTest, APictureSourceWithoutAFileSaysSoAndTheEditorStays)
+{
+    Start(4, 2);
+    Click(Tile("FRM70")); // passing: text or picture
+    ASSERT_EQ(Page(), Child("tbEditor"));
+    EXPECT_TRUE(Child("pEffectInputChoice")->isVisible());
+    EXPECT_TRUE(Child<QRadioButton>("rbText")->isChecked());
+    Child<QRadioButton>("rbImage")->click();
+    EXPECT_EQ(Child<QStackedWidget>("pcEditors")->currentWidget(), Child("tbImageExplorer"));
+    presenter.Clear();
+    Click(VariantTile(1));
+    ASSERT_EQ(presenter.Messages().size(), 1u);
+    EXPECT_EQ(LastMessage().Kind, eMessageKind::Warning);
+    EXPECT_EQ(LastMessage().Text, LngMessages[30]);
+    EXPECT_EQ(Page(), Child("tbEditor"));
+    EXPECT_TRUE(DM->Generator->Frames.empty());
+}
+
+// Frames made before a Cancel are gone: the next visit to the editor has none to insert.
+TEST_F(EffectEditorTest, OkWithoutGeneratedFramesSaysSoAndTheEditorStays)
+{
+    Start(4, 2);
+    Click(Tile("FRM70"));
+    TypeText("Gone");
+    Click(VariantTile(0));
+    ASSERT_FALSE(DM->Generator->Frames.empty());
+    Action("acInsertFramesCancel")->trigger();
+    Click(Tile("FRM00"));
+    Action("acInsertFramesOk")->trigger();
+    EXPECT_TRUE(Spot().Frames.empty());
+    EXPECT_EQ(LastMessage().Kind, eMessageKind::Warning);
+    EXPECT_EQ(LastMessage().Text, LngMessages[74]);
+    EXPECT_EQ(Page(), Child("tbEditor"));
+}
+
+TEST_F(EffectEditorTest, TypingRedrawsTheStillPreview)
+{
+    Start(4, 2);
+    Click(Tile("FRM00"));
+    const QImage empty = EditorPicture();
+    TypeText("A");
+    const QImage one = EditorPicture();
+    EXPECT_FALSE(one.isNull());
+    EXPECT_NE(one, empty);
+    TypeText("B");
+    EXPECT_NE(EditorPicture(), one);
+    EXPECT_TRUE(DM->Generator->Frames.empty()) << "the still is no generated frame";
+}
+
+// A variant tile plays its frames in the editor; OK moves them into the spot, which then counts
+// as changed, and returns to the spot list.
+TEST_F(EffectEditorTest, AVariantTileGeneratesAndOkMovesTheFramesIntoTheSpot)
+{
+    Start(4, 2);
+    Spot().Frames.emplace_back(DM->Composition.Size.PixelCount(), 40);
+    window->RefreshSpotList();
+    Click(Tile("FRM70"));
+    TypeText("Go");
+    Click(VariantTile(0));
+    EXPECT_TRUE(presenter.Messages().empty());
+    const size_t generated = DM->Generator->Frames.size();
+    ASSERT_GT(generated, 1u);
+    EXPECT_TRUE(EditorPreview()->IsPlaying());
+    const std::vector<TFrm> frames = DM->Generator->Frames;
+    EXPECT_FALSE(DM->Composition.IsModified());
+
+    Action("acInsertFramesOk")->trigger();
+    EXPECT_EQ(Page(), Child("tbEdtAndPrv"));
+    ASSERT_EQ(Spot().Frames.size(), generated + 1);
+    for (size_t i = 0; i < generated; ++i)
+        EXPECT_EQ(Spot().Frames[i + 1].Pixels, frames[i].Pixels) << i;
+    EXPECT_TRUE(DM->Generator->Frames.empty());
+    EXPECT_TRUE(DM->Composition.IsModified());
+    EXPECT_TRUE(Action("acEdit")->isEnabled());
+}
+
+// 65000 frames and 600 more would be more than a spot holds: OK keeps the editor and the frames
+// and says why, so the operator can choose another variant or cancel.
+TEST_F(EffectEditorTest, OkOverTheFrameLimitKeepsTheEditorAndItsFrames)
+{
+    Start(1, 1);
+    Spot().Frames.assign(65000, TFrm(DM->Composition.Size.PixelCount(), 40));
+    window->RefreshSpotList();
+    Click(Tile("FRM70"));
+    TypeText(QString(250, QLatin1Char('W')));
+    Click(VariantTile(0));
+    const size_t generated = DM->Generator->Frames.size();
+    ASSERT_GE(generated, 600u);
+    presenter.Clear();
+    Action("acInsertFramesOk")->trigger();
+    ASSERT_EQ(presenter.Messages().size(), 1u);
+    EXPECT_EQ(LastMessage().Kind, eMessageKind::Warning);
+    EXPECT_EQ(LastMessage().Text, FormatMessage(395, int(65000 + generated)));
+    EXPECT_EQ(Page(), Child("tbEditor"));
+    EXPECT_EQ(Spot().Frames.size(), 65000u);
+    EXPECT_EQ(DM->Generator->Frames.size(), generated);
+    EXPECT_FALSE(Spot().IsModified());
+}
+
+// The operator's main road on a home of their own: a text effect and a variant, OK, save, open
+// the file again and send it; the display ends up with the very frames the editor made.
+TEST_F(EffectEditorTest, FromATextEffectToTheDisplayByteForByte)
+{
+    TRecordingFileDialogs dialogs;
+    TPX5Display display = SimDisplay(0, 2, 1);
+    TSimOptions options;
+    options.Wiring = Wiring(display);
+    TDisplaySimulator simulator(options);
+    display.Port = simulator.Port();
+    Start(2, 1, {display});
+
+    Click(Tile("FRM00"));
+    TypeText("Hi");
+    Click(VariantTile(1));
+    Action("acInsertFramesOk")->trigger();
+    const std::vector<TFrm> made = Spot().Frames;
+    ASSERT_GT(made.size(), 1u);
+
+    const QString file = home.Path() + "/road.tvxpx5";
+    dialogs.Answer(file);
+    Action("acSave")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(file));
+    {
+        // A new composition asks for its settings; the display's stay as they are.
+        TModalWatcher<TfCompoSetting> settings([](TfCompoSetting &dialog) {
+            dialog.findChild<QAction *>("acOk", Qt::FindDirectChildrenOnly)->trigger();
+            return true;
+        });
+        Action("acNew")->trigger();
+        EXPECT_EQ(settings.Handled(), 1);
+    }
+    EXPECT_EQ(DM->Composition.GetFrameCount(), 0);
+    dialogs.Answer(file);
+    Action("acOpen")->trigger();
+    ASSERT_EQ(DM->Composition.GetSpotCount(), 1);
+    ASSERT_EQ(Spot().Frames.size(), made.size());
+
+    Action("acSend")->trigger();
+    ASSERT_EQ(Page(), Child("tbSending"));
+    Child("tbSending")->findChild<TfSending *>("fSending")->findChild<QAction *>("acStart")->trigger();
+    ASSERT_TRUE(SpinUntil([&] { return window->IsSending(); })) << LastMessage().Text.toStdString();
+    ASSERT_TRUE(SpinUntil([&] { return !window->IsSending(); }));
+    const TSimState state = simulator.State();
+    ASSERT_EQ(state.Spots.size(), 1u);
+    ASSERT_EQ(state.Spots[0].Frames.size(), made.size());
+    for (size_t f = 0; f < made.size(); ++f) {
+        EXPECT_TRUE(state.Spots[0].Frames[f].Received) << f;
+        EXPECT_EQ(state.Spots[0].Frames[f].Pixels, made[f].Pixels) << f;
+        EXPECT_EQ(state.Spots[0].Frames[f].Time, uint16_t(made[f].Time)) << f;
+    }
+}
+
+// The special tiles open their editor for the selected spot; the clock needs a display of at
+// least 32 x 32 pixels and says so before any editor opens.
+TEST_F(EffectEditorTest, SpecialTilesAddTheirFrameToTheSpotAndTheClockNeedsRoom)
+{
+    Start(4, 2); // 64 x 16
+    int editors = 0;
+    TModalWatcher<TfSpecialFrameSimple> simple([&](TfSpecialFrameSimple &dialog) {
+        ++editors;
+        dialog.findChild<QAction *>("acOk")->trigger();
+        return true;
+    });
+    Click(Tile("FRMES04"));
+    EXPECT_EQ(LastMessage().Kind, eMessageKind::Error);
+    EXPECT_EQ(LastMessage().Text, LngMessages[245]);
+    EXPECT_EQ(editors, 0);
+    EXPECT_TRUE(Spot().Frames.empty());
+
+    presenter.Clear();
+    Click(Tile("FRMES03")); // the time
+    EXPECT_TRUE(presenter.Messages().empty());
+    EXPECT_EQ(editors, 1);
+    ASSERT_EQ(Spot().Frames.size(), 1u);
+    const TFrm &frame = Spot().Frames[0];
+    ASSERT_TRUE(frame.Special && frame.SpecialFrame);
+    EXPECT_EQ(frame.SpecialFrame->TimeShown, 2);
+    EXPECT_EQ(frame.Time, 3000u);
+    EXPECT_TRUE(DM->Composition.IsModified());
+    EXPECT_TRUE(Action("acDeleteFrames")->isEnabled()) << "the strip knows its new frame";
+    EXPECT_EQ(Page(), Child("tbEdtAndPrv"));
+}
+
+// Many lines has an editor of its own: its frames go straight into the spot.
+TEST_F(EffectEditorTest, ManyLinesPutsItsEditorsFramesIntoTheSpot)
+{
+    Start(4, 2);
+    const std::vector<TEffect> &effects = DM->Generator->Effects;
+    const auto manyLines =
+        std::find_if(effects.begin(), effects.end(), [](const TEffect &e) { return e.Id == eefManyLines; });
+    ASSERT_NE(manyLines, effects.end());
+    const int index = int(manyLines - effects.begin());
+    TModalWatcher<TfManyLines> editor([](TfManyLines &dialog) {
+        dialog.findChild<QComboBox *>("cbEffect")->setCurrentIndex(2); // lines that move
+        dialog.findChild<QAction *>("acGenerate")->trigger();
+        QTest::mouseClick(dialog.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+        return true;
+    });
+    Click(Tile(CatalogueTileName(index, 0).toLatin1()));
+    EXPECT_EQ(editor.Handled(), 1);
+    EXPECT_GT(Spot().Frames.size(), 1u);
+    EXPECT_TRUE(DM->Composition.IsModified());
+    EXPECT_TRUE(DM->Generator->Frames.empty());
+    EXPECT_EQ(Page(), Child("tbEdtAndPrv"));
+    EXPECT_TRUE(Action("acSend")->isEnabled());
+}
+
+// The Flash and movie effects get their frames from the extractors that the generator calls
+// back; each runs by itself to the end, and the frames wait in the editor for OK.
+TEST_F(EffectEditorTest, FlashAndMovieEffectsTakeTheirFramesFromTheExtractors)
+{
+    Start(4, 2);
+    const QString folder = home.Path() + "/media";
+    QDir().mkpath(folder);
+    ASSERT_TRUE(MakeFfmpegSwf(folder + "/clip.swf", 64, 16, 4, 12));
+    QString error;
+    ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x16:rate=25:duration=1", "-c:v", "mjpeg", "-q:v",
+                           "3", folder + "/film.avi"},
+                          nullptr, &error))
+        << error.toStdString();
+    struct TCase
+    {
+        eEffectType Id;
+        const char *Source;
+        const char *File;
+        size_t Frames;
+    };
+    const std::vector<TEffect> &effects = DM->Generator->Effects;
+    size_t inserted = 0;
+    for (const TCase &c : {TCase{eefPicturesFromFlash, "rbSWF", "clip.swf", 4},
+                           TCase{eefPicturesFromMovie, "rbMovie", "film.avi", 25}}) {
+        SCOPED_TRACE(c.File);
+        const auto effect =
+            std::find_if(effects.begin(), effects.end(), [&](const TEffect &e) { return e.Id == c.Id; });
+        ASSERT_NE(effect, effects.end());
+        Click(Tile(CatalogueTileName(int(effect - effects.begin()), 0).toLatin1()));
+        ASSERT_TRUE(Child<QRadioButton>(c.Source)->isChecked());
+        TfSimpleExplorer *explorer = nullptr;
+        for (TfSimpleExplorer *one : window->findChildren<TfSimpleExplorer *>())
+            if (one->isVisible())
+                explorer = one;
+        ASSERT_TRUE(explorer);
+        explorer->SetFolder(folder);
+        auto *list = explorer->findChild<QListView *>("lvFiles");
+        QModelIndex entry;
+        ASSERT_TRUE(SpinUntil([&] {
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+                if (const QModelIndex i = list->model()->index(row, 0, list->rootIndex()); i.data().toString() == c.File)
+                    entry = i;
+            return entry.isValid();
+        }));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+        Click(VariantTile(0));
+        EXPECT_TRUE(presenter.Messages().empty()) << LastMessage().Text.toStdString();
+        EXPECT_EQ(DM->Generator->Frames.size(), c.Frames);
+        Action("acInsertFramesOk")->trigger();
+        inserted += c.Frames;
+        EXPECT_EQ(Spot().Frames.size(), inserted);
+        EXPECT_EQ(Page(), Child("tbEdtAndPrv"));
+    }
+}
+
+TEST_F(EffectEditorTest, ScreenshotsOfTheChooserAndTheEditors)
+{
+    if (qEnvironmentVariableIsEmpty("PX5_SCREENSHOTS"))
+        GTEST_SKIP() << "screenshots are taken when PX5_SCREENSHOTS names a folder";
+    Start(8, 4);
+    window->resize(1400, 900);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(Tile("FRM10"), &enter);
+    SaveScreenshot(window.get(), "effects_chooser");
+
+    Click(Tile("FRM70"));
+    TypeText("Hello");
+    Click(VariantTile(0));
+    SaveScreenshot(window.get(), "effects_editor_text");
+
+    const QString folder = home.Path() + "/pictures";
+    QDir().mkpath(folder);
+    QImage picture(128, 32, QImage::Format_RGB32);
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            picture.setPixel(x, y, qRgb(2 * x, 255 - 8 * y, 120));
+    ASSERT_TRUE(picture.save(folder + "/sunset.png"));
+    Child<QRadioButton>("rbImage")->click();
+    auto *explorer = window->findChild<TfImageExplorer *>();
+    ASSERT_TRUE(explorer);
+    explorer->SetFolder(folder);
+    auto *list = explorer->findChild<QListView *>("lvFiles");
+    ASSERT_TRUE(SpinUntil([&] { return list->model()->rowCount(list->rootIndex()) == 1; }));
+    const QModelIndex entry = list->model()->index(0, 0, list->rootIndex());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+    Click(VariantTile(0));
+    SaveScreenshot(window.get(), "effects_editor_picture");
+    Action("acInsertFramesCancel")->trigger();
+
+    Click(Tile("FRM130"));
+    SaveScreenshot(window.get(), "effects_editor_twopictures");
+    Action("acInsertFramesCancel")->trigger();
+
+    TModalWatcher<TfSpecialFrameSimple> simple([](TfSpecialFrameSimple &dialog) {
+        SaveScreenshot(&dialog, "effects_special_time");
+        dialog.findChild<QAction *>("acCancel")->trigger();
+        return true;
+    });
+    Click(Tile("FRMES03"));
+    EXPECT_EQ(simple.Handled(), 1);
+}

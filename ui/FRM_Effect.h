@@ -1,0 +1,79 @@
+#pragma once
+// One tile of the effect chooser: a title, a picture of the effect that plays while the pointer
+// is over the tile, and a description wrapped to the tile's width, on a blue gradient inside a
+// thin border. A click hands the tile's two numbers (effect number and variant index) to its
+// click handler; what they mean depends on where the tile stands.
+
+#include <QColor>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QMovie;
+class TPaintBox;
+
+struct TTileColors
+{
+    QColor NormalTop, HoverTop, Border;
+};
+
+class TfrmEffect : public QWidget
+{
+    Q_OBJECT
+public:
+    using TClickHandler = std::function<void(int effectNumber, int variantIndex)>;
+
+    explicit TfrmEffect(QWidget *parent = nullptr);
+    ~TfrmEffect() override;
+
+    void SetTitle(const QString &title);
+    void SetDescription(const QString &description);
+    QString Title() const;
+    QString Description() const;
+    // The picture of the tile, when the file exists; an animated one plays only while the
+    // pointer is over the tile. The picture area takes its width, centred across the tile.
+    void SetPicture(const QString &fileName);
+    bool HasPicture() const { return !m_still.isNull(); }
+    bool Animating() const;
+    void SetColors(const QColor &normalTop, const QColor &hoverTop, const QColor &border);
+    // Makes the tile as tall as its description needs at the tile's width.
+    void WrapDescription();
+
+    int EffectNumber = 0;
+    int VariantIndex = 0;
+    bool Clicked = false;
+    TClickHandler OnClick;
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void FrameClick();
+    void FrameMouseEnter();
+    void FrameMouseLeave();
+    void PBPaint(QPainter &painter);
+    void FrameResize();
+    void ShowMovieFrame();
+
+    QColor m_normalTop{89, 135, 214};
+    QColor m_hoverTop{3, 56, 147};
+    QColor m_top{89, 135, 214};
+    QColor m_bottom{3, 56, 147};
+    QColor m_border{102, 180, 255};
+    // The gradient's lower-right corner.
+    QPoint m_bottomRight;
+    bool m_pressed = false;
+    QString m_pictureFile;
+    QPixmap m_still;
+    std::unique_ptr<QMovie> m_movie;
+
+    TPaintBox *PB;
+    QLabel *lbTitle;
+    QLabel *lbDescription;
+    QLabel *imEffect;
+};

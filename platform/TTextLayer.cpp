@@ -336,9 +336,12 @@ TTextLayer::eModel TTextLayer::ModelFor(uint32_t color)
     eModel model = eModel::Direct;
     const int dx = std::max(0, -m_bounds.Left), dy = std::max(0, -m_bounds.Top);
     if (ShiftKeepsPositions(dx, dy)) {
-        TBitmap24 expected(std::max(1, m_bounds.Right + dx), std::max(1, m_bounds.Bottom + dy));
-        FillNoise(expected);
-        TBitmap24 trial = expected;
+        // The noise is made once per layer: a fading text asks about a new colour on every frame.
+        if (m_noise.IsEmpty()) {
+            m_noise = TBitmap24(std::max(1, m_bounds.Right + dx), std::max(1, m_bounds.Bottom + dy));
+            FillNoise(m_noise);
+        }
+        TBitmap24 expected = m_noise, trial = m_noise;
         PaintDirect(expected, dx, dy, color);
         // The glyph cache's translucent rounding is not the one modelled here.
         if (m_isCanvas || (color >> 24) == 0xFF) {

@@ -93,6 +93,7 @@ private:
     std::vector<TMask> m_glyphs;
     TRect m_bounds;
     std::vector<TColorModel> m_models;
+    TBitmap24 m_noise; // the background the colours are checked on
 };
 
 // The layers of the last few texts drawn; one generation draws the same few again and again.

@@ -85,14 +85,21 @@ TPictureCache::eLoad TPictureCache::Load(const QString &path, uint64_t decodeKey
         Forget(key);
         return eLoad::Failed;
     }
+    fileSize = size;
+    const bool settled = file.Identity().ModifiedNs + SettleNs < file.ReadAtNs();
+    if (picture->ByteCount() + (settled ? 0 : file.Size()) + EntryOverhead > m_budget) {
+        // Too large to keep: handed over without a copy.
+        Forget(key);
+        target = std::move(*picture);
+        return eLoad::Loaded;
+    }
     auto entry = std::make_shared<TEntry>();
     entry->Identity = file.Identity();
     entry->Picture = picture;
     entry->FileSize = size;
-    if (file.Identity().ModifiedNs + SettleNs >= file.ReadAtNs())
+    if (!settled)
         entry->Bytes.assign(file.Data(), file.Data() + file.Size());
     target = *picture;
-    fileSize = size;
     Store(key, std::move(entry));
     return eLoad::Loaded;
 }

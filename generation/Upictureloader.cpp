@@ -135,9 +135,14 @@ bool LoadPreviewPicture(TBitmap24 &target, const QString &path, QSize fitInto, Q
 
 bool LoadGifPicture(TBitmap24 &target, const QString &path)
 {
+    // The target is kept as it was when the file does not load.
+    TBitmap24 picture;
     QSize pictureSize;
-    return LoadThroughCache(target, path, WholePicture, WholePictureDecoder(QStringLiteral("gif")),
-                            pictureSize);
+    if (!LoadThroughCache(picture, path, WholePicture, WholePictureDecoder(QStringLiteral("gif")),
+                          pictureSize))
+        return false;
+    target = std::move(picture);
+    return true;
 }
 
 bool LoadJpegResource(TBitmap24 &target, const QString &name)

@@ -119,6 +119,13 @@ private:
     void CreateTextPanels();
     void DockTextPanels();
     void ApplyTextPanelsLanguage();
+    // The panels of the effect editor that wait for their first use: the second text input's
+    // panel and the two pictures' choosers. Each is built, docked, bound and translated on its
+    // first call; every user goes through these.
+    TfTextProperties &TwoPicturesTextProperties();
+    TfImageChooser &FirstPictureChooser();
+    TfImageChooser &SecondPictureChooser();
+    TfImageChooser &PictureChooser(std::unique_ptr<TfImageChooser> &chooser, QWidget *page);
     // Entering the instant mode draws the shared text input anew; leaving it shows the text typed
     // there in the effect editor's panel, which would otherwise store its older text back.
     void InstantModeSwitched(eMainWorkMode from, eMainWorkMode to);
@@ -220,7 +227,7 @@ private:
     void FillEffectOptionLists(int effectIndex);
     uint8_t GetContentKind() const;
     uint8_t CollectEffectInputs(int effectIndex, int variantIndex);
-    TEditorSources EditorSources() const;
+    TEditorSources EditorSources();
     void UpdateLivePreview(bool rebuild = false);
     void EditorInputChanged();
     void TwoPictureInputChanged();

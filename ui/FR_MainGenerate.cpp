@@ -66,13 +66,8 @@ void TfMain::SetUpEffectEditor()
         });
     SetActionHandler(acInsertFramesOk, &TfMain::acInsertFramesOkExecute);
     SetActionHandler(acInsertFramesCancel, &TfMain::acInsertFramesCancelExecute);
-    for (TfImageChooser *chooser : {FFirstPictureChooser.get(), FSecondPictureChooser.get()}) {
-        chooser->OnChange = [this](QObject *) { TwoPictureInputChanged(); };
-        chooser->OnSwap = [this](QObject *) { SwapTwoPictures(); };
-    }
     FEffectSettings->OnChange = [this](QObject *) { EditorInputChanged(); };
     FTextProperties->OnChange = [this](QObject *) { EditorInputChanged(); };
-    FTwoPicturesTextProperties->OnChange = [this](QObject *) { EditorInputChanged(); };
     TEffectGenerator &generator = *DM->Generator;
     generator.OnPicturesFromFlash = [this](QObject *) { ExtractSWFFrames(); };
     generator.OnPicturesFromMovie = [this](QObject *) { ExtractMovieFrames(); };
@@ -265,7 +260,7 @@ uint8_t TfMain::GetContentKind() const
                           rbMovie->isChecked()});
 }
 
-TEditorSources TfMain::EditorSources() const
+TEditorSources TfMain::EditorSources()
 {
     TEditorSources sources;
     if (FImageExplorer) {
@@ -277,8 +272,8 @@ TEditorSources TfMain::EditorSources() const
     const auto option = [](const TfImageChooser &c) {
         return TPictureOption{c.Path(), c.Placement(), c.BackColor(), c.ColorOnly()};
     };
-    sources.First = option(*FFirstPictureChooser);
-    sources.Second = option(*FSecondPictureChooser);
+    sources.First = option(FirstPictureChooser());
+    sources.Second = option(SecondPictureChooser());
     if (FSWFExplorer) {
         sources.FlashFile = FSWFExplorer->FileName();
         sources.FlashBackColor = FSWFExplorer->BackColor();
@@ -368,8 +363,8 @@ void TfMain::SwapTwoPictures()
 {
     TEffectCreationHelper &inputs = *DM->Generator->Creation;
     SwapPictures(inputs);
-    FFirstPictureChooser->SetPicture(inputs.Picture1.BackColor, inputs.Picture1.Placement, inputs.Picture1.Path);
-    FSecondPictureChooser->SetPicture(inputs.Picture2.BackColor, inputs.Picture2.Placement, inputs.Picture2.Path);
+    FirstPictureChooser().SetPicture(inputs.Picture1.BackColor, inputs.Picture1.Placement, inputs.Picture1.Path);
+    SecondPictureChooser().SetPicture(inputs.Picture2.BackColor, inputs.Picture2.Placement, inputs.Picture2.Path);
     TwoPictureInputChanged();
 }
 

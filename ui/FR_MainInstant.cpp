@@ -4,6 +4,7 @@
 #include "ui/FR_Main.h"
 #include "ui/FR_StandaloneSending.h"
 #include "ui/FR_TextProperties.h"
+#include "ui/Ufirstshow.h"
 
 #include <QLayout>
 #include <QVBoxLayout>
@@ -11,7 +12,6 @@
 void TfMain::CreateTextPanels()
 {
     FTextProperties = std::make_unique<TfTextProperties>(this);
-    FTwoPicturesTextProperties = std::make_unique<TfTextProperties>(this);
     FStandaloneSending = std::make_unique<TfStandaloneSending>(this);
     connect(FStandaloneSending.get(), &TfStandaloneSending::SendingChanged, this,
             &TfMain::UpdateActionStates);
@@ -24,19 +24,35 @@ void TfMain::DockTextPanels()
     tbText->layout()->addWidget(FTextProperties.get());
     FTextProperties->LoadSettings(inputs.Text1);
     FTextProperties->ApplyLanguage();
-    FTwoPicturesTextProperties->FillFontList();
-    (new QVBoxLayout(tbTwoPicturesText1))->addWidget(FTwoPicturesTextProperties.get());
-    FTwoPicturesTextProperties->LoadSettings(inputs.Text2);
-    FTwoPicturesTextProperties->SetBackgroundTabVisible(false);
-    FTwoPicturesTextProperties->ApplyLanguage();
+    new QVBoxLayout(tbTwoPicturesText1);
+    CallOnFirstShow(tbTwoPicturesText1, [this] { TwoPicturesTextProperties(); });
     tbInstant->layout()->addWidget(FStandaloneSending.get());
     FStandaloneSending->ApplyLanguage();
     FStandaloneSending->show();
 }
 
+TfTextProperties &TfMain::TwoPicturesTextProperties()
+{
+    if (!FTwoPicturesTextProperties) {
+        FTwoPicturesTextProperties = std::make_unique<TfTextProperties>(this);
+        TfTextProperties &panel = *FTwoPicturesTextProperties;
+        panel.FillFontList();
+        tbTwoPicturesText1->layout()->addWidget(&panel);
+        panel.LoadSettings(DM->Generator->Creation->Text2);
+        panel.SetBackgroundTabVisible(false);
+        panel.OnChange = [this](QObject *) { EditorInputChanged(); };
+        panel.ApplyLanguage();
+        panel.show();
+    }
+    return *FTwoPicturesTextProperties;
+}
+
 void TfMain::ApplyTextPanelsLanguage()
 {
+    // A panel not built yet takes the language when it is.
     for (TfTextProperties *panel : {FTextProperties.get(), FTwoPicturesTextProperties.get()}) {
+        if (!panel)
+            continue;
         panel->RefreshColorBoxes();
         panel->ApplyLanguage();
     }

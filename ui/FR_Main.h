@@ -38,6 +38,7 @@ class TfMovieExplorer;
 class TfPreviewExplorer;
 class TfSWFExplorer;
 struct TEditorSources;
+struct TEffectTextOptions;
 class TfPreview;
 class TfSending;
 class TfStandaloneSending;
@@ -119,10 +120,12 @@ private:
     void CreateTextPanels();
     void DockTextPanels();
     void ApplyTextPanelsLanguage();
-    // The panels of the effect editor that wait for their first use: the second text input's
-    // panel and the two pictures' choosers. Each is built, docked, bound and translated on its
-    // first call; every user goes through these.
+    // The panels of the effect editor that wait for their first use: the text panels of the first
+    // and the second text input and the two pictures' choosers. Each is built, docked, bound and
+    // translated on its first call; every user goes through these.
+    TfTextProperties &TextProperties();
     TfTextProperties &TwoPicturesTextProperties();
+    std::unique_ptr<TfTextProperties> MakeTextPanel(QWidget *page, TEffectTextOptions &options);
     TfImageChooser &FirstPictureChooser();
     TfImageChooser &SecondPictureChooser();
     TfImageChooser &PictureChooser(std::unique_ptr<TfImageChooser> &chooser, QWidget *page);

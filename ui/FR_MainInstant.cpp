@@ -11,7 +11,6 @@
 
 void TfMain::CreateTextPanels()
 {
-    FTextProperties = std::make_unique<TfTextProperties>(this);
     FStandaloneSending = std::make_unique<TfStandaloneSending>(this);
     connect(FStandaloneSending.get(), &TfStandaloneSending::SendingChanged, this,
             &TfMain::UpdateActionStates);
@@ -19,11 +18,7 @@ void TfMain::CreateTextPanels()
 
 void TfMain::DockTextPanels()
 {
-    TEffectCreationHelper &inputs = *DM->Generator->Creation;
-    FTextProperties->FillFontList();
-    tbText->layout()->addWidget(FTextProperties.get());
-    FTextProperties->LoadSettings(inputs.Text1);
-    FTextProperties->ApplyLanguage();
+    CallOnFirstShow(tbText, [this] { TextProperties(); });
     new QVBoxLayout(tbTwoPicturesText1);
     CallOnFirstShow(tbTwoPicturesText1, [this] { TwoPicturesTextProperties(); });
     tbInstant->layout()->addWidget(FStandaloneSending.get());
@@ -31,18 +26,30 @@ void TfMain::DockTextPanels()
     FStandaloneSending->show();
 }
 
+std::unique_ptr<TfTextProperties> TfMain::MakeTextPanel(QWidget *page, TEffectTextOptions &options)
+{
+    auto panel = std::make_unique<TfTextProperties>(this);
+    panel->FillFontList();
+    page->layout()->addWidget(panel.get());
+    panel->LoadSettings(options);
+    panel->OnChange = [this](QObject *) { EditorInputChanged(); };
+    panel->ApplyLanguage();
+    panel->show();
+    return panel;
+}
+
+TfTextProperties &TfMain::TextProperties()
+{
+    if (!FTextProperties)
+        FTextProperties = MakeTextPanel(tbText, DM->Generator->Creation->Text1);
+    return *FTextProperties;
+}
+
 TfTextProperties &TfMain::TwoPicturesTextProperties()
 {
     if (!FTwoPicturesTextProperties) {
-        FTwoPicturesTextProperties = std::make_unique<TfTextProperties>(this);
-        TfTextProperties &panel = *FTwoPicturesTextProperties;
-        panel.FillFontList();
-        tbTwoPicturesText1->layout()->addWidget(&panel);
-        panel.LoadSettings(DM->Generator->Creation->Text2);
-        panel.SetBackgroundTabVisible(false);
-        panel.OnChange = [this](QObject *) { EditorInputChanged(); };
-        panel.ApplyLanguage();
-        panel.show();
+        FTwoPicturesTextProperties = MakeTextPanel(tbTwoPicturesText1, DM->Generator->Creation->Text2);
+        FTwoPicturesTextProperties->SetBackgroundTabVisible(false);
     }
     return *FTwoPicturesTextProperties;
 }
@@ -64,5 +71,5 @@ void TfMain::InstantModeSwitched(eMainWorkMode from, eMainWorkMode to)
     if (to == eMainWorkMode::Instant)
         FStandaloneSending->Refresh();
     else if (from == eMainWorkMode::Instant)
-        FTextProperties->LoadSettings(DM->Generator->Creation->Text1);
+        TextProperties().LoadSettings(DM->Generator->Creation->Text1);
 }

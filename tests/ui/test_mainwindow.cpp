@@ -512,6 +512,11 @@ TEST_F(MainWindowTest, PanelsMadeOnFirstUseShowTheLanguageAndTheDisplaysOfThatMo
     auto *rows = sending->findChild<QTreeWidget *>("lvDisplays");
     ASSERT_EQ(rows->topLevelItemCount(), 1);
     EXPECT_EQ(rows->topLevelItem(0)->text(0), "Added");
+    // Leaving the page shows its text in the editor's panel, made now.
+    Action("acEdit")->trigger();
+    auto *editor = Child<QWidget>("tbText")->findChild<QWidget *>("fTextProperties");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->findChild<QRadioButton *>("rbTextAlignAuto")->text(), "Automatycznie");
 }
 
 TEST_F(MainWindowTest, ActionsWithoutTheirHandlerStayDisabledAndTheRulesKnowEveryAction)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
@@ -73,12 +74,14 @@ private:
 void LoadImageListPictures(TImageList &list, const QString &folder)
 {
     EnsureResources();
-    const QDir dir(QStringLiteral(":/icons/") + folder);
-    for (const QString &name : dir.entryList({QStringLiteral("*.svg")}, QDir::Files)) {
+    // Unsorted: the index comes from the name.
+    QDirIterator pictures(QStringLiteral(":/icons/") + folder, {QStringLiteral("*.svg")}, QDir::Files);
+    while (pictures.hasNext()) {
+        const QString path = pictures.next();
         bool number = false;
-        const int index = name.chopped(4).toInt(&number);
+        const int index = pictures.fileName().chopped(4).toInt(&number);
         if (number)
-            list.SetIcon(index, QIcon(new TSvgIconEngine(dir.filePath(name))));
+            list.SetIcon(index, QIcon(new TSvgIconEngine(path)));
     }
 }
 

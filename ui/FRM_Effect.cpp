@@ -4,6 +4,7 @@
 
 #include <QEnterEvent>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -84,8 +85,20 @@ void TfrmEffect::WrapDescription()
 {
     const int labelWidth = width() - 2 * TileDescriptionInset;
     const QFontMetrics metrics = fontMetrics();
-    const int lines = DescriptionLineCount(m_description, labelWidth,
-                                           [&metrics](const QString &text) { return metrics.horizontalAdvance(text); });
+    // The chooser's tiles share their face and most of their words: each word is measured once.
+    static QString measuredFace;
+    static QHash<QString, int> wordWidths;
+    if (const QString face = font().key() + QStringLiteral("@%1x%2").arg(logicalDpiX()).arg(logicalDpiY());
+        face != measuredFace) {
+        measuredFace = face;
+        wordWidths.clear();
+    }
+    const int lines = DescriptionLineCount(m_description, labelWidth, [&metrics](const QString &text) {
+        auto it = wordWidths.constFind(text);
+        if (it == wordWidths.constEnd())
+            it = wordWidths.insert(text, metrics.horizontalAdvance(text));
+        return *it;
+    });
     resize(width(), TileHeight(lines, metrics.height()));
 }
 

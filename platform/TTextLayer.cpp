@@ -238,25 +238,40 @@ void TTextLayer::DrawArgb(TBitmap24 &target, const TRectF &r, uint32_t argb)
                        std::abs(fy) < 1e6f && fx == std::trunc(fx) && fy == std::trunc(fy) &&
                        m_rect.X + fx == r.X && m_rect.Y + fy == r.Y;
     if (!whole) {
-        TGpGraphics graphics{target, m_hint};
-        DrawArgbText(graphics, m_family, m_points, m_style, m_text, r, m_alignment, argb);
+        PaintArgb(target, r, argb);
         return;
     }
     Draw(target, int(fx), int(fy), argb);
 }
 
-void TTextLayer::PaintDirect(TBitmap24 &target, int dx, int dy, uint32_t color) const
+void TTextLayer::PaintDirect(TBitmap24 &target, int dx, int dy, uint32_t color)
 {
     if (m_isCanvas) {
         TFontSpec font = m_font;
         font.Color = color;
         DrawCanvasText(target, font, m_text, {dx, dy, dx + m_rectWidth, dy}, m_format);
     } else {
-        TGpGraphics graphics{target, m_hint};
-        DrawArgbText(graphics, m_family, m_points, m_style, m_text,
-                     {m_rect.X + float(dx), m_rect.Y + float(dy), m_rect.Width, m_rect.Height}, m_alignment,
-                     color);
+        PaintArgb(target, {m_rect.X + float(dx), m_rect.Y + float(dy), m_rect.Width, m_rect.Height}, color);
     }
+}
+
+const TArgbTextMeasure &TTextLayer::Measure()
+{
+    // The text measured once: what DrawArgbText measures on every call.
+    if (!m_measured) {
+        TBitmap24 device(1, 1);
+        m_measure = MeasureArgbText(device.Image(), m_hint, m_family, m_points, m_style, m_text);
+        m_measured = true;
+    }
+    return m_measure;
+}
+
+void TTextLayer::PaintArgb(TBitmap24 &target, const TRectF &r, uint32_t argb)
+{
+    // DrawArgbText with the kept measures.
+    if (m_text.isEmpty() || target.IsEmpty() || (argb >> 24) == 0)
+        return;
+    DrawPlacedText(target, PlaceMeasuredArgbText(Measure(), r, m_alignment), QColor::fromRgba(argb));
 }
 
 void TTextLayer::Draw(TBitmap24 &target, int dx, int dy, uint32_t color)
@@ -276,8 +291,7 @@ void TTextLayer::BuildMasks()
     TBitmap24 device(1, 1);
     const QImage deviceImage = device.Image();
     m_placement = m_isCanvas ? PlaceCanvasText(m_font, m_text, {0, 0, m_rectWidth, 0}, m_format)
-                             : PlaceArgbText(deviceImage, m_hint, m_family, m_points, m_style, m_text, m_rect,
-                                             m_alignment);
+                             : PlaceMeasuredArgbText(Measure(), m_rect, m_alignment);
     const TTextPlacement &placement = m_placement;
     // Underline and strike-out are drawn as rectangles of their own.
     if (placement.Font.underline() || placement.Font.strikeOut())
@@ -411,8 +425,8 @@ const std::vector<TTextLayer::TMask> &TTextLayer::PlacedMasks(int dx, int dy, in
     const QImage deviceImage = device.Image();
     // Each line is a fill of its own, as the painter draws them, where it places them.
     const TTextPlacement placed =
-        PlaceArgbText(deviceImage, m_hint, m_family, m_points, m_style, m_text,
-                      {m_rect.X + float(dx), m_rect.Y + float(dy), m_rect.Width, m_rect.Height}, m_alignment);
+        PlaceMeasuredArgbText(Measure(), {m_rect.X + float(dx), m_rect.Y + float(dy), m_rect.Width, m_rect.Height},
+                              m_alignment);
     TBitmap24 scratch(width, height);
     for (qsizetype i = 0; i < placed.Lines.size(); ++i) {
         scratch.Fill(0);

@@ -75,7 +75,9 @@ private:
     };
 
     TTextLayer() = default;
-    void PaintDirect(TBitmap24 &target, int dx, int dy, uint32_t color) const;
+    void PaintDirect(TBitmap24 &target, int dx, int dy, uint32_t color);
+    const TArgbTextMeasure &Measure();
+    void PaintArgb(TBitmap24 &target, const TRectF &r, uint32_t argb);
     void Draw(TBitmap24 &target, int dx, int dy, uint32_t color);
     eModel ModelFor(uint32_t color);
     // Whether the masks hold for the text moved by (dx, dy); builds the ones it needs.
@@ -103,6 +105,8 @@ private:
     QString m_text;
 
     TTextPlacement m_placement;
+    TArgbTextMeasure m_measure;
+    bool m_measured = false;
     bool m_built = false;
     bool m_reproducible = false;
     bool m_filled = false; // outlines filled, not taken from the glyph cache

@@ -138,8 +138,32 @@ inline size_t Least(size_t a, size_t b) { return a < b ? a : b; }
 // Bit i of the words set when pixel i equals pixel i + 1, for i below steps; bits beyond are 0.
 inline void Mark(const uint8_t *px, size_t steps, uint64_t *words)
 {
-    std::memset(words, 0, (steps / 64 + 2) * sizeof(uint64_t));
     size_t i = 0;
+#if defined(__AVX2__) && defined(__BMI2__)
+    // A whole word of marks at a time, from six wide vectors of bytes and the six one pixel on,
+    // stored as it stands: 64 pixels span 192 bytes, three words of byte marks, each of which
+    // starts at another byte of a pixel.
+    for (; steps - i >= 64; i += 64) {
+        const uint8_t *a = px + 3 * i;
+        const auto equal32 = [](const uint8_t *at) {
+            const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at));
+            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at + 3));
+            return uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(here, next))));
+        };
+        uint64_t m[3];
+        for (int k = 0; k < 3; ++k)
+            m[k] = equal32(a + 64 * k) | equal32(a + 64 * k + 32) << 32;
+        // Bit j of e set when bytes j, j + 1 and j + 2 all equal theirs one pixel on.
+        const uint64_t e0 = m[0] & (m[0] >> 1 | m[1] << 63) & (m[0] >> 2 | m[1] << 62);
+        const uint64_t e1 = m[1] & (m[1] >> 1 | m[2] << 63) & (m[1] >> 2 | m[2] << 62);
+        const uint64_t e2 = m[2] & m[2] >> 1 & m[2] >> 2;
+        // Pixels 0-21 start at bits 0, 3 .. 63 of the first word, 22-42 at 2, 5 .. 62 of the
+        // second, 43-63 at 1, 4 .. 61 of the third.
+        words[i / 64] = _pext_u64(e0, 0x9249249249249249ull) | _pext_u64(e1, 0x4924924924924924ull) << 22 |
+                        _pext_u64(e2, 0x2492492492492492ull) << 43;
+    }
+#endif
+    std::memset(words + i / 64, 0, (steps / 64 + 2 - i / 64) * sizeof(uint64_t));
 #if defined(__AVX2__)
     // Two blocks at a time, from three wide vectors of bytes and the three one pixel on.
     for (; steps - i >= 2 * BlockPixels; i += 2 * BlockPixels) {

@@ -27,28 +27,6 @@ inline void CopySwapped(const uint8_t *src, uint8_t *dst, size_t pixels)
     }
 }
 
-// The 64 bits from position i on; the words hold one spare word at the end.
-inline uint64_t BitsFrom(const uint64_t *words, size_t i)
-{
-    const size_t shift = i % 64;
-    return words[i / 64] >> shift | (words[i / 64 + 1] << 1) << (63 - shift);
-}
-
-// The first position from i on, below end, whose bit is set (want) or clear (!want); end if none.
-inline size_t NextBit(const uint64_t *words, size_t i, size_t end, bool want)
-{
-    while (i < end) {
-        uint64_t w = words[i / 64];
-        if (!want)
-            w = ~w;
-        w >>= i % 64;
-        if (w != 0)
-            return std::min(end, i + size_t(std::countr_zero(w)));
-        i = (i / 64 + 1) * 64;
-    }
-    return end;
-}
-
 // Copies n bytes in whole vectors where the source has room, so up to 15 bytes past the end
 // of dst are overwritten.
 constexpr size_t BlockLiteral = 16; // pixels of a literal copied as whole vectors, 48 bytes
@@ -91,12 +69,64 @@ size_t SizeByte(uint8_t size)
 {
     return size == 0 ? 0 : size - 1;
 }
+
+// The positions where the marks of equal neighbours change, one after another: a literal segment
+// opens at 0 and at every change from 1 to 0, a repeat segment at every change from 0 to 1. They
+// are taken from each word by clearing its lowest bit, so on text, where segments are short,
+// finding one does not wait on the length of the one before.
+class TMarkChanges
+{
+public:
+    TMarkChanges(const uint64_t *words, size_t steps)
+        : m_words(words), m_steps(steps), m_wordCount((steps + 63) / 64),
+          m_lastValid(steps % 64 == 0 ? ~uint64_t(0) : (uint64_t(1) << (steps % 64)) - 1)
+    {
+        if (m_wordCount > 0)
+            m_changes = Load(0);
+    }
+
+    // The next position, or steps after the last.
+    size_t Next()
+    {
+        while (m_changes == 0) {
+            if (++m_word >= m_wordCount)
+                return m_steps;
+            m_changes = Load(m_word);
+        }
+        const size_t at = m_word * 64 + size_t(std::countr_zero(m_changes));
+        m_changes &= m_changes - 1;
+        return at;
+    }
+
+private:
+    uint64_t Load(size_t word)
+    {
+        const uint64_t marks = m_words[word];
+        const uint64_t changes = marks ^ (marks << 1 | m_previousTop);
+        m_previousTop = marks >> 63;
+        return word + 1 == m_wordCount ? changes & m_lastValid : changes;
+    }
+
+    const uint64_t *m_words;
+    size_t m_steps, m_wordCount;
+    uint64_t m_lastValid;
+    size_t m_word = 0;
+    uint64_t m_changes = 0;
+    uint64_t m_previousTop = 0; // no mark before the first pixel, so a literal segment opens there
+};
+
+inline void PutRun(uint8_t *w, size_t countLess1, const uint8_t *pixel)
+{
+    w[0] = uint8_t(countLess1);
+    std::memcpy(w + 1, pixel, 3);
+}
 } // namespace
 
 size_t CompressPixels(const uint8_t *px, size_t pixels, uint8_t *dst, size_t limit)
 {
-    // A record is written only when it fits the limit; copies may reach 46 bytes beyond it.
-    static_assert(CompressSlack >= 2 + 3 * BlockLiteral);
+    // Records are checked against the limit as they are written; the common pair is written
+    // first and checked after, so writes may reach 2 + 48 + 4 bytes beyond the limit.
+    static_assert(CompressSlack >= 2 + 3 * BlockLiteral + 4);
     if (pixels == 0)
         return 0;
     const size_t steps = pixels - 1; // the last pixel has no right neighbour
@@ -112,49 +142,41 @@ size_t CompressPixels(const uint8_t *px, size_t pixels, uint8_t *dst, size_t lim
         return 0;
     const uint8_t *end = px + 3 * pixels;
     uint8_t *w = dst;
+    const uint8_t *const wLimit = dst + limit;
     const auto fits = [&](size_t bytes) { return size_t(w - dst) + bytes <= limit; };
-    const auto run = [&](int countLess1, const uint8_t *pixel) {
-        w[0] = uint8_t(countLess1);
-        std::memcpy(w + 1, pixel, 3);
-        w += 4;
-    };
+    // Whole vectors of a short literal may be read from pixel i while i is below this.
+    const size_t vectorEnd = pixels >= BlockLiteral ? pixels - BlockLiteral + 1 : 0;
     // Segments alternate: pixels that differ from their right neighbour go as literal records of
     // at most 255, those equal to it as repeat records of at most 254 (count - 1 = 253); a repeat
     // record's count is one less than its segment's pixels, the last of which opens the next
     // literal record.
+    TMarkChanges changes(words, steps);
     for (size_t i = 0; i < steps;) {
-        // Short segments, the costly ones, are taken from a window of marks that moves along as
-        // they are written; the pair of records of a literal and the run after it is checked
-        // against the limit once. Anything else goes the long way below.
-        uint64_t bits = BitsFrom(words, i);
-        size_t window = 64;
-        while (window > 0 && bits != 0) {
-            const size_t literal = size_t(std::countr_zero(bits));
-            const size_t equal = size_t(std::countr_zero(~(bits >> literal)));
-            if (literal + equal >= window || !fits(2 + 3 * literal + 4))
-                break;
-            // A literal record is written whether there is one or not and kept only when there
-            // is, and short ones are copied as three whole vectors: fewer branches to mispredict
-            // on text, where the lengths change from segment to segment.
+        const size_t runStart = changes.Next();
+        const size_t runEnd = runStart < steps ? changes.Next() : steps;
+        const size_t literal = runStart - i, equal = runEnd - runStart;
+        if (literal <= BlockLiteral && equal - 1 < 254 && i < vectorEnd) {
+            // The common pair: a literal record written whether there is one or not and kept only
+            // when there is, copied as three whole vectors, and one repeat record whose pixel is
+            // read as a word with the byte after it (inside the pixels: a later pixel ends the
+            // segment).
             const uint8_t *from = px + 3 * i;
-            w[0] = 0xFF;
-            w[1] = uint8_t(literal - 1);
-            if (literal <= BlockLiteral && end - from >= ptrdiff_t(3 * BlockLiteral)) {
-                for (size_t k = 0; k < 3 * BlockLiteral; k += 16)
-                    std::memcpy(w + 2 + k, from + k, 16);
-            } else {
-                CopyOver(w + 2, from, 3 * literal, end);
-            }
+            const uint16_t literalHeader = uint16_t(0xFF | (literal - 1) << 8);
+            std::memcpy(w, &literalHeader, 2);
+            for (size_t c = 0; c < 3 * BlockLiteral; c += 16)
+                std::memcpy(w + 2 + c, from + c, 16);
             w += literal > 0 ? 2 + 3 * literal : 0;
-            run(int(equal - 1), px + 3 * (i + literal));
-            i += literal + equal;
-            window -= literal + equal;
-            bits >>= literal + equal;
+            uint32_t record;
+            std::memcpy(&record, px + 3 * runStart, 4);
+            record = qFromLittleEndian(record) << 8 | uint32_t(equal - 1);
+            qToLittleEndian(record, w);
+            w += 4;
+            if (w > wLimit)
+                return 0;
+            i = runEnd;
+            continue;
         }
-        if (i >= steps)
-            break;
-        const size_t literalEnd = NextBit(words, i, steps, true);
-        for (size_t n = literalEnd - i; n > 0;) {
+        for (size_t n = literal; n > 0;) {
             const size_t chunk = std::min<size_t>(n, 255);
             if (!fits(2 + 3 * chunk))
                 return 0;
@@ -165,18 +187,19 @@ size_t CompressPixels(const uint8_t *px, size_t pixels, uint8_t *dst, size_t lim
             i += chunk;
             n -= chunk;
         }
-        if (i >= steps)
+        if (equal == 0)
             break;
-        const size_t runEnd = NextBit(words, i, steps, false);
-        const uint8_t *pixel = px + 3 * i;
-        for (size_t r = runEnd - i - 1;; r -= 254) {
+        const uint8_t *pixel = px + 3 * runStart;
+        for (size_t r = equal - 1;; r -= 254) {
             if (!fits(4))
                 return 0;
             if (r < 253) {
-                run(int(r), pixel);
+                PutRun(w, r, pixel);
+                w += 4;
                 break;
             }
-            run(253, pixel);
+            PutRun(w, 253, pixel);
+            w += 4;
             if (r == 253)
                 break;
         }
@@ -184,7 +207,8 @@ size_t CompressPixels(const uint8_t *px, size_t pixels, uint8_t *dst, size_t lim
     }
     if (!fits(4))
         return 0;
-    run(0, px + 3 * steps);
+    PutRun(w, 0, px + 3 * steps);
+    w += 4;
     return size_t(w - dst);
 }
 

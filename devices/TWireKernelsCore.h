@@ -135,8 +135,31 @@ inline size_t Ones(uint64_t x)
 
 inline size_t Least(size_t a, size_t b) { return a < b ? a : b; }
 
+// A lower bound of the compressed length from the marks alone: every pixel that differs from its
+// right neighbour costs its 3 bytes, every segment its record header (2 for a literal, 4 for a
+// repeat), the closing record 4; long segments that take more than one record cost more. The
+// counts are taken word by word.
+struct TLengthBound
+{
+    size_t equal = 0, literalSegments = 0, runSegments = 0;
+    uint64_t previous = 0; // the mark of the position before the word
+    uint64_t first = 1;    // a segment starts where the mark changes, and at the very first position
+
+    void Add(uint64_t bits, uint64_t valid)
+    {
+        const uint64_t before = bits << 1 | previous;
+        equal += Ones(bits);
+        literalSegments += Ones(~bits & (before | first) & valid);
+        runSegments += Ones(bits & ~before);
+        previous = bits >> 63;
+        first = 0;
+    }
+    size_t Length(size_t steps) const { return 3 * (steps - equal) + 2 * literalSegments + 4 * runSegments + 4; }
+};
+
 // Bit i of the words set when pixel i equals pixel i + 1, for i below steps; bits beyond are 0.
-inline void Mark(const uint8_t *px, size_t steps, uint64_t *words)
+// Returns how many positions from the start (whole words) it has already added to bound.
+inline size_t Mark(const uint8_t *px, size_t steps, uint64_t *words, [[maybe_unused]] TLengthBound &bound)
 {
     size_t i = 0;
 #if defined(__AVX2__) && defined(__BMI2__)
@@ -159,10 +182,13 @@ inline void Mark(const uint8_t *px, size_t steps, uint64_t *words)
         const uint64_t e2 = m[2] & m[2] >> 1 & m[2] >> 2;
         // Pixels 0-21 start at bits 0, 3 .. 63 of the first word, 22-42 at 2, 5 .. 62 of the
         // second, 43-63 at 1, 4 .. 61 of the third.
-        words[i / 64] = _pext_u64(e0, 0x9249249249249249ull) | _pext_u64(e1, 0x4924924924924924ull) << 22 |
-                        _pext_u64(e2, 0x2492492492492492ull) << 43;
+        const uint64_t equal = _pext_u64(e0, 0x9249249249249249ull) | _pext_u64(e1, 0x4924924924924924ull) << 22 |
+                               _pext_u64(e2, 0x2492492492492492ull) << 43;
+        words[i / 64] = equal;
+        bound.Add(equal, ~uint64_t(0));
     }
 #endif
+    const size_t counted = i;
     std::memset(words + i / 64, 0, (steps / 64 + 2 - i / 64) * sizeof(uint64_t));
 #if defined(__AVX2__)
     // Two blocks at a time, from three wide vectors of bytes and the three one pixel on.
@@ -188,34 +214,25 @@ inline void Mark(const uint8_t *px, size_t steps, uint64_t *words)
     for (; i < steps; ++i)
         if (std::memcmp(px + 3 * i, px + 3 * i + 3, 3) == 0)
             words[i / 64] |= uint64_t(1) << (i % 64);
+    return counted;
 }
 
-// A lower bound of the compressed length from the marks alone: every pixel that differs from its
-// right neighbour costs its 3 bytes, every segment its record header (2 for a literal, 4 for a
-// repeat), the closing record 4; long segments that take more than one record cost more.
-inline size_t LeastLength(const uint64_t *words, size_t steps)
+// Adds the words from word k on to bound and gives the bound.
+inline size_t LeastLength(const uint64_t *words, size_t steps, size_t k, TLengthBound &bound)
 {
-    size_t equal = 0, literalSegments = 0, runSegments = 0;
-    uint64_t previous = 0; // the mark of the position before the word
-    for (size_t k = 0; k * 64 < steps; ++k) {
+    for (; k * 64 < steps; ++k) {
         const size_t used = Least(64, steps - k * 64);
         const uint64_t valid = used == 64 ? ~uint64_t(0) : (uint64_t(1) << used) - 1;
-        const uint64_t bits = words[k] & valid;
-        const uint64_t before = bits << 1 | previous;
-        // A segment starts where the mark changes; the very first position starts one either way.
-        const uint64_t first = k == 0 ? 1 : 0;
-        equal += Ones(bits);
-        literalSegments += Ones(~bits & (before | first) & valid);
-        runSegments += Ones(bits & ~before);
-        previous = bits >> 63;
+        bound.Add(words[k] & valid, valid);
     }
-    return 3 * (steps - equal) + 2 * literalSegments + 4 * runSegments + 4;
+    return bound.Length(steps);
 }
 
 inline size_t MarkAndBound(const uint8_t *px, size_t steps, uint64_t *words)
 {
-    Mark(px, steps, words);
-    return LeastLength(words, steps);
+    TLengthBound bound;
+    const size_t counted = Mark(px, steps, words, bound);
+    return LeastLength(words, steps, counted / 64, bound);
 }
 } // namespace wirekernels
 } // namespace

@@ -120,6 +120,37 @@ inline void PutRun(uint8_t *w, size_t countLess1, const uint8_t *pixel)
     w[0] = uint8_t(countLess1);
     std::memcpy(w + 1, pixel, 3);
 }
+
+// The records of a literal segment from the pixels at from and of the repeat segment of the
+// pixel at run after it (none when equal is 0), each checked against wLimit, however long they
+// are. Returns the end of what was written, or nullptr once a record does not fit. Kept out of
+// line, so that the common short pair keeps its values in registers.
+[[gnu::noinline]] uint8_t *PutLongPair(uint8_t *w, const uint8_t *wLimit, const uint8_t *from, size_t literal,
+                                       const uint8_t *run, size_t equal, const uint8_t *end)
+{
+    const auto fits = [&](size_t bytes) { return bytes <= size_t(wLimit - w); };
+    for (size_t n = literal; n > 0;) {
+        const size_t chunk = std::min<size_t>(n, 255);
+        if (!fits(2 + 3 * chunk))
+            return nullptr;
+        w[0] = 0xFF;
+        w[1] = uint8_t(chunk - 1);
+        CopyOver(w + 2, from, 3 * chunk, end);
+        w += 2 + 3 * chunk;
+        from += 3 * chunk;
+        n -= chunk;
+    }
+    if (equal == 0)
+        return w;
+    for (size_t r = equal - 1;; r -= 254) {
+        if (!fits(4))
+            return nullptr;
+        PutRun(w, std::min<size_t>(r, 253), run);
+        w += 4;
+        if (r <= 253)
+            return w;
+    }
+}
 } // namespace
 
 size_t CompressPixels(const uint8_t *px, size_t pixels, uint8_t *dst, size_t limit)
@@ -143,7 +174,6 @@ size_t CompressPixels(const uint8_t *px, size_t pixels, uint8_t *dst, size_t lim
     const uint8_t *end = px + 3 * pixels;
     uint8_t *w = dst;
     const uint8_t *const wLimit = dst + limit;
-    const auto fits = [&](size_t bytes) { return size_t(w - dst) + bytes <= limit; };
     // Whole vectors of a short literal may be read from pixel i while i is below this.
     const size_t vectorEnd = pixels >= BlockLiteral ? pixels - BlockLiteral + 1 : 0;
     // Segments alternate: pixels that differ from their right neighbour go as literal records of
@@ -176,36 +206,14 @@ size_t CompressPixels(const uint8_t *px, size_t pixels, uint8_t *dst, size_t lim
             i = runEnd;
             continue;
         }
-        for (size_t n = literal; n > 0;) {
-            const size_t chunk = std::min<size_t>(n, 255);
-            if (!fits(2 + 3 * chunk))
-                return 0;
-            w[0] = 0xFF;
-            w[1] = uint8_t(chunk - 1);
-            CopyOver(w + 2, px + 3 * i, 3 * chunk, end);
-            w += 2 + 3 * chunk;
-            i += chunk;
-            n -= chunk;
-        }
+        w = PutLongPair(w, dst + limit, px + 3 * i, literal, px + 3 * runStart, equal, end);
+        if (w == nullptr)
+            return 0;
         if (equal == 0)
             break;
-        const uint8_t *pixel = px + 3 * runStart;
-        for (size_t r = equal - 1;; r -= 254) {
-            if (!fits(4))
-                return 0;
-            if (r < 253) {
-                PutRun(w, r, pixel);
-                w += 4;
-                break;
-            }
-            PutRun(w, 253, pixel);
-            w += 4;
-            if (r == 253)
-                break;
-        }
         i = runEnd;
     }
-    if (!fits(4))
+    if (w + 4 > wLimit)
         return 0;
     PutRun(w, 0, px + 3 * steps);
     w += 4;

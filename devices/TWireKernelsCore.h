@@ -76,9 +76,43 @@ inline void SwapRow(const uint8_t *src, uint8_t *dst)
 #endif
 }
 
+#if defined(__AVX2__)
+// Two board rows at once: each wide vector holds a third of the first row in its low half and
+// the same third of the second in its high half, shuffled as one row is; the halves are then
+// paired for whole wide stores of the 96 bytes.
+inline void SwapTwoRows(const uint8_t *first, const uint8_t *second, uint8_t *dst)
+{
+    const auto load = [&](size_t at) {
+        return _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(first + at))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(second + at)), 1);
+    };
+    const __m256i v0 = load(0), v1 = load(16), v2 = load(32);
+    const auto take = [](__m256i v, __m128i index) {
+        return _mm256_shuffle_epi8(v, _mm256_broadcastsi128_si256(index));
+    };
+    const __m256i o0 = _mm256_or_si256(take(v0, _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, -1)),
+                                       take(v1, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1)));
+    const __m256i o1 = _mm256_or_si256(
+        _mm256_or_si256(take(v0, _mm_setr_epi8(-1, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
+                        take(v1, _mm_setr_epi8(0, -1, 4, 3, 2, 7, 6, 5, 10, 9, 8, 13, 12, 11, -1, 15))),
+        take(v2, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1)));
+    const __m256i o2 = _mm256_or_si256(take(v1, _mm_setr_epi8(14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
+                                       take(v2, _mm_setr_epi8(-1, 3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10, 15, 14, 13)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst), _mm256_permute2x128_si256(o0, o1, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + 32), _mm256_permute2x128_si256(o2, o0, 0x30));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + 64), _mm256_permute2x128_si256(o1, o2, 0x31));
+}
+#endif
+
 inline void SwapBoard(const uint8_t *src, size_t rowPitch, size_t rows, uint8_t *dst)
 {
-    for (size_t r = 0; r < rows; ++r)
+    size_t r = 0;
+#if defined(__AVX2__)
+    for (; rows - r >= 2; r += 2)
+        SwapTwoRows(src + r * rowPitch, src + (r + 1) * rowPitch, dst + r * BoardRowBytes);
+#endif
+    for (; r < rows; ++r)
         SwapRow(src + r * rowPitch, dst + r * BoardRowBytes);
 }
 

@@ -47,15 +47,18 @@ size_t GatherBoards(const TFrm &frame, const TPortHelper &ports, uint8_t *payloa
     const size_t rows = size_t(ports.BoardsDown) * GlobalDefs::BoardPixelHeight;
     const uint8_t *pixels = frame.Pixels.data();
     size_t written = 0;
-    if (rowPitch == 0)
+    if (rowPitch == 0 || raw < BoardBytes)
         return written;
+    // The payload holds a board, so the frame's rows are within the packet's 16-bit sizes and
+    // the checks below can divide in 32 bits, which costs less.
+    const uint32_t pitch = uint32_t(rowPitch);
     for (const std::vector<uint16_t> &list : ports.PortLists)
         for (const uint16_t offset : list) {
             // Lists filled by hand may hold anything: only whole boards inside the frame are read,
             // and never more of them than the payload holds.
-            const size_t column = offset % rowPitch;
-            if (offset % 3 != 0 || column + BoardRowBytes > rowPitch ||
-                offset / rowPitch + GlobalDefs::BoardPixelHeight > rows)
+            const uint32_t column = offset % pitch;
+            if (offset % 3 != 0 || column + BoardRowBytes > pitch ||
+                offset / pitch + GlobalDefs::BoardPixelHeight > rows)
                 continue;
             if (written + BoardBytes > raw)
                 return written;

@@ -27,19 +27,6 @@ inline void CopySwapped(const uint8_t *src, uint8_t *dst, size_t pixels)
     }
 }
 
-// Copies n bytes in whole vectors where the source has room, so up to 15 bytes past the end
-// of dst are overwritten.
-constexpr size_t BlockLiteral = 16; // pixels of a literal copied as whole vectors, 48 bytes
-
-inline void CopyOver(uint8_t *dst, const uint8_t *src, size_t n, const uint8_t *srcEnd)
-{
-    if (size_t(srcEnd - src) < (n + 15) / 16 * 16) {
-        std::memcpy(dst, src, n);
-        return;
-    }
-    for (size_t k = 0; k < n; k += 16)
-        std::memcpy(dst + k, src + k, 16);
-}
 // Fills the raw payload of a normal frame port by port, board by board; returns the bytes written.
 size_t GatherBoards(const TFrm &frame, const TPortHelper &ports, uint8_t *payload, size_t raw)
 {
@@ -73,94 +60,11 @@ size_t SizeByte(uint8_t size)
     return size == 0 ? 0 : size - 1;
 }
 
-// The positions where the marks of equal neighbours change, one after another: a literal segment
-// opens at 0 and at every change from 1 to 0, a repeat segment at every change from 0 to 1. They
-// are taken from each word by clearing its lowest bit, so on text, where segments are short,
-// finding one does not wait on the length of the one before.
-class TMarkChanges
-{
-public:
-    TMarkChanges(const uint64_t *words, size_t steps)
-        : m_words(words), m_steps(steps), m_wordCount((steps + 63) / 64),
-          m_lastValid(steps % 64 == 0 ? ~uint64_t(0) : (uint64_t(1) << (steps % 64)) - 1)
-    {
-        if (m_wordCount > 0)
-            m_changes = Load(0);
-    }
-
-    // The next position, or steps after the last.
-    size_t Next()
-    {
-        while (m_changes == 0) {
-            if (++m_word >= m_wordCount)
-                return m_steps;
-            m_changes = Load(m_word);
-        }
-        const size_t at = m_word * 64 + size_t(std::countr_zero(m_changes));
-        m_changes &= m_changes - 1;
-        return at;
-    }
-
-private:
-    uint64_t Load(size_t word)
-    {
-        const uint64_t marks = m_words[word];
-        const uint64_t changes = marks ^ (marks << 1 | m_previousTop);
-        m_previousTop = marks >> 63;
-        return word + 1 == m_wordCount ? changes & m_lastValid : changes;
-    }
-
-    const uint64_t *m_words;
-    size_t m_steps, m_wordCount;
-    uint64_t m_lastValid;
-    size_t m_word = 0;
-    uint64_t m_changes = 0;
-    uint64_t m_previousTop = 0; // no mark before the first pixel, so a literal segment opens there
-};
-
-inline void PutRun(uint8_t *w, size_t countLess1, const uint8_t *pixel)
-{
-    w[0] = uint8_t(countLess1);
-    std::memcpy(w + 1, pixel, 3);
-}
-
-// The records of a literal segment from the pixels at from and of the repeat segment of the
-// pixel at run after it (none when equal is 0), each checked against wLimit, however long they
-// are. Returns the end of what was written, or nullptr once a record does not fit. Kept out of
-// line, so that the common short pair keeps its values in registers.
-[[gnu::noinline]] uint8_t *PutLongPair(uint8_t *w, const uint8_t *wLimit, const uint8_t *from, size_t literal,
-                                       const uint8_t *run, size_t equal, const uint8_t *end)
-{
-    const auto fits = [&](size_t bytes) { return bytes <= size_t(wLimit - w); };
-    for (size_t n = literal; n > 0;) {
-        const size_t chunk = std::min<size_t>(n, 255);
-        if (!fits(2 + 3 * chunk))
-            return nullptr;
-        w[0] = 0xFF;
-        w[1] = uint8_t(chunk - 1);
-        CopyOver(w + 2, from, 3 * chunk, end);
-        w += 2 + 3 * chunk;
-        from += 3 * chunk;
-        n -= chunk;
-    }
-    if (equal == 0)
-        return w;
-    for (size_t r = equal - 1;; r -= 254) {
-        if (!fits(4))
-            return nullptr;
-        PutRun(w, std::min<size_t>(r, 253), run);
-        w += 4;
-        if (r <= 253)
-            return w;
-    }
-}
 } // namespace
 
 size_t CompressPixels(const uint8_t *px, size_t pixels, uint8_t *dst, size_t limit)
 {
-    // Records are checked against the limit as they are written; the common pair is written
-    // first and checked after, so writes may reach 2 + 48 + 4 bytes beyond the limit.
-    static_assert(CompressSlack >= 2 + 3 * BlockLiteral + 4);
+    static_assert(CompressSlack >= RecordsOverreach);
     if (pixels == 0)
         return 0;
     const size_t steps = pixels - 1; // the last pixel has no right neighbour
@@ -174,53 +78,7 @@ size_t CompressPixels(const uint8_t *px, size_t pixels, uint8_t *dst, size_t lim
     // Most frames that do not compress are told apart before anything is written.
     if (MarkEqualNeighbours(px, steps, words) > limit)
         return 0;
-    const uint8_t *end = px + 3 * pixels;
-    uint8_t *w = dst;
-    const uint8_t *const wLimit = dst + limit;
-    // Whole vectors of a short literal may be read from pixel i while i is below this.
-    const size_t vectorEnd = pixels >= BlockLiteral ? pixels - BlockLiteral + 1 : 0;
-    // Segments alternate: pixels that differ from their right neighbour go as literal records of
-    // at most 255, those equal to it as repeat records of at most 254 (count - 1 = 253); a repeat
-    // record's count is one less than its segment's pixels, the last of which opens the next
-    // literal record.
-    TMarkChanges changes(words, steps);
-    for (size_t i = 0; i < steps;) {
-        const size_t runStart = changes.Next();
-        const size_t runEnd = runStart < steps ? changes.Next() : steps;
-        const size_t literal = runStart - i, equal = runEnd - runStart;
-        if (literal <= BlockLiteral && equal - 1 < 254 && i < vectorEnd) {
-            // The common pair: a literal record written whether there is one or not and kept only
-            // when there is, copied as three whole vectors, and one repeat record whose pixel is
-            // read as a word with the byte after it (inside the pixels: a later pixel ends the
-            // segment).
-            const uint8_t *from = px + 3 * i;
-            const uint16_t literalHeader = uint16_t(0xFF | (literal - 1) << 8);
-            std::memcpy(w, &literalHeader, 2);
-            for (size_t c = 0; c < 3 * BlockLiteral; c += 16)
-                std::memcpy(w + 2 + c, from + c, 16);
-            w += literal > 0 ? 2 + 3 * literal : 0;
-            uint32_t record;
-            std::memcpy(&record, px + 3 * runStart, 4);
-            record = qFromLittleEndian(record) << 8 | uint32_t(equal - 1);
-            qToLittleEndian(record, w);
-            w += 4;
-            if (w > wLimit)
-                return 0;
-            i = runEnd;
-            continue;
-        }
-        w = PutLongPair(w, dst + limit, px + 3 * i, literal, px + 3 * runStart, equal, end);
-        if (w == nullptr)
-            return 0;
-        if (equal == 0)
-            break;
-        i = runEnd;
-    }
-    if (w + 4 > wLimit)
-        return 0;
-    PutRun(w, 0, px + 3 * steps);
-    w += 4;
-    return size_t(w - dst);
+    return WriteRecords(px, pixels, words, dst, limit);
 }
 
 void TPortHelper::Clear()
@@ -286,7 +144,8 @@ bool Encode(const TFrm &frame, const TPortHelper &ports, std::vector<uint8_t> &o
         CopySwapped(frame.Pixels.data(), payload, raw / 3);
     } else {
         const size_t written = GatherBoards(frame, ports, payload, raw);
-        std::memset(payload + written, 0, raw - written);
+        if (written < raw)
+            std::memset(payload + written, 0, raw - written);
     }
 
     // The compressed bytes are used only when they come to at most four fifths of the raw ones.

@@ -24,6 +24,7 @@
 #include "ui/TMainStatusBar.h"
 #include "ui/TSpotListView.h"
 #include "ui/TWorkModeBar.h"
+#include "ui/Ufirstshow.h"
 #include "ui/logic/Uframesstrip.h"
 #include "ui/logic/Umainstart.h"
 #include "ui/uTTDragObject.h"
@@ -59,6 +60,14 @@ constexpr int MsgSetParameters = 207;
 constexpr int MsgParametersRequired = 208;
 constexpr int MsgFirstModeName = 261;
 constexpr int ImageSpotListDaily = 21, ImageSpotListWeekly = 22, ImageSpotList = 20;
+
+// The panel fills the page, edge to edge.
+void DockFilling(QWidget *page, QWidget *panel)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
+}
 
 QPixmap DropArrow()
 {
@@ -106,8 +115,6 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     FSending = std::make_unique<TfSending>(this, nullptr, dcComposition);
     connect(FSending.get(), &TfSending::SendingChanged, this, &TfMain::UpdateActionStates);
     CreateTextPanels();
-    FFirstPictureChooser = std::make_unique<TfImageChooser>();
-    FSecondPictureChooser = std::make_unique<TfImageChooser>();
     FEffectSettings = std::make_unique<TfEffectSettings>();
     SetUpSpotList();
     SetUpFramesStrip();
@@ -208,20 +215,29 @@ void TfMain::DockPages()
     FSending->show();
     FSending->ApplyLanguage();
     DockTextPanels();
-    const auto dock = [](QWidget *page, QWidget *panel) {
-        auto *layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(panel);
-    };
-    for (const auto &[chooser, page] : {std::pair{FFirstPictureChooser.get(), tbTwoPictures1},
-                                        std::pair{FSecondPictureChooser.get(), tbTwoPictures2}}) {
-        dock(page, chooser);
+    CallOnFirstShow(tbTwoPictures1, [this] { FirstPictureChooser(); });
+    CallOnFirstShow(tbTwoPictures2, [this] { SecondPictureChooser(); });
+    DockFilling(tbTwoPicturesEffectSettings, FEffectSettings.get());
+    FEffectSettings->ApplyLanguage();
+}
+
+TfImageChooser &TfMain::FirstPictureChooser() { return PictureChooser(FFirstPictureChooser, tbTwoPictures1); }
+
+TfImageChooser &TfMain::SecondPictureChooser() { return PictureChooser(FSecondPictureChooser, tbTwoPictures2); }
+
+TfImageChooser &TfMain::PictureChooser(std::unique_ptr<TfImageChooser> &chooser, QWidget *page)
+{
+    if (!chooser) {
+        chooser = std::make_unique<TfImageChooser>();
+        DockFilling(page, chooser.get());
         chooser->SetBackgroundFillAvailable(true);
         chooser->SetSwapVisible(true);
+        chooser->OnChange = [this](QObject *) { TwoPictureInputChanged(); };
+        chooser->OnSwap = [this](QObject *) { SwapTwoPictures(); };
         chooser->ApplyLanguage();
+        chooser->show();
     }
-    dock(tbTwoPicturesEffectSettings, FEffectSettings.get());
-    FEffectSettings->ApplyLanguage();
+    return *chooser;
 }
 
 void TfMain::SetActionHandler(QAction *action, void (TfMain::*handler)())
@@ -404,8 +420,10 @@ void TfMain::LanguageMenuClick(QAction *item)
     TranslateControl(DM->LanguageChanger, this, Section);
     FPreview->ApplyLanguage();
     FEditorPreview->ApplyLanguage();
-    FFirstPictureChooser->ApplyLanguage();
-    FSecondPictureChooser->ApplyLanguage();
+    // Choosers not built yet take the language when they are.
+    for (TfImageChooser *chooser : {FFirstPictureChooser.get(), FSecondPictureChooser.get()})
+        if (chooser)
+            chooser->ApplyLanguage();
     FEffectSettings->ApplyLanguage();
     FSending->ApplyLanguage();
     ApplyEffectEditorLanguage();

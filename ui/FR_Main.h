@@ -38,6 +38,7 @@ class TfMovieExplorer;
 class TfPreviewExplorer;
 class TfSWFExplorer;
 struct TEditorSources;
+struct TEffectTextOptions;
 class TfPreview;
 class TfSending;
 class TfStandaloneSending;
@@ -119,6 +120,15 @@ private:
     void CreateTextPanels();
     void DockTextPanels();
     void ApplyTextPanelsLanguage();
+    // The panels of the effect editor that wait for their first use: the text panels of the first
+    // and the second text input and the two pictures' choosers. Each is built, docked, bound and
+    // translated on its first call; every user goes through these.
+    TfTextProperties &TextProperties();
+    TfTextProperties &TwoPicturesTextProperties();
+    std::unique_ptr<TfTextProperties> MakeTextPanel(QWidget *page, TEffectTextOptions &options);
+    TfImageChooser &FirstPictureChooser();
+    TfImageChooser &SecondPictureChooser();
+    TfImageChooser &PictureChooser(std::unique_ptr<TfImageChooser> &chooser, QWidget *page);
     // Entering the instant mode draws the shared text input anew; leaving it shows the text typed
     // there in the effect editor's panel, which would otherwise store its older text back.
     void InstantModeSwitched(eMainWorkMode from, eMainWorkMode to);
@@ -220,7 +230,7 @@ private:
     void FillEffectOptionLists(int effectIndex);
     uint8_t GetContentKind() const;
     uint8_t CollectEffectInputs(int effectIndex, int variantIndex);
-    TEditorSources EditorSources() const;
+    TEditorSources EditorSources();
     void UpdateLivePreview(bool rebuild = false);
     void EditorInputChanged();
     void TwoPictureInputChanged();

@@ -66,13 +66,7 @@ void TfMain::SetUpEffectEditor()
         });
     SetActionHandler(acInsertFramesOk, &TfMain::acInsertFramesOkExecute);
     SetActionHandler(acInsertFramesCancel, &TfMain::acInsertFramesCancelExecute);
-    for (TfImageChooser *chooser : {FFirstPictureChooser.get(), FSecondPictureChooser.get()}) {
-        chooser->OnChange = [this](QObject *) { TwoPictureInputChanged(); };
-        chooser->OnSwap = [this](QObject *) { SwapTwoPictures(); };
-    }
     FEffectSettings->OnChange = [this](QObject *) { EditorInputChanged(); };
-    FTextProperties->OnChange = [this](QObject *) { EditorInputChanged(); };
-    FTwoPicturesTextProperties->OnChange = [this](QObject *) { EditorInputChanged(); };
     TEffectGenerator &generator = *DM->Generator;
     generator.OnPicturesFromFlash = [this](QObject *) { ExtractSWFFrames(); };
     generator.OnPicturesFromMovie = [this](QObject *) { ExtractMovieFrames(); };
@@ -141,8 +135,8 @@ void TfMain::ShowEffectInputs(int effectIndex)
     rbTwoPictures->setVisible(mask & eckTwoPictures);
     rbSWF->setVisible(mask & eckFlash);
     rbMovie->setVisible(mask & eckMovie);
-    FTextProperties->SetBackgroundTabVisible(HasTextBackground(effect.Id));
-    FTextProperties->RefreshSelectedFrame();
+    TextProperties().SetBackgroundTabVisible(HasTextBackground(effect.Id));
+    TextProperties().RefreshSelectedFrame();
 
     const uint8_t source = FirstSource(mask);
     const bool hasSettings = !effect.Settings.empty();
@@ -178,15 +172,15 @@ void TfMain::ShowEffectInputs(int effectIndex)
         pcEditors->setCurrentWidget(page);
     }
     if (source == eckText) {
-        FTextProperties->SetEffectSettingsTabVisible(hasSettings);
+        TextProperties().SetEffectSettingsTabVisible(hasSettings);
         if (hasSettings) {
-            FTextProperties->EffectSettingsPage()->layout()->addWidget(FEffectSettings.get());
+            TextProperties().EffectSettingsPage()->layout()->addWidget(FEffectSettings.get());
             FEffectSettings->Build(effect.Settings);
         }
     } else if (source == eckTwoPictures) {
         SetTabShown(pcTwoImages, tbTwoPicturesEffectSettings, hasSettings);
         if (hasSettings) {
-            FTextProperties->SetEffectSettingsTabVisible(false);
+            TextProperties().SetEffectSettingsTabVisible(false);
             tbTwoPicturesEffectSettings->layout()->addWidget(FEffectSettings.get());
             FEffectSettings->Build(effect.Settings);
         }
@@ -197,7 +191,7 @@ void TfMain::ShowEffectInputs(int effectIndex)
 
 bool TfMain::DockTextPanel(QWidget *page)
 {
-    QWidget *panel = FTextProperties.get();
+    QWidget *panel = &TextProperties();
     if (panel->parentWidget() == page)
         return false;
     if (QWidget *old = panel->parentWidget(); old && old->layout())
@@ -213,9 +207,9 @@ void TfMain::rbTextClick()
 {
     pcEditors->setCurrentWidget(tbText);
     if (DockTextPanel(tbText)) {
-        FTextProperties->LoadSettings(DM->Generator->Creation->Text1);
+        TextProperties().LoadSettings(DM->Generator->Creation->Text1);
         // Shown again only for effects that draw the text's background.
-        FTextProperties->SetBackgroundTabVisible(FCurrentEffect < 0 ||
+        TextProperties().SetBackgroundTabVisible(FCurrentEffect < 0 ||
                                                  HasTextBackground(DM->Generator->Effects[size_t(FCurrentEffect)].Id));
     }
     UpdateLivePreview();
@@ -226,7 +220,7 @@ bool TfMain::DockTextPanelOnExplorer(TfPreviewExplorer &explorer)
     if (!DockTextPanel(explorer.SettingsPage()))
         return false;
     // The explorer's picture is the background.
-    FTextProperties->SetBackgroundTabVisible(false);
+    TextProperties().SetBackgroundTabVisible(false);
     explorer.SetSettingsTabVisible(true);
     return true;
 }
@@ -235,7 +229,7 @@ void TfMain::rbImageClick()
 {
     TfImageExplorer &explorer = ExplorerOnPage(FImageExplorer, tbImageExplorer, [this] { ExplorerInputChanged(); });
     if (DockTextPanelOnExplorer(explorer))
-        FTextProperties->LoadSettings(DM->Generator->Creation->Text1);
+        TextProperties().LoadSettings(DM->Generator->Creation->Text1);
     explorer.SetMultiSelect(DM->Generator->Creation->PictureSet);
     pcEditors->setCurrentWidget(tbImageExplorer);
     UpdateLivePreview();
@@ -265,7 +259,7 @@ uint8_t TfMain::GetContentKind() const
                           rbMovie->isChecked()});
 }
 
-TEditorSources TfMain::EditorSources() const
+TEditorSources TfMain::EditorSources()
 {
     TEditorSources sources;
     if (FImageExplorer) {
@@ -277,8 +271,8 @@ TEditorSources TfMain::EditorSources() const
     const auto option = [](const TfImageChooser &c) {
         return TPictureOption{c.Path(), c.Placement(), c.BackColor(), c.ColorOnly()};
     };
-    sources.First = option(*FFirstPictureChooser);
-    sources.Second = option(*FSecondPictureChooser);
+    sources.First = option(FirstPictureChooser());
+    sources.Second = option(SecondPictureChooser());
     if (FSWFExplorer) {
         sources.FlashFile = FSWFExplorer->FileName();
         sources.FlashBackColor = FSWFExplorer->BackColor();
@@ -296,13 +290,13 @@ uint8_t TfMain::CollectEffectInputs(int effectIndex, int variantIndex)
     if (kind == 0)
         return ercNoSource;
     if (kind == eckText)
-        return FTextProperties->StoreSettings();
+        return TextProperties().StoreSettings();
     const uint8_t result =
         CollectSourceInputs(kind, EditorSources(), inputs, [](const QString &path) { return QFileInfo::exists(path); });
     if (result != ercSuccess)
         return result;
     // The text goes over the pictures too; its own checks do not stop them.
-    FTextProperties->StoreSettings();
+    TextProperties().StoreSettings();
     return ercSuccess;
 }
 
@@ -368,8 +362,8 @@ void TfMain::SwapTwoPictures()
 {
     TEffectCreationHelper &inputs = *DM->Generator->Creation;
     SwapPictures(inputs);
-    FFirstPictureChooser->SetPicture(inputs.Picture1.BackColor, inputs.Picture1.Placement, inputs.Picture1.Path);
-    FSecondPictureChooser->SetPicture(inputs.Picture2.BackColor, inputs.Picture2.Placement, inputs.Picture2.Path);
+    FirstPictureChooser().SetPicture(inputs.Picture1.BackColor, inputs.Picture1.Placement, inputs.Picture1.Path);
+    SecondPictureChooser().SetPicture(inputs.Picture2.BackColor, inputs.Picture2.Placement, inputs.Picture2.Path);
     TwoPictureInputChanged();
 }
 

@@ -4,14 +4,13 @@
 #include "ui/FR_Main.h"
 #include "ui/FR_StandaloneSending.h"
 #include "ui/FR_TextProperties.h"
+#include "ui/Ufirstshow.h"
 
 #include <QLayout>
 #include <QVBoxLayout>
 
 void TfMain::CreateTextPanels()
 {
-    FTextProperties = std::make_unique<TfTextProperties>(this);
-    FTwoPicturesTextProperties = std::make_unique<TfTextProperties>(this);
     FStandaloneSending = std::make_unique<TfStandaloneSending>(this);
     connect(FStandaloneSending.get(), &TfStandaloneSending::SendingChanged, this,
             &TfMain::UpdateActionStates);
@@ -19,24 +18,48 @@ void TfMain::CreateTextPanels()
 
 void TfMain::DockTextPanels()
 {
-    TEffectCreationHelper &inputs = *DM->Generator->Creation;
-    FTextProperties->FillFontList();
-    tbText->layout()->addWidget(FTextProperties.get());
-    FTextProperties->LoadSettings(inputs.Text1);
-    FTextProperties->ApplyLanguage();
-    FTwoPicturesTextProperties->FillFontList();
-    (new QVBoxLayout(tbTwoPicturesText1))->addWidget(FTwoPicturesTextProperties.get());
-    FTwoPicturesTextProperties->LoadSettings(inputs.Text2);
-    FTwoPicturesTextProperties->SetBackgroundTabVisible(false);
-    FTwoPicturesTextProperties->ApplyLanguage();
+    CallOnFirstShow(tbText, [this] { TextProperties(); });
+    new QVBoxLayout(tbTwoPicturesText1);
+    CallOnFirstShow(tbTwoPicturesText1, [this] { TwoPicturesTextProperties(); });
     tbInstant->layout()->addWidget(FStandaloneSending.get());
     FStandaloneSending->ApplyLanguage();
     FStandaloneSending->show();
 }
 
+std::unique_ptr<TfTextProperties> TfMain::MakeTextPanel(QWidget *page, TEffectTextOptions &options)
+{
+    auto panel = std::make_unique<TfTextProperties>(this);
+    panel->FillFontList();
+    page->layout()->addWidget(panel.get());
+    panel->LoadSettings(options);
+    panel->OnChange = [this](QObject *) { EditorInputChanged(); };
+    panel->ApplyLanguage();
+    panel->show();
+    return panel;
+}
+
+TfTextProperties &TfMain::TextProperties()
+{
+    if (!FTextProperties)
+        FTextProperties = MakeTextPanel(tbText, DM->Generator->Creation->Text1);
+    return *FTextProperties;
+}
+
+TfTextProperties &TfMain::TwoPicturesTextProperties()
+{
+    if (!FTwoPicturesTextProperties) {
+        FTwoPicturesTextProperties = MakeTextPanel(tbTwoPicturesText1, DM->Generator->Creation->Text2);
+        FTwoPicturesTextProperties->SetBackgroundTabVisible(false);
+    }
+    return *FTwoPicturesTextProperties;
+}
+
 void TfMain::ApplyTextPanelsLanguage()
 {
+    // A panel not built yet takes the language when it is.
     for (TfTextProperties *panel : {FTextProperties.get(), FTwoPicturesTextProperties.get()}) {
+        if (!panel)
+            continue;
         panel->RefreshColorBoxes();
         panel->ApplyLanguage();
     }
@@ -48,5 +71,5 @@ void TfMain::InstantModeSwitched(eMainWorkMode from, eMainWorkMode to)
     if (to == eMainWorkMode::Instant)
         FStandaloneSending->Refresh();
     else if (from == eMainWorkMode::Instant)
-        FTextProperties->LoadSettings(DM->Generator->Creation->Text1);
+        TextProperties().LoadSettings(DM->Generator->Creation->Text1);
 }

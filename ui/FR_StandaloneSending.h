@@ -42,6 +42,11 @@ signals:
     void SendingChanged(bool sending);
 
 private:
+    // The text panel, the preview and the sending window, built when the page is first shown or
+    // its panels are first asked for; built late, they take the language and the text input then.
+    void BuildPanels();
+    TfTextProperties &TextPanel();
+    TfPreview &Preview();
     void Regenerate();
     void SendingEnded();
 

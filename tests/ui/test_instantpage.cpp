@@ -187,6 +187,9 @@ TEST_F(InstantPageTest, AnEmptySizeBoxIsReportedAndLeavesThePreviousFrame)
 
 TEST_F(InstantPageTest, LanguageSwitchesKeepTheSizeAndSmoothing)
 {
+    // The editor's panel is made on its first use; leaving the page is one.
+    Action("acInstant")->trigger();
+    Action("acEdit")->trigger();
     Action("acInstant")->trigger();
     for (TfTextProperties *panel : {EditorPanel(), Page()->findChild<TfTextProperties *>()}) {
         panel->findChild<QRadioButton *>("rbTextAlignGivenSize")->setChecked(true);

@@ -36,6 +36,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -195,6 +196,19 @@ protected:
             if (Action(name)->isChecked())
                 checked << name;
         return checked;
+    }
+    // Opens the display list from the menu and adds the display "Added" there.
+    void AddDisplayInTheList() const
+    {
+        TModalWatcher<TfDisplayList> list{[](TfDisplayList &form) {
+            TPX5Display added = SimDisplay(2101, 2, 1);
+            added.Name = "Added";
+            DM->Displays.push_back(added);
+            form.close();
+            return true;
+        }};
+        Action("acDisplays")->trigger();
+        EXPECT_EQ(list.Handled(), 1);
     }
     // The sending page's; the instant page has a sending window of its own.
     TfSending *Sending() const { return Child<QWidget>("tbSending")->findChild<TfSending *>("fSending"); }
@@ -454,7 +468,9 @@ TEST_F(MainWindowTest, TheDisplayListOpensFromTheMenuAndBothSendingPagesFollowIt
     WriteSettings();
     Start();
     window->show();
-    // The docked sending window and the instant page's.
+    // The docked sending window and the instant page's, which is made when its page first opens.
+    Action("acInstant")->trigger();
+    Action("acEdit")->trigger();
     const QList<TfSending *> pages = window->findChildren<TfSending *>();
     ASSERT_EQ(pages.size(), 2);
     std::vector<int> before;
@@ -463,20 +479,44 @@ TEST_F(MainWindowTest, TheDisplayListOpensFromTheMenuAndBothSendingPagesFollowIt
         before.push_back(page->findChild<QTreeWidget *>("lvDisplays")->topLevelItemCount());
     }
     // A display added while the list is open shows on the sending pages once it closes.
-    TModalWatcher<TfDisplayList> list{[](TfDisplayList &form) {
-        TPX5Display added = SimDisplay(2101, 2, 1);
-        added.Name = "Added";
-        DM->Displays.push_back(added);
-        form.close();
-        return true;
-    }};
-    Action("acDisplays")->trigger();
-    EXPECT_EQ(list.Handled(), 1);
+    AddDisplayInTheList();
     for (int p = 0; p < 2; ++p) {
         auto *rows = pages[p]->findChild<QTreeWidget *>("lvDisplays");
         ASSERT_EQ(rows->topLevelItemCount(), before[size_t(p)] + 1) << p;
         EXPECT_EQ(rows->topLevelItem(before[size_t(p)])->text(0), "Added") << p;
     }
+}
+
+TEST_F(MainWindowTest, PanelsMadeOnFirstUseShowTheLanguageAndTheDisplaysOfThatMoment)
+{
+    WriteSettings();
+    Start();
+    window->show();
+    ASSERT_EQ(window->findChildren<TfSending *>().size(), 1) << "the instant page waits for its first opening";
+    AddDisplayInTheList();
+    Child<QMenu>("mLanguage")->actions()[0]->trigger();
+    ASSERT_EQ(DM->AppSettings.LanguageCode, "PL");
+
+    Action("acInstant")->trigger();
+    auto *instant = Child<QWidget>("tbInstant");
+    auto *panel = instant->findChild<QWidget *>("fTextProperties");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->findChild<QRadioButton *>("rbTextAlignAuto")->text(), "Automatycznie");
+    auto *sending = instant->findChild<TfSending *>("fSending");
+    ASSERT_NE(sending, nullptr);
+    instant->findChild<QTabWidget *>("pcInstant")->setCurrentIndex(1);
+    EXPECT_TRUE(sending->isVisible());
+    EXPECT_EQ(sending->findChild<QWidget *>("cbShowMatched")->property("text").toString(),
+              QString::fromUtf8("Pokaż tylko pasujące"));
+    auto *rows = sending->findChild<QTreeWidget *>("lvDisplays");
+    ASSERT_EQ(rows->topLevelItemCount(), 1);
+    EXPECT_EQ(rows->topLevelItem(0)->text(0), "Added");
+    // Leaving the page shows its text in the editor's panel, made now.
+    Action("acEdit")->trigger();
+    auto *editor = Child<QWidget>("tbText")->findChild<QWidget *>("fTextProperties");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->findChild<QRadioButton *>("rbTextAlignAuto")->text(), "Automatycznie");
 }
 
 TEST_F(MainWindowTest, ActionsWithoutTheirHandlerStayDisabledAndTheRulesKnowEveryAction)

@@ -22,27 +22,36 @@ namespace {
 namespace wirekernels {
 constexpr size_t BoardRowBytes = 48; // 16 pixels
 
+#if defined(__SSSE3__)
+// The three thirds of a board row in the wire's order from its three thirds as stored, for one
+// row in a vector or two rows in the halves of a wide one: each output vector gathers its bytes
+// from the one, two or three input vectors they lie in; an index of -1 leaves the byte 0 for the
+// other vectors' share.
+template <typename TVector, typename TTake, typename TEither>
+inline void SwapThirds(const TVector (&v)[3], TVector (&o)[3], TTake take, TEither either)
+{
+    o[0] = either(take(v[0], _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, -1)),
+                  take(v[1], _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1)));
+    o[1] = either(either(take(v[0], _mm_setr_epi8(-1, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
+                         take(v[1], _mm_setr_epi8(0, -1, 4, 3, 2, 7, 6, 5, 10, 9, 8, 13, 12, 11, -1, 15))),
+                  take(v[2], _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1)));
+    o[2] = either(take(v[1], _mm_setr_epi8(14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
+                  take(v[2], _mm_setr_epi8(-1, 3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10, 15, 14, 13)));
+}
+#endif
+
 // One board row from stored B, G, R to the wire's R, G, B.
 inline void SwapRow(const uint8_t *src, uint8_t *dst)
 {
 #if defined(__SSSE3__)
-    // Each output vector gathers its bytes from the one, two or three input vectors they lie in;
-    // an index of -1 leaves the byte 0 for the other vectors' share.
-    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src));
-    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 16));
-    const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 32));
-    const auto take = [](__m128i v, __m128i index) { return _mm_shuffle_epi8(v, index); };
-    const __m128i o0 = _mm_or_si128(take(v0, _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, -1)),
-                                    take(v1, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1)));
-    const __m128i o1 = _mm_or_si128(
-        _mm_or_si128(take(v0, _mm_setr_epi8(-1, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
-                     take(v1, _mm_setr_epi8(0, -1, 4, 3, 2, 7, 6, 5, 10, 9, 8, 13, 12, 11, -1, 15))),
-        take(v2, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1)));
-    const __m128i o2 = _mm_or_si128(take(v1, _mm_setr_epi8(14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
-                                    take(v2, _mm_setr_epi8(-1, 3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10, 15, 14, 13)));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), o0);
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + 16), o1);
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + 32), o2);
+    __m128i v[3], o[3];
+    for (int k = 0; k < 3; ++k)
+        v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 16 * k));
+    SwapThirds(
+        v, o, [](__m128i x, __m128i index) { return _mm_shuffle_epi8(x, index); },
+        [](__m128i x, __m128i y) { return _mm_or_si128(x, y); });
+    for (int k = 0; k < 3; ++k)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + 16 * k), o[k]);
 #elif defined(__SSE2__)
     // Every byte is kept, or taken from two bytes later or two bytes earlier, by its position
     // within its pixel.
@@ -85,26 +94,17 @@ inline void SwapRow(const uint8_t *src, uint8_t *dst)
 // paired for whole wide stores of the 96 bytes.
 inline void SwapTwoRows(const uint8_t *first, const uint8_t *second, uint8_t *dst)
 {
-    const auto load = [&](size_t at) {
-        return _mm256_inserti128_si256(
-            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(first + at))),
-            _mm_loadu_si128(reinterpret_cast<const __m128i *>(second + at)), 1);
-    };
-    const __m256i v0 = load(0), v1 = load(16), v2 = load(32);
-    const auto take = [](__m256i v, __m128i index) {
-        return _mm256_shuffle_epi8(v, _mm256_broadcastsi128_si256(index));
-    };
-    const __m256i o0 = _mm256_or_si256(take(v0, _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, -1)),
-                                       take(v1, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1)));
-    const __m256i o1 = _mm256_or_si256(
-        _mm256_or_si256(take(v0, _mm_setr_epi8(-1, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
-                        take(v1, _mm_setr_epi8(0, -1, 4, 3, 2, 7, 6, 5, 10, 9, 8, 13, 12, 11, -1, 15))),
-        take(v2, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1)));
-    const __m256i o2 = _mm256_or_si256(take(v1, _mm_setr_epi8(14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
-                                       take(v2, _mm_setr_epi8(-1, 3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10, 15, 14, 13)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst), _mm256_permute2x128_si256(o0, o1, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + 32), _mm256_permute2x128_si256(o2, o0, 0x30));
-    _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + 64), _mm256_permute2x128_si256(o1, o2, 0x31));
+    __m256i v[3], o[3];
+    for (int k = 0; k < 3; ++k)
+        v[k] = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(first + 16 * k))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(second + 16 * k)), 1);
+    SwapThirds(
+        v, o, [](__m256i x, __m128i index) { return _mm256_shuffle_epi8(x, _mm256_broadcastsi128_si256(index)); },
+        [](__m256i x, __m256i y) { return _mm256_or_si256(x, y); });
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst), _mm256_permute2x128_si256(o[0], o[1], 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + 32), _mm256_permute2x128_si256(o[2], o[0], 0x30));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + 64), _mm256_permute2x128_si256(o[1], o[2], 0x31));
 }
 #endif
 

@@ -1,10 +1,12 @@
 // Generating an effect's whole frame list against copying the same frame bytes once, on a small
 // display and on one near the largest the controller takes; and the live text preview against
-// copying one frame.
+// copying one frame. Decoded pictures are kept between generations, so each generation benchmark
+// also reports its first run, with nothing kept yet (ratio_cold).
 
 #include "BenchFloor.h"
 
 #include "core/Uglobaldefs.h"
+#include "generation/TPictureCache.h"
 #include "generation/Uteffectgenerator.h"
 
 #include <QElapsedTimer>
@@ -154,17 +156,21 @@ struct TBenchGenerator
 // pauses fall out of both sides alike; the mean of all runs beside it.
 struct TRunTimes
 {
-    double Total = 0, Best = 0;
+    double Total = 0, Best = 0, First = 0;
     int64_t Runs = 0;
     void Add(double seconds)
     {
         Total += seconds;
+        if (Runs == 0)
+            First = seconds;
         Best = Runs++ == 0 ? seconds : std::min(Best, seconds);
     }
-    void Report(benchmark::State &state, double floor) const
+    void Report(benchmark::State &state, double floor, bool reportFirst = false) const
     {
         const double mean = Runs > 0 ? Total / double(Runs) : 0;
         state.counters["ratio_mean"] = floor > 0 ? mean / floor : 0;
+        if (reportFirst)
+            state.counters["ratio_cold"] = floor > 0 ? First / floor : 0;
         ReportRatio(state, Best, floor, "memcpy");
     }
 };
@@ -195,6 +201,7 @@ void BM_Generate(benchmark::State &state, const TBenchEffect *effect, int w, int
     }
     TRunTimes times;
     size_t frames = 0;
+    TPictureCache::Shared().Clear();
     for (auto _ : state) {
         b.gen.Frames.clear();
         QElapsedTimer timer;
@@ -207,7 +214,7 @@ void BM_Generate(benchmark::State &state, const TBenchEffect *effect, int w, int
     }
     const size_t bytes = frames * size_t(w) * size_t(h) * 3;
     state.counters["frames"] = double(frames);
-    times.Report(state, MemcpySeconds(bytes));
+    times.Report(state, MemcpySeconds(bytes), true);
 }
 
 void BM_RenderPreview(benchmark::State &state)

@@ -37,6 +37,8 @@ int LoadSpecialFrameFont(const QString &fileName, int fontNumber, TBitmap24 &pic
         return MsgBadBitmapFormat;
     file.seek(0);
     QImageReader reader(&file, "bmp");
+    // The format is known: asking every picture plugin first would load them all at the start.
+    reader.setAutoDetectImageFormat(false);
     if (reader.size() != SpecialFrameFontPictureSize(fontNumber))
         return MsgBadBitmapFormat;
     const QImage image = reader.read();

@@ -20,14 +20,16 @@ bool TLanguageChanger::LoadLanguage(const QString &code)
         return false;
     m_store.SetText(file.readAll());
     m_code = code.toUpper();
-    static const QString section = QStringLiteral("MSG");
-    if (!m_store.SectionExists(section))
+    const QHash<QString, QString> *messages = m_store.SectionValues(QStringLiteral("MSG"));
+    if (!messages)
         return true;
     for (int n = 0; n < LngMessageCount; ++n) {
         // A missing key takes the text that message 172 ("Error") holds at this moment.
-        QString text = m_store.ReadString(section, QString::number(n), LngMessages[172]);
-        text.replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n"), Qt::CaseInsensitive);
-        text.replace(QStringLiteral("\\t"), QStringLiteral("\t"), Qt::CaseInsensitive);
+        QString text = messages->value(QString::number(n), LngMessages[172]);
+        if (text.contains(QLatin1Char('\\'))) {
+            text.replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n"), Qt::CaseInsensitive);
+            text.replace(QStringLiteral("\\t"), QStringLiteral("\t"), Qt::CaseInsensitive);
+        }
         LngMessages[n] = text;
     }
     return true;

@@ -1,8 +1,10 @@
 #include "generation/Upictureloader.h"
 
 #include "core/Uresources.h"
+#include "generation/TPictureCache.h"
 #include "platform/TJpegReader.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -11,19 +13,22 @@
 namespace {
 // Only the decoder of the named format is tried: a file whose content does not match its
 // extension is refused, as it would be by the picture object of that kind.
-bool ReadWithQt(TBitmap24 &target, const QString &path, const char *format)
+bool ReadWithQt(TBitmap24 &target, const uint8_t *data, size_t size, const char *format)
 {
-    QImageReader reader(path, format);
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
-    const QSize size = reader.size();
-    if (size.isValid() && !TBitmap24::PictureSizeAllowed(size.width(), size.height()))
+    const QSize pictureSize = reader.size();
+    if (pictureSize.isValid() && !TBitmap24::PictureSizeAllowed(pictureSize.width(), pictureSize.height()))
         return false;
     const QImage image = reader.read();
     return !image.isNull() && target.FromImage(image);
 }
 
-// Hands the bytes of a JPEG file to the decoding call.
-template <typename TDecode> bool WithJpegFile(const QString &path, TDecode decode)
+// Hands the bytes of a file that the cache does not read (a resource) to the decoding call.
+template <typename TDecode> bool WithFile(const QString &path, TDecode decode)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -35,40 +40,68 @@ template <typename TDecode> bool WithJpegFile(const QString &path, TDecode decod
     return decode(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
 }
 
-bool ReadJpegFile(TBitmap24 &target, const QString &path)
+// Through the shared cache for a plain file, read directly otherwise. On failure the target is
+// left empty.
+bool LoadThroughCache(TBitmap24 &target, const QString &path, uint64_t decodeKey,
+                      const TPictureCache::TDecode &decode, QSize &pictureSize)
 {
-    return WithJpegFile(path, [&](const uint8_t *data, size_t size) { return ReadJpeg(data, size, target); });
+    target.Clear();
+    try {
+        switch (TPictureCache::Shared().Load(path, decodeKey, decode, target, pictureSize)) {
+        case TPictureCache::eLoad::Loaded:
+            return true;
+        case TPictureCache::eLoad::Failed:
+            break;
+        case TPictureCache::eLoad::NotAFile:
+            if (WithFile(path, [&](const uint8_t *data, size_t size) {
+                    return decode(data, size, target, pictureSize);
+                }))
+                return true;
+            break;
+        }
+    } catch (const std::exception &) {
+        // Out of memory for a picture: the same as a picture that cannot be read.
+    }
+    target.Clear();
+    return false;
+}
+
+// The decoder of a kind named by its lower-cased extension; a null one for other extensions.
+TPictureCache::TDecode WholePictureDecoder(const QString &extension)
+{
+    static constexpr const char *QtFormats[] = {"bmp", "gif", "png", "ico"};
+    const char *format = nullptr;
+    for (const char *f : QtFormats)
+        if (extension == QLatin1String(f))
+            format = f;
+    if (!format && extension != QLatin1String("jpg") && extension != QLatin1String("jpeg"))
+        return nullptr;
+    return [format](const uint8_t *data, size_t size, TBitmap24 &picture, QSize &pictureSize) {
+        if (!(format ? ReadWithQt(picture, data, size, format) : ReadJpeg(data, size, picture)))
+            return false;
+        pictureSize = QSize(picture.Width(), picture.Height());
+        return true;
+    };
 }
 
 bool IsJpegExtension(const QString &extension)
 {
     return extension == QLatin1String("jpg") || extension == QLatin1String("jpeg");
 }
+
+// The decode key of a whole picture; a scaled one carries its shown size, never zero.
+constexpr uint64_t WholePicture = 0;
 } // namespace
 
 bool LoadPicture(TBitmap24 &target, const TEffectImageOptions &options)
 {
-    target.Clear();
-    const QString extension = QFileInfo(options.Path).suffix().toLower();
-    try {
-        bool loaded = false;
-        if (extension == QLatin1String("bmp"))
-            loaded = ReadWithQt(target, options.Path, "bmp");
-        else if (IsJpegExtension(extension))
-            loaded = ReadJpegFile(target, options.Path);
-        else if (extension == QLatin1String("gif"))
-            loaded = LoadGifPicture(target, options.Path);
-        else if (extension == QLatin1String("png"))
-            loaded = ReadWithQt(target, options.Path, "png");
-        else if (extension == QLatin1String("ico"))
-            loaded = ReadWithQt(target, options.Path, "ico");
-        if (loaded)
-            return true;
-    } catch (const std::exception &) {
-        // Out of memory for a picture: the same as a picture that cannot be read.
+    const TPictureCache::TDecode decode = WholePictureDecoder(QFileInfo(options.Path).suffix().toLower());
+    if (!decode) {
+        target.Clear();
+        return false;
     }
-    target.Clear();
-    return false;
+    QSize pictureSize;
+    return LoadThroughCache(target, options.Path, WholePicture, decode, pictureSize);
 }
 
 bool LoadPreviewPicture(TBitmap24 &target, const QString &path, QSize fitInto, QSize &pictureSize)
@@ -81,34 +114,40 @@ bool LoadPreviewPicture(TBitmap24 &target, const QString &path, QSize fitInto, Q
         pictureSize = QSize(target.Width(), target.Height());
         return true;
     }
-    target.Clear();
-    int width = 0, height = 0;
-    try {
-        const bool loaded = WithJpegFile(path, [&](const uint8_t *data, size_t size) {
-            if (!ReadJpegSize(data, size, width, height))
-                return false;
-            const QSize shown =
-                QSize(width, height).scaled(fitInto.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio);
-            return ReadJpegScaled(data, size, shown.width(), shown.height(), target);
-        });
-        if (loaded) {
-            pictureSize = QSize(width, height);
-            return true;
-        }
-    } catch (const std::exception &) {
-        // Out of memory: the same as a picture that cannot be read.
-    }
-    target.Clear();
-    return false;
+    const QSize fit = fitInto.expandedTo(QSize(1, 1));
+    const auto decode = [fit](const uint8_t *data, size_t size, TBitmap24 &picture, QSize &fileSize) {
+        int width = 0, height = 0;
+        if (!ReadJpegSize(data, size, width, height))
+            return false;
+        const QSize shown = QSize(width, height).scaled(fit, Qt::KeepAspectRatio);
+        if (!ReadJpegScaled(data, size, shown.width(), shown.height(), picture))
+            return false;
+        fileSize = QSize(width, height);
+        return true;
+    };
+    const uint64_t key = uint64_t(uint32_t(fit.width())) << 32 | uint32_t(fit.height());
+    QSize size;
+    if (!LoadThroughCache(target, path, key, decode, size))
+        return false;
+    pictureSize = size;
+    return true;
 }
 
 bool LoadGifPicture(TBitmap24 &target, const QString &path)
 {
-    return ReadWithQt(target, path, "gif");
+    // The target is kept as it was when the file does not load.
+    TBitmap24 picture;
+    QSize pictureSize;
+    if (!LoadThroughCache(picture, path, WholePicture, WholePictureDecoder(QStringLiteral("gif")),
+                          pictureSize))
+        return false;
+    target = std::move(picture);
+    return true;
 }
 
 bool LoadJpegResource(TBitmap24 &target, const QString &name)
 {
     EnsureResources();
-    return ReadJpegFile(target, QStringLiteral(":/pictures/") + name);
+    return WithFile(QStringLiteral(":/pictures/") + name,
+                    [&](const uint8_t *data, size_t size) { return ReadJpeg(data, size, target); });
 }

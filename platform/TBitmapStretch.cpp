@@ -10,17 +10,36 @@ struct TSpan
     int first, count;
 };
 
-// The source boxes of the target positions [from, to) of an area of dn mapped from sn.
-std::vector<TSpan> Spans(int from, int to, int dn, int sn)
+// floor(i * sn / dn) for i = from, from + 1, ... (from >= 0): one division, then steps.
+class TBoxWalk
 {
-    std::vector<TSpan> spans;
-    spans.reserve(size_t(std::max(0, to - from)));
-    for (int i = from; i < to; ++i) {
-        const int a = int(int64_t(i) * sn / dn);
-        const int b = int(int64_t(i + 1) * sn / dn);
-        spans.push_back({a, std::max(1, b - a)});
+public:
+    TBoxWalk(int from, int dn, int sn)
+        : m_dn(dn), m_step(sn / dn), m_rest(sn % dn), m_at(int(int64_t(from) * sn / dn)),
+          m_left(int(int64_t(from) * sn % dn))
+    {
     }
-    return spans;
+    int At() const { return m_at; }
+    void Next()
+    {
+        m_at += m_step;
+        m_left += m_rest;
+        if (m_left >= m_dn) {
+            m_left -= m_dn;
+            ++m_at;
+        }
+    }
+
+private:
+    int m_dn, m_step, m_rest, m_at, m_left;
+};
+
+// The source box of target position i of an area of dn mapped from sn.
+TSpan SpanAt(int i, int dn, int sn)
+{
+    const int a = int(int64_t(i) * sn / dn);
+    const int b = int(int64_t(i + 1) * sn / dn);
+    return {a, std::max(1, b - a)};
 }
 } // namespace
 
@@ -41,31 +60,53 @@ void StretchRect(TBitmap24 &target, int dx, int dy, int dw, int dh, const TBitma
     const int y0 = std::max(dy, 0), y1 = std::min(dy + dh, target.Height());
     if (x1 <= x0 || y1 <= y0)
         return;
-    const std::vector<TSpan> cols = Spans(x0 - dx, x1 - dx, dw, sw);
-    const std::vector<TSpan> rows = Spans(y0 - dy, y1 - dy, dh, sh);
     // Only the source columns that the visible target columns read are summed.
-    const int cx0 = std::max(sx + cols.front().first, sx0);
-    const int cx1 = std::min(sx + cols.back().first + cols.back().count, sx1);
+    const TSpan first = SpanAt(x0 - dx, dw, sw), last = SpanAt(x1 - 1 - dx, dw, sw);
+    const int cx0 = std::max(sx + first.first, sx0);
+    const int cx1 = std::min(sx + last.first + last.count, sx1);
     if (cx1 <= cx0)
         return;
+    auto sourceRow = [&, rows = TBoxWalk(y0 - dy, dh, sh)](int &ra, int &rb) mutable {
+        const int a = rows.At();
+        rows.Next();
+        const int b = std::max(a + 1, rows.At());
+        ra = std::max(sy + a, sy0);
+        rb = std::min(sy + b, sy1);
+        return rb > ra;
+    };
+    if (mode == eStretchMode::Nearest && sw == dw) {
+        // Columns map one to one: each row is a plain copy of the columns that lie inside.
+        const int from = std::max(x0, cx0 - sx + dx), to = std::min(x1, cx1 - sx + dx);
+        if (to <= from)
+            return;
+        for (int y = y0; y < y1; ++y) {
+            int ra, rb;
+            if (sourceRow(ra, rb))
+                std::memcpy(target.Row(y) + from * 3, source.Row(ra) + (sx + from - dx) * 3,
+                            size_t(to - from) * 3);
+        }
+        return;
+    }
     // Each visible target column's source columns inside [cx0, cx1), as a first and a count (0
     // draws nothing); Nearest takes the box's first column only when it lies inside.
-    std::vector<TSpan> boxes(cols.size());
-    for (size_t i = 0; i < cols.size(); ++i) {
-        const int c = sx + cols[i].first;
-        const int ca = std::max(c, cx0), cb = std::min(c + cols[i].count, cx1);
+    std::vector<TSpan> boxes(size_t(x1 - x0));
+    TBoxWalk cols(x0 - dx, dw, sw);
+    for (TSpan &box : boxes) {
+        const int a = cols.At();
+        cols.Next();
+        const int c = sx + a, cb = std::min(sx + std::max(a + 1, cols.At()), cx1);
+        const int ca = std::max(c, cx0);
         if (mode == eStretchMode::Nearest)
-            boxes[i] = {c - cx0, c >= cx0 && c < cx1 ? 1 : 0};
+            box = {c - cx0, c >= cx0 && c < cx1 ? 1 : 0};
         else
-            boxes[i] = {ca - cx0, std::max(0, cb - ca)};
+            box = {ca - cx0, std::max(0, cb - ca)};
     }
     std::vector<uint32_t> sums;
     uint32_t lastCount = 0;
     uint64_t reciprocal = 0;
     for (int y = y0; y < y1; ++y) {
-        const TSpan rs = rows[size_t(y - y0)];
-        const int ra = std::max(sy + rs.first, sy0), rb = std::min(sy + rs.first + rs.count, sy1);
-        if (rb <= ra)
+        int ra, rb;
+        if (!sourceRow(ra, rb))
             continue;
         uint8_t *out = target.Row(y) + x0 * 3;
         if (mode == eStretchMode::Nearest) {

@@ -1,5 +1,7 @@
 #include "platform/TIniFile.h"
 
+#include <QStringTokenizer>
+
 void TIniFile::Clear()
 {
     m_sections.clear();
@@ -9,33 +11,40 @@ void TIniFile::Clear()
 void TIniFile::SetText(const QByteArray &utf8)
 {
     Clear();
-    QByteArray bytes = utf8;
+    QByteArrayView bytes(utf8);
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
+        bytes = bytes.sliced(3);
     const QString text = QString::fromUtf8(bytes);
     TSection *current = nullptr;
-    for (QString line : text.split(QLatin1Char('\n'))) {
+    // Views into the text: a language file has hundreds of lines, and only keys and values are
+    // kept.
+    for (const QStringView whole : QStringTokenizer(text, QLatin1Char('\n'))) {
+        QStringView line = whole;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        const QString trimmed = line.trimmed();
+        const QStringView trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')))
             continue;
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
-            const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed();
-            const QString lower = name.toLower();
+            const QStringView name = trimmed.mid(1, trimmed.size() - 2).trimmed();
+            const QString lower = name.toString().toLower();
             if (!m_sections.contains(lower))
-                m_order.append(name);
+                m_order.append(name.toString());
             current = &m_sections[lower];
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (!current || eq <= 0)
             continue;
-        const QString key = line.left(eq).trimmed();
-        const QString lower = key.toLower();
-        if (!current->values.contains(lower))
-            current->keys.append(key);
-        current->values.insert(lower, line.mid(eq + 1));
+        const QStringView key = line.left(eq).trimmed();
+        const QString lower = key.toString().toLower();
+        const auto it = current->values.find(lower);
+        if (it == current->values.end()) {
+            current->keys.append(key.toString());
+            current->values.insert(lower, line.mid(eq + 1).toString());
+        } else {
+            *it = line.mid(eq + 1).toString();
+        }
     }
 }
 

@@ -1,16 +1,17 @@
 #include "ui/FRM_Effect.h"
 
-#include "ui/TPaintBox.h"
 #include "ui/logic/Ueffecttiles.h"
 
 #include <QEnterEvent>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
-#include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace {
 constexpr int DesignWidth = 197, DesignHeight = 164;
@@ -18,40 +19,12 @@ constexpr int GradientInset = 5, BorderInset = 4;
 constexpr int TitleTop = 8, TitleHeight = 16;
 constexpr int PictureTop = 24, PictureWidth = 128, PictureHeight = 64;
 const QColor HoverTitle(89, 134, 214);
-
-void Colour(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
 } // namespace
 
 TfrmEffect::TfrmEffect(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::ClickFocus);
-    PB = new TPaintBox(this);
-    PB->setObjectName(QStringLiteral("PB"));
-    PB->OnPaint = [this](QPainter &painter) { PBPaint(painter); };
-    lbTitle = new QLabel(this);
-    lbTitle->setObjectName(QStringLiteral("lbTitle"));
-    lbTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont bold = lbTitle->font();
-    bold.setBold(true);
-    lbTitle->setFont(bold);
-    Colour(lbTitle, Qt::white);
-    lbDescription = new QLabel(this);
-    lbDescription->setObjectName(QStringLiteral("lbDescription"));
-    lbDescription->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lbDescription->setWordWrap(true);
-    Colour(lbDescription, Qt::white);
-    imEffect = new QLabel(this);
-    imEffect->setObjectName(QStringLiteral("imEffect"));
-    imEffect->setAlignment(Qt::AlignCenter);
-    imEffect->setGeometry((DesignWidth - PictureWidth) / 2, PictureTop, PictureWidth, PictureHeight);
-    // The tile takes every press itself, wherever on it.
-    for (QWidget *part : std::initializer_list<QWidget *>{PB, lbTitle, lbDescription, imEffect})
-        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     resize(DesignWidth, DesignHeight);
 }
 
@@ -59,30 +32,32 @@ TfrmEffect::~TfrmEffect() = default;
 
 void TfrmEffect::SetTitle(const QString &title)
 {
-    lbTitle->setText(title);
+    m_title = title;
+    update();
 }
 
 void TfrmEffect::SetDescription(const QString &description)
 {
-    lbDescription->setText(description);
+    m_description = description;
+    update();
 }
 
 QString TfrmEffect::Title() const
 {
-    return lbTitle->text();
+    return m_title;
 }
 
 QString TfrmEffect::Description() const
 {
-    return lbDescription->text();
+    return m_description;
 }
 
 void TfrmEffect::SetPicture(const QString &fileName)
 {
     m_movie.reset();
     m_pictureFile.clear();
-    m_still = QPixmap();
-    imEffect->clear();
+    m_still = m_shown = QPixmap();
+    update();
     if (!QFileInfo::exists(fileName))
         return;
     QImageReader reader(fileName);
@@ -90,9 +65,7 @@ void TfrmEffect::SetPicture(const QString &fileName)
     if (first.isNull())
         return;
     m_pictureFile = fileName;
-    m_still = QPixmap::fromImage(first);
-    imEffect->setPixmap(m_still);
-    imEffect->setGeometry((width() - m_still.width()) / 2, PictureTop, m_still.width(), PictureHeight);
+    m_still = m_shown = QPixmap::fromImage(first);
 }
 
 bool TfrmEffect::Animating() const
@@ -105,15 +78,27 @@ void TfrmEffect::SetColors(const QColor &normalTop, const QColor &hoverTop, cons
     m_normalTop = m_top = normalTop;
     m_hoverTop = hoverTop;
     m_border = border;
-    PB->update();
+    update();
 }
 
 void TfrmEffect::WrapDescription()
 {
     const int labelWidth = width() - 2 * TileDescriptionInset;
-    const QFontMetrics metrics = lbDescription->fontMetrics();
-    const int lines = DescriptionLineCount(lbDescription->text(), labelWidth,
-                                           [&metrics](const QString &text) { return metrics.horizontalAdvance(text); });
+    const QFontMetrics metrics = fontMetrics();
+    // The chooser's tiles share their face and most of their words: each word is measured once.
+    static QString measuredFace;
+    static QHash<QString, int> wordWidths;
+    if (const QString face = font().key() + QStringLiteral("@%1x%2").arg(logicalDpiX()).arg(logicalDpiY());
+        face != measuredFace) {
+        measuredFace = face;
+        wordWidths.clear();
+    }
+    const int lines = DescriptionLineCount(m_description, labelWidth, [&metrics](const QString &text) {
+        auto it = wordWidths.constFind(text);
+        if (it == wordWidths.constEnd())
+            it = wordWidths.insert(text, metrics.horizontalAdvance(text));
+        return *it;
+    });
     resize(width(), TileHeight(lines, metrics.height()));
 }
 
@@ -142,10 +127,53 @@ void TfrmEffect::mouseReleaseEvent(QMouseEvent *event)
         FrameClick();
 }
 
-void TfrmEffect::resizeEvent(QResizeEvent *event)
+void TfrmEffect::paintEvent(QPaintEvent *)
 {
-    QWidget::resizeEvent(event);
-    FrameResize();
+    QPainter painter(this);
+    PBPaint(painter);
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    const int textWidth = width() - 2 * TileDescriptionInset;
+    PaintText(painter, QRect(TileDescriptionInset, TitleTop, textWidth, TitleHeight), Qt::AlignHCenter | Qt::AlignTop,
+              m_title, m_titleColor);
+    painter.setFont(font());
+    PaintText(painter,
+              QRect(TileDescriptionInset, TileDescriptionTop, textWidth,
+                    std::max(0, height() - TileDescriptionTop - TileBottomMargin)),
+              Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_description, Qt::white);
+    if (!m_shown.isNull()) {
+        QPixmap picture = m_shown;
+        if (!isEnabled()) {
+            QStyleOption option;
+            option.initFrom(this);
+            picture = style()->generatedIconPixmap(QIcon::Disabled, picture, &option);
+        }
+        painter.setClipRect(PictureRect());
+        style()->drawItemPixmap(&painter, PictureRect(), Qt::AlignCenter, picture);
+    }
+}
+
+// Text as a label of that area, alignment and colour draws it, clipped to the area.
+void TfrmEffect::PaintText(QPainter &painter, const QRect &area, int alignment, const QString &text,
+                           const QColor &color)
+{
+    const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, color);
+    painter.save();
+    painter.setClipRect(area);
+    style()->drawItemText(&painter, area,
+                          int(QStyle::visualAlignment(direction, Qt::Alignment(alignment))) |
+                              (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft),
+                          colours, isEnabled(), text, QPalette::WindowText);
+    painter.restore();
+}
+
+QRect TfrmEffect::PictureRect() const
+{
+    const int pictureWidth = m_still.isNull() ? PictureWidth : m_still.width();
+    return QRect((width() - pictureWidth) / 2, PictureTop, pictureWidth, PictureHeight);
 }
 
 void TfrmEffect::FrameClick()
@@ -162,7 +190,7 @@ void TfrmEffect::FrameClick()
 void TfrmEffect::FrameMouseEnter()
 {
     m_top = m_hoverTop;
-    Colour(lbTitle, HoverTitle);
+    m_titleColor = HoverTitle;
     if (!m_pictureFile.isEmpty()) {
         m_movie = std::make_unique<QMovie>(m_pictureFile);
         if (m_movie->frameCount() > 1 || m_movie->frameCount() == 0) {
@@ -173,44 +201,35 @@ void TfrmEffect::FrameMouseEnter()
             m_movie.reset();
         }
     }
-    PB->update();
+    update();
 }
 
 void TfrmEffect::FrameMouseLeave()
 {
     m_top = m_normalTop;
-    Colour(lbTitle, Qt::white);
+    m_titleColor = Qt::white;
     m_movie.reset();
     if (!m_still.isNull())
-        imEffect->setPixmap(m_still);
-    PB->update();
+        m_shown = m_still;
+    update();
 }
 
 void TfrmEffect::ShowMovieFrame()
 {
-    imEffect->setPixmap(m_movie->currentPixmap());
+    m_shown = m_movie->currentPixmap();
+    update(PictureRect());
 }
 
 void TfrmEffect::PBPaint(QPainter &painter)
 {
-    painter.fillRect(PB->rect(), Qt::black);
+    painter.fillRect(rect(), Qt::black);
     painter.setPen(m_border);
     painter.setBrush(Qt::black);
     painter.drawRect(QRect(QPoint(BorderInset, BorderInset), QPoint(width() - BorderInset - 1, height() - BorderInset - 1)));
-    const QRect area(QPoint(GradientInset, GradientInset), m_bottomRight - QPoint(1, 1));
+    const QRect area(QPoint(GradientInset, GradientInset),
+                     QPoint(width() - GradientInset, height() - GradientInset) - QPoint(1, 1));
     QLinearGradient gradient(area.topLeft(), area.bottomLeft());
     gradient.setColorAt(0, m_top);
     gradient.setColorAt(1, m_bottom);
     painter.fillRect(area, gradient);
-}
-
-void TfrmEffect::FrameResize()
-{
-    m_bottomRight = QPoint(width() - GradientInset, height() - GradientInset);
-    PB->setGeometry(rect());
-    lbTitle->setGeometry(TileDescriptionInset, TitleTop, width() - 2 * TileDescriptionInset, TitleHeight);
-    lbDescription->setGeometry(TileDescriptionInset, TileDescriptionTop, width() - 2 * TileDescriptionInset,
-                               std::max(0, height() - TileDescriptionTop - TileBottomMargin));
-    const int pictureWidth = m_still.isNull() ? PictureWidth : m_still.width();
-    imEffect->setGeometry((width() - pictureWidth) / 2, PictureTop, pictureWidth, PictureHeight);
 }

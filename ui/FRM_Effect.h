@@ -1,7 +1,7 @@
 #pragma once
 // One tile of the effect chooser: a title, a picture of the effect that plays while the pointer
 // is over the tile, and a description wrapped to the tile's width, on a blue gradient inside a
-// thin border. A click hands the tile's two numbers (effect number and variant index) to its
+// thin border, all painted by the tile itself (the chooser holds many tiles). A click hands the tile's two numbers (effect number and variant index) to its
 // click handler; what they mean depends on where the tile stands.
 
 #include <QColor>
@@ -9,9 +9,7 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
 class QMovie;
-class TPaintBox;
 
 struct TTileColors
 {
@@ -50,14 +48,15 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void FrameClick();
     void FrameMouseEnter();
     void FrameMouseLeave();
     void PBPaint(QPainter &painter);
-    void FrameResize();
+    void PaintText(QPainter &painter, const QRect &area, int alignment, const QString &text, const QColor &color);
+    QRect PictureRect() const;
     void ShowMovieFrame();
 
     QColor m_normalTop{89, 135, 214};
@@ -65,15 +64,12 @@ private:
     QColor m_top{89, 135, 214};
     QColor m_bottom{3, 56, 147};
     QColor m_border{102, 180, 255};
-    // The gradient's lower-right corner.
-    QPoint m_bottomRight;
+    QColor m_titleColor{Qt::white};
     bool m_pressed = false;
+    QString m_title, m_description;
     QString m_pictureFile;
     QPixmap m_still;
+    // What the picture area shows: the still picture, or the movie's frame while it plays.
+    QPixmap m_shown;
     std::unique_ptr<QMovie> m_movie;
-
-    TPaintBox *PB;
-    QLabel *lbTitle;
-    QLabel *lbDescription;
-    QLabel *imEffect;
 };

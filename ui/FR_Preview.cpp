@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -116,8 +117,12 @@ TfPreview::TfPreview(QWidget *parent)
     : QWidget(parent), m_canvas([] {
           EnsureResources();
           // Read once for every player of the run; the picture is shared, not copied.
-          // Named, the format spares probing every picture plugin.
-          static const QImage mask(MaskResource, "PNG");
+          // Named and not detected, the format spares loading every picture plugin.
+          static const QImage mask = [] {
+              QImageReader reader(MaskResource, "PNG");
+              reader.setAutoDetectImageFormat(false);
+              return reader.read();
+          }();
           return mask;
       }())
 {

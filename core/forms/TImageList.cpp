@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
+#include <memory>
 
 QIcon TImageList::Icon(int index) const
 {
@@ -39,20 +41,24 @@ public:
         painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatio(), mode, state));
     }
 
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
         const QString key = QStringLiteral("%1x%2/%3").arg(size.width()).arg(size.height()).arg(int(mode));
         if (const auto it = m_cache.constFind(key); it != m_cache.constEnd())
             return *it;
-        QPixmap picture(size);
-        picture.fill(Qt::transparent);
-        QSvgRenderer renderer(m_fileName);
-        QPainter p(&picture);
-        renderer.render(&p);
-        p.end();
+        QPixmap picture;
         if (mode == QIcon::Disabled) {
+            // The greyed picture follows from the normal one of the same size.
             QStyleOption option;
-            picture = QApplication::style()->generatedIconPixmap(mode, picture, &option);
+            picture = QApplication::style()->generatedIconPixmap(mode, pixmap(size, QIcon::Normal, state), &option);
+        } else {
+            picture = QPixmap(size);
+            picture.fill(Qt::transparent);
+            // The picture is read once, whatever sizes it is drawn at.
+            if (!m_renderer)
+                m_renderer = std::make_unique<QSvgRenderer>(m_fileName);
+            QPainter p(&picture);
+            m_renderer->render(&p);
         }
         m_cache.insert(key, picture);
         return picture;
@@ -60,6 +66,7 @@ public:
 
 private:
     QString m_fileName;
+    std::unique_ptr<QSvgRenderer> m_renderer;
     QHash<QString, QPixmap> m_cache;
 };
 } // namespace
@@ -67,12 +74,14 @@ private:
 void LoadImageListPictures(TImageList &list, const QString &folder)
 {
     EnsureResources();
-    const QDir dir(QStringLiteral(":/icons/") + folder);
-    for (const QString &name : dir.entryList({QStringLiteral("*.svg")}, QDir::Files)) {
+    // Unsorted: the index comes from the name.
+    QDirIterator pictures(QStringLiteral(":/icons/") + folder, {QStringLiteral("*.svg")}, QDir::Files);
+    while (pictures.hasNext()) {
+        const QString path = pictures.next();
         bool number = false;
-        const int index = name.chopped(4).toInt(&number);
+        const int index = pictures.fileName().chopped(4).toInt(&number);
         if (number)
-            list.SetIcon(index, QIcon(new TSvgIconEngine(dir.filePath(name))));
+            list.SetIcon(index, QIcon(new TSvgIconEngine(path)));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -29,7 +30,22 @@ const char SelfTranslatingProperty[] = "px5SelfTranslating";
 class TTranslator
 {
 public:
-    TTranslator(const TIniFile &store, const QString &section) : m_values(store.SectionValues(section)) {}
+    TTranslator(const TIniFile &store, const QString &section) : m_values(store.SectionValues(section))
+    {
+        // A key is a letter and a component's name, followed by an index for columns and items.
+        // Most components have no key at all: the names that keys can belong to let the walk
+        // pass them with one look-up.
+        if (!m_values)
+            return;
+        for (auto it = m_values->keyBegin(); it != m_values->keyEnd(); ++it) {
+            QStringView name = QStringView(*it).mid(1);
+            m_names.insert(name.toString());
+            while (!name.isEmpty() && name.back().isDigit()) {
+                name.chop(1);
+                m_names.insert(name.toString());
+            }
+        }
+    }
 
     // A form has hundreds of names to try, so the keys come in lower case, as the store keeps them.
     bool Find(const QString &lowerKey, QString &value) const
@@ -46,10 +62,13 @@ public:
     void Walk(QObject *parent) const
     {
         for (QObject *child : parent->children()) {
-            if (child->property(SelfTranslatingProperty).toBool())
+            if (SelfTranslating(child))
                 continue;
-            if (!child->objectName().isEmpty())
-                Apply(child, child->objectName());
+            if (!child->objectName().isEmpty()) {
+                const QString name = child->objectName().toLower();
+                if (m_names.contains(name))
+                    Apply(child, name);
+            }
             if (!qobject_cast<TLabeledEdit *>(child))
                 Walk(child);
         }
@@ -86,9 +105,17 @@ private:
         return tabs && tabs->indexOf(page) >= 0 ? tabs : nullptr;
     }
 
-    void Apply(QObject *obj, const QString &objectName) const
+    // Only widgets are marked, and the mark is a dynamic property: the class's own properties
+    // need no search.
+    static bool SelfTranslating(const QObject *obj)
     {
-        const QString name = objectName.toLower();
+        return obj->isWidgetType() && !obj->dynamicPropertyNames().isEmpty() &&
+               obj->property(SelfTranslatingProperty).toBool();
+    }
+
+    // name: the component's name in lower case.
+    void Apply(QObject *obj, const QString &name) const
+    {
         QString value;
         if (Find(QLatin1Char('c') + name, value))
             SetCaption(obj, value);
@@ -189,6 +216,7 @@ private:
     }
 
     const QHash<QString, QString> *m_values;
+    QSet<QString> m_names;
 };
 
 QString RootKey(const QObject *root)

@@ -113,6 +113,28 @@ TEST(TranslateControl, SetsEveryKindOfTextByName)
     EXPECT_EQ(form.dockedText->text(), "docked");
 }
 
+// Item and column keys put the index right after the name, so a name that itself ends in a
+// digit must still find them, and a key of another component that shares a prefix must not.
+TEST(TranslateControl, NamesEndingInDigitsFindTheirIndexedKeys)
+{
+    TTestChanger changer("[fProbe]\r\nScbMode10=first\r\nScbMode11=second\r\nClabel12=twelve\r\n"
+                         "Clabel1=must not be set\r\n");
+    QDialog form;
+    form.setObjectName("fProbe");
+    auto *combo = new QComboBox(&form);
+    combo->setObjectName("cbMode1");
+    combo->addItems({"a", "b"});
+    auto *twelve = new QLabel("old", &form);
+    twelve->setObjectName("Label12");
+    auto *other = new QLabel("old", &form);
+    other->setObjectName("Label2");
+    TranslateControl(changer, &form, "fProbe");
+    EXPECT_EQ(combo->itemText(0), "first");
+    EXPECT_EQ(combo->itemText(1), "second");
+    EXPECT_EQ(twelve->text(), "twelve");
+    EXPECT_EQ(other->text(), "old");
+}
+
 TEST(TranslateControl, FileDialogsTakeFiltersAndDerivedComboBoxesKeepTheirItems)
 {
     TTestChanger changer("[fProbe]\r\nFOpenDialog=Compositions|*.tvxpx5|All|*.*\r\n"

@@ -2,6 +2,7 @@
 #include "platform/TBitmapOps.h"
 #include "platform/TBitmapStretch.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,5 +113,46 @@ TEST(BitmapPrimitives, StretchNearestAndAreaMean)
         EXPECT_EQ(big.Pixel(0, 0), 0u);
         EXPECT_EQ(big.Pixel(1, 0), 10u);
         EXPECT_EQ(big.Pixel(4, 2), 21u);
+    }
+}
+
+// Every visible target pixel against the mapping written out pixel by pixel, for areas inside
+// the source on targets they cross in every way: each column and row the same, shrunk, enlarged,
+// clipped on either side.
+TEST(BitmapPrimitives, StretchFollowsTheBoxMappingWhereverTheAreaIsClipped)
+{
+    TBitmap24 source(23, 17);
+    for (size_t i = 0; i < source.ByteCount(); ++i)
+        source.Bits()[i] = uint8_t(i * 151 + i / 7);
+    uint32_t seed = 12345;
+    const auto next = [&seed](int below) {
+        seed = seed * 1103515245 + 12345;
+        return int((seed >> 8) % uint32_t(below));
+    };
+    for (int n = 0; n < 3000; ++n) {
+        const int sw = 1 + next(23), sh = 1 + next(17), sx = next(24 - sw), sy = next(18 - sh);
+        const int dw = next(3) == 0 ? sw : 1 + next(40), dh = next(3) == 0 ? sh : 1 + next(30);
+        const int dx = next(50) - 20, dy = next(40) - 15;
+        const eStretchMode mode = next(2) ? eStretchMode::Nearest : eStretchMode::Area;
+        TBitmap24 got(19, 13);
+        got.Fill(0x123456);
+        TBitmap24 want = got;
+        StretchRect(got, dx, dy, dw, dh, source, sx, sy, sw, sh, mode);
+        for (int y = std::max(dy, 0); y < std::min(dy + dh, want.Height()); ++y)
+            for (int x = std::max(dx, 0); x < std::min(dx + dw, want.Width()); ++x) {
+                const int c0 = (x - dx) * sw / dw, c1 = std::max(c0 + 1, (x - dx + 1) * sw / dw);
+                const int r0 = (y - dy) * sh / dh, r1 = std::max(r0 + 1, (y - dy + 1) * sh / dh);
+                const bool whole = mode == eStretchMode::Nearest || (sw <= dw && sh <= dh);
+                for (int ch = 0; ch < 3; ++ch) {
+                    int sum = 0, count = 0;
+                    for (int r = r0; r < (whole ? r0 + 1 : r1); ++r)
+                        for (int c = c0; c < (whole ? c0 + 1 : c1); ++c, ++count)
+                            sum += source.Row(sy + r)[3 * (sx + c) + ch];
+                    want.Row(y)[3 * x + ch] = uint8_t((sum + count / 2) / count);
+                }
+            }
+        ASSERT_EQ(got, want) << "target " << dx << "," << dy << " " << dw << "x" << dh << " from " << sx
+                             << "," << sy << " " << sw << "x" << sh
+                             << (mode == eStretchMode::Nearest ? " nearest" : " area");
     }
 }

@@ -160,6 +160,30 @@ TEST_F(EffectEditorTest, TilesStandInRowsWithTheirPicturesAndPlayOnlyUnderThePoi
     EXPECT_FALSE(tile->Animating());
 }
 
+// Tiles measure the words of their descriptions once for all tiles of a face: a tile in another
+// face is measured in its own.
+TEST(EffectTile, WrapsItsDescriptionInItsOwnFace)
+{
+    const QString description = QStringLiteral("Static object presentation with smooth appearance and hiden");
+    const auto wrappedHeight = [&](int pointSize) {
+        TfrmEffect tile;
+        QFont face = tile.font();
+        face.setPointSize(pointSize);
+        tile.setFont(face);
+        tile.resize(TileWidth, tile.height());
+        tile.SetDescription(description);
+        tile.WrapDescription();
+        const QFontMetrics metrics(face, &tile);
+        const int lines = DescriptionLineCount(description, TileWidth - 2 * TileDescriptionInset,
+                                               [&](const QString &word) { return metrics.horizontalAdvance(word); });
+        EXPECT_EQ(tile.height(), TileHeight(lines, metrics.height())) << pointSize;
+        return tile.height();
+    };
+    const int small = wrappedHeight(8);
+    EXPECT_GT(wrappedHeight(16), small);
+    EXPECT_EQ(wrappedHeight(8), small);
+}
+
 // A language switch gives every tile, those of the open editor too, its texts in the new
 // language; the rows stay without gaps and as tall as their tallest tile.
 TEST_F(EffectEditorTest, ALanguageSwitchRetitlesTheTilesAndLaysTheRowsOutAgain)

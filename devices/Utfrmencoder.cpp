@@ -136,10 +136,10 @@ bool Encode(const TFrm &frame, const TPortHelper &ports, std::vector<uint8_t> &o
     if (raw > MaxPayload || frame.Pixels.size() != raw || (frame.Special && !frame.SpecialFrame))
         return false;
 
-    // The raw payload is built in out itself, after the header, and compressed from there on the
-    // stack; out keeps its size from frame to frame, so it is not cleared or grown for each.
-    out.resize(HeaderSize + raw);
-    uint8_t *payload = out.data() + HeaderSize;
+    // The raw payload is built on the stack and compressed straight into out after the header;
+    // only a frame sent raw is copied there. out keeps its size from frame to frame, so it is
+    // not cleared or grown for each.
+    uint8_t payload[MaxPayload];
     if (frame.Special) {
         CopySwapped(frame.Pixels.data(), payload, raw / 3);
     } else {
@@ -150,11 +150,11 @@ bool Encode(const TFrm &frame, const TPortHelper &ports, std::vector<uint8_t> &o
 
     // The compressed bytes are used only when they come to at most four fifths of the raw ones.
     const size_t threshold = raw * 4 / 5;
-    uint8_t packed[MaxPayload * 4 / 5 + CompressSlack];
-    const size_t compressed = raw > 0 ? CompressPixels(payload, raw / 3, packed, threshold) : 0;
+    out.resize(HeaderSize + std::max(raw, threshold + CompressSlack));
+    const size_t compressed = raw > 0 ? CompressPixels(payload, raw / 3, out.data() + HeaderSize, threshold) : 0;
     const size_t length = compressed > 0 ? compressed : raw;
-    if (compressed > 0)
-        std::memcpy(payload, packed, compressed);
+    if (compressed == 0 && raw > 0)
+        std::memcpy(out.data() + HeaderSize, payload, raw);
     out.resize(HeaderSize + length);
     qToBigEndian<uint16_t>(uint16_t(ports.FrameIndex), &out[0]);
     out[2] = compressed > 0 ? 1 : 0;

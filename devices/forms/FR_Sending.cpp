@@ -161,9 +161,12 @@ TfSending::TfSending(QWidget *owner, TComposition *composition, const uint8_t &c
             part->hide();
     if (upload)
         btnClose->hide();
+    // Translated before the rows are written, so that the columns are measured once.
+    TranslateControl(DM->LanguageChanger, this, QStringLiteral("fSending"));
     if (upload)
         FillDisplayList();
-    ApplyLanguage();
+    else
+        WriteDisplayRowTexts();
 }
 
 TfSending::~TfSending()

@@ -49,7 +49,8 @@ bool TFrm::SaveToStream(TLEWriter &stream) const
         (SpecialFrame ? *SpecialFrame : TSpecialFrame()).SaveToStream(stream);
     stream.WriteU32(Time);
     stream.WriteU32(static_cast<uint32_t>(Pixels.size()));
-    stream.WriteBytes(Pixels.data(), Pixels.size());
+    // The frame stays as it is until the save has flushed its stream.
+    stream.WriteBytesInPlace(Pixels.data(), Pixels.size());
     return stream.Ok();
 }
 

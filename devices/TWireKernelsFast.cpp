@@ -4,6 +4,7 @@
 
 size_t MarkEqualNeighboursFast(const uint8_t *px, size_t steps, uint64_t *words);
 void SwapBoardRowsFast(const uint8_t *src, size_t rowPitch, size_t rows, uint8_t *dst);
+size_t WriteRecordsFast(const uint8_t *px, size_t pixels, const uint64_t *words, uint8_t *dst, size_t limit);
 
 size_t MarkEqualNeighboursFast(const uint8_t *px, size_t steps, uint64_t *words)
 {
@@ -13,4 +14,9 @@ size_t MarkEqualNeighboursFast(const uint8_t *px, size_t steps, uint64_t *words)
 void SwapBoardRowsFast(const uint8_t *src, size_t rowPitch, size_t rows, uint8_t *dst)
 {
     wirekernels::SwapBoard(src, rowPitch, rows, dst);
+}
+
+size_t WriteRecordsFast(const uint8_t *px, size_t pixels, const uint64_t *words, uint8_t *dst, size_t limit)
+{
+    return wirekernels::Records(px, pixels, words, dst, limit);
 }

@@ -27,41 +27,6 @@ inline void CopySwapped(const uint8_t *src, uint8_t *dst, size_t pixels)
     }
 }
 
-// The 64 bits from position i on; the words hold one spare word at the end.
-inline uint64_t BitsFrom(const uint64_t *words, size_t i)
-{
-    const size_t shift = i % 64;
-    return words[i / 64] >> shift | (words[i / 64 + 1] << 1) << (63 - shift);
-}
-
-// The first position from i on, below end, whose bit is set (want) or clear (!want); end if none.
-inline size_t NextBit(const uint64_t *words, size_t i, size_t end, bool want)
-{
-    while (i < end) {
-        uint64_t w = words[i / 64];
-        if (!want)
-            w = ~w;
-        w >>= i % 64;
-        if (w != 0)
-            return std::min(end, i + size_t(std::countr_zero(w)));
-        i = (i / 64 + 1) * 64;
-    }
-    return end;
-}
-
-// Copies n bytes in whole vectors where the source has room, so up to 15 bytes past the end
-// of dst are overwritten.
-constexpr size_t BlockLiteral = 16; // pixels of a literal copied as whole vectors, 48 bytes
-
-inline void CopyOver(uint8_t *dst, const uint8_t *src, size_t n, const uint8_t *srcEnd)
-{
-    if (size_t(srcEnd - src) < (n + 15) / 16 * 16) {
-        std::memcpy(dst, src, n);
-        return;
-    }
-    for (size_t k = 0; k < n; k += 16)
-        std::memcpy(dst + k, src + k, 16);
-}
 // Fills the raw payload of a normal frame port by port, board by board; returns the bytes written.
 size_t GatherBoards(const TFrm &frame, const TPortHelper &ports, uint8_t *payload, size_t raw)
 {
@@ -69,15 +34,18 @@ size_t GatherBoards(const TFrm &frame, const TPortHelper &ports, uint8_t *payloa
     const size_t rows = size_t(ports.BoardsDown) * GlobalDefs::BoardPixelHeight;
     const uint8_t *pixels = frame.Pixels.data();
     size_t written = 0;
-    if (rowPitch == 0)
+    if (rowPitch == 0 || raw < BoardBytes)
         return written;
+    // The payload holds a board, so the frame's rows are within the packet's 16-bit sizes and
+    // the checks below can divide in 32 bits, which costs less.
+    const uint32_t pitch = uint32_t(rowPitch);
     for (const std::vector<uint16_t> &list : ports.PortLists)
         for (const uint16_t offset : list) {
             // Lists filled by hand may hold anything: only whole boards inside the frame are read,
             // and never more of them than the payload holds.
-            const size_t column = offset % rowPitch;
-            if (offset % 3 != 0 || column + BoardRowBytes > rowPitch ||
-                offset / rowPitch + GlobalDefs::BoardPixelHeight > rows)
+            const uint32_t column = offset % pitch;
+            if (offset % 3 != 0 || column + BoardRowBytes > pitch ||
+                offset / pitch + GlobalDefs::BoardPixelHeight > rows)
                 continue;
             if (written + BoardBytes > raw)
                 return written;
@@ -91,12 +59,12 @@ size_t SizeByte(uint8_t size)
 {
     return size == 0 ? 0 : size - 1;
 }
+
 } // namespace
 
 size_t CompressPixels(const uint8_t *px, size_t pixels, uint8_t *dst, size_t limit)
 {
-    // A record is written only when it fits the limit; copies may reach 46 bytes beyond it.
-    static_assert(CompressSlack >= 2 + 3 * BlockLiteral);
+    static_assert(CompressSlack >= RecordsOverreach);
     if (pixels == 0)
         return 0;
     const size_t steps = pixels - 1; // the last pixel has no right neighbour
@@ -110,82 +78,7 @@ size_t CompressPixels(const uint8_t *px, size_t pixels, uint8_t *dst, size_t lim
     // Most frames that do not compress are told apart before anything is written.
     if (MarkEqualNeighbours(px, steps, words) > limit)
         return 0;
-    const uint8_t *end = px + 3 * pixels;
-    uint8_t *w = dst;
-    const auto fits = [&](size_t bytes) { return size_t(w - dst) + bytes <= limit; };
-    const auto run = [&](int countLess1, const uint8_t *pixel) {
-        w[0] = uint8_t(countLess1);
-        std::memcpy(w + 1, pixel, 3);
-        w += 4;
-    };
-    // Segments alternate: pixels that differ from their right neighbour go as literal records of
-    // at most 255, those equal to it as repeat records of at most 254 (count - 1 = 253); a repeat
-    // record's count is one less than its segment's pixels, the last of which opens the next
-    // literal record.
-    for (size_t i = 0; i < steps;) {
-        // Short segments, the costly ones, are taken from a window of marks that moves along as
-        // they are written; the pair of records of a literal and the run after it is checked
-        // against the limit once. Anything else goes the long way below.
-        uint64_t bits = BitsFrom(words, i);
-        size_t window = 64;
-        while (window > 0 && bits != 0) {
-            const size_t literal = size_t(std::countr_zero(bits));
-            const size_t equal = size_t(std::countr_zero(~(bits >> literal)));
-            if (literal + equal >= window || !fits(2 + 3 * literal + 4))
-                break;
-            // A literal record is written whether there is one or not and kept only when there
-            // is, and short ones are copied as three whole vectors: fewer branches to mispredict
-            // on text, where the lengths change from segment to segment.
-            const uint8_t *from = px + 3 * i;
-            w[0] = 0xFF;
-            w[1] = uint8_t(literal - 1);
-            if (literal <= BlockLiteral && end - from >= ptrdiff_t(3 * BlockLiteral)) {
-                for (size_t k = 0; k < 3 * BlockLiteral; k += 16)
-                    std::memcpy(w + 2 + k, from + k, 16);
-            } else {
-                CopyOver(w + 2, from, 3 * literal, end);
-            }
-            w += literal > 0 ? 2 + 3 * literal : 0;
-            run(int(equal - 1), px + 3 * (i + literal));
-            i += literal + equal;
-            window -= literal + equal;
-            bits >>= literal + equal;
-        }
-        if (i >= steps)
-            break;
-        const size_t literalEnd = NextBit(words, i, steps, true);
-        for (size_t n = literalEnd - i; n > 0;) {
-            const size_t chunk = std::min<size_t>(n, 255);
-            if (!fits(2 + 3 * chunk))
-                return 0;
-            w[0] = 0xFF;
-            w[1] = uint8_t(chunk - 1);
-            CopyOver(w + 2, px + 3 * i, 3 * chunk, end);
-            w += 2 + 3 * chunk;
-            i += chunk;
-            n -= chunk;
-        }
-        if (i >= steps)
-            break;
-        const size_t runEnd = NextBit(words, i, steps, false);
-        const uint8_t *pixel = px + 3 * i;
-        for (size_t r = runEnd - i - 1;; r -= 254) {
-            if (!fits(4))
-                return 0;
-            if (r < 253) {
-                run(int(r), pixel);
-                break;
-            }
-            run(253, pixel);
-            if (r == 253)
-                break;
-        }
-        i = runEnd;
-    }
-    if (!fits(4))
-        return 0;
-    run(0, px + 3 * steps);
-    return size_t(w - dst);
+    return WriteRecords(px, pixels, words, dst, limit);
 }
 
 void TPortHelper::Clear()
@@ -243,24 +136,25 @@ bool Encode(const TFrm &frame, const TPortHelper &ports, std::vector<uint8_t> &o
     if (raw > MaxPayload || frame.Pixels.size() != raw || (frame.Special && !frame.SpecialFrame))
         return false;
 
-    // The raw payload is built in out itself, after the header, and compressed from there on the
-    // stack; out keeps its size from frame to frame, so it is not cleared or grown for each.
-    out.resize(HeaderSize + raw);
-    uint8_t *payload = out.data() + HeaderSize;
+    // The raw payload is built on the stack and compressed straight into out after the header;
+    // only a frame sent raw is copied there. out keeps its size from frame to frame, so it is
+    // not cleared or grown for each.
+    uint8_t payload[MaxPayload];
     if (frame.Special) {
         CopySwapped(frame.Pixels.data(), payload, raw / 3);
     } else {
         const size_t written = GatherBoards(frame, ports, payload, raw);
-        std::memset(payload + written, 0, raw - written);
+        if (written < raw)
+            std::memset(payload + written, 0, raw - written);
     }
 
     // The compressed bytes are used only when they come to at most four fifths of the raw ones.
     const size_t threshold = raw * 4 / 5;
-    uint8_t packed[MaxPayload * 4 / 5 + CompressSlack];
-    const size_t compressed = raw > 0 ? CompressPixels(payload, raw / 3, packed, threshold) : 0;
+    out.resize(HeaderSize + std::max(raw, threshold + CompressSlack));
+    const size_t compressed = raw > 0 ? CompressPixels(payload, raw / 3, out.data() + HeaderSize, threshold) : 0;
     const size_t length = compressed > 0 ? compressed : raw;
-    if (compressed > 0)
-        std::memcpy(payload, packed, compressed);
+    if (compressed == 0 && raw > 0)
+        std::memcpy(out.data() + HeaderSize, payload, raw);
     out.resize(HeaderSize + length);
     qToBigEndian<uint16_t>(uint16_t(ports.FrameIndex), &out[0]);
     out[2] = compressed > 0 ? 1 : 0;

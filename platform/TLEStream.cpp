@@ -1,12 +1,29 @@
 #include "platform/TLEStream.h"
 
+#include <QFileDevice>
 #include <QIODevice>
+#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <sys/uio.h>
 
-TLEWriter::TLEWriter(QIODevice &device, size_t bufferSize) : m_device(device), m_buffer(bufferSize) {}
+namespace {
+// Blocks smaller than this are cheaper copied than gathered.
+constexpr size_t InPlaceLeast = 4096;
+// Pieces gathered into one write; the system takes up to 1024.
+constexpr size_t MostPieces = 1024;
+} // namespace
+
+TLEWriter::TLEWriter(QIODevice &device, size_t bufferSize) : m_device(device), m_buffer(bufferSize)
+{
+    // Only an unbuffered file can be written beside Qt: nothing of it waits in a buffer of Qt's.
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    if (file && file->isOpen() && (file->openMode() & QIODevice::Unbuffered))
+        m_handle = file->handle();
+}
 
 void TLEWriter::WriteU8(uint8_t value) { Put(&value, 1); }
 
@@ -24,15 +41,31 @@ void TLEWriter::WriteU32(uint32_t value)
 
 void TLEWriter::WriteBytes(const void *data, size_t size) { Put(data, size); }
 
+void TLEWriter::WriteBytesInPlace(const void *data, size_t size)
+{
+    if (m_handle < 0 || size < InPlaceLeast) {
+        Put(data, size);
+        return;
+    }
+    if (!m_ok)
+        return;
+    if (m_pieces.size() + 3 > MostPieces)
+        WritePending();
+    if (m_used > m_pieceEnd) {
+        m_pieces.push_back({m_buffer.data() + m_pieceEnd, m_used - m_pieceEnd});
+        m_pieceEnd = m_used;
+    }
+    m_pieces.push_back({static_cast<const char *>(data), size});
+}
+
 void TLEWriter::Put(const void *data, size_t size)
 {
     // An empty frame has no bytes to point at.
     if (!m_ok || size == 0)
         return;
-    if (size > m_buffer.size() - m_used) {
-        WriteDirect(m_buffer.data(), m_used);
-        m_used = 0;
-    }
+    // Whatever waits is written first, also before a large block goes straight to the device.
+    if (size > m_buffer.size() - m_used || size >= m_buffer.size())
+        WritePending();
     if (size >= m_buffer.size()) {
         WriteDirect(static_cast<const char *>(data), size);
         return;
@@ -54,10 +87,66 @@ void TLEWriter::WriteDirect(const char *data, size_t size)
     }
 }
 
+void TLEWriter::WritePending()
+{
+    if (m_pieces.empty()) {
+        WriteDirect(m_buffer.data(), m_used);
+    } else {
+        if (m_used > m_pieceEnd)
+            m_pieces.push_back({m_buffer.data() + m_pieceEnd, m_used - m_pieceEnd});
+        WritePieces();
+        m_pieces.clear();
+    }
+    m_used = 0;
+    m_pieceEnd = 0;
+}
+
+void TLEWriter::WritePieces()
+{
+    size_t first = 0, done = 0; // the first piece not written whole, and its bytes written
+    uint64_t total = 0;
+    while (m_ok && first < m_pieces.size()) {
+        iovec vectors[MostPieces];
+        int count = 0;
+        for (size_t k = first; k < m_pieces.size() && count < int(MostPieces); ++k, ++count) {
+            const size_t skip = k == first ? done : 0;
+            vectors[count] = {const_cast<char *>(m_pieces[k].data + skip), m_pieces[k].size - skip};
+        }
+        const ssize_t written = ::writev(m_handle, vectors, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            Failed();
+            return;
+        }
+        total += uint64_t(written);
+        for (size_t left = size_t(written); left > 0;) {
+            const size_t rest = m_pieces[first].size - done;
+            if (left < rest) {
+                done += left;
+                break;
+            }
+            left -= rest;
+            ++first;
+            done = 0;
+        }
+    }
+    // Qt learns where the file now ends, so writes through it go on from there.
+    if (m_ok && !m_device.seek(m_device.pos() + qint64(total)))
+        Failed();
+}
+
+void TLEWriter::Failed()
+{
+    m_ok = false;
+    // Written beside it, the file itself saw no error: its commit must fail all the same.
+    if (auto *save = qobject_cast<QSaveFile *>(&m_device))
+        save->cancelWriting();
+}
+
 bool TLEWriter::Flush()
 {
-    WriteDirect(m_buffer.data(), m_used);
-    m_used = 0;
+    WritePending();
     return m_ok;
 }
 

@@ -2,8 +2,11 @@
 // Little-endian binary reader and writer over a QIODevice (QFile, QSaveFile, QBuffer). Small fields
 // go through a buffer of their own; a block at least as large as the buffer moves straight between
 // the device and the caller's memory, so a big file costs no second copy. The reader's buffer is
-// small for that reason. Errors are sticky: after the first failure every
-// further call does nothing and Ok() stays false.
+// small for that reason. Blocks that the caller keeps unchanged until the next Flush can be
+// written in place: an unbuffered file then takes them, with the small fields between them,
+// in few gathered writes. Errors are sticky: after the first failure every
+// further call does nothing and Ok() stays false; a failed write cancels a QSaveFile, so its
+// commit fails too.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,17 +25,36 @@ public:
     void WriteU32(uint32_t value);
     void WriteI32(int32_t value) { WriteU32(static_cast<uint32_t>(value)); }
     void WriteBytes(const void *data, size_t size);
+    // The same for bytes that stay where they are, unchanged, until Flush() returns: a large
+    // block is written from there, not copied into the buffer.
+    void WriteBytesInPlace(const void *data, size_t size);
     // Hands the buffered bytes to the device; false once any write has failed.
     bool Flush();
     bool Ok() const { return m_ok; }
 
 private:
+    struct TPiece
+    {
+        const char *data;
+        size_t size;
+    };
+
     void Put(const void *data, size_t size);
     void WriteDirect(const char *data, size_t size);
+    // Writes the pieces waiting and the buffered bytes after them, in order.
+    void WritePending();
+    void WritePieces();
+    void Failed();
 
     QIODevice &m_device;
     std::vector<char> m_buffer;
     size_t m_used = 0;
+    // Blocks written in place and the buffered bytes before each, not yet handed to the device;
+    // m_pieceEnd is where the buffered bytes of the last piece end.
+    std::vector<TPiece> m_pieces;
+    size_t m_pieceEnd = 0;
+    size_t m_pendingBytes = 0;
+    int m_handle = -1; // the file's descriptor when it is written unbuffered
     bool m_ok = true;
 };
 

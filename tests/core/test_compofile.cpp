@@ -436,43 +436,47 @@ TEST_F(CompoFileTest, SaveClearsTheChangeMarkersAndStoresTheName)
 
 TEST_F(CompoFileTest, FailedSaveKeepsTheOldFileAndTheMarkers)
 {
-    TComposition c;
-    BuildTwoFrameModel(c);
-    const QString path = PathOf("kept.tvxpx5");
-    ASSERT_TRUE(c.SaveToFile(path));
-    const QByteArray old = Read(path);
+    // Small frames go through the stream's buffer, large ones are written from where they are.
+    for (const int framePixels : {128, 4096}) {
+        SCOPED_TRACE(framePixels);
+        TComposition c;
+        BuildTwoFrameModel(c);
+        const QString path = PathOf("kept.tvxpx5");
+        ASSERT_TRUE(c.SaveToFile(path));
+        const QByteArray old = Read(path);
 
-    // Enough frames that the file passes the size limit set below.
-    for (int i = 0; i < 3; ++i) {
-        c.AddSpot();
-        for (int f = 0; f < 100; ++f)
-            c.Spots.back().Frames.emplace_back(128, 17);
-        c.Spots.back().SetModified();
+        // Enough frames that the file passes the size limit set below.
+        for (int i = 0; i < 3; ++i) {
+            c.AddSpot();
+            for (int f = 0; f < 100; ++f)
+                c.Spots.back().Frames.emplace_back(framePixels, 17);
+            c.Spots.back().SetModified();
+        }
+        c.SetMode(ecmWeekly);
+        ASSERT_TRUE(c.Changed);
+
+        rlimit previous{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit small = previous;
+        small.rlim_cur = 64 * 1024;
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved = c.SaveToFile(path);
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, oldHandler);
+
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(Read(path), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.tvxpx5"});
+        EXPECT_TRUE(c.Changed);
+        for (int i = 1; i < 4; ++i)
+            EXPECT_TRUE(c.Spots[i].IsModified()) << i;
+
+        const QString nowhere = PathOf("no-such-folder/x.tvxpx5");
+        EXPECT_FALSE(c.SaveToFile(nowhere));
+        EXPECT_EQ(c.FileName, path);
+        EXPECT_TRUE(c.IsModified());
     }
-    c.SetMode(ecmWeekly);
-    ASSERT_TRUE(c.Changed);
-
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    rlimit small = previous;
-    small.rlim_cur = 64 * 1024;
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = c.SaveToFile(path);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, oldHandler);
-
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(Read(path), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.tvxpx5"});
-    EXPECT_TRUE(c.Changed);
-    for (int i = 1; i < 4; ++i)
-        EXPECT_TRUE(c.Spots[i].IsModified()) << i;
-
-    const QString nowhere = PathOf("no-such-folder/x.tvxpx5");
-    EXPECT_FALSE(c.SaveToFile(nowhere));
-    EXPECT_EQ(c.FileName, path);
-    EXPECT_TRUE(c.IsModified());
 }
 
 TEST_F(CompoFileTest, NonLatinPathAndLargeFramesRoundTrip)

@@ -135,7 +135,7 @@ TEST(RunLength, StopsOnceTheLimitIsPassed)
 }
 
 // Whatever the content, the records expand to the pixels, and the limit is met exactly: the full
-// length is accepted and one byte less refused. Segments of every length from 1 to 300 cross the
+// length is accepted and one byte less refused; both builds of the inner loops agree. Segments of every length from 1 to 300 cross the
 // word and window boundaries of the pass at every offset.
 TEST(RunLength, EveryContentExpandsAndMeetsTheLimitExactly)
 {
@@ -180,6 +180,11 @@ TEST(RunLength, EveryContentExpandsAndMeetsTheLimitExactly)
         for (size_t i = 0; i < steps; ++i)
             ASSERT_EQ((marks[i / 64] >> (i % 64)) & 1, std::memcmp(&rgb[3 * i], &rgb[3 * i + 3], 3) == 0 ? 1u : 0u)
                 << "pixel " << i << " of " << content.size();
+        // Both builds of the records write the same bytes from the marks.
+        TBytes portableOut(packed.size() + CompressSlack);
+        EXPECT_EQ(WriteRecordsPortable(rgb.data(), content.size(), marks.data(), portableOut.data(), packed.size()),
+                  packed.size());
+        EXPECT_EQ(TBytes(portableOut.begin(), portableOut.begin() + packed.size()), packed) << content.size();
     }
 }
 

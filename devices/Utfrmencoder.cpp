@@ -125,7 +125,12 @@ ePortListError TPortHelper::Build(int boardsAcross, int boardsDown, const std::v
             (size_t(board.y) * GlobalDefs::BoardPixelHeight * size_t(boardsAcross) * BoardRowPixels +
              size_t(board.x) * BoardRowPixels) *
             3;
-        PortLists[board.Port].push_back(uint16_t(offset));
+        // One allocation for each port, not one for every doubling: lists built for a single
+        // frame are built for every frame.
+        std::vector<uint16_t> &list = PortLists[board.Port];
+        if (list.empty())
+            list.reserve(boards.size() - i);
+        list.push_back(uint16_t(offset));
     }
     return ePortListError::None;
 }

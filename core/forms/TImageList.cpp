@@ -74,12 +74,16 @@ private:
 void LoadImageListPictures(TImageList &list, const QString &folder)
 {
     EnsureResources();
-    // Unsorted: the index comes from the name.
-    QDirIterator pictures(QStringLiteral(":/icons/") + folder, {QStringLiteral("*.svg")}, QDir::Files);
+    // Unsorted, as the index comes from the name, and without a name filter, which would be
+    // compiled into a pattern for a handful of names.
+    QDirIterator pictures(QStringLiteral(":/icons/") + folder, QDir::Files);
     while (pictures.hasNext()) {
         const QString path = pictures.next();
+        const QString name = pictures.fileName();
+        if (!name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+            continue;
         bool number = false;
-        const int index = pictures.fileName().chopped(4).toInt(&number);
+        const int index = name.chopped(4).toInt(&number);
         if (number)
             list.SetIcon(index, QIcon(new TSvgIconEngine(path)));
     }

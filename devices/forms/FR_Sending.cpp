@@ -151,19 +151,22 @@ TfSending::TfSending(QWidget *owner, TComposition *composition, const uint8_t &c
     connect(&ClosingTimer, &QTimer::timeout, this, &TfSending::ClosingTimerTimer);
 
     const bool upload = Command == dcComposition;
-    lvDisplays->setVisible(upload);
-    cbShowMatched->setVisible(upload);
     acStart->setVisible(upload);
-    // The Start button takes the Close button's place.
-    btnStart->setVisible(upload);
     acClose->setVisible(!upload);
-    btnClose->setVisible(!upload);
-    pClosing->setVisible(upload);
-    for (QProgressBar *bar : {pbDisplays, pbSpots, pbFrames})
-        bar->setVisible(upload);
+    // The parts show with the window unless hidden here: showing them now would polish and lay
+    // them out before the window is ever shown. The Start button takes the Close button's place.
+    for (QWidget *part : std::initializer_list<QWidget *>{lvDisplays, cbShowMatched, btnStart, pClosing, pbDisplays,
+                                                          pbSpots, pbFrames})
+        if (!upload)
+            part->hide();
+    if (upload)
+        btnClose->hide();
+    // Translated before the rows are written, so that the columns are measured once.
+    TranslateControl(DM->LanguageChanger, this, QStringLiteral("fSending"));
     if (upload)
         FillDisplayList();
-    ApplyLanguage();
+    else
+        WriteDisplayRowTexts();
 }
 
 TfSending::~TfSending()

@@ -18,6 +18,16 @@ constexpr TDataSender::TReplyPair OkPair = {drOk, drOk};
 constexpr int MaxBreaks = 5;
 constexpr int CountdownSeconds = 8;
 constexpr int WaitSliceMs = 20;
+// Frame steps are handed to the window at most this often.
+constexpr qint64 StepIntervalMs = 16;
+
+// Asks for a frame's pixels ahead of its encoding, so that they come from memory while the
+// frame before is being sent.
+void PrefetchPixels(const std::vector<uint8_t> &pixels)
+{
+    for (size_t i = 0; i < pixels.size(); i += 64)
+        __builtin_prefetch(pixels.data() + i);
+}
 
 std::unique_ptr<ITcpTransport> MakeTcpClient(std::function<bool()> stopRequested)
 {
@@ -55,6 +65,7 @@ void TDataSender::run()
     m_client->SetStatusHandler([this](eTcpStatus status) { ClientStatus(status); });
     SetHostPort(m_hostText, m_port);
     Execute();
+    PostSteps();
     try {
         m_client->Disconnect();
     } catch (const ETcpError &) {
@@ -81,6 +92,8 @@ void TDataSender::ThreadTerminate()
 
 void TDataSender::Notify(const std::function<void(ISenderReport &)> &call)
 {
+    // Frame steps held back go first, so the window sees them in their place.
+    PostSteps();
     // This object lives on the main thread, so the call runs there while this thread waits.
     QMetaObject::invokeMethod(
         this, [this, &call] { call(*m_owner); }, Qt::BlockingQueuedConnection);
@@ -88,14 +101,24 @@ void TDataSender::Notify(const std::function<void(ISenderReport &)> &call)
 
 void TDataSender::StepFrames()
 {
-    // The window gets one step per frame, but the thread neither waits for it nor posts more than
-    // one call at a time: a call that is still queued hands over every step made meanwhile. It is
-    // queued before any later report, so the window sees the steps in their place.
-    if (m_pendingSteps.fetch_add(1) != 0)
+    // The window gets one step per frame, but the thread neither waits for it nor wakes the main
+    // thread for each: a call that is still queued hands over every step made meanwhile, and a new
+    // one is posted at most once a screen refresh. Steps held back go before any later report.
+    m_pendingSteps.fetch_add(1);
+    if (m_stepsPosted.load() || (m_stepClock.isValid() && m_stepClock.elapsed() < StepIntervalMs))
         return;
+    PostSteps();
+}
+
+void TDataSender::PostSteps()
+{
+    if (m_pendingSteps.load() == 0 || m_stepsPosted.exchange(true))
+        return;
+    m_stepClock.start();
     QMetaObject::invokeMethod(
         this,
         [this] {
+            m_stepsPosted.store(false);
             for (int n = m_pendingSteps.exchange(0); n > 0; --n)
                 m_owner->ProgressStep(pbFrames);
         },
@@ -511,6 +534,8 @@ void TDataSender::WriteFrames(size_t spot, int from)
         StopIfRequested();
         if (!Encode(frames.Frames[size_t(i)], m_ports, *m_sendBuffer))
             throw std::invalid_argument("frame cannot be encoded for the display");
+        if (i + 1 < frames.GetFrameCount())
+            PrefetchPixels(frames.Frames[size_t(i) + 1].Pixels);
         Write(*m_sendBuffer);
         StepFrames();
     }

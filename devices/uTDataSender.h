@@ -7,6 +7,7 @@
 #include "devices/Utfrmencoder.h"
 #include "platform/TTcpClient.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QThread>
 #include <array>
@@ -87,6 +88,8 @@ private:
     void Notify(const std::function<void(ISenderReport &)> &call);
     // One step of the frames bar, without waiting for the window.
     void StepFrames();
+    // Hands the steps made so far to the window unless a call that does is already queued.
+    void PostSteps();
     // Disconnects and takes the address as it will be connected; false for a text that is
     // neither a dotted address nor a host name, which is then never handed to the socket.
     bool SetHostPort(const QString &host, uint16_t port);
@@ -118,6 +121,8 @@ private:
     TPortHelper m_ports;
     TSenderSeams m_seams;
     std::atomic<int> m_pendingSteps{0}; // frame steps not yet handed to the window
+    std::atomic<bool> m_stepsPosted{false}; // a call that hands them over is queued
+    QElapsedTimer m_stepClock;              // since the last such call was posted
     int m_attempts = 0;
     bool m_success = false;
     bool m_stopped = false; // a stop request ended the work

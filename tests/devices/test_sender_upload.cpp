@@ -128,6 +128,12 @@ TEST(SenderUpload, EveryFrameArrivesByteForByte)
     EXPECT_EQ(report.Lines.filter("SpotSent").join(','),
               "SpotSent noise,SpotSent " + mixedName + ",SpotSent empty");
     EXPECT_EQ(report.Count("ProgressStep 2"), 5);
+    // Steps handed over late still come before the spot they belong to is reported sent.
+    const auto stepsBefore = [&](const QString &line) {
+        return int(report.Lines.mid(0, report.Lines.indexOf(line)).count("ProgressStep 2"));
+    };
+    EXPECT_EQ(stepsBefore("SpotSent noise"), 3);
+    EXPECT_EQ(stepsBefore("SpotSent " + mixedName), 5);
     EXPECT_EQ(report.Count("Status 11 1"), 0);
     // The upload never counts as a successful single command.
     EXPECT_FALSE(report.Succeeded);

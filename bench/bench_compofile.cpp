@@ -108,26 +108,35 @@ void BM_SaveComposition(benchmark::State &state)
     }
     const size_t fileBytes = size_t(QFileInfo(b.Path()).size());
     for (auto _ : state) {
-        const double rawBefore = RawReplaceSeconds(b.dir.path(), fileBytes);
-        // The timed save replaces a file that itself replaced one, as the raw floor's write does:
-        // the memory a replaced file gives back, and dropping the cached pages of the file that
-        // is replaced, count the same on both sides.
-        if (!b.compo.SaveToFile(b.Path())) {
-            state.SkipWithError("untimed save failed");
-            return;
+        // The disk's flush and rename times drift from one replacement to the next: both sides get
+        // the same rounds, and the fastest save is taken against the fastest raw replacement.
+        constexpr int Rounds = 3;
+        double bestSave = 0, bestRaw = 0;
+        for (int round = 0; round < Rounds; ++round) {
+            const double raw = RawReplaceSeconds(b.dir.path(), fileBytes);
+            // The timed save replaces a file that itself replaced one, as the raw floor's write
+            // does: the memory a replaced file gives back, and dropping the cached pages of the
+            // file that is replaced, count the same on both sides.
+            if (!b.compo.SaveToFile(b.Path())) {
+                state.SkipWithError("untimed save failed");
+                return;
+            }
+            QElapsedTimer t;
+            t.start();
+            const bool ok = b.compo.SaveToFile(b.Path());
+            const double save = Seconds(t);
+            if (!ok) {
+                state.SkipWithError("save failed");
+                return;
+            }
+            bestSave = round == 0 ? save : std::min(bestSave, save);
+            bestRaw = round == 0 ? raw : std::min(bestRaw, raw);
+            std::printf("round %d: save %.3f s, raw replace %.3f s\n", round + 1, save, raw);
         }
-        QElapsedTimer t;
-        t.start();
-        const bool ok = b.compo.SaveToFile(b.Path());
-        const double save = Seconds(t);
-        // The disk's speed drifts; the faster of two raw replacements around the save is the floor.
-        const double raw = std::min(rawBefore, RawReplaceSeconds(b.dir.path(), fileBytes));
-        state.SetIterationTime(save);
-        if (!ok)
-            state.SkipWithError("save failed");
-        ReportRatio(state, save, raw, "RawReplace");
-        std::printf("save %.3f s, raw replace %.3f s, ratio %.2f (%zu pixel bytes, file %zu bytes)\n", save,
-                    raw, save / raw, b.pixelBytes, fileBytes);
+        state.SetIterationTime(bestSave);
+        ReportRatio(state, bestSave, bestRaw, "RawReplace");
+        std::printf("save %.3f s, raw replace %.3f s, ratio %.2f (%zu pixel bytes, file %zu bytes)\n", bestSave,
+                    bestRaw, bestSave / bestRaw, b.pixelBytes, fileBytes);
     }
 }
 

@@ -1,7 +1,8 @@
 // Generating an effect's whole frame list against copying the same frame bytes once, on a small
 // display and on one near the largest the controller takes; and the live text preview against
-// copying one frame. Decoded pictures are kept between generations, so each generation benchmark
-// also reports its first run, with nothing kept yet (ratio_cold).
+// copying one frame. Decoded pictures and the coverage of large text at each place are kept
+// between generations, so each generation benchmark also reports its first run, with nothing kept
+// yet (ratio_cold).
 
 #include "BenchFloor.h"
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 constexpr float Pi = 3.14159265359f;
@@ -20,19 +21,30 @@ void RotateInto(TBitmap24 &frame, const TBitmap24 &source, int d, float a, int l
     const float c = std::cos(a), s = std::sin(a), r = float(d) * 0.5f;
     const float tx = (1 - c) * r + s * r, ty = -s * r + (1 - c) * r;
     frame.Fill(0);
+    // The square's columns that the frame shows, and for each row their source positions, with
+    // the same float steps per pixel (the row's terms are the same for every pixel of it).
+    const int px0 = std::max(0, -left), px1 = std::min(frame.Width(), d - left);
+    std::vector<int> sxs(size_t(std::max(0, px1 - px0))), sys(sxs.size());
     for (int py = 0; py < frame.Height(); ++py) {
         const int y = py + top;
         if (y < 0 || y >= d)
             continue;
+        const float ys = float(y) * s, yc = float(y) * c;
+        for (int px = px0; px < px1; ++px) {
+            const float x = float(px + left);
+            sxs[size_t(px - px0)] = int(x * c - ys + tx);
+            sys[size_t(px - px0)] = int(x * s + yc + ty);
+        }
         uint8_t *out = frame.Row(py);
-        for (int px = 0; px < frame.Width(); ++px) {
-            const int x = px + left;
-            if (x < 0 || x >= d)
-                continue;
-            const int sx = int(float(x) * c - float(y) * s + tx);
-            const int sy = int(float(x) * s + float(y) * c + ty);
-            if (sx >= 0 && sx < d && sy >= 0 && sy < d)
-                std::copy_n(source.Row(sy) + sx * 3, 3, out + px * 3);
+        for (int px = px0; px < px1; ++px) {
+            const int sx = sxs[size_t(px - px0)], sy = sys[size_t(px - px0)];
+            if (sx >= 0 && sx < d && sy >= 0 && sy < d) {
+                const uint8_t *in = source.Row(sy) + sx * 3;
+                uint8_t *to = out + px * 3;
+                to[0] = in[0];
+                to[1] = in[1];
+                to[2] = in[2];
+            }
         }
     }
 }

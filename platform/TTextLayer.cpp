@@ -126,6 +126,50 @@ void BlendMask(TBitmap24 &target, const TTextLayer::TMask &m, int dx, int dy, co
 #endif
     }
 }
+
+// The painter's divisions: by 255 (also its byte product), by 65535, and from 16 bits to 8.
+inline unsigned Div255(unsigned x) { return (x + (x >> 8) + 0x80) >> 8; }
+inline unsigned Div65535(unsigned x) { return (x + (x >> 16) + 0x8000u) >> 16; }
+inline unsigned Div257(unsigned x) { return (x - (x >> 8) + 0x80) >> 8; }
+
+// A colour as the painter fills an outline with it, by coverage k: each channel premultiplied in
+// 16 bits and brought back to 8, times k; and the part of a byte beneath that remains.
+struct TFillColour
+{
+    uint8_t Channel[3][256];
+    uint8_t Rest[256];
+    TFillColour(const uint8_t *bgr, unsigned alpha)
+    {
+        for (int i = 0; i < 3; ++i) {
+            const unsigned c = Div257(alpha == 255 ? bgr[i] * 257u : Div65535(bgr[i] * 257u * (alpha * 257u)));
+            for (unsigned k = 0; k < 256; ++k)
+                Channel[i][k] = uint8_t(Div255(c * k));
+        }
+        for (unsigned k = 0; k < 256; ++k)
+            Rest[k] = uint8_t(255 - Div255(alpha * k));
+    }
+};
+
+// Mask m (one byte a pixel, at its own place on the target) blended in the colour.
+void BlendCoverage(TBitmap24 &target, const TTextLayer::TMask &m, const TFillColour &c)
+{
+    const int x0 = std::max(0, -m.X), y0 = std::max(0, -m.Y);
+    const int x1 = std::min(m.W, target.Width() - m.X), y1 = std::min(m.H, target.Height() - m.Y);
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t *k = m.Coverage.data() + size_t(y) * m.Stride;
+        uint8_t *p = target.Row(m.Y + y) + 3 * m.X;
+        for (int x = x0; x < x1; ++x) {
+            const unsigned a = k[x];
+            if (a == 0)
+                continue;
+            const unsigned rest = c.Rest[a];
+            uint8_t *px = p + 3 * x;
+            px[0] = uint8_t(c.Channel[0][a] + Div255(px[0] * rest));
+            px[1] = uint8_t(c.Channel[1][a] + Div255(px[1] * rest));
+            px[2] = uint8_t(c.Channel[2][a] + Div255(px[2] * rest));
+        }
+    }
+}
 } // namespace
 
 std::unique_ptr<TTextLayer> TTextLayer::Canvas(const TFontSpec &font, const QString &text, int rectWidth,
@@ -194,25 +238,40 @@ void TTextLayer::DrawArgb(TBitmap24 &target, const TRectF &r, uint32_t argb)
                        std::abs(fy) < 1e6f && fx == std::trunc(fx) && fy == std::trunc(fy) &&
                        m_rect.X + fx == r.X && m_rect.Y + fy == r.Y;
     if (!whole) {
-        TGpGraphics graphics{target, m_hint};
-        DrawArgbText(graphics, m_family, m_points, m_style, m_text, r, m_alignment, argb);
+        PaintArgb(target, r, argb);
         return;
     }
     Draw(target, int(fx), int(fy), argb);
 }
 
-void TTextLayer::PaintDirect(TBitmap24 &target, int dx, int dy, uint32_t color) const
+void TTextLayer::PaintDirect(TBitmap24 &target, int dx, int dy, uint32_t color)
 {
     if (m_isCanvas) {
         TFontSpec font = m_font;
         font.Color = color;
         DrawCanvasText(target, font, m_text, {dx, dy, dx + m_rectWidth, dy}, m_format);
     } else {
-        TGpGraphics graphics{target, m_hint};
-        DrawArgbText(graphics, m_family, m_points, m_style, m_text,
-                     {m_rect.X + float(dx), m_rect.Y + float(dy), m_rect.Width, m_rect.Height}, m_alignment,
-                     color);
+        PaintArgb(target, {m_rect.X + float(dx), m_rect.Y + float(dy), m_rect.Width, m_rect.Height}, color);
     }
+}
+
+const TArgbTextMeasure &TTextLayer::Measure()
+{
+    // The text measured once: what DrawArgbText measures on every call.
+    if (!m_measured) {
+        TBitmap24 device(1, 1);
+        m_measure = MeasureArgbText(device.Image(), m_hint, m_family, m_points, m_style, m_text);
+        m_measured = true;
+    }
+    return m_measure;
+}
+
+void TTextLayer::PaintArgb(TBitmap24 &target, const TRectF &r, uint32_t argb)
+{
+    // DrawArgbText with the kept measures.
+    if (m_text.isEmpty() || target.IsEmpty() || (argb >> 24) == 0)
+        return;
+    DrawPlacedText(target, PlaceMeasuredArgbText(Measure(), r, m_alignment), QColor::fromRgba(argb));
 }
 
 void TTextLayer::Draw(TBitmap24 &target, int dx, int dy, uint32_t color)
@@ -223,7 +282,7 @@ void TTextLayer::Draw(TBitmap24 &target, int dx, int dy, uint32_t color)
     if (model == eModel::Direct || !ShiftKeepsPositions(dx, dy))
         PaintDirect(target, dx, dy, color);
     else
-        Compose(target, dx, dy, color);
+        Compose(target, dx, dy, color, model);
 }
 
 void TTextLayer::BuildMasks()
@@ -232,8 +291,7 @@ void TTextLayer::BuildMasks()
     TBitmap24 device(1, 1);
     const QImage deviceImage = device.Image();
     m_placement = m_isCanvas ? PlaceCanvasText(m_font, m_text, {0, 0, m_rectWidth, 0}, m_format)
-                             : PlaceArgbText(deviceImage, m_hint, m_family, m_points, m_style, m_text, m_rect,
-                                             m_alignment);
+                             : PlaceMeasuredArgbText(Measure(), m_rect, m_alignment);
     const TTextPlacement &placement = m_placement;
     // Underline and strike-out are drawn as rectangles of their own.
     if (placement.Font.underline() || placement.Font.strikeOut())
@@ -243,8 +301,43 @@ void TTextLayer::BuildMasks()
                               ? placement.Font.pixelSize()
                               : placement.Font.pointSizeF() * deviceImage.logicalDpiY() / 72.0;
     const int cached = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
-    if (pixels >= (cached > 0 ? cached : 64))
+    m_filled = pixels >= (cached > 0 ? cached : 64);
+    if (m_filled && m_isCanvas)
         return;
+    m_lines.assign(size_t(placement.Lines.size()), {});
+    m_bounds = {0, 0, 0, 0};
+    bool any = false;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        LineMasks(i, 0);
+        const TRect &b = m_lines[i].Bounds[0];
+        if (b.Right <= b.Left)
+            continue;
+        m_bounds = any ? TRect{std::min(m_bounds.Left, b.Left), std::min(m_bounds.Top, b.Top),
+                               std::max(m_bounds.Right, b.Right), std::max(m_bounds.Bottom, b.Bottom)}
+                       : b;
+        any = true;
+    }
+    m_reproducible = true;
+}
+
+int TTextLayer::RegimeOf(size_t line, int dx, int dy) const
+{
+    // Only an origin between pixels' 64ths moves when truncated the other way.
+    const QPointF o = m_placement.Origins[line];
+    const auto between = [](double v) { return v * 64 != std::floor(v * 64); };
+    return (o.x() + dx < 0 && between(o.x()) ? 1 : 0) | (o.y() + dy < 0 && between(o.y()) ? 2 : 0);
+}
+
+const std::vector<TTextLayer::TMask> &TTextLayer::LineMasks(size_t line, int regime)
+{
+    TLineMasks &masks = m_lines[line];
+    if (masks.Built[regime])
+        return masks.Masks[regime];
+    masks.Built[regime] = true;
+    std::vector<TMask> &out = masks.Masks[regime];
+    const TTextPlacement &placement = m_placement;
+    TBitmap24 device(1, 1);
+    const QImage deviceImage = device.Image();
     const QFontMetricsF metrics(placement.Font, &deviceImage);
     // Room around each glyph for overhangs, italics and anti-aliasing.
     const int margin = int(std::ceil(metrics.height())) + 4;
@@ -262,63 +355,116 @@ void TTextLayer::BuildMasks()
         }
         return CropCoverage(scratch, sx, sy);
     };
-    for (qsizetype i = 0; i < placement.Lines.size(); ++i) {
-        const QString &line = placement.Lines[i];
-        const QPointF origin = placement.Origins[size_t(i)];
-        const double top = origin.y() - metrics.ascent();
-        QTextLayout layout(line, placement.Font, &deviceImage);
+    const QString &text = placement.Lines[qsizetype(line)];
+    // The origin as the painter takes it where it lies left of or above the bitmap, exactly in 64ths.
+    QPointF origin = placement.Origins[line];
+    if (regime & 1)
+        origin.setX(std::ceil(origin.x() * 64) / 64);
+    if (regime & 2)
+        origin.setY(std::ceil(origin.y() * 64) / 64);
+    const double top = origin.y() - metrics.ascent();
+    // A filled line's coverage here gives only the layer's bounds; each place has its own.
+    if (m_filled) {
+        const double width = metrics.horizontalAdvance(text);
+        out.push_back(render(origin.x() - metrics.height(), top, width + 2 * metrics.height(),
+                             [&](QPainter &p, QPointF shift) { p.drawText(origin + shift, text); }));
+    } else {
+        QTextLayout layout(text, placement.Font, &deviceImage);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         layout.setTextOption(option);
         layout.beginLayout();
         QTextLine textLine = layout.createLine();
         layout.endLayout();
-        if (!textLine.isValid())
-            continue;
-        const QPointF base(origin.x(), origin.y() - textLine.ascent());
-        for (const QGlyphRun &run : layout.glyphRuns()) {
-            const QList<quint32> indexes = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            for (qsizetype g = 0; g < indexes.size(); ++g) {
-                QGlyphRun one;
-                one.setRawFont(run.rawFont());
-                one.setGlyphIndexes({indexes[g]});
-                one.setPositions({positions[g]});
-                const QPointF at = base + positions[g];
-                m_glyphs.push_back(
-                    render(at.x() - metrics.height(), top, 2 * metrics.height(),
-                           [&](QPainter &p, QPointF shift) { p.drawGlyphRun(base + shift, one); }));
+        if (textLine.isValid()) {
+            const QPointF base(origin.x(), origin.y() - textLine.ascent());
+            for (const QGlyphRun &run : layout.glyphRuns()) {
+                const QList<quint32> indexes = run.glyphIndexes();
+                const QList<QPointF> positions = run.positions();
+                for (qsizetype g = 0; g < indexes.size(); ++g) {
+                    QGlyphRun one;
+                    one.setRawFont(run.rawFont());
+                    one.setGlyphIndexes({indexes[g]});
+                    one.setPositions({positions[g]});
+                    const QPointF at = base + positions[g];
+                    out.push_back(
+                        render(at.x() - metrics.height(), top, 2 * metrics.height(),
+                               [&](QPainter &p, QPointF shift) { p.drawGlyphRun(base + shift, one); }));
+                }
             }
         }
     }
-    m_bounds = {0, 0, 0, 0};
+    TRect &bounds = masks.Bounds[regime];
+    bounds = {0, 0, 0, 0};
     bool any = false;
-    for (const TMask &m : m_glyphs) {
+    for (const TMask &m : out) {
         if (m.W == 0)
             continue;
-        if (!any)
-            m_bounds = {m.X, m.Y, m.X + m.W, m.Y + m.H};
-        m_bounds = {std::min(m_bounds.Left, m.X), std::min(m_bounds.Top, m.Y),
-                    std::max(m_bounds.Right, m.X + m.W), std::max(m_bounds.Bottom, m.Y + m.H)};
+        const TRect b{m.X, m.Y, m.X + m.W, m.Y + m.H};
+        bounds = any ? TRect{std::min(bounds.Left, b.Left), std::min(bounds.Top, b.Top),
+                             std::max(bounds.Right, b.Right), std::max(bounds.Bottom, b.Bottom)}
+                     : b;
         any = true;
     }
-    m_reproducible = true;
+    return out;
 }
 
-bool TTextLayer::ShiftKeepsPositions(int dx, int dy) const
+const std::vector<TTextLayer::TMask> &TTextLayer::PlacedMasks(int dx, int dy, int width, int height)
+{
+    const auto key = std::make_tuple(dx, dy, width, height);
+    if (const auto known = m_placed.find(key); known != m_placed.end())
+        return known->second;
+    // A long run of places (a text moving across) is kept up to a bound, then begun afresh.
+    constexpr size_t MaxPlacedBytes = size_t(24) << 20;
+    if (m_placedBytes > MaxPlacedBytes) {
+        m_placed.clear();
+        m_placedBytes = 0;
+    }
+    std::vector<TMask> &out = m_placed[key];
+    TBitmap24 device(1, 1);
+    const QImage deviceImage = device.Image();
+    // Each line is a fill of its own, as the painter draws them, where it places them.
+    const TTextPlacement placed =
+        PlaceMeasuredArgbText(Measure(), {m_rect.X + float(dx), m_rect.Y + float(dy), m_rect.Width, m_rect.Height},
+                              m_alignment);
+    TBitmap24 scratch(width, height);
+    for (qsizetype i = 0; i < placed.Lines.size(); ++i) {
+        scratch.Fill(0);
+        {
+            QImage image = scratch.Image();
+            QPainter painter(&image);
+            painter.setFont(placed.Font);
+            painter.setRenderHint(QPainter::TextAntialiasing, placed.Antialiased);
+            painter.setPen(QColor(255, 255, 255));
+            painter.drawText(placed.Origins[size_t(i)], placed.Lines[i]);
+        }
+        TMask m = CropCoverage(scratch, 0, 0);
+        // One byte a pixel: the first of each three equal ones.
+        for (int y = 0; y < m.H; ++y) {
+            uint8_t *row = m.Coverage.data() + size_t(y) * m.Stride;
+            for (int x = 0; x < m.W; ++x)
+                row[x] = row[3 * x];
+        }
+        std::vector<uint8_t> packed(size_t(m.W) * size_t(m.H));
+        for (int y = 0; y < m.H; ++y)
+            std::copy_n(m.Coverage.data() + size_t(y) * m.Stride, m.W, packed.data() + size_t(y) * m.W);
+        m.Coverage = std::move(packed);
+        m.Stride = m.W;
+        m_placedBytes += m.Coverage.size() + sizeof(TMask);
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+bool TTextLayer::ShiftKeepsPositions(int dx, int dy)
 {
     // Canvas lines start at whole pixels, which the painter takes exactly anywhere.
     if (m_isCanvas)
         return true;
-    // The painter truncates positions to 1/64 pixel towards zero, so the glyphs keep their place
-    // within their pixels only on one side of zero, where the masks were made; and the moved
-    // rectangle must be the exact sum, as a caller's rectangle is.
+    // The moved rectangle must be the exact sum, as a caller's rectangle is.
     const float x = m_rect.X + float(dx), y = m_rect.Y + float(dy);
     if (double(x) != double(m_rect.X) + dx || double(y) != double(m_rect.Y) + dy)
         return false;
-    for (const QPointF &origin : m_placement.Origins)
-        if (origin.x() + dx < 0 || origin.y() + dy < 0)
-            return false;
     return true;
 }
 
@@ -331,8 +477,8 @@ TTextLayer::eModel TTextLayer::ModelFor(uint32_t color)
     for (const TColorModel &known : m_models)
         if (known.Color == color)
             return known.Model;
-    // The painter draws the whole text on noise where the layer's bounds lie inside the bitmap
-    // and every line starts at a positive position; the model that gives the same bytes is used.
+    // The painter draws the whole text on noise where the layer's bounds lie inside the bitmap;
+    // the model that gives the same bytes is used.
     eModel model = eModel::Direct;
     const int dx = std::max(0, -m_bounds.Left), dy = std::max(0, -m_bounds.Top);
     if (ShiftKeepsPositions(dx, dy)) {
@@ -341,13 +487,16 @@ TTextLayer::eModel TTextLayer::ModelFor(uint32_t color)
             m_noise = TBitmap24(std::max(1, m_bounds.Right + dx), std::max(1, m_bounds.Bottom + dy));
             FillNoise(m_noise);
         }
-        TBitmap24 expected = m_noise, trial = m_noise;
+        TBitmap24 expected = m_noise;
         PaintDirect(expected, dx, dy, color);
+        const bool opaque = m_isCanvas || (color >> 24) == 0xFF;
         // The glyph cache's translucent rounding is not the one modelled here.
-        if (m_isCanvas || (color >> 24) == 0xFF) {
-            Compose(trial, dx, dy, color);
+        if (m_filled || opaque) {
+            const eModel candidate = m_filled ? eModel::Filled : eModel::Glyphs;
+            TBitmap24 trial = m_noise;
+            Compose(trial, dx, dy, color, candidate);
             if (trial == expected)
-                model = eModel::Glyphs;
+                model = candidate;
         }
     }
     // Colours are few per layer; the list stays short.
@@ -357,20 +506,30 @@ TTextLayer::eModel TTextLayer::ModelFor(uint32_t color)
     return model;
 }
 
-void TTextLayer::Compose(TBitmap24 &target, int dx, int dy, uint32_t color) const
+void TTextLayer::Compose(TBitmap24 &target, int dx, int dy, uint32_t color, eModel model)
 {
-    // Canvas colours are 0x00BBGGRR, ARGB colours 0xAARRGGBB (opaque here); pixels are blue, green, red.
+    // Canvas colours are 0x00BBGGRR, ARGB colours 0xAARRGGBB; pixels are blue, green, red.
     uint8_t bgr[3];
-    if (m_isCanvas)
+    unsigned alpha = 255;
+    if (m_isCanvas) {
         bgr[0] = uint8_t(color >> 16), bgr[1] = uint8_t(color >> 8), bgr[2] = uint8_t(color);
-    else
+    } else {
         bgr[0] = uint8_t(color), bgr[1] = uint8_t(color >> 8), bgr[2] = uint8_t(color >> 16);
-    // The colour's bytes for 16 pixels, a whole number of both pixels and vectors.
-    uint8_t pattern[48];
-    for (size_t j = 0; j < sizeof pattern; j += 3)
-        std::copy_n(bgr, 3, pattern + j);
-    for (const TMask &m : m_glyphs)
-        BlendMask(target, m, dx, dy, pattern);
+        alpha = color >> 24;
+    }
+    if (model == eModel::Glyphs) {
+        // The colour's bytes for 16 pixels, a whole number of both pixels and vectors.
+        uint8_t pattern[48];
+        for (size_t j = 0; j < sizeof pattern; j += 3)
+            std::copy_n(bgr, 3, pattern + j);
+        for (size_t i = 0; i < m_lines.size(); ++i)
+            for (const TMask &m : LineMasks(i, RegimeOf(i, dx, dy)))
+                BlendMask(target, m, dx, dy, pattern);
+        return;
+    }
+    const TFillColour colour(bgr, alpha);
+    for (const TMask &m : PlacedMasks(dx, dy, target.Width(), target.Height()))
+        BlendCoverage(target, m, colour);
 }
 
 TTextLayer &TTextLayers::Canvas(const TFontSpec &font, const QString &text, int rectWidth, uint32_t format)

@@ -2,13 +2,17 @@
 // Text rasterised once and drawn onto many bitmaps, pixel for pixel as DrawCanvasText and
 // DrawArgbText draw it there.
 //
-// The painter blends the glyphs of its glyph cache onto the bitmap one after another, each pixel
-// of coverage k rounded exactly: (c * k + d * (255 - k) + 127) / 255. The layer keeps each glyph's
-// coverage, learned by letting the painter draw it white on black, and checks each colour once
-// against the painter itself on a noise background before it composes with it. What it cannot
-// reproduce is painted directly, so a layer always draws what the painter would: glyphs too large
-// for the cache (the painter fills their outlines, and how it clips them depends on the bitmap),
-// translucent colours, underline and strike-out.
+// The painter blends the glyphs of its glyph cache onto the bitmap one after another, and fills
+// the outline of a whole line where the glyphs are too large for that cache. The layer keeps the
+// coverage of each cached glyph, or of each filled line, learned by letting the painter draw it
+// white on black, and composes it with the painter's own rounding for the colour: each colour
+// is checked once against the painter itself on a noise background. The painter truncates text
+// positions to 1/64 pixel towards zero, so a line whose origin lies left of or above the bitmap
+// takes coverage drawn 1/64 pixel further on. The painter rounds an outline by where it lies, so
+// the coverage of a filled line is kept for each place and size of bitmap it is drawn at, and any
+// colour is composed with it. What the layer cannot reproduce is painted directly, so a layer
+// always draws what the painter would: underline and strike-out, translucent colours on cached
+// glyphs, and colours whose rounding the check does not confirm.
 
 #include "platform/TBitmap24.h"
 #include "platform/TRect.h"
@@ -17,7 +21,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 class TTextLayer
@@ -55,9 +61,11 @@ public:
     };
 
 private:
+    // How the painter blends a colour with coverage k over a byte d.
     enum class eModel : uint8_t
     {
-        Glyphs,
+        Glyphs, // cached glyphs, opaque: (c * k + d * (255 - k) + 127) / 255
+        Filled, // filled outlines, any alpha: the colour premultiplied, each product rounded
         Direct
     };
     struct TColorModel
@@ -67,13 +75,22 @@ private:
     };
 
     TTextLayer() = default;
-    void PaintDirect(TBitmap24 &target, int dx, int dy, uint32_t color) const;
+    void PaintDirect(TBitmap24 &target, int dx, int dy, uint32_t color);
+    const TArgbTextMeasure &Measure();
+    void PaintArgb(TBitmap24 &target, const TRectF &r, uint32_t argb);
     void Draw(TBitmap24 &target, int dx, int dy, uint32_t color);
     eModel ModelFor(uint32_t color);
-    // Whether the masks hold for the text moved by (dx, dy).
-    bool ShiftKeepsPositions(int dx, int dy) const;
+    // Whether the masks hold for the text moved by (dx, dy); builds the ones it needs.
+    bool ShiftKeepsPositions(int dx, int dy);
     void BuildMasks();
-    void Compose(TBitmap24 &target, int dx, int dy, uint32_t color) const;
+    // Which of the line's mask sets the text moved by (dx, dy) takes: bit 0 for an origin left
+    // of the bitmap, bit 1 above it.
+    int RegimeOf(size_t line, int dx, int dy) const;
+    const std::vector<TMask> &LineMasks(size_t line, int regime);
+    // Coverage of each filled line drawn at (dx, dy) on a bitmap of the target's size, one byte a
+    // pixel; the painter rounds an outline by where it lies, so each place has its own.
+    const std::vector<TMask> &PlacedMasks(int dx, int dy, int width, int height);
+    void Compose(TBitmap24 &target, int dx, int dy, uint32_t color, eModel model);
 
     bool m_isCanvas = true;
     TFontSpec m_font;
@@ -88,9 +105,20 @@ private:
     QString m_text;
 
     TTextPlacement m_placement;
+    TArgbTextMeasure m_measure;
+    bool m_measured = false;
     bool m_built = false;
     bool m_reproducible = false;
-    std::vector<TMask> m_glyphs;
+    bool m_filled = false; // outlines filled, not taken from the glyph cache
+    struct TLineMasks
+    {
+        std::vector<TMask> Masks[4];
+        bool Built[4] = {};
+        TRect Bounds[4];
+    };
+    std::vector<TLineMasks> m_lines;
+    std::map<std::tuple<int, int, int, int>, std::vector<TMask>> m_placed;
+    size_t m_placedBytes = 0;
     TRect m_bounds;
     std::vector<TColorModel> m_models;
     TBitmap24 m_noise; // the background the colours are checked on

@@ -25,10 +25,11 @@ TTextPlacement PlaceCanvasText(const TFontSpec &font, const QString &text, const
     return placement;
 }
 
-TTextPlacement PlaceArgbText(const QImage &device, eTextHint hint, const QString &family, float points,
-                             int style, const QString &text, const TRectF &r, int alignment)
+TArgbTextMeasure MeasureArgbText(const QImage &device, eTextHint hint, const QString &family, float points,
+                                 int style, const QString &text)
 {
-    TTextPlacement placement;
+    TArgbTextMeasure measure;
+    TTextPlacement &placement = measure.Placement;
     placement.Lines = SplitTextLines(text);
     placement.Font = QFont(family);
     QFont &font = placement.Font;
@@ -43,21 +44,35 @@ TTextPlacement PlaceArgbText(const QImage &device, eTextHint hint, const QString
                               ? QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias)
                               : QFont::NoAntialias);
     const QFontMetricsF metrics(font, &device);
+    for (const QString &line : placement.Lines)
+        measure.Widths.push_back(metrics.horizontalAdvance(line));
+    measure.Ascent = metrics.ascent();
+    measure.LineSpacing = metrics.lineSpacing();
+    return measure;
+}
+
+TTextPlacement PlaceMeasuredArgbText(const TArgbTextMeasure &measure, const TRectF &r, int alignment)
+{
+    TTextPlacement placement = measure.Placement;
     qreal top = r.Y;
-    for (const QString &line : placement.Lines) {
-        const qreal width = metrics.horizontalAdvance(line);
+    for (const qreal width : measure.Widths) {
         qreal x = r.X;
         if (alignment == 1)
             x = r.X + (r.Width - width) / 2;
         else if (alignment == 2)
             x = r.X + r.Width - width;
-        placement.Origins.emplace_back(x, top + metrics.ascent());
-        top += metrics.lineSpacing();
+        placement.Origins.emplace_back(x, top + measure.Ascent);
+        top += measure.LineSpacing;
     }
     return placement;
 }
 
-namespace {
+TTextPlacement PlaceArgbText(const QImage &device, eTextHint hint, const QString &family, float points,
+                             int style, const QString &text, const TRectF &r, int alignment)
+{
+    return PlaceMeasuredArgbText(MeasureArgbText(device, hint, family, points, style, text), r, alignment);
+}
+
 void DrawPlacedText(TBitmap24 &target, const TTextPlacement &placement, const QColor &color)
 {
     QImage image = target.Image();
@@ -70,7 +85,6 @@ void DrawPlacedText(TBitmap24 &target, const TTextPlacement &placement, const QC
     for (qsizetype i = 0; i < placement.Lines.size(); ++i)
         painter.drawText(placement.Origins[size_t(i)], placement.Lines[i]);
 }
-} // namespace
 
 void DrawCanvasText(TBitmap24 &target, const TFontSpec &font, const QString &text, const TRect &r,
                     uint32_t format)

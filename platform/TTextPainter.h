@@ -61,3 +61,18 @@ struct TTextPlacement
 TTextPlacement PlaceCanvasText(const TFontSpec &font, const QString &text, const TRect &r, uint32_t format);
 TTextPlacement PlaceArgbText(const QImage &device, eTextHint hint, const QString &family, float points,
                              int style, const QString &text, const TRectF &r, int alignment);
+
+// What PlaceArgbText measures, which the rectangle does not change: the placement with its font
+// and lines but no origins, the width of each line, the ascent and the line spacing.
+struct TArgbTextMeasure
+{
+    TTextPlacement Placement;
+    std::vector<qreal> Widths;
+    qreal Ascent = 0, LineSpacing = 0;
+};
+TArgbTextMeasure MeasureArgbText(const QImage &device, eTextHint hint, const QString &family, float points,
+                                 int style, const QString &text);
+// PlaceArgbText from its measures.
+TTextPlacement PlaceMeasuredArgbText(const TArgbTextMeasure &measure, const TRectF &r, int alignment);
+// The placed lines in a colour, as DrawCanvasText and DrawArgbText draw them.
+void DrawPlacedText(TBitmap24 &target, const TTextPlacement &placement, const QColor &color);

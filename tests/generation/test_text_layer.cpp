@@ -81,6 +81,8 @@ TEST(TextLayer, CanvasTextIsExactlyWhatThePainterDraws)
     }
 }
 
+// Outlines too large for the glyph cache are composed in any alpha where the whole text lies
+// inside the bitmap; origins left of or above the bitmap take their own coverage.
 TEST(TextLayer, ArgbTextIsExactlyWhatThePainterDraws)
 {
     ASSERT_FALSE(DejaVuSans().isEmpty());
@@ -92,22 +94,24 @@ TEST(TextLayer, ArgbTextIsExactlyWhatThePainterDraws)
         QString text;
         TRectF r;
         int alignment;
-        bool composes; // when opaque
+        bool composes;            // when opaque
+        bool translucentComposes; // filled outlines
     };
     const Case cases[] = {
-        {eTextHint::AntiAlias, 10.5f, 0, QStringLiteral("Sale 50%"), {3.25f, 4.6f, 120.f, 20.f}, 1, true},
-        {eTextHint::SingleBit, 14.f, 1, QStringLiteral("aliased"), {0.f, 0.f, 100.f, 30.f}, 0, true},
-        {eTextHint::ClearType, 50.4f, 0, QStringLiteral("Large"), {-20.7f, 8.3f, 240.f, 80.f}, 1, false},
-        {eTextHint::AntiAlias, 9.f, 2, QStringLiteral("underlined"), {2.f, 2.f, 90.f, 15.f}, 2, false},
+        {eTextHint::AntiAlias, 10.5f, 0, QStringLiteral("Sale 50%"), {3.25f, 4.6f, 120.f, 20.f}, 1, true, false},
+        {eTextHint::SingleBit, 14.f, 1, QStringLiteral("aliased"), {0.f, 0.f, 100.f, 30.f}, 0, true, false},
+        {eTextHint::ClearType, 50.4f, 0, QStringLiteral("Large"), {-20.7f, 8.3f, 240.f, 80.f}, 1, true, true},
+        {eTextHint::AntiAlias, 62.3f, 2, QStringLiteral("Wavy\r\nfj"), {30.6f, -40.35f, 150.f, 90.f}, 0, true, true},
+        {eTextHint::AntiAlias, 9.f, 2, QStringLiteral("underlined"), {2.f, 2.f, 90.f, 15.f}, 2, false, false},
     };
     int n = 0;
     for (const Case &c : cases) {
         const int style = c.text == QStringLiteral("underlined") ? c.style | 4 : c.style;
         auto layer = TTextLayer::Argb(c.hint, DejaVuSans(), c.points, style, c.text, c.r, c.alignment);
-        for (const uint32_t argb : {0xFFFFFFFFu, 0xFF2040C0u, 0x80FF8000u, 0x10FFFFFFu}) {
-            // The glyph cache's translucent blending is left to the painter.
-            EXPECT_EQ(layer->Composes(argb), c.composes && argb >> 24 == 0xFF) << c.text.toStdString();
-            for (const float shift : {0.f, 6.f, -31.f, 0.5f}) {
+        for (const uint32_t argb : {0xFFFFFFFFu, 0xFF2040C0u, 0x80FF8000u, 0x10FFFFFFu, 0xEC0000FFu}) {
+            EXPECT_EQ(layer->Composes(argb), argb >> 24 == 0xFF ? c.composes : c.translucentComposes)
+                << c.text.toStdString() << " argb " << std::hex << argb;
+            for (const float shift : {0.f, 6.f, -31.f, 0.5f, 45.f, -3.f, 80.f}) {
                 const TRectF r{c.r.X + shift, c.r.Y - shift, c.r.Width, c.r.Height};
                 TBitmap24 expected = Noise(220, 100, uint32_t(++n)), actual = expected;
                 TGpGraphics direct{expected, c.hint};

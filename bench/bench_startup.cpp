@@ -34,6 +34,27 @@
 namespace {
 const char ChildOption[] = "--child=";
 
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double MonotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The moment the last window came up painted: the start ends there, before the window is closed
+// and destroyed again.
+struct TShownAt
+{
+    double Wall = 0, Cpu = 0;
+} ShownAt;
+
 // Shows the window and lets it come up; exposing the window paints it.
 void ShowAndPaint(QWidget &window)
 {
@@ -41,6 +62,7 @@ void ShowAndPaint(QWidget &window)
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
         QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+    ShownAt = {MonotonicSeconds(), ProcessCpuSeconds()};
 }
 
 void WriteSettings()
@@ -92,15 +114,8 @@ double ProgramStartSeconds(TStartTimes *times = nullptr)
     return seconds;
 }
 
-double ProcessCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// One start in this process, timed from main(), printed for the parent: the time that passed and
-// the processor time that the process (all its threads) took. "pair" shows the bare window first,
+// One start in this process, timed from main() to the painted window, printed for the parent: the
+// time that passed and the processor time that the process (all its threads) took. "pair" shows the bare window first,
 // as the first window of the process, and then starts the program in the same process; it prints
 // the two windows' times.
 int RunChild(const char *kind, int argc, char **argv, const QElapsedTimer &sinceMain, double cpuAtMain)
@@ -108,23 +123,21 @@ int RunChild(const char *kind, int argc, char **argv, const QElapsedTimer &since
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TVX Pixmere 5"));
     if (std::strcmp(kind, "pair") == 0) {
-        QElapsedTimer wall;
-        wall.start();
-        const double cpu = ProcessCpuSeconds();
+        const double wall = MonotonicSeconds(), cpu = ProcessCpuSeconds();
         BareWindowSeconds();
-        const double bareWall = double(wall.nsecsElapsed()) / 1e9, bareCpu = ProcessCpuSeconds() - cpu;
-        wall.restart();
-        const double cpu2 = ProcessCpuSeconds();
+        const TShownAt bare = ShownAt;
+        const double wall2 = MonotonicSeconds(), cpu2 = ProcessCpuSeconds();
         ProgramStartSeconds();
-        std::printf("%.9f %.9f %.9f %.9f\n", bareWall, bareCpu, double(wall.nsecsElapsed()) / 1e9,
-                    ProcessCpuSeconds() - cpu2);
+        std::printf("%.9f %.9f %.9f %.9f\n", bare.Wall - wall, bare.Cpu - cpu, ShownAt.Wall - wall2,
+                    ShownAt.Cpu - cpu2);
         return 0;
     }
+    const double wallAtMain = MonotonicSeconds() - double(sinceMain.nsecsElapsed()) / 1e9;
     if (std::strcmp(kind, "bare") == 0)
         BareWindowSeconds();
     else
         ProgramStartSeconds();
-    std::printf("%.9f %.9f\n", double(sinceMain.nsecsElapsed()) / 1e9, ProcessCpuSeconds() - cpuAtMain);
+    std::printf("%.9f %.9f\n", ShownAt.Wall - wallAtMain, ShownAt.Cpu - cpuAtMain);
     return 0;
 }
 

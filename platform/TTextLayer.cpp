@@ -271,7 +271,26 @@ void TTextLayer::PaintArgb(TBitmap24 &target, const TRectF &r, uint32_t argb)
     // DrawArgbText with the kept measures.
     if (m_text.isEmpty() || target.IsEmpty() || (argb >> 24) == 0)
         return;
-    DrawPlacedText(target, PlaceMeasuredArgbText(Measure(), r, m_alignment), QColor::fromRgba(argb));
+    const TTextPlacement placement = PlaceMeasuredArgbText(Measure(), r, m_alignment);
+    const QColor color = QColor::fromRgba(argb);
+    if (!m_built)
+        BuildMasks();
+    // Glyphs from the cache are drawn from the lines shaped once, at the origins in 64ths of a
+    // pixel that the painter takes; underline, strike-out and filled outlines as text.
+    if (!m_reproducible || m_filled) {
+        DrawPlacedText(target, placement, color);
+        return;
+    }
+    QImage image = target.Image();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, placement.Antialiased);
+    painter.setPen(color);
+    for (size_t i = 0; i < m_shaped.size(); ++i) {
+        const QPointF o = placement.Origins[i];
+        const QPointF at(std::trunc(o.x() * 64) / 64, std::trunc(o.y() * 64) / 64 - m_shaped[i].Ascent);
+        for (const QGlyphRun &run : m_shaped[i].Runs)
+            painter.drawGlyphRun(at, run);
+    }
 }
 
 void TTextLayer::Draw(TBitmap24 &target, int dx, int dy, uint32_t color)
@@ -305,6 +324,18 @@ void TTextLayer::BuildMasks()
     if (m_filled && m_isCanvas)
         return;
     m_lines.assign(size_t(placement.Lines.size()), {});
+    if (!m_filled && !m_isCanvas)
+        for (const QString &line : placement.Lines) {
+            QTextLayout layout(line, placement.Font, &deviceImage);
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine textLine = layout.createLine();
+            layout.endLayout();
+            m_shaped.push_back({textLine.isValid() ? layout.glyphRuns() : QList<QGlyphRun>{},
+                                textLine.isValid() ? textLine.ascent() : 0});
+        }
     m_bounds = {0, 0, 0, 0};
     bool any = false;
     for (size_t i = 0; i < m_lines.size(); ++i) {

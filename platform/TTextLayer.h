@@ -12,13 +12,15 @@
 // the coverage of a filled line is kept for each place and size of bitmap it is drawn at, and any
 // colour is composed with it. What the layer cannot reproduce is painted directly, so a layer
 // always draws what the painter would: underline and strike-out, translucent colours on cached
-// glyphs, and colours whose rounding the check does not confirm.
+// glyphs (drawn from lines shaped once), canvas text too large for the glyph cache, and colours
+// whose rounding the check does not confirm.
 
 #include "platform/TBitmap24.h"
 #include "platform/TRect.h"
 #include "platform/TTextMetrics.h"
 #include "platform/TTextPainter.h"
 
+#include <QGlyphRun>
 #include <QString>
 #include <cstdint>
 #include <map>
@@ -107,6 +109,13 @@ private:
     TTextPlacement m_placement;
     TArgbTextMeasure m_measure;
     bool m_measured = false;
+    struct TShapedLine
+    {
+        QList<QGlyphRun> Runs;
+        qreal Ascent = 0;
+    };
+    std::vector<TShapedLine> m_shaped; // lines of cached glyphs, shaped once
+
     bool m_built = false;
     bool m_reproducible = false;
     bool m_filled = false; // outlines filled, not taken from the glyph cache

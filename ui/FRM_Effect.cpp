@@ -55,17 +55,31 @@ QString TfrmEffect::Description() const
 void TfrmEffect::SetPicture(const QString &fileName)
 {
     m_movie.reset();
-    m_pictureFile.clear();
+    m_pictureFile = fileName;
+    m_pictureRead = false;
     m_still = m_shown = QPixmap();
     update();
-    if (!QFileInfo::exists(fileName))
+}
+
+bool TfrmEffect::HasPicture() const
+{
+    ReadPicture();
+    return !m_still.isNull();
+}
+
+// The first frame only: the others are read while the picture plays.
+void TfrmEffect::ReadPicture() const
+{
+    if (m_pictureRead)
         return;
-    QImageReader reader(fileName);
-    const QImage first = reader.read();
+    m_pictureRead = true;
+    QImage first;
+    if (!m_pictureFile.isEmpty() && QFileInfo::exists(m_pictureFile))
+        first = QImageReader(m_pictureFile).read();
     if (first.isNull())
-        return;
-    m_pictureFile = fileName;
-    m_still = m_shown = QPixmap::fromImage(first);
+        m_pictureFile.clear();
+    else
+        m_still = m_shown = QPixmap::fromImage(std::move(first));
 }
 
 bool TfrmEffect::Animating() const
@@ -129,6 +143,7 @@ void TfrmEffect::mouseReleaseEvent(QMouseEvent *event)
 
 void TfrmEffect::paintEvent(QPaintEvent *)
 {
+    ReadPicture();
     QPainter painter(this);
     PBPaint(painter);
     QFont bold = font();
@@ -191,6 +206,7 @@ void TfrmEffect::FrameMouseEnter()
 {
     m_top = m_hoverTop;
     m_titleColor = HoverTitle;
+    ReadPicture();
     if (!m_pictureFile.isEmpty()) {
         m_movie = std::make_unique<QMovie>(m_pictureFile);
         if (m_movie->frameCount() > 1 || m_movie->frameCount() == 0) {

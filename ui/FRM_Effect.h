@@ -30,9 +30,10 @@ public:
     QString Title() const;
     QString Description() const;
     // The picture of the tile, when the file exists; an animated one plays only while the
-    // pointer is over the tile. The picture area takes its width, centred across the tile.
+    // pointer is over the tile. The picture area takes its width, centred across the tile. The
+    // file is read when the picture is first needed: most tiles of the chooser are not on screen.
     void SetPicture(const QString &fileName);
-    bool HasPicture() const { return !m_still.isNull(); }
+    bool HasPicture() const;
     bool Animating() const;
     void SetColors(const QColor &normalTop, const QColor &hoverTop, const QColor &border);
     // Makes the tile as tall as its description needs at the tile's width.
@@ -57,6 +58,7 @@ private:
     void PBPaint(QPainter &painter);
     void PaintText(QPainter &painter, const QRect &area, int alignment, const QString &text, const QColor &color);
     QRect PictureRect() const;
+    void ReadPicture() const;
     void ShowMovieFrame();
 
     QColor m_normalTop{89, 135, 214};
@@ -67,9 +69,11 @@ private:
     QColor m_titleColor{Qt::white};
     bool m_pressed = false;
     QString m_title, m_description;
-    QString m_pictureFile;
-    QPixmap m_still;
+    // The picture is read on first use; a file that cannot be read leaves the name empty.
+    mutable QString m_pictureFile;
+    mutable bool m_pictureRead = true;
+    mutable QPixmap m_still;
     // What the picture area shows: the still picture, or the movie's frame while it plays.
-    QPixmap m_shown;
+    mutable QPixmap m_shown;
     std::unique_ptr<QMovie> m_movie;
 };

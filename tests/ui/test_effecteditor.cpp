@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -182,6 +183,30 @@ TEST(EffectTile, WrapsItsDescriptionInItsOwnFace)
     const int small = wrappedHeight(8);
     EXPECT_GT(wrappedHeight(16), small);
     EXPECT_EQ(wrappedHeight(8), small);
+}
+
+// A tile reads its picture when it is first needed; a new picture replaces one already read, and
+// a missing file leaves the tile without a picture.
+TEST(EffectTile, ShowsThePictureLastGiven)
+{
+    QTemporaryDir folder;
+    const auto write = [&](const char *name, Qt::GlobalColor colour) {
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(colour);
+        const QString path = folder.filePath(QLatin1String(name));
+        EXPECT_TRUE(picture.save(path));
+        return path;
+    };
+    TfrmEffect tile;
+    const auto pictureCentre = [&] { return tile.grab().toImage().pixelColor(tile.width() / 2, 24 + 64 / 2); };
+    tile.SetPicture(write("red.png", Qt::red));
+    EXPECT_EQ(pictureCentre(), QColor(Qt::red));
+    tile.SetPicture(write("blue.png", Qt::blue));
+    EXPECT_TRUE(tile.HasPicture());
+    EXPECT_EQ(pictureCentre(), QColor(Qt::blue));
+    tile.SetPicture(folder.filePath(QStringLiteral("missing.gif")));
+    EXPECT_FALSE(tile.HasPicture());
+    EXPECT_NE(pictureCentre(), QColor(Qt::blue));
 }
 
 // A language switch gives every tile, those of the open editor too, its texts in the new

@@ -304,6 +304,20 @@ void TTextLayer::Draw(TBitmap24 &target, int dx, int dy, uint32_t color)
         Compose(target, dx, dy, color, model);
 }
 
+TTextLayer::TShapedLine TTextLayer::ShapeLine(const QString &text, const QFont &font, const QImage &device)
+{
+    QTextLayout layout(text, font, &device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return {};
+    return {layout.glyphRuns(), line.ascent(), true};
+}
+
 void TTextLayer::BuildMasks()
 {
     m_built = true;
@@ -326,15 +340,7 @@ void TTextLayer::BuildMasks()
     m_lines.assign(size_t(placement.Lines.size()), {});
     if (!m_filled && !m_isCanvas)
         for (const QString &line : placement.Lines) {
-            QTextLayout layout(line, placement.Font, &deviceImage);
-            QTextOption option;
-            option.setWrapMode(QTextOption::NoWrap);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            QTextLine textLine = layout.createLine();
-            layout.endLayout();
-            m_shaped.push_back({textLine.isValid() ? layout.glyphRuns() : QList<QGlyphRun>{},
-                                textLine.isValid() ? textLine.ascent() : 0});
+            m_shaped.push_back(ShapeLine(line, placement.Font, deviceImage));
         }
     m_bounds = {0, 0, 0, 0};
     bool any = false;
@@ -400,16 +406,10 @@ const std::vector<TTextLayer::TMask> &TTextLayer::LineMasks(size_t line, int reg
         out.push_back(render(origin.x() - metrics.height(), top, width + 2 * metrics.height(),
                              [&](QPainter &p, QPointF shift) { p.drawText(origin + shift, text); }));
     } else {
-        QTextLayout layout(text, placement.Font, &deviceImage);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine textLine = layout.createLine();
-        layout.endLayout();
-        if (textLine.isValid()) {
-            const QPointF base(origin.x(), origin.y() - textLine.ascent());
-            for (const QGlyphRun &run : layout.glyphRuns()) {
+        const TShapedLine shaped = ShapeLine(text, placement.Font, deviceImage);
+        if (shaped.Valid) {
+            const QPointF base(origin.x(), origin.y() - shaped.Ascent);
+            for (const QGlyphRun &run : shaped.Runs) {
                 const QList<quint32> indexes = run.glyphIndexes();
                 const QList<QPointF> positions = run.positions();
                 for (qsizetype g = 0; g < indexes.size(); ++g) {

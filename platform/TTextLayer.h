@@ -113,7 +113,10 @@ private:
     {
         QList<QGlyphRun> Runs;
         qreal Ascent = 0;
+        bool Valid = false;
     };
+    // One line laid out without wrapping, as the painter lays it out.
+    static TShapedLine ShapeLine(const QString &text, const QFont &font, const QImage &device);
     std::vector<TShapedLine> m_shaped; // lines of cached glyphs, shaped once
 
     bool m_built = false;

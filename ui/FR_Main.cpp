@@ -45,6 +45,7 @@
 #include <QStackedWidget>
 #include <QSvgRenderer>
 #include <QTabWidget>
+#include <QThreadPool>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -111,6 +112,10 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     connect(pcMain, &QStackedWidget::currentChanged, this, &TfMain::UpdateActionStates);
     // Every wheel turn in the window comes here first.
     qApp->installEventFilter(this);
+    // The raster engine splits a long fill (a scroll bar's groove, a large gradient) over the
+    // shared pool's threads, and its first such fill starts them all. For this window's sizes
+    // that costs more processor time than it saves: one worker runs the pieces in turn.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     FPreview = std::make_unique<TfPreview>(this);
     FEditorPreview = std::make_unique<TfPreview>(this);

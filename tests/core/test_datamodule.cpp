@@ -3,6 +3,7 @@
 #include "core/Ulngmessages.h"
 #include "core/Uspecialframefonts.h"
 #include "core/Uxmlfile.h"
+#include "core/forms/Udrawnicons.h"
 #include "core/forms/uDM.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TTempHome.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -162,6 +164,35 @@ TEST_F(DataModule, DamagedSettingsAreKeptAsideAndDefaultsUsed)
     EXPECT_EQ(LoadXmlFile(ConfigPath(), doc).Status, eXmlLoad::Loaded);
 }
 
+TEST_F(DataModule, SpecialFrameFontsReadAsThePictureReaderReadsThem)
+{
+    const QString folder = FontFolder();
+    for (int n = 1; n <= SpecialFrameFontCount; ++n) {
+        const QString file = folder + "/" + SpecialFrameFontFileName(n);
+        TBitmap24 expected, font;
+        ASSERT_TRUE(expected.FromImage(QImage(file, "BMP"))) << n;
+        ASSERT_EQ(LoadSpecialFrameFont(file, n, font), 0) << n;
+        EXPECT_EQ(font, expected) << n;
+    }
+    // The same pixels stored from the top row down.
+    QFile bmp(folder + "/TVX_3.bmp");
+    ASSERT_TRUE(bmp.open(QIODevice::ReadWrite));
+    QByteArray bytes = bmp.readAll();
+    const QSize size = SpecialFrameFontPictureSize(3);
+    const int rowLength = (size.width() * 3 + 3) / 4 * 4;
+    QByteArray flipped = bytes.left(54);
+    for (int y = size.height() - 1; y >= 0; --y)
+        flipped += bytes.mid(54 + y * rowLength, rowLength);
+    qToLittleEndian<int32_t>(-size.height(), flipped.data() + 22);
+    bmp.seek(0);
+    bmp.write(flipped);
+    bmp.close();
+    TBitmap24 expected, font;
+    ASSERT_TRUE(expected.FromImage(QImage(SourceGfx + "/TVX_3.bmp", "BMP")));
+    ASSERT_EQ(LoadSpecialFrameFont(bmp.fileName(), 3, font), 0);
+    EXPECT_EQ(font, expected);
+}
+
 TEST_F(DataModule, SpecialFrameFontsAreCheckedBeforeUse)
 {
     TDM dm;
@@ -221,4 +252,33 @@ TEST_F(DataModule, ColourBoxNamesFollowTheLanguage)
     QStringList names = {"clBlack", "clMoneyGreen", "clUnknown", "clMedGray"};
     TDM::ColorBoxGetColors(names);
     EXPECT_EQ(names, QStringList({"Black", "Light green", "clUnknown", "Grey"}));
+}
+
+TEST_F(DataModule, IconsDrawnAheadEqualTheirSvgAtEverySize)
+{
+    TDM dm;
+    dm.StartAborted = true;
+    const struct
+    {
+        const TImageList &List;
+        const char *Folder;
+    } lists[] = {{dm.il16x16Std, "il16x16Std"}, {dm.il24x24Std, "il24x24Std"}, {dm.il32x32, "il32x32"}, {dm.il64x32, "il64x32"}};
+    for (const auto &list : lists) {
+        int icons = 0;
+        for (int i = 0; i < list.List.Count(); ++i) {
+            if (list.List.Icon(i).isNull())
+                continue;
+            ++icons;
+            const QString path = QStringLiteral(":/icons/%1/%2.svg").arg(QLatin1String(list.Folder)).arg(i);
+            // The list's own size comes drawn ahead; any other size is drawn from the SVG.
+            EXPECT_NE(FindDrawnIcon(path, list.List.Size()), nullptr) << path.toStdString();
+            QSvgRenderer renderer(path);
+            for (const QSize size : {list.List.Size(), list.List.Size() / 2}) {
+                const QImage expected = DrawSvgPicture(renderer, size).toImage();
+                const QImage shown = list.List.Icon(i).pixmap(size).toImage();
+                EXPECT_EQ(shown.convertToFormat(expected.format()), expected) << path.toStdString() << " at " << size.width();
+            }
+        }
+        EXPECT_GT(icons, 0) << list.Folder;
+    }
 }

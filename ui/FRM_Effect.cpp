@@ -3,9 +3,7 @@
 #include "ui/logic/Ueffecttiles.h"
 
 #include <QEnterEvent>
-#include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QMovie>
@@ -73,9 +71,7 @@ void TfrmEffect::ReadPicture() const
     if (m_pictureRead)
         return;
     m_pictureRead = true;
-    QImage first;
-    if (!m_pictureFile.isEmpty() && QFileInfo::exists(m_pictureFile))
-        first = QImageReader(m_pictureFile).read();
+    QImage first = ReadTilePicture(m_pictureFile);
     if (first.isNull())
         m_pictureFile.clear();
     else

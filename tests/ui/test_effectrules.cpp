@@ -3,10 +3,16 @@
 #include "core/Umsgroutines.h"
 #include "generation/Uteffectfiller.h"
 #include "generation/Uteffectgenerator.h"
+#include "platform/TGifWriter.h"
 #include "ui/logic/Ueffectflow.h"
 #include "ui/logic/Ueffecttiles.h"
 #include "ui/logic/Umainactions.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +33,21 @@ std::vector<int32_t> Options(const TEffect &effect, const char *name)
 bool Exists(const QString &path)
 {
     return path.startsWith(QLatin1String("/there/"));
+}
+
+// A two-frame animation whose first frame is one colour with a pixel of another.
+QString WriteAnimation(const QString &path, int width, uint32_t colour)
+{
+    TGifWriter gif;
+    TBitmap24 frame(width, 8);
+    frame.Fill(colour);
+    frame.SetPixel(1, 2, 0x00FFFF);
+    gif.AddFrame(frame, 10);
+    frame.Fill(0x000000);
+    gif.AddFrame(frame, 10);
+    QString error;
+    EXPECT_TRUE(gif.Save(path, error)) << error.toStdString();
+    return path;
 }
 } // namespace
 
@@ -249,4 +270,80 @@ TEST(EffectTileRules, RowsFollowEachOtherAndEveryTileTakesItsRowsHeight)
     EXPECT_EQ(variants[1].Top, 4 + 117 + 4);
     EXPECT_EQ(variants[2].Top, 4 + 117 + 4 + 130 + 4);
     EXPECT_EQ(variants[2].Width, 165);
+}
+
+// The tiles show the still beside each picture in place of decoding the picture: every still must
+// be that picture's first frame as it decodes, pixel for pixel and in the same form.
+TEST(EffectTileStills, EveryPictureBesideTheProgramHasItsFirstFrameAsStill)
+{
+    const QDir gfx(QCoreApplication::applicationDirPath() + QStringLiteral("/gfx"));
+    const QStringList pictures = gfx.entryList({QStringLiteral("*.gif")});
+    ASSERT_GT(pictures.size(), SpecialTileCount);
+    for (const QString &name : pictures) {
+        const QString path = gfx.filePath(name);
+        const QImage first = QImageReader(path).read();
+        const QImage still = ReadTileStill(path);
+        ASSERT_FALSE(first.isNull()) << name.toStdString();
+        EXPECT_EQ(still.format(), first.format()) << name.toStdString();
+        EXPECT_TRUE(still == first) << name.toStdString();
+        EXPECT_TRUE(ReadTilePicture(path) == first) << name.toStdString();
+    }
+}
+
+// A still that is missing, damaged or made for another picture is not shown: the picture's own
+// first frame is.
+TEST(EffectTileStills, AStillThatDoesNotFitItsPictureGivesWayToThePicture)
+{
+    QTemporaryDir folder;
+    const QString picture = WriteAnimation(folder.filePath(QStringLiteral("tile.gif")), 12, 0x2040C0);
+    const QString other = WriteAnimation(folder.filePath(QStringLiteral("other.gif")), 20, 0x10A010);
+    const QImage first = QImageReader(picture).read();
+    ASSERT_FALSE(first.isNull());
+    const auto rewrite = [](const QString &file, const std::function<void(QByteArray &)> &change) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        change(bytes);
+        f.resize(0);
+        f.seek(0);
+        f.write(bytes);
+    };
+    const auto setWord = [](QByteArray &bytes, int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char(value >> (8 * i));
+    };
+    struct TCase
+    {
+        const char *Damage;
+        std::function<void(const QString &still)> Apply;
+    };
+    const TCase cases[] = {
+        {"missing", [](const QString &still) { QFile::remove(still); }},
+        {"cut short", [&](const QString &still) { rewrite(still, [](QByteArray &b) { b.chop(1); }); }},
+        {"longer", [&](const QString &still) { rewrite(still, [](QByteArray &b) { b.append('\0'); }); }},
+        {"another kind of file", [&](const QString &still) { rewrite(still, [](QByteArray &b) { b[3] = 'X'; }); }},
+        {"no width", [&](const QString &still) { rewrite(still, [&](QByteArray &b) { setWord(b, 16, 0); }); }},
+        {"a width past the limit", [&](const QString &still) {
+             rewrite(still, [&](QByteArray &b) { setWord(b, 16, 0x40000000); });
+         }},
+        {"an unknown pixel form", [&](const QString &still) {
+             rewrite(still, [&](QByteArray &b) { setWord(b, 24, quint32(QImage::Format_Indexed8)); });
+         }},
+        {"another picture's", [&](const QString &still) {
+             QString error;
+             ASSERT_TRUE(WriteTileStill(other, QImageReader(other).read(), error));
+             QFile::remove(still);
+             ASSERT_TRUE(QFile::copy(TileStillFileName(other), still));
+         }},
+    };
+    for (const TCase &c : cases) {
+        QString error;
+        ASSERT_TRUE(WriteTileStill(picture, first, error)) << error.toStdString();
+        ASSERT_TRUE(ReadTileStill(picture) == first);
+        c.Apply(TileStillFileName(picture));
+        EXPECT_TRUE(ReadTileStill(picture).isNull()) << c.Damage;
+        EXPECT_TRUE(ReadTilePicture(picture) == first) << c.Damage;
+    }
+    QFile::remove(picture);
+    EXPECT_TRUE(ReadTilePicture(picture).isNull()) << "a still without its picture";
 }

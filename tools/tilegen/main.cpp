@@ -3,7 +3,8 @@
 // them of a short text (or of pictures drawn here) on a display of 64 x 32 pixels; and for the
 // five special-frame tiles "eefFrmSpec-<kind + 1>.gif", the elements drawn with the special-frame
 // fonts over the default background, the time and the clock running. Each display pixel becomes
-// 2 x 2 pixels, so a picture fills the tile's 128 x 64.
+// 2 x 2 pixels, so a picture fills the tile's 128 x 64. Beside each picture its first frame, the
+// tile's still picture, is left in a form that reads without decoding.
 //
 // px5_tilegen <output folder> <folder of the special-frame fonts>
 
@@ -19,6 +20,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -102,8 +104,9 @@ bool SaveFrames(const std::vector<TFrm> &frames, int width, int height, const QS
         std::copy(frames[one.Frame].Pixels.begin(), frames[one.Frame].Pixels.end(), picture.Bits());
         gif.AddFrame(Doubled(picture), int(std::max<uint64_t>(2, (one.Ms + 5) / 10)));
     }
+    // The tile shows the first frame as the program decodes it, until it plays.
     QString error;
-    if (!gif.Save(path, error)) {
+    if (!gif.Save(path, error) || !WriteTileStill(path, QImageReader(path).read(), error)) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error));
         return false;
     }

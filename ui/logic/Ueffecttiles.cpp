@@ -1,11 +1,51 @@
 #include "ui/logic/Ueffecttiles.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
 #include <QStringList>
+#include <QtEndian>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr int MsgTemperature = 221, MsgDate = 220, MsgTime = 219, MsgAnalogClock = 254, MsgAdvanced = 255;
 constexpr int VariantTileGap = 4;
+
+// A still: this header, little-endian, then the rows of 32-bit pixels as QImage holds them on
+// this machine, top row first. It is made where it is used, beside the program. The picture
+// file's size ties the still to the picture it was made from.
+constexpr char StillMagic[8] = {'P', 'X', '5', 'S', 'T', 'I', 'L', '1'};
+constexpr int MaxStillSide = 1024;
+constexpr qint64 StillHeaderSize = 8 + 8 + 3 * 4; // magic, picture size, width, height, QImage format
+
+bool StillFormat(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
+QImage ReadStill(const QString &stillFile, qint64 pictureSize)
+{
+    QFile file(stillFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {};
+    uchar raw[StillHeaderSize];
+    if (file.read(reinterpret_cast<char *>(raw), StillHeaderSize) != StillHeaderSize ||
+        std::memcmp(raw, StillMagic, sizeof StillMagic) != 0 || qFromLittleEndian<quint64>(raw + 8) != quint64(pictureSize))
+        return {};
+    const quint32 width = qFromLittleEndian<quint32>(raw + 16), height = qFromLittleEndian<quint32>(raw + 20);
+    const auto format = QImage::Format(qFromLittleEndian<quint32>(raw + 24));
+    if (width == 0 || height == 0 || width > MaxStillSide || height > MaxStillSide || !StillFormat(format) ||
+        file.size() != StillHeaderSize + qint64(width) * height * 4)
+        return {};
+    // Rows of 32-bit pixels lie in a QImage without padding.
+    QImage still(int(width), int(height), format);
+    if (still.isNull() || file.read(reinterpret_cast<char *>(still.bits()), still.sizeInBytes()) != still.sizeInBytes())
+        return {};
+    return still;
+}
 } // namespace
 
 const std::array<TSpecialTileSpec, SpecialTileCount> &SpecialTileSpecs()
@@ -38,6 +78,59 @@ QString SpecialTilePictureName(int kind)
 QString EffectTilePictureName(const QString &effectKey, int variant)
 {
     return QStringLiteral("%1-%2.gif").arg(effectKey).arg(variant + 1);
+}
+
+QString TileStillFileName(const QString &pictureFile)
+{
+    return pictureFile + QStringLiteral(".still");
+}
+
+QImage ReadTileStill(const QString &pictureFile)
+{
+    const QFileInfo picture(pictureFile);
+    return picture.exists() ? ReadStill(TileStillFileName(pictureFile), picture.size()) : QImage();
+}
+
+QImage ReadTilePicture(const QString &pictureFile)
+{
+    const QFileInfo picture(pictureFile);
+    if (pictureFile.isEmpty() || !picture.exists())
+        return {};
+    QImage first = ReadStill(TileStillFileName(pictureFile), picture.size());
+    if (first.isNull())
+        first = QImageReader(pictureFile).read();
+    return first;
+}
+
+bool WriteTileStill(const QString &pictureFile, const QImage &firstFrame, QString &error)
+{
+    const QFileInfo picture(pictureFile);
+    if (!picture.exists()) {
+        error = pictureFile + QStringLiteral(" does not exist");
+        return false;
+    }
+    if (firstFrame.isNull() || firstFrame.width() > MaxStillSide || firstFrame.height() > MaxStillSide) {
+        error = QStringLiteral("no first frame of a size a still can hold");
+        return false;
+    }
+    const QImage frame = StillFormat(firstFrame.format()) ? firstFrame
+                                                          : firstFrame.convertToFormat(QImage::Format_ARGB32);
+    uchar raw[StillHeaderSize];
+    std::memcpy(raw, StillMagic, sizeof StillMagic);
+    qToLittleEndian<quint64>(quint64(picture.size()), raw + 8);
+    qToLittleEndian<quint32>(quint32(frame.width()), raw + 16);
+    qToLittleEndian<quint32>(quint32(frame.height()), raw + 20);
+    qToLittleEndian<quint32>(quint32(frame.format()), raw + 24);
+    QSaveFile file(TileStillFileName(pictureFile));
+    const bool ok = file.open(QIODevice::WriteOnly) &&
+                    file.write(reinterpret_cast<const char *>(raw), StillHeaderSize) == StillHeaderSize &&
+                    file.write(reinterpret_cast<const char *>(frame.constBits()), frame.sizeInBytes()) ==
+                        frame.sizeInBytes();
+    if (!ok || !file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 int DescriptionLineCount(const QString &description, int labelWidth, const std::function<int(const QString &)> &width)

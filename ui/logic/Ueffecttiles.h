@@ -3,6 +3,7 @@
 // tiles per catalogue effect with a tile per variant, the tiles' names and pictures, and how tall
 // a tile must be for its wrapped description.
 
+#include <QImage>
 #include <QString>
 #include <array>
 #include <functional>
@@ -46,6 +47,18 @@ QString VariantTileName(int variant);
 // The picture files of the tiles, in the folder "gfx" beside the program.
 QString SpecialTilePictureName(int kind);
 QString EffectTilePictureName(const QString &effectKey, int variant);
+
+// The first frame of a tile's picture, null when the file is missing or unreadable. Decoding an
+// animation costs far more than the tile's paint, so the tile generator leaves beside each
+// picture its first frame as it decodes, uncompressed, in "<picture>.still"; a still that is
+// missing, damaged or made for another picture file gives way to the picture's own first frame.
+QImage ReadTilePicture(const QString &pictureFile);
+QString TileStillFileName(const QString &pictureFile);
+// The still alone: null when it is missing, damaged or not that picture file's.
+QImage ReadTileStill(const QString &pictureFile);
+// Writes the still of that picture file (which must exist) from its first frame; false, with
+// the reason in error, when it cannot.
+bool WriteTileStill(const QString &pictureFile, const QImage &firstFrame, QString &error);
 
 // The number of lines the description takes in a label of that width: words are summed with
 // one blank each, and a word that brings the sum to the width starts the next line.

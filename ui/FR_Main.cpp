@@ -22,6 +22,7 @@
 #include "ui/FR_StandaloneSending.h"
 #include "ui/FR_TextProperties.h"
 #include "ui/TMainStatusBar.h"
+#include "ui/TProgramStyle.h"
 #include "ui/TSpotListView.h"
 #include "ui/TWorkModeBar.h"
 #include "ui/Ufirstshow.h"
@@ -84,6 +85,7 @@ QPixmap DropArrow()
 TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner)
 {
     setObjectName(QStringLiteral("fMain"));
+    UseProgramStyle();
     // The system's own face at 8 points, set before the components so that they are made in it.
     QFont small = font();
     small.setPointSize(8);

@@ -1,6 +1,7 @@
 #include "core/forms/TImageList.h"
 
 #include "core/Uresources.h"
+#include "core/forms/Udrawnicons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,14 +52,15 @@ public:
             // The greyed picture follows from the normal one of the same size.
             QStyleOption option;
             picture = QApplication::style()->generatedIconPixmap(mode, pixmap(size, QIcon::Normal, state), &option);
+        } else if (const TDrawnIcon *drawn = FindDrawnIcon(m_fileName, size)) {
+            // The list's own size was drawn at build time, exactly as below.
+            picture = QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(drawn->Pixels), drawn->Width,
+                                                drawn->Height, QImage::Format_ARGB32_Premultiplied));
         } else {
-            picture = QPixmap(size);
-            picture.fill(Qt::transparent);
             // The picture is read once, whatever sizes it is drawn at.
             if (!m_renderer)
                 m_renderer = std::make_unique<QSvgRenderer>(m_fileName);
-            QPainter p(&picture);
-            m_renderer->render(&p);
+            picture = DrawSvgPicture(*m_renderer, size);
         }
         m_cache.insert(key, picture);
         return picture;

@@ -3,6 +3,7 @@
 #include "core/Ulngmessages.h"
 #include "core/Uspecialframefonts.h"
 #include "core/Uxmlfile.h"
+#include "core/forms/Udrawnicons.h"
 #include "core/forms/uDM.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TTempHome.h"
@@ -221,4 +222,33 @@ TEST_F(DataModule, ColourBoxNamesFollowTheLanguage)
     QStringList names = {"clBlack", "clMoneyGreen", "clUnknown", "clMedGray"};
     TDM::ColorBoxGetColors(names);
     EXPECT_EQ(names, QStringList({"Black", "Light green", "clUnknown", "Grey"}));
+}
+
+TEST_F(DataModule, IconsDrawnAheadEqualTheirSvgAtEverySize)
+{
+    TDM dm;
+    dm.StartAborted = true;
+    const struct
+    {
+        const TImageList &List;
+        const char *Folder;
+    } lists[] = {{dm.il16x16Std, "il16x16Std"}, {dm.il24x24Std, "il24x24Std"}, {dm.il32x32, "il32x32"}, {dm.il64x32, "il64x32"}};
+    for (const auto &list : lists) {
+        int icons = 0;
+        for (int i = 0; i < list.List.Count(); ++i) {
+            if (list.List.Icon(i).isNull())
+                continue;
+            ++icons;
+            const QString path = QStringLiteral(":/icons/%1/%2.svg").arg(QLatin1String(list.Folder)).arg(i);
+            // The list's own size comes drawn ahead; any other size is drawn from the SVG.
+            EXPECT_NE(FindDrawnIcon(path, list.List.Size()), nullptr) << path.toStdString();
+            QSvgRenderer renderer(path);
+            for (const QSize size : {list.List.Size(), list.List.Size() / 2}) {
+                const QImage expected = DrawSvgPicture(renderer, size).toImage();
+                const QImage shown = list.List.Icon(i).pixmap(size).toImage();
+                EXPECT_EQ(shown.convertToFormat(expected.format()), expected) << path.toStdString() << " at " << size.width();
+            }
+        }
+        EXPECT_GT(icons, 0) << list.Folder;
+    }
 }

@@ -1,0 +1,93 @@
+// Draws the image lists' SVG icons ahead, each at the size of its list, into a C++ source of
+// premultiplied ARGB32 pixels (see core/forms/Udrawnicons.h).
+//
+// px5_icongen <output .cpp> <icons folder> <list folder>=<width>x<height>...
+
+#include "core/forms/Udrawnicons.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSaveFile>
+#include <cstdio>
+
+namespace {
+struct TEntry
+{
+    QString Path;
+    QSize Size;
+    QImage Picture;
+};
+
+bool ParseList(const QString &argument, QString &folder, QSize &size)
+{
+    const int eq = int(argument.indexOf(QLatin1Char('=')));
+    const QStringList wh = argument.mid(eq + 1).split(QLatin1Char('x'));
+    bool w = false, h = false;
+    if (eq <= 0 || wh.size() != 2)
+        return false;
+    folder = argument.left(eq);
+    size = QSize(wh[0].toInt(&w), wh[1].toInt(&h));
+    return w && h && !size.isEmpty();
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 4) {
+        std::fprintf(stderr, "usage: px5_icongen <output .cpp> <icons folder> <list folder>=<w>x<h>...\n");
+        return 2;
+    }
+    std::vector<TEntry> entries;
+    for (int a = 3; a < int(args.size()); ++a) {
+        QString folder;
+        QSize size;
+        if (!ParseList(args[a], folder, size)) {
+            std::fprintf(stderr, "px5_icongen: bad list %s\n", qPrintable(args[a]));
+            return 2;
+        }
+        const QDir dir(QDir(args[2]).filePath(folder));
+        // The names the image list takes: "<index>.svg".
+        for (const QString &name : dir.entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name)) {
+            bool number = false;
+            name.chopped(4).toInt(&number);
+            if (!number)
+                continue;
+            QSvgRenderer renderer(dir.filePath(name));
+            if (!renderer.isValid()) {
+                std::fprintf(stderr, "px5_icongen: cannot read %s\n", qPrintable(dir.filePath(name)));
+                return 1;
+            }
+            entries.push_back({folder + QLatin1Char('/') + name, size,
+                               DrawSvgPicture(renderer, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied)});
+        }
+    }
+
+    QByteArray out = "// Written by px5_icongen from the SVG icons; do not edit.\n"
+                     "#include \"core/forms/Udrawnicons.h\"\n\nnamespace {\n";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const QImage &picture = entries[i].Picture;
+        out += "const uint32_t Pixels" + QByteArray::number(qulonglong(i)) + "[] = {";
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto *row = reinterpret_cast<const uint32_t *>(picture.constScanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                out += (x % 8 == 0 ? "\n    0x" : " 0x") + QByteArray::number(row[x], 16) + "u,";
+        }
+        out += "\n};\n";
+    }
+    out += "} // namespace\n\nextern const TDrawnIcon DrawnIcons[] = {\n";
+    for (size_t i = 0; i < entries.size(); ++i)
+        out += "    {\"" + entries[i].Path.toLatin1() + "\", " + QByteArray::number(entries[i].Size.width()) + ", " +
+               QByteArray::number(entries[i].Size.height()) + ", Pixels" + QByteArray::number(qulonglong(i)) + "},\n";
+    out += "};\nextern const int DrawnIconCount = " + QByteArray::number(qulonglong(entries.size())) + ";\n";
+
+    QSaveFile file(args[1]);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
+        std::fprintf(stderr, "px5_icongen: cannot write %s\n", qPrintable(args[1]));
+        return 1;
+    }
+    return 0;
+}

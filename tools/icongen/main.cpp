@@ -1,16 +1,21 @@
-// Draws the image lists' SVG icons ahead, each at the size of its list, into a C++ source of
-// premultiplied ARGB32 pixels (see core/forms/Udrawnicons.h).
+// Draws the image lists' SVG icons ahead, each at the size of its list, and takes the Fusion
+// style's toolbar extension chevrons at each of their sizes, into a C++ source of pixels (see
+// core/forms/Udrawnicons.h).
 //
 // px5_icongen <output .cpp> <icons folder> <list folder>=<width>x<height>...
 
 #include "core/forms/Udrawnicons.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QSaveFile>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <cstdio>
+#include <memory>
 
 namespace {
 struct TEntry
@@ -35,7 +40,7 @@ bool ParseList(const QString &argument, QString &folder, QSize &size)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) {
         std::fprintf(stderr, "usage: px5_icongen <output .cpp> <icons folder> <list folder>=<w>x<h>...\n");
@@ -62,7 +67,28 @@ int main(int argc, char **argv)
                 return 1;
             }
             entries.push_back({folder + QLatin1Char('/') + name, size,
-                               DrawSvgPicture(renderer, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied)});
+                               DrawSvgPicture(renderer, size)
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied)});
+        }
+    }
+
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+    if (!fusion) {
+        std::fprintf(stderr, "px5_icongen: no Fusion style\n");
+        return 1;
+    }
+    for (int which = 0; which < 3; ++which) {
+        QStyleOption option;
+        option.direction = which == 1 ? Qt::RightToLeft : Qt::LeftToRight;
+        const QIcon icon = fusion->standardIcon(which == 2 ? QStyle::SP_ToolBarVerticalExtensionButton
+                                                           : QStyle::SP_ToolBarHorizontalExtensionButton,
+                                                &option);
+        for (const QSize size : icon.availableSizes()) {
+            QImage picture = icon.pixmap(size).toImage();
+            if (picture.depth() != 32)
+                picture = picture.convertToFormat(QImage::Format_ARGB32);
+            entries.push_back({QString::fromLatin1(StyleChevronName(which)), size, picture});
         }
     }
 
@@ -80,8 +106,10 @@ int main(int argc, char **argv)
     }
     out += "} // namespace\n\nextern const TDrawnIcon DrawnIcons[] = {\n";
     for (size_t i = 0; i < entries.size(); ++i)
-        out += "    {\"" + entries[i].Path.toLatin1() + "\", " + QByteArray::number(entries[i].Size.width()) + ", " +
-               QByteArray::number(entries[i].Size.height()) + ", Pixels" + QByteArray::number(qulonglong(i)) + "},\n";
+        out += "    {\"" + entries[i].Path.toLatin1() + "\", " + QByteArray::number(entries[i].Size.width()) +
+               ", " + QByteArray::number(entries[i].Size.height()) + ", " +
+               QByteArray::number(int(entries[i].Picture.format())) + ", Pixels" +
+               QByteArray::number(qulonglong(i)) + "},\n";
     out += "};\nextern const int DrawnIconCount = " + QByteArray::number(qulonglong(entries.size())) + ";\n";
 
     QSaveFile file(args[1]);

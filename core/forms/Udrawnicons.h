@@ -1,8 +1,8 @@
 #pragma once
 // Pictures drawn ahead at build time, so the start shows them without reading or drawing: the
 // image lists' SVG icons at the size of their list (tools/icongen draws them with DrawSvgPicture,
-// which the icon engine uses for every other size), and the Fusion style's toolbar extension
-// chevrons, which the style would read without naming their format.
+// which the icon engine uses for every other size), the Fusion style's toolbar extension
+// chevrons, which the style would read without naming their format, and the preview's grid sheet.
 
 #include <QImage>
 #include <QPainter>
@@ -27,6 +27,9 @@ const TDrawnIcon *FindDrawnIcon(QStringView resourcePath, QSize size);
 
 // Every picture drawn ahead under the name.
 std::vector<const TDrawnIcon *> DrawnPictures(const char *name);
+
+// The preview's sheet of LED grids, the resource ":/pictures/ID_PREVIEW_MASK", read at build time.
+constexpr char PreviewGridSheetName[] = "pictures/preview_mask.png";
 
 // The names under which the pictures of the Fusion style's toolbar extension chevrons are kept:
 // horizontal left to right (0), right to left (1) and vertical (2).

@@ -1,8 +1,8 @@
-// Draws the image lists' SVG icons ahead, each at the size of its list, and takes the Fusion
-// style's toolbar extension chevrons at each of their sizes, into a C++ source of pixels (see
-// core/forms/Udrawnicons.h).
+// Draws the image lists' SVG icons ahead, each at the size of its list, takes the Fusion style's
+// toolbar extension chevrons at each of their sizes and reads the preview's grid sheet, into a C++
+// source of pixels (see core/forms/Udrawnicons.h).
 //
-// px5_icongen <output .cpp> <icons folder> <list folder>=<width>x<height>...
+// px5_icongen <output .cpp> <resources folder> <list folder>=<width>x<height>...
 
 #include "core/forms/Udrawnicons.h"
 
@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QSaveFile>
 #include <QStyle>
 #include <QStyleFactory>
@@ -43,7 +44,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: px5_icongen <output .cpp> <icons folder> <list folder>=<w>x<h>...\n");
+        std::fprintf(stderr,
+                     "usage: px5_icongen <output .cpp> <resources folder> <list folder>=<w>x<h>...\n");
         return 2;
     }
     std::vector<TEntry> entries;
@@ -54,7 +56,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "px5_icongen: bad list %s\n", qPrintable(args[a]));
             return 2;
         }
-        const QDir dir(QDir(args[2]).filePath(folder));
+        const QDir dir(QDir(args[2]).filePath(QStringLiteral("icons/") + folder));
         // The names the image list takes: "<index>.svg".
         for (const QString &name : dir.entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name)) {
             bool number = false;
@@ -91,6 +93,14 @@ int main(int argc, char **argv)
             entries.push_back({QString::fromLatin1(StyleChevronName(which)), size, picture});
         }
     }
+
+    QImageReader sheet(QDir(args[2]).filePath(QLatin1String(PreviewGridSheetName)), "png");
+    const QImage grids = sheet.read().convertToFormat(QImage::Format_ARGB32);
+    if (grids.isNull()) {
+        std::fprintf(stderr, "px5_icongen: cannot read %s\n", qPrintable(sheet.fileName()));
+        return 1;
+    }
+    entries.push_back({QString::fromLatin1(PreviewGridSheetName), grids.size(), grids});
 
     QByteArray out = "// Written by px5_icongen from the SVG icons; do not edit.\n"
                      "#include \"core/forms/Udrawnicons.h\"\n\nnamespace {\n";

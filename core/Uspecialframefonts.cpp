@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QtEndian>
+#include <cstring>
 
 namespace {
 // Bits a pixel from a BMP header; 0 when the bytes are no BMP header.
@@ -17,6 +18,36 @@ int BmpBitsPerPixel(const QByteArray &header)
     const uint32_t infoSize = qFromLittleEndian<uint32_t>(bytes + 14);
     // The old core header keeps the bit count two bytes earlier.
     return infoSize == 12 ? qFromLittleEndian<uint16_t>(bytes + 24) : qFromLittleEndian<uint16_t>(bytes + 28);
+}
+
+constexpr int FileHeaderSize = 14, InfoHeaderSize = 40;
+
+// Reads the pixels of the plain form every font file comes in (the 40-byte header, 24 bits,
+// uncompressed, rows from the bottom or from the top) straight into the picture; false, with the
+// file to be read as any other picture, for every other form.
+bool ReadPlainBmp(QFile &file, const QByteArray &header, QSize size, TBitmap24 &picture)
+{
+    if (header.size() < FileHeaderSize + InfoHeaderSize)
+        return false;
+    const auto *bytes = reinterpret_cast<const uchar *>(header.constData());
+    const uint32_t offset = qFromLittleEndian<uint32_t>(bytes + 10);
+    const int32_t width = qFromLittleEndian<int32_t>(bytes + 18);
+    const int32_t height = qFromLittleEndian<int32_t>(bytes + 22);
+    if (qFromLittleEndian<uint32_t>(bytes + 14) != InfoHeaderSize || qFromLittleEndian<uint16_t>(bytes + 26) != 1 ||
+        qFromLittleEndian<uint32_t>(bytes + 30) != 0 || offset < FileHeaderSize + InfoHeaderSize ||
+        width != size.width() || (height != size.height() && height != -size.height()))
+        return false;
+    const qint64 rowLength = (qint64(width) * 3 + 3) / 4 * 4;
+    if (!file.seek(offset))
+        return false;
+    const QByteArray rows = file.read(rowLength * size.height());
+    if (rows.size() != rowLength * size.height() || !picture.Resize(size.width(), size.height()))
+        return false;
+    for (int y = 0; y < size.height(); ++y) {
+        const int from = height < 0 ? y : size.height() - 1 - y;
+        std::memcpy(picture.Row(y), rows.constData() + from * rowLength, size_t(picture.RowLength()));
+    }
+    return true;
 }
 } // namespace
 
@@ -33,8 +64,13 @@ int LoadSpecialFrameFont(const QString &fileName, int fontNumber, TBitmap24 &pic
     QFile file(fileName);
     if (!file.exists())
         return MsgNoBitmapFile;
-    if (!file.open(QIODevice::ReadOnly) || BmpBitsPerPixel(file.read(30)) != 24)
+    if (!file.open(QIODevice::ReadOnly))
         return MsgBadBitmapFormat;
+    const QByteArray header = file.read(FileHeaderSize + InfoHeaderSize);
+    if (BmpBitsPerPixel(header) != 24)
+        return MsgBadBitmapFormat;
+    if (ReadPlainBmp(file, header, SpecialFrameFontPictureSize(fontNumber), picture))
+        return 0;
     file.seek(0);
     QImageReader reader(&file, "bmp");
     // The format is known: asking every picture plugin first would load them all at the start.

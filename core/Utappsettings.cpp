@@ -119,9 +119,14 @@ void TAppSettings::LoadFromXML(const QDomElement &element)
     const QDomElement sf = element.firstChildElement(QStringLiteral("SpecialFrameAdvancedSettings"));
     if (!sf.isNull())
         SpecialFrameSettings.LoadFromXML(sf);
-    const QDomElement lang = element.firstChildElement(QStringLiteral("LangId"));
     // Only a language the program has; anything else leaves the choice to the main window.
-    const QString code = lang.text().trimmed().toUpper();
-    if (!code.isEmpty() && QFile::exists(TLanguageChanger::ResourcePath(code)))
+    const QString code = StoredLanguageCode(element);
+    if (!code.isEmpty())
         LanguageCode = code;
+}
+
+QString TAppSettings::StoredLanguageCode(const QDomElement &element)
+{
+    const QString code = element.firstChildElement(QStringLiteral("LangId")).text().trimmed().toUpper();
+    return !code.isEmpty() && QFile::exists(TLanguageChanger::ResourcePath(code)) ? code : QString();
 }

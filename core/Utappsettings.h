@@ -55,5 +55,7 @@ struct TAppSettings
     // Updates "AppSettings" in place; "LangId" is written only when a language was chosen.
     void SaveToXML(QDomElement &element) const;
     void LoadFromXML(const QDomElement &element);
+    // The language code "AppSettings" holds, when the program has that language; else empty.
+    static QString StoredLanguageCode(const QDomElement &element);
     bool operator==(const TAppSettings &) const = default;
 };

@@ -28,6 +28,9 @@ public:
     const TIniFile &Store() const { return m_store; }
     QString LoadedCode() const { return m_code; }
 
+    // Fills the message table from the store's [MSG] section; a store without one leaves it as
+    // it is.
+    static void FillMessageTable(const TIniFile &store);
     // Resource path of a language file.
     static QString ResourcePath(const QString &code);
 

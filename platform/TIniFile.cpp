@@ -4,6 +4,7 @@
 
 void TIniFile::Clear()
 {
+    m_text.clear();
     m_sections.clear();
     m_order.clear();
 }
@@ -14,11 +15,11 @@ void TIniFile::SetText(const QByteArray &utf8)
     QByteArrayView bytes(utf8);
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
-    const QString text = QString::fromUtf8(bytes);
+    m_text = QString::fromUtf8(bytes);
+    const QChar *const begin = m_text.constData();
     TSection *current = nullptr;
-    // Views into the text: a language file has hundreds of lines, and only keys and values are
-    // kept.
-    for (const QStringView whole : QStringTokenizer(text, QLatin1Char('\n'))) {
+    // Only where each key and value lies is kept here; the tables come on the first look-up.
+    for (const QStringView whole : QStringTokenizer(m_text, QLatin1Char('\n'))) {
         QStringView line = whole;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
@@ -37,41 +38,68 @@ void TIniFile::SetText(const QByteArray &utf8)
         if (!current || eq <= 0)
             continue;
         const QStringView key = line.left(eq).trimmed();
-        const QString lower = key.toString().toLower();
-        const auto it = current->values.find(lower);
-        if (it == current->values.end()) {
-            current->keys.append(key.toString());
-            current->values.insert(lower, line.mid(eq + 1).toString());
-        } else {
-            *it = line.mid(eq + 1).toString();
-        }
+        const QStringView value = line.mid(eq + 1);
+        current->lines.push_back({key.data() - begin, key.size(), value.data() - begin, value.size()});
     }
 }
 
-bool TIniFile::SectionExists(const QString &section) const { return m_sections.contains(section.toLower()); }
+const TIniFile::TSection *TIniFile::Find(const QString &section) const
+{
+    const auto it = m_sections.constFind(section.toLower());
+    return it == m_sections.constEnd() ? nullptr : &*it;
+}
+
+const TIniFile::TSection &TIniFile::Built(const TSection &section) const
+{
+    if (section.built)
+        return section;
+    section.values.reserve(qsizetype(section.lines.size()));
+    for (const TLine &line : section.lines) {
+        QString key = m_text.mid(line.Key, line.KeyLength);
+        // A key already in lower case (a numbered message) is one string for both.
+        const qsizetype before = section.values.size();
+        QString &value = section.values[key.toLower()];
+        if (section.values.size() != before)
+            section.keys.append(std::move(key));
+        value = m_text.mid(line.Value, line.ValueLength);
+    }
+    section.built = true;
+    return section;
+}
+
+bool TIniFile::SectionExists(const QString &section) const { return Find(section) != nullptr; }
 
 bool TIniFile::ValueExists(const QString &section, const QString &key) const
 {
-    auto it = m_sections.constFind(section.toLower());
-    return it != m_sections.constEnd() && it->values.contains(key.toLower());
+    const TSection *found = Find(section);
+    return found && Built(*found).values.contains(key.toLower());
 }
 
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &fallback) const
 {
-    auto it = m_sections.constFind(section.toLower());
-    if (it == m_sections.constEnd())
-        return fallback;
-    return it->values.value(key.toLower(), fallback);
+    const TSection *found = Find(section);
+    return found ? Built(*found).values.value(key.toLower(), fallback) : fallback;
 }
 
 QStringList TIniFile::Keys(const QString &section) const
 {
-    auto it = m_sections.constFind(section.toLower());
-    return it == m_sections.constEnd() ? QStringList() : it->keys;
+    const TSection *found = Find(section);
+    return found ? Built(*found).keys : QStringList();
 }
 
 const QHash<QString, QString> *TIniFile::SectionValues(const QString &section) const
 {
-    auto it = m_sections.constFind(section.toLower());
-    return it == m_sections.constEnd() ? nullptr : &it->values;
+    const TSection *found = Find(section);
+    return found ? &Built(*found).values : nullptr;
+}
+
+void TIniFile::ForEachValue(const QString &section,
+                            const std::function<void(QStringView key, QStringView value)> &visit) const
+{
+    const TSection *found = Find(section);
+    if (!found)
+        return;
+    const QStringView text(m_text);
+    for (const TLine &line : found->lines)
+        visit(text.mid(line.Key, line.KeyLength), text.mid(line.Value, line.ValueLength));
 }

@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
+#include <utility>
 
 TDM *DM = nullptr;
 
@@ -141,11 +142,15 @@ bool TDM::LoadLanguageCode(const QString &code)
 void TDM::LoadStartLanguage()
 {
     QDomDocument doc;
-    TAppSettings stored;
+    QString code;
     const QString path = QDir(SettingsFolderPath(GetAppVersion())).filePath(ConfigFile);
-    if (LoadXmlFile(path, doc).Status == eXmlLoad::Loaded)
-        stored.LoadFromXML(doc.documentElement().firstChildElement(QStringLiteral("AppSettings")));
-    if (stored.LanguageCode.isEmpty() || !LoadLanguageCode(stored.LanguageCode))
+    if (LoadXmlFile(path, doc).Status == eXmlLoad::Loaded) {
+        code = TAppSettings::StoredLanguageCode(doc.documentElement().firstChildElement(QStringLiteral("AppSettings")));
+        // The start reads the same file again for the settings a moment later.
+        m_startConfigPath = path;
+        m_startConfig = doc;
+    }
+    if (code.isEmpty() || !LoadLanguageCode(code))
         LoadLanguageCode(StartLanguage);
 }
 
@@ -232,9 +237,10 @@ void TDM::SaveConfig()
 
 bool TDM::LoadConfig()
 {
-    QDomDocument doc;
+    QDomDocument doc = std::exchange(m_startConfig, QDomDocument());
+    const QString startPath = std::exchange(m_startConfigPath, QString());
     const QString fileName = ConfigFileName();
-    if (fileName.isEmpty() || !LoadOwnFile(fileName, doc))
+    if (fileName.isEmpty() || (fileName != startPath && !LoadOwnFile(fileName, doc)))
         return false;
     const bool configured = ReadConfig(doc, Composition, AppSettings);
     if (configured)

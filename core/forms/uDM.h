@@ -12,6 +12,7 @@
 #include "generation/Uspecialframedrawing.h"
 #include "generation/Uteffectgenerator.h"
 
+#include <QDomDocument>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -90,6 +91,10 @@ private:
     void LoadStartLanguage();
     // Reads one of the program's own files; a damaged one is moved aside and reported.
     bool LoadOwnFile(const QString &fileName, QDomDocument &doc);
+
+    // The settings file as the start read it for its language, until LoadConfig takes it.
+    QString m_startConfigPath;
+    QDomDocument m_startConfig;
 };
 
 // The one data module of the run; null before it is created and after it is destroyed.

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -161,6 +162,35 @@ TEST_F(DataModule, DamagedSettingsAreKeptAsideAndDefaultsUsed)
     // The new file beside it is whole.
     QDomDocument doc;
     EXPECT_EQ(LoadXmlFile(ConfigPath(), doc).Status, eXmlLoad::Loaded);
+}
+
+TEST_F(DataModule, SpecialFrameFontsReadAsThePictureReaderReadsThem)
+{
+    const QString folder = FontFolder();
+    for (int n = 1; n <= SpecialFrameFontCount; ++n) {
+        const QString file = folder + "/" + SpecialFrameFontFileName(n);
+        TBitmap24 expected, font;
+        ASSERT_TRUE(expected.FromImage(QImage(file, "BMP"))) << n;
+        ASSERT_EQ(LoadSpecialFrameFont(file, n, font), 0) << n;
+        EXPECT_EQ(font, expected) << n;
+    }
+    // The same pixels stored from the top row down.
+    QFile bmp(folder + "/TVX_3.bmp");
+    ASSERT_TRUE(bmp.open(QIODevice::ReadWrite));
+    QByteArray bytes = bmp.readAll();
+    const QSize size = SpecialFrameFontPictureSize(3);
+    const int rowLength = (size.width() * 3 + 3) / 4 * 4;
+    QByteArray flipped = bytes.left(54);
+    for (int y = size.height() - 1; y >= 0; --y)
+        flipped += bytes.mid(54 + y * rowLength, rowLength);
+    qToLittleEndian<int32_t>(-size.height(), flipped.data() + 22);
+    bmp.seek(0);
+    bmp.write(flipped);
+    bmp.close();
+    TBitmap24 expected, font;
+    ASSERT_TRUE(expected.FromImage(QImage(SourceGfx + "/TVX_3.bmp", "BMP")));
+    ASSERT_EQ(LoadSpecialFrameFont(bmp.fileName(), 3, font), 0);
+    EXPECT_EQ(font, expected);
 }
 
 TEST_F(DataModule, SpecialFrameFontsAreCheckedBeforeUse)

@@ -134,6 +134,37 @@ TEST(LanguageFiles, MissingMessagesTakeTheCurrentErrorText)
     EXPECT_FALSE(ini.ValueExists("MSG", "6"));
 }
 
+TEST(LanguageFiles, StoreMergesRepeatedSectionsAndKeys)
+{
+    TIniFile ini;
+    ini.SetText("[Form]\r\nCaption=one\r\n[Other]\r\nx=1\r\n[FORM]\r\ncaption=two\r\nHint=h\r\n");
+    EXPECT_EQ(ini.Sections(), QStringList({"Form", "Other"}));
+    EXPECT_EQ(ini.Keys("form"), QStringList({"Caption", "Hint"}));
+    EXPECT_EQ(ini.ReadString("Form", "CAPTION", ""), "two");
+    const TIniFile copy = ini;
+    ini.SetText("[Form]\r\nCaption=three\r\n");
+    EXPECT_EQ(copy.ReadString("Other", "X", ""), "1");
+    EXPECT_EQ(ini.ReadString("Form", "Caption", ""), "three");
+}
+
+TEST(LanguageFiles, MessageTableTakesNumberedKeysOnly)
+{
+    LngMessages.fill(QString());
+    LngMessages[172] = "Old";
+    TIniFile ini;
+    ini.SetText("[MSG]\r\n5=a\\r\\nb\r\n05=zero\r\n+6=plus\r\n7=x\r\n7=y\r\n172=Error\r\n439=last\r\n440=out\r\n");
+    TLanguageChanger::FillMessageTable(ini);
+    struct TCase
+    {
+        int Message;
+        const char *Text;
+    };
+    // Below 172 a missing message takes the old error text, above it the new one.
+    const TCase cases[] = {{5, "a\r\nb"}, {6, "Old"}, {7, "y"}, {172, "Error"}, {200, "Error"}, {439, "last"}};
+    for (const TCase &c : cases)
+        EXPECT_EQ(LngMessages[c.Message], c.Text) << c.Message;
+}
+
 TEST(ResultCodes, TextsAndBoxes)
 {
     TDM dm;

@@ -93,6 +93,11 @@ TBitmap24 NewWorkBitmap()
 
 void DrawFontOnWorkBitmap(const TBitmap24 &font, TBitmap24 &work)
 {
+    // The font picture is opaque: over a work bitmap of its size, drawing it is copying it.
+    if (font.Width() == work.Width() && font.Height() == work.Height()) {
+        work = font;
+        return;
+    }
     QImage target = work.Image();
     QPainter p(&target);
     p.drawImage(0, 0, font.ToImage());

@@ -61,16 +61,24 @@ public:
 
     void Walk(QObject *parent) const
     {
+        QString name;
+        Walk(parent, name);
+    }
+
+    // lower: one buffer for the whole walk, as a form has hundreds of components to try.
+    void Walk(QObject *parent, QString &lower) const
+    {
         for (QObject *child : parent->children()) {
             if (SelfTranslating(child))
                 continue;
-            if (!child->objectName().isEmpty()) {
-                const QString name = child->objectName().toLower();
-                if (m_names.contains(name))
-                    Apply(child, name);
+            const QString name = child->objectName();
+            if (!name.isEmpty()) {
+                ToLower(name, lower);
+                if (m_names.contains(lower))
+                    Apply(child, lower);
             }
             if (!qobject_cast<TLabeledEdit *>(child))
-                Walk(child);
+                Walk(child, lower);
         }
     }
 
@@ -97,6 +105,21 @@ public:
     }
 
 private:
+    // Component names are plain ASCII: lowered in place into the buffer, which keeps its room.
+    static void ToLower(const QString &name, QString &lower)
+    {
+        lower.resize(name.size());
+        QChar *out = lower.data();
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const char16_t c = name[i].unicode();
+            if (c >= 0x80) {
+                lower = name.toLower();
+                return;
+            }
+            out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+        }
+    }
+
     static QTabWidget *TabWidgetOf(QWidget *page)
     {
         // A tab page's parent is the tab widget's internal stack.

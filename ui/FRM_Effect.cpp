@@ -7,9 +7,11 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QMovie>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <optional>
 
 namespace {
 constexpr int DesignWidth = 197, DesignHeight = 164;
@@ -91,19 +93,41 @@ void TfrmEffect::SetColors(const QColor &normalTop, const QColor &hoverTop, cons
     update();
 }
 
+namespace {
+// The widths of the words that the tiles' descriptions have been wrapped with, in one face.
+struct TMeasuredWords
+{
+    // The metrics the widths were measured with: tiles of one face share them, so comparing them
+    // is cheaper than naming the face.
+    std::optional<QFontMetrics> Metrics;
+    QString Face;
+    QHash<QString, int> Widths;
+};
+
+TMeasuredWords &MeasuredWords(const QFontMetrics &metrics, const QWidget &tile)
+{
+    static TMeasuredWords words;
+    if (words.Metrics && *words.Metrics == metrics)
+        return words;
+    if (!words.Metrics)
+        qAddPostRoutine([] { words = {}; });
+    const QString face = tile.font().key() + QStringLiteral("@%1x%2").arg(tile.logicalDpiX()).arg(tile.logicalDpiY());
+    if (face != words.Face) {
+        words.Face = face;
+        words.Widths.clear();
+    }
+    words.Metrics = metrics;
+    return words;
+}
+} // namespace
+
 void TfrmEffect::WrapDescription()
 {
     const int labelWidth = width() - 2 * TileDescriptionInset;
     const QFontMetrics metrics = fontMetrics();
     // The chooser's tiles share their face and most of their words: each word is measured once.
-    static QString measuredFace;
-    static QHash<QString, int> wordWidths;
-    if (const QString face = font().key() + QStringLiteral("@%1x%2").arg(logicalDpiX()).arg(logicalDpiY());
-        face != measuredFace) {
-        measuredFace = face;
-        wordWidths.clear();
-    }
-    const int lines = DescriptionLineCount(m_description, labelWidth, [&metrics](const QString &text) {
+    QHash<QString, int> &wordWidths = MeasuredWords(metrics, *this).Widths;
+    const int lines = DescriptionLineCount(m_description, labelWidth, [&metrics, &wordWidths](const QString &text) {
         auto it = wordWidths.constFind(text);
         if (it == wordWidths.constEnd())
             it = wordWidths.insert(text, metrics.horizontalAdvance(text));
@@ -137,22 +161,30 @@ void TfrmEffect::mouseReleaseEvent(QMouseEvent *event)
         FrameClick();
 }
 
-void TfrmEffect::paintEvent(QPaintEvent *)
+void TfrmEffect::paintEvent(QPaintEvent *event)
 {
-    ReadPicture();
+    // What lies outside the area to paint is not laid out or read: a tile scrolled partly out
+    // of sight reads its picture once that comes into sight.
+    const QRect dirty = event->rect();
     QPainter painter(this);
     PBPaint(painter);
-    QFont bold = font();
-    bold.setBold(true);
-    painter.setFont(bold);
     const int textWidth = width() - 2 * TileDescriptionInset;
-    PaintText(painter, QRect(TileDescriptionInset, TitleTop, textWidth, TitleHeight), Qt::AlignHCenter | Qt::AlignTop,
-              m_title, m_titleColor);
-    painter.setFont(font());
-    PaintText(painter,
-              QRect(TileDescriptionInset, TileDescriptionTop, textWidth,
-                    std::max(0, height() - TileDescriptionTop - TileBottomMargin)),
-              Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_description, Qt::white);
+    const QRect titleArea(TileDescriptionInset, TitleTop, textWidth, TitleHeight);
+    if (dirty.intersects(titleArea)) {
+        QFont bold = font();
+        bold.setBold(true);
+        painter.setFont(bold);
+        PaintText(painter, titleArea, Qt::AlignHCenter | Qt::AlignTop, m_title, m_titleColor);
+        painter.setFont(font());
+    }
+    const QRect descriptionArea(TileDescriptionInset, TileDescriptionTop, textWidth,
+                                std::max(0, height() - TileDescriptionTop - TileBottomMargin));
+    if (dirty.intersects(descriptionArea))
+        PaintText(painter, descriptionArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_description,
+                  Qt::white);
+    if (!dirty.intersects(QRect(0, PictureTop, width(), PictureHeight)))
+        return;
+    ReadPicture();
     if (!m_shown.isNull()) {
         QPixmap picture = m_shown;
         if (!isEnabled()) {
@@ -234,12 +266,21 @@ void TfrmEffect::ShowMovieFrame()
 
 void TfrmEffect::PBPaint(QPainter &painter)
 {
-    painter.fillRect(rect(), Qt::black);
-    painter.setPen(m_border);
-    painter.setBrush(Qt::black);
-    painter.drawRect(QRect(QPoint(BorderInset, BorderInset), QPoint(width() - BorderInset - 1, height() - BorderInset - 1)));
+    // Each pixel once: black where neither the border nor the gradient lies, then the border,
+    // then the gradient inside it.
     const QRect area(QPoint(GradientInset, GradientInset),
                      QPoint(width() - GradientInset, height() - GradientInset) - QPoint(1, 1));
+    if (area.isValid()) {
+        painter.fillRect(QRect(0, 0, width(), area.top()), Qt::black);
+        painter.fillRect(QRect(0, area.bottom() + 1, width(), height() - area.bottom() - 1), Qt::black);
+        painter.fillRect(QRect(0, area.top(), area.left(), area.height()), Qt::black);
+        painter.fillRect(QRect(area.right() + 1, area.top(), width() - area.right() - 1, area.height()), Qt::black);
+    } else {
+        painter.fillRect(rect(), Qt::black);
+    }
+    painter.setPen(m_border);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(QPoint(BorderInset, BorderInset), QPoint(width() - BorderInset - 1, height() - BorderInset - 1)));
     QLinearGradient gradient(area.topLeft(), area.bottomLeft());
     gradient.setColorAt(0, m_top);
     gradient.setColorAt(1, m_bottom);

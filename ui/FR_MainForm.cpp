@@ -2,6 +2,7 @@
 
 #include "core/forms/uDM.h"
 #include "ui/TMainStatusBar.h"
+#include "ui/TPageStack.h"
 #include "ui/TPaintBox.h"
 #include "ui/TSpotListView.h"
 #include "ui/TWorkModeBar.h"
@@ -116,7 +117,7 @@ void BuildEditAndPreviewPage(TMainComponents &c)
     auto *body = new QWidget(c.tbEdtAndPrv);
     QBoxLayout *row = Lay(body, true, 0, 2);
     BuildSpotsPanel(body, c);
-    c.pcEffAndPrev = Named(new QStackedWidget(body), "pcEffAndPrev");
+    c.pcEffAndPrev = Named(new TPageStack(body), "pcEffAndPrev");
     c.tbEffects = AddPage(c.pcEffAndPrev, "tbEffects");
     c.sbEffects = MainForm::TileBox(c.tbEffects, "sbEffects");
     c.tbEffects->layout()->addWidget(c.sbEffects);
@@ -134,7 +135,7 @@ void BuildMainComponents(QMainWindow *form, TMainComponents &c)
     auto *central = new QWidget(form);
     QBoxLayout *layout = Lay(central, false);
     BuildTopBar(central, c);
-    c.pcMain = Named(new QStackedWidget(central), "pcMain");
+    c.pcMain = Named(new TPageStack(central), "pcMain");
     // In the order of eMainPage.
     c.tbEdtAndPrv = AddPage(c.pcMain, "tbEdtAndPrv");
     c.tbEditor = AddPage(c.pcMain, "tbEditor");

@@ -122,6 +122,19 @@ TMeasuredWords &MeasuredWords(const QFontMetrics &metrics, const QWidget &tile)
     words.Metrics = metrics;
     return words;
 }
+// The tiles share their face: the bold of it for their titles is made once.
+const QFont &BoldOf(const QFont &face)
+{
+    static std::optional<std::pair<QFont, QFont>> bold;
+    if (!bold || bold->first != face) {
+        if (!bold)
+            qAddPostRoutine([] { bold.reset(); });
+        QFont title = face;
+        title.setBold(true);
+        bold.emplace(face, title);
+    }
+    return bold->second;
+}
 } // namespace
 
 void TfrmEffect::WrapDescription()
@@ -174,9 +187,7 @@ void TfrmEffect::paintEvent(QPaintEvent *event)
     const int textWidth = width() - 2 * TileDescriptionInset;
     const QRect titleArea(TileDescriptionInset, TitleTop, textWidth, TitleHeight);
     if (dirty.intersects(titleArea)) {
-        QFont bold = font();
-        bold.setBold(true);
-        painter.setFont(bold);
+        painter.setFont(BoldOf(font()));
         PaintText(painter, titleArea, Qt::AlignHCenter | Qt::AlignTop, m_title, m_titleColor);
         painter.setFont(font());
     }
@@ -206,19 +217,19 @@ void TfrmEffect::paintEvent(QPaintEvent *event)
     }
 }
 
-// Text as a label of that area, alignment and colour draws it, clipped to the area.
+// Text as a label of that area, alignment and colour draws it, clipped to the area. The style
+// draws it with the painter's pen, so the palette needs no copy of its own for the colour.
 void TfrmEffect::PaintText(QPainter &painter, const QRect &area, int alignment, const QString &text,
                            const QColor &color)
 {
     const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, color);
     painter.save();
     painter.setClipRect(area);
+    painter.setPen(color);
     style()->drawItemText(&painter, area,
                           int(QStyle::visualAlignment(direction, Qt::Alignment(alignment))) |
                               (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft),
-                          colours, isEnabled(), text, QPalette::WindowText);
+                          palette(), isEnabled(), text, QPalette::NoRole);
     painter.restore();
 }
 

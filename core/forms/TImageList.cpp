@@ -75,19 +75,27 @@ private:
 void LoadImageListPictures(TImageList &list, const QString &folder)
 {
     EnsureResources();
-    // Unsorted, as the index comes from the name, and without a name filter, which would be
-    // compiled into a pattern for a handful of names.
-    QDirIterator pictures(QStringLiteral(":/icons/") + folder, QDir::Files);
-    while (pictures.hasNext()) {
-        const QString path = pictures.next();
-        const QString name = pictures.fileName();
+    const QString prefix = QStringLiteral(":/icons/") + folder + QLatin1Char('/');
+    auto add = [&](const QString &path) {
+        const QStringView name = QStringView(path).mid(prefix.size());
         if (!name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
-            continue;
+            return;
         bool number = false;
         const int index = name.chopped(4).toInt(&number);
         if (number)
             list.SetIcon(index, QIcon(new TSvgIconEngine(path)));
-    }
+    };
+    // The pictures drawn ahead name the folder's icons without a walk through the resources.
+    const std::vector<const TDrawnIcon *> drawn = DrawnPicturesUnder(prefix);
+    for (const TDrawnIcon *picture : drawn)
+        add(QStringLiteral(":/icons/") + QLatin1String(picture->Path));
+    if (!drawn.empty())
+        return;
+    // Unsorted, as the index comes from the name, and without a name filter, which would be
+    // compiled into a pattern for a handful of names.
+    QDirIterator pictures(prefix, QDir::Files);
+    while (pictures.hasNext())
+        add(pictures.next());
 }
 
 namespace {

@@ -6,12 +6,15 @@
 extern const TDrawnIcon DrawnIcons[];
 extern const int DrawnIconCount;
 
+namespace {
+const QLatin1StringView IconsPrefix(":/icons/");
+}
+
 const TDrawnIcon *FindDrawnIcon(QStringView resourcePath, QSize size)
 {
-    const QLatin1StringView prefix(":/icons/");
-    if (!resourcePath.startsWith(prefix))
+    if (!resourcePath.startsWith(IconsPrefix))
         return nullptr;
-    const QByteArray path = resourcePath.mid(prefix.size()).toLatin1();
+    const QByteArray path = resourcePath.mid(IconsPrefix.size()).toLatin1();
     for (int i = 0; i < DrawnIconCount; ++i) {
         const TDrawnIcon &icon = DrawnIcons[i];
         if (icon.Width == size.width() && icon.Height == size.height() && path == icon.Path)
@@ -25,6 +28,18 @@ std::vector<const TDrawnIcon *> DrawnPictures(const char *name)
     std::vector<const TDrawnIcon *> pictures;
     for (int i = 0; i < DrawnIconCount; ++i)
         if (std::strcmp(DrawnIcons[i].Path, name) == 0)
+            pictures.push_back(&DrawnIcons[i]);
+    return pictures;
+}
+
+std::vector<const TDrawnIcon *> DrawnPicturesUnder(QStringView resourceFolder)
+{
+    std::vector<const TDrawnIcon *> pictures;
+    if (!resourceFolder.startsWith(IconsPrefix))
+        return pictures;
+    const QByteArray folder = resourceFolder.mid(IconsPrefix.size()).toLatin1();
+    for (int i = 0; i < DrawnIconCount; ++i)
+        if (std::strncmp(DrawnIcons[i].Path, folder.constData(), size_t(folder.size())) == 0)
             pictures.push_back(&DrawnIcons[i]);
     return pictures;
 }

@@ -27,6 +27,8 @@ const TDrawnIcon *FindDrawnIcon(QStringView resourcePath, QSize size);
 
 // Every picture drawn ahead under the name.
 std::vector<const TDrawnIcon *> DrawnPictures(const char *name);
+// Every icon drawn ahead of the resource folder, e.g. ":/icons/il24x24Std/".
+std::vector<const TDrawnIcon *> DrawnPicturesUnder(QStringView resourceFolder);
 
 // The preview's sheet of LED grids, the resource ":/pictures/ID_PREVIEW_MASK", read at build time.
 constexpr char PreviewGridSheetName[] = "pictures/preview_mask.png";

@@ -16,6 +16,7 @@
 #include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 const QString SourceGfx = QStringLiteral(PX5_SOURCE_DIR "/gfx");
@@ -280,5 +281,13 @@ TEST_F(DataModule, IconsDrawnAheadEqualTheirSvgAtEverySize)
             }
         }
         EXPECT_GT(icons, 0) << list.Folder;
+        // The list holds every icon of its resource folder, however it learnt their names.
+        std::set<int> resources, held;
+        for (const QString &name : QDir(QStringLiteral(":/icons/") + QLatin1String(list.Folder)).entryList({"*.svg"}))
+            resources.insert(name.chopped(4).toInt());
+        for (int i = 0; i < list.List.Count(); ++i)
+            if (!list.List.Icon(i).isNull())
+                held.insert(i);
+        EXPECT_EQ(held, resources) << list.Folder;
     }
 }

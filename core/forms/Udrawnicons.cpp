@@ -10,17 +10,21 @@ namespace {
 const QLatin1StringView IconsPrefix(":/icons/");
 }
 
+const TDrawnIcon *FindDrawnPicture(const QByteArray &name, QSize size)
+{
+    for (int i = 0; i < DrawnIconCount; ++i) {
+        const TDrawnIcon &icon = DrawnIcons[i];
+        if (icon.Width == size.width() && icon.Height == size.height() && name == icon.Path)
+            return &icon;
+    }
+    return nullptr;
+}
+
 const TDrawnIcon *FindDrawnIcon(QStringView resourcePath, QSize size)
 {
     if (!resourcePath.startsWith(IconsPrefix))
         return nullptr;
-    const QByteArray path = resourcePath.mid(IconsPrefix.size()).toLatin1();
-    for (int i = 0; i < DrawnIconCount; ++i) {
-        const TDrawnIcon &icon = DrawnIcons[i];
-        if (icon.Width == size.width() && icon.Height == size.height() && path == icon.Path)
-            return &icon;
-    }
-    return nullptr;
+    return FindDrawnPicture(resourcePath.mid(IconsPrefix.size()).toLatin1(), size);
 }
 
 std::vector<const TDrawnIcon *> DrawnPictures(const char *name)

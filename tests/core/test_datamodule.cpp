@@ -4,6 +4,7 @@
 #include "core/Uspecialframefonts.h"
 #include "core/Uxmlfile.h"
 #include "core/forms/Udrawnicons.h"
+#include "core/forms/Ulistpictures.h"
 #include "core/forms/uDM.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TTempHome.h"
@@ -290,4 +291,24 @@ TEST_F(DataModule, IconsDrawnAheadEqualTheirSvgAtEverySize)
                 held.insert(i);
         EXPECT_EQ(held, resources) << list.Folder;
     }
+}
+
+TEST_F(DataModule, FlagsAndConsoleMarksDrawnAheadEqualTheirDrawing)
+{
+    TDM dm;
+    dm.StartAborted = true;
+    const QSize size = dm.il16x16.Size();
+    auto expectSame = [&](const QByteArray &name, int index, const QPixmap &drawing) {
+        EXPECT_NE(FindDrawnPicture(name, size), nullptr) << name.constData();
+        EXPECT_EQ(dm.il16x16.Icon(index).pixmap(size).toImage(), drawing.toImage()) << name.constData();
+    };
+    ASSERT_EQ(dm.LanguageChanger.Languages.size(), std::size(FlagCodes));
+    for (const TLangData &lang : dm.LanguageChanger.Languages)
+        expectSame(LanguageFlagName(lang.Code), lang.ImageIndex, DrawLanguageFlag(lang.Code, size));
+    for (int i = 0; i < int(std::size(ConsoleMarkColors)); ++i) {
+        const QColor color = QColor::fromRgba(ConsoleMarkColors[i]);
+        expectSame(DiscName(color), 4 + i, DrawDisc(color, size));
+    }
+    // Any other size is drawn when asked for.
+    EXPECT_EQ(LanguageFlagIcon("PL", size * 2).pixmap(size * 2).toImage(), DrawLanguageFlag("PL", size * 2).toImage());
 }

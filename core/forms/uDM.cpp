@@ -49,11 +49,11 @@ TDM::TDM(QObject *parent)
     DM = this;
 
     StartAborted = false;
+    AppVersion = GetAppVersion();
     // Every message of the start speaks a language: the stored one, else English.
     LoadStartLanguage();
 
     Generator = std::make_unique<TEffectGenerator>();
-    AppVersion = GetAppVersion();
     Configured = false;
     InitBoardDimensions();
     LoadSpecialFrameFonts();
@@ -143,7 +143,7 @@ void TDM::LoadStartLanguage()
 {
     QDomDocument doc;
     QString code;
-    const QString path = QDir(SettingsFolderPath(GetAppVersion())).filePath(ConfigFile);
+    const QString path = QDir(SettingsFolderPath(AppVersion)).filePath(ConfigFile);
     if (LoadXmlFile(path, doc).Status == eXmlLoad::Loaded) {
         code = TAppSettings::StoredLanguageCode(doc.documentElement().firstChildElement(QStringLiteral("AppSettings")));
         // The start reads the same file again for the settings a moment later.
@@ -237,11 +237,17 @@ void TDM::SaveConfig()
 
 bool TDM::LoadConfig()
 {
-    QDomDocument doc = std::exchange(m_startConfig, QDomDocument());
+    // The start's own reading of this file serves once; any later call reads the file.
     const QString startPath = std::exchange(m_startConfigPath, QString());
+    QDomDocument doc = std::exchange(m_startConfig, QDomDocument());
     const QString fileName = ConfigFileName();
-    if (fileName.isEmpty() || (fileName != startPath && !LoadOwnFile(fileName, doc)))
+    if (fileName.isEmpty())
         return false;
+    if (fileName != startPath) {
+        doc = QDomDocument();
+        if (!LoadOwnFile(fileName, doc))
+            return false;
+    }
     const bool configured = ReadConfig(doc, Composition, AppSettings);
     if (configured)
         Generator->SetDisplayGeometry(&Composition.Size);

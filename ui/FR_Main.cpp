@@ -43,7 +43,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QSvgRenderer>
 #include <QTabWidget>
 #include <QThreadPool>
 #include <QToolBar>
@@ -71,15 +70,6 @@ void DockFilling(QWidget *page, QWidget *panel)
     layout->addWidget(panel);
 }
 
-QPixmap DropArrow()
-{
-    QSvgRenderer renderer(QStringLiteral(":/pictures/ID_DROP_ARROW"));
-    QPixmap pixmap(renderer.defaultSize());
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    renderer.render(&p);
-    return pixmap;
-}
 } // namespace
 
 TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner)
@@ -152,7 +142,6 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     CheckWorkMode(eMainWorkMode::Edit);
     FSpotDigits = 1;
     UpdateStatusTexts();
-    FDropArrow = DropArrow();
 
     if (const std::optional<QString> file = StartFileArgument(arguments)) {
         if (!OpenCompositionFile(*file))

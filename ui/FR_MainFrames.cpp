@@ -22,12 +22,23 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <QToolBar>
 
 using namespace FramesStrip;
 
 namespace {
+QPixmap DropArrow()
+{
+    QSvgRenderer renderer(QStringLiteral(":/pictures/ID_DROP_ARROW"));
+    QPixmap pixmap(renderer.defaultSize());
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    renderer.render(&p);
+    return pixmap;
+}
+
 constexpr int MsgDeleteQuestion = 168;
 constexpr int MsgNoFrames = 178;
 constexpr int MsgFrame = 226;
@@ -417,6 +428,9 @@ void TfMain::pbFramesDragOver(int x)
         return;
     const int index = DragDropIndex(x, FCellWidth, FFramesPerView, FDropIndex);
     if (index != FDropIndex) {
+        // Drawn on the first drag of a run: most runs drag no frame.
+        if (index != -1 && FDropArrow.isNull())
+            FDropArrow = DropArrow();
         FDropIndex = index;
         pbFrames->update();
     }

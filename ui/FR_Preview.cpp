@@ -1,8 +1,8 @@
 #include "ui/FR_Preview.h"
 
 #include "core/Ulngmessages.h"
-#include "core/Uresources.h"
 #include "core/Utcomposition.h"
+#include "core/forms/Udrawnicons.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
 #include "generation/Uspecialframedrawing.h"
@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -25,7 +24,6 @@
 namespace {
 constexpr int MsgFrameCount = 225;
 constexpr int IconSide = 16;
-const QString MaskResource = QStringLiteral(":/pictures/ID_PREVIEW_MASK");
 
 enum class eIcon
 {
@@ -115,15 +113,9 @@ void TPreviewImage::paintEvent(QPaintEvent *)
 
 TfPreview::TfPreview(QWidget *parent)
     : QWidget(parent), m_canvas([] {
-          EnsureResources();
-          // Read once for every player of the run; the picture is shared, not copied.
-          // Named and not detected, the format spares loading every picture plugin.
-          static const QImage mask = [] {
-              QImageReader reader(MaskResource, "PNG");
-              reader.setAutoDetectImageFormat(false);
-              return reader.read();
-          }();
-          return mask;
+          // Decoded at build time; the picture is shared by every player, not copied.
+          const std::vector<const TDrawnIcon *> drawn = DrawnPictures(PreviewGridSheetName);
+          return drawn.empty() ? QImage() : drawn.front()->Image();
       }())
 {
     setObjectName(QStringLiteral("fPreview"));

@@ -1,32 +1,29 @@
 #include "ui/TProgramStyle.h"
 
+#include "core/forms/Udrawnicons.h"
+
 #include <QApplication>
-#include <QImageReader>
 #include <QPixmap>
 #include <QStyleOption>
 
 namespace {
-QIcon ChevronIcon(const char *kind, std::initializer_list<int> sizes)
+// The chevron's pictures as the build took them from the Fusion style.
+QIcon DrawnChevron(int which)
 {
     QIcon icon;
-    for (const int size : sizes) {
-        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-%1-%2.png")
-                                .arg(QLatin1String(kind))
-                                .arg(size),
-                            "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage picture = reader.read();
-        if (picture.isNull())
-            return {};
-        icon.addPixmap(QPixmap::fromImage(picture));
-    }
+    for (const TDrawnIcon *picture : DrawnPictures(StyleChevronName(which)))
+        icon.addPixmap(QPixmap::fromImage(picture->Image()));
     return icon;
 }
 } // namespace
 
-TProgramStyle::TProgramStyle(const QString &baseKey) : QProxyStyle(baseKey) {}
+TProgramStyle::TProgramStyle(const QString &baseKey)
+    : QProxyStyle(baseKey), m_fusion(baseKey.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0)
+{
+}
 
-QIcon TProgramStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option, const QWidget *widget) const
+QIcon TProgramStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
+                                  const QWidget *widget) const
 {
     int which = -1;
     if (standardIcon == SP_ToolBarHorizontalExtensionButton) {
@@ -35,13 +32,12 @@ QIcon TProgramStyle::standardIcon(StandardPixmap standardIcon, const QStyleOptio
     } else if (standardIcon == SP_ToolBarVerticalExtensionButton) {
         which = 2;
     }
-    if (which < 0)
+    // Other styles draw chevrons of their own.
+    if (which < 0 || !m_fusion)
         return QProxyStyle::standardIcon(standardIcon, option, widget);
     QIcon &icon = m_chevrons[which];
     if (icon.isNull())
-        icon = which == 0 ? ChevronIcon("h", {8, 16, 32}) : which == 1 ? ChevronIcon("h-rtl", {8, 16, 32})
-                                                                        : ChevronIcon("v", {5, 10, 20});
-    // Should the style's pictures ever move, the standard way still finds them.
+        icon = DrawnChevron(which);
     return icon.isNull() ? QProxyStyle::standardIcon(standardIcon, option, widget) : icon;
 }
 

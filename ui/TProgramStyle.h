@@ -1,7 +1,8 @@
 #pragma once
 // The program's style: the application's own style, with the extension chevrons of menu bars and
-// toolbars read from the style's pictures by their known format. The standard way names no format,
-// so the first menu bar would load and ask every picture plugin of the system at the start.
+// toolbars of the Fusion style taken from the pictures the build took from it. The style reads its
+// pictures without naming their format, so the first menu bar would load and ask every picture
+// plugin of the system at the start.
 
 #include <QIcon>
 #include <QProxyStyle>
@@ -17,6 +18,7 @@ public:
 private:
     // Horizontal left to right, horizontal right to left, vertical; each read once.
     mutable QIcon m_chevrons[3];
+    bool m_fusion;
 };
 
 // Makes TProgramStyle the application's style, once; later calls change nothing.

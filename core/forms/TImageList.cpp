@@ -54,8 +54,7 @@ public:
             picture = QApplication::style()->generatedIconPixmap(mode, pixmap(size, QIcon::Normal, state), &option);
         } else if (const TDrawnIcon *drawn = FindDrawnIcon(m_fileName, size)) {
             // The list's own size was drawn at build time, exactly as below.
-            picture = QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(drawn->Pixels), drawn->Width,
-                                                drawn->Height, QImage::Format_ARGB32_Premultiplied));
+            picture = QPixmap::fromImage(drawn->Image());
         } else {
             // The picture is read once, whatever sizes it is drawn at.
             if (!m_renderer)

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-// Written by tools/icongen, sorted by path and size.
+// Written by tools/icongen.
 extern const TDrawnIcon DrawnIcons[];
 extern const int DrawnIconCount;
 
@@ -18,4 +18,19 @@ const TDrawnIcon *FindDrawnIcon(QStringView resourcePath, QSize size)
             return &icon;
     }
     return nullptr;
+}
+
+std::vector<const TDrawnIcon *> DrawnPictures(const char *name)
+{
+    std::vector<const TDrawnIcon *> pictures;
+    for (int i = 0; i < DrawnIconCount; ++i)
+        if (std::strcmp(DrawnIcons[i].Path, name) == 0)
+            pictures.push_back(&DrawnIcons[i]);
+    return pictures;
+}
+
+QImage TDrawnIcon::Image() const
+{
+    // The pixels are constant: the picture is shared until something draws on it.
+    return QImage(reinterpret_cast<const uchar *>(Pixels), Width, Height, QImage::Format(Format));
 }

@@ -4,6 +4,7 @@
 
 #include "core/Ulngmessages.h"
 #include "core/Utcomposition.h"
+#include "core/forms/Udrawnicons.h"
 #include "platform/TBitmapBlend.h"
 #include "platform/TBitmapOps.h"
 #include "tests/support/TEnglishDM.h"
@@ -216,7 +217,11 @@ TEST_F(PreviewTest, ZoomFitsTheViewAndStaysWithinOneToTwenty)
 
 TEST_F(PreviewTest, GridsDarkenEachEnlargedLedByTheirTile)
 {
-    const TPreviewCanvas sheet(QImage(QStringLiteral(":/pictures/ID_PREVIEW_MASK")));
+    const QImage resource(QStringLiteral(":/pictures/ID_PREVIEW_MASK"));
+    // The player takes the sheet as the build decoded it.
+    ASSERT_EQ(DrawnPictures(PreviewGridSheetName).size(), 1u);
+    EXPECT_EQ(DrawnPictures(PreviewGridSheetName)[0]->Image(), resource.convertToFormat(QImage::Format_ARGB32));
+    const TPreviewCanvas sheet(resource);
     const uint32_t color = 0x80C0FF;
     Spot(0).Frames = {Frame(color, 100)};
     preview.SetSpot(&dm.Composition, 0);

@@ -1,16 +1,22 @@
-// Draws the image lists' SVG icons ahead, each at the size of its list, into a C++ source of
-// premultiplied ARGB32 pixels (see core/forms/Udrawnicons.h).
+// Draws the image lists' SVG icons ahead, each at the size of its list, takes the Fusion style's
+// toolbar extension chevrons at each of their sizes and reads the preview's grid sheet, into a C++
+// source of pixels (see core/forms/Udrawnicons.h).
 //
-// px5_icongen <output .cpp> <icons folder> <list folder>=<width>x<height>...
+// px5_icongen <output .cpp> <resources folder> <list folder>=<width>x<height>...
 
 #include "core/forms/Udrawnicons.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QSaveFile>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <cstdio>
+#include <memory>
 
 namespace {
 struct TEntry
@@ -35,10 +41,11 @@ bool ParseList(const QString &argument, QString &folder, QSize &size)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: px5_icongen <output .cpp> <icons folder> <list folder>=<w>x<h>...\n");
+        std::fprintf(stderr,
+                     "usage: px5_icongen <output .cpp> <resources folder> <list folder>=<w>x<h>...\n");
         return 2;
     }
     std::vector<TEntry> entries;
@@ -49,7 +56,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "px5_icongen: bad list %s\n", qPrintable(args[a]));
             return 2;
         }
-        const QDir dir(QDir(args[2]).filePath(folder));
+        const QDir dir(QDir(args[2]).filePath(QStringLiteral("icons/") + folder));
         // The names the image list takes: "<index>.svg".
         for (const QString &name : dir.entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name)) {
             bool number = false;
@@ -62,9 +69,38 @@ int main(int argc, char **argv)
                 return 1;
             }
             entries.push_back({folder + QLatin1Char('/') + name, size,
-                               DrawSvgPicture(renderer, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied)});
+                               DrawSvgPicture(renderer, size)
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied)});
         }
     }
+
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+    if (!fusion) {
+        std::fprintf(stderr, "px5_icongen: no Fusion style\n");
+        return 1;
+    }
+    for (int which = 0; which < 3; ++which) {
+        QStyleOption option;
+        option.direction = which == 1 ? Qt::RightToLeft : Qt::LeftToRight;
+        const QIcon icon = fusion->standardIcon(which == 2 ? QStyle::SP_ToolBarVerticalExtensionButton
+                                                           : QStyle::SP_ToolBarHorizontalExtensionButton,
+                                                &option);
+        for (const QSize size : icon.availableSizes()) {
+            QImage picture = icon.pixmap(size).toImage();
+            if (picture.depth() != 32)
+                picture = picture.convertToFormat(QImage::Format_ARGB32);
+            entries.push_back({QString::fromLatin1(StyleChevronName(which)), size, picture});
+        }
+    }
+
+    QImageReader sheet(QDir(args[2]).filePath(QLatin1String(PreviewGridSheetName)), "png");
+    const QImage grids = sheet.read().convertToFormat(QImage::Format_ARGB32);
+    if (grids.isNull()) {
+        std::fprintf(stderr, "px5_icongen: cannot read %s\n", qPrintable(sheet.fileName()));
+        return 1;
+    }
+    entries.push_back({QString::fromLatin1(PreviewGridSheetName), grids.size(), grids});
 
     QByteArray out = "// Written by px5_icongen from the SVG icons; do not edit.\n"
                      "#include \"core/forms/Udrawnicons.h\"\n\nnamespace {\n";
@@ -80,8 +116,10 @@ int main(int argc, char **argv)
     }
     out += "} // namespace\n\nextern const TDrawnIcon DrawnIcons[] = {\n";
     for (size_t i = 0; i < entries.size(); ++i)
-        out += "    {\"" + entries[i].Path.toLatin1() + "\", " + QByteArray::number(entries[i].Size.width()) + ", " +
-               QByteArray::number(entries[i].Size.height()) + ", Pixels" + QByteArray::number(qulonglong(i)) + "},\n";
+        out += "    {\"" + entries[i].Path.toLatin1() + "\", " + QByteArray::number(entries[i].Size.width()) +
+               ", " + QByteArray::number(entries[i].Size.height()) + ", " +
+               QByteArray::number(int(entries[i].Picture.format())) + ", Pixels" +
+               QByteArray::number(qulonglong(i)) + "},\n";
     out += "};\nextern const int DrawnIconCount = " + QByteArray::number(qulonglong(entries.size())) + ";\n";
 
     QSaveFile file(args[1]);

@@ -58,6 +58,7 @@ void TfrmEffect::SetPicture(const QString &fileName)
     m_pictureFile = fileName;
     m_pictureRead = false;
     m_still = m_shown = QPixmap();
+    m_stillScale = m_shownScale = 1;
     update();
 }
 
@@ -73,11 +74,13 @@ void TfrmEffect::ReadPicture() const
     if (m_pictureRead)
         return;
     m_pictureRead = true;
-    QImage first = ReadTilePicture(m_pictureFile);
-    if (first.isNull())
+    TTileStill first = ReadTilePicture(m_pictureFile);
+    if (first.IsNull()) {
         m_pictureFile.clear();
-    else
-        m_still = m_shown = QPixmap::fromImage(std::move(first));
+    } else {
+        m_still = m_shown = QPixmap::fromImage(std::move(first.Pixels));
+        m_stillScale = m_shownScale = first.Scale;
+    }
 }
 
 bool TfrmEffect::Animating() const
@@ -192,8 +195,14 @@ void TfrmEffect::paintEvent(QPaintEvent *event)
             option.initFrom(this);
             picture = style()->generatedIconPixmap(QIcon::Disabled, picture, &option);
         }
-        painter.setClipRect(PictureRect());
-        style()->drawItemPixmap(&painter, PictureRect(), Qt::AlignCenter, picture);
+        const QRect area = PictureRect();
+        painter.setClipRect(area);
+        if (m_shownScale == 1)
+            style()->drawItemPixmap(&painter, area, Qt::AlignCenter, picture);
+        else
+            painter.drawPixmap(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter,
+                                                   picture.size() / picture.devicePixelRatio() * m_shownScale, area),
+                               picture);
     }
 }
 
@@ -215,7 +224,7 @@ void TfrmEffect::PaintText(QPainter &painter, const QRect &area, int alignment, 
 
 QRect TfrmEffect::PictureRect() const
 {
-    const int pictureWidth = m_still.isNull() ? PictureWidth : m_still.width();
+    const int pictureWidth = m_still.isNull() ? PictureWidth : m_still.width() * m_stillScale;
     return QRect((width() - pictureWidth) / 2, PictureTop, pictureWidth, PictureHeight);
 }
 
@@ -253,14 +262,17 @@ void TfrmEffect::FrameMouseLeave()
     m_top = m_normalTop;
     m_titleColor = Qt::white;
     m_movie.reset();
-    if (!m_still.isNull())
+    if (!m_still.isNull()) {
         m_shown = m_still;
+        m_shownScale = m_stillScale;
+    }
     update();
 }
 
 void TfrmEffect::ShowMovieFrame()
 {
     m_shown = m_movie->currentPixmap();
+    m_shownScale = 1;
     update(PictureRect());
 }
 

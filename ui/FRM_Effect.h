@@ -72,8 +72,11 @@ private:
     // The picture is read on first use; a file that cannot be read leaves the name empty.
     mutable QString m_pictureFile;
     mutable bool m_pictureRead = true;
+    // The still's pixels are shown m_stillScale times their size.
     mutable QPixmap m_still;
+    mutable int m_stillScale = 1;
     // What the picture area shows: the still picture, or the movie's frame while it plays.
     mutable QPixmap m_shown;
+    mutable int m_shownScale = 1;
     std::unique_ptr<QMovie> m_movie;
 };

@@ -5,6 +5,7 @@
 #include "core/Ulngmessages.h"
 #include "core/forms/uDM.h"
 #include "devices/forms/FR_Sending.h"
+#include "platform/TGifWriter.h"
 #include "tests/support/TDisplaySimulator.h"
 #include "tests/support/TEventLoop.h"
 #include "tests/support/TFfmpegSwf.h"
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -207,6 +209,37 @@ TEST(EffectTile, ShowsThePictureLastGiven)
     tile.SetPicture(folder.filePath(QStringLiteral("missing.gif")));
     EXPECT_FALSE(tile.HasPicture());
     EXPECT_NE(pictureCentre(), QColor(Qt::blue));
+}
+
+// A tile shows the still beside its picture exactly as it shows the picture's own first frame,
+// enabled or not.
+TEST(EffectTile, ShowsItsStillAsThePicturesFirstFrame)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("tile.gif"));
+    TGifWriter gif;
+    for (const uint32_t colour : {0x2040C0u, 0x10A010u}) {
+        TBitmap24 frame(128, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 128; ++x)
+                frame.SetPixel(x, y, (x / 2 + y / 2) % 3 ? colour : 0x00FFFF);
+        gif.AddFrame(frame, 10);
+    }
+    QString error;
+    ASSERT_TRUE(gif.Save(picture, error));
+    ASSERT_TRUE(WriteTileStill(picture, QImageReader(picture).read(), error));
+    ASSERT_EQ(ReadTileStill(picture).Scale, 2);
+    const auto paint = [&](bool enabled) {
+        TfrmEffect tile;
+        tile.SetTitle(QStringLiteral("Static"));
+        tile.SetPicture(picture);
+        tile.setEnabled(enabled);
+        return tile.grab().toImage();
+    };
+    const QImage withStill[] = {paint(true), paint(false)};
+    ASSERT_TRUE(QFile::remove(TileStillFileName(picture)));
+    EXPECT_TRUE(paint(true) == withStill[0]);
+    EXPECT_TRUE(paint(false) == withStill[1]);
 }
 
 // A language switch gives every tile, those of the open editor too, its texts in the new

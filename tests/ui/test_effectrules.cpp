@@ -35,13 +35,16 @@ bool Exists(const QString &path)
     return path.startsWith(QLatin1String("/there/"));
 }
 
-// A two-frame animation whose first frame is one colour with a pixel of another.
-QString WriteAnimation(const QString &path, int width, uint32_t colour)
+// A two-frame animation whose first frame is one colour with a block of another, of one pixel or
+// of 2 x 2.
+QString WriteAnimation(const QString &path, int width, uint32_t colour, int block = 1)
 {
     TGifWriter gif;
     TBitmap24 frame(width, 8);
     frame.Fill(colour);
-    frame.SetPixel(1, 2, 0x00FFFF);
+    for (int y = 2; y < 2 + block; ++y)
+        for (int x = 2; x < 2 + block; ++x)
+            frame.SetPixel(x, y, 0x00FFFF);
     gif.AddFrame(frame, 10);
     frame.Fill(0x000000);
     gif.AddFrame(frame, 10);
@@ -282,11 +285,28 @@ TEST(EffectTileStills, EveryPictureBesideTheProgramHasItsFirstFrameAsStill)
     for (const QString &name : pictures) {
         const QString path = gfx.filePath(name);
         const QImage first = QImageReader(path).read();
-        const QImage still = ReadTileStill(path);
+        const TTileStill still = ReadTileStill(path);
         ASSERT_FALSE(first.isNull()) << name.toStdString();
-        EXPECT_EQ(still.format(), first.format()) << name.toStdString();
-        EXPECT_TRUE(still == first) << name.toStdString();
-        EXPECT_TRUE(ReadTilePicture(path) == first) << name.toStdString();
+        EXPECT_EQ(still.Scale, 2) << name.toStdString() << ": the pictures show display pixels doubled";
+        EXPECT_EQ(still.Pixels.format(), first.format()) << name.toStdString();
+        EXPECT_TRUE(still.Shown() == first) << name.toStdString();
+        EXPECT_TRUE(ReadTilePicture(path).Shown() == first) << name.toStdString();
+    }
+}
+
+// A frame in blocks of 2 x 2 is kept at half size, any other whole.
+TEST(EffectTileStills, AStillKeepsItsFrameAtHalfSizeOnlyWhenItsPixelsComeInBlocks)
+{
+    QTemporaryDir folder;
+    for (const int block : {1, 2}) {
+        const QString picture = WriteAnimation(folder.filePath(QStringLiteral("tile%1.gif").arg(block)), 12, 0x2040C0, block);
+        const QImage first = QImageReader(picture).read();
+        QString error;
+        ASSERT_TRUE(WriteTileStill(picture, first, error)) << error.toStdString();
+        const TTileStill still = ReadTileStill(picture);
+        EXPECT_EQ(still.Scale, block);
+        EXPECT_EQ(still.Pixels.size(), first.size() / block);
+        EXPECT_TRUE(still.Shown() == first) << block;
     }
 }
 
@@ -326,6 +346,7 @@ TEST(EffectTileStills, AStillThatDoesNotFitItsPictureGivesWayToThePicture)
         {"a width past the limit", [&](const QString &still) {
              rewrite(still, [&](QByteArray &b) { setWord(b, 16, 0x40000000); });
          }},
+        {"no scale", [&](const QString &still) { rewrite(still, [&](QByteArray &b) { setWord(b, 28, 0); }); }},
         {"an unknown pixel form", [&](const QString &still) {
              rewrite(still, [&](QByteArray &b) { setWord(b, 24, quint32(QImage::Format_Indexed8)); });
          }},
@@ -339,11 +360,11 @@ TEST(EffectTileStills, AStillThatDoesNotFitItsPictureGivesWayToThePicture)
     for (const TCase &c : cases) {
         QString error;
         ASSERT_TRUE(WriteTileStill(picture, first, error)) << error.toStdString();
-        ASSERT_TRUE(ReadTileStill(picture) == first);
+        ASSERT_TRUE(ReadTileStill(picture).Shown() == first);
         c.Apply(TileStillFileName(picture));
-        EXPECT_TRUE(ReadTileStill(picture).isNull()) << c.Damage;
-        EXPECT_TRUE(ReadTilePicture(picture) == first) << c.Damage;
+        EXPECT_TRUE(ReadTileStill(picture).IsNull()) << c.Damage;
+        EXPECT_TRUE(ReadTilePicture(picture).Shown() == first) << c.Damage;
     }
     QFile::remove(picture);
-    EXPECT_TRUE(ReadTilePicture(picture).isNull()) << "a still without its picture";
+    EXPECT_TRUE(ReadTilePicture(picture).IsNull()) << "a still without its picture";
 }

@@ -16,9 +16,9 @@ constexpr int VariantTileGap = 4;
 // A still: this header, little-endian, then the rows of 32-bit pixels as QImage holds them on
 // this machine, top row first. It is made where it is used, beside the program. The picture
 // file's size ties the still to the picture it was made from.
-constexpr char StillMagic[8] = {'P', 'X', '5', 'S', 'T', 'I', 'L', '1'};
+constexpr char StillMagic[8] = {'P', 'X', '5', 'S', 'T', 'I', 'L', '2'};
 constexpr int MaxStillSide = 1024;
-constexpr qint64 StillHeaderSize = 8 + 8 + 3 * 4; // magic, picture size, width, height, QImage format
+constexpr qint64 StillHeaderSize = 8 + 8 + 4 * 4; // magic, picture size, width, height, QImage format, scale
 
 bool StillFormat(QImage::Format format)
 {
@@ -26,7 +26,7 @@ bool StillFormat(QImage::Format format)
            format == QImage::Format_ARGB32_Premultiplied;
 }
 
-QImage ReadStill(const QString &stillFile, qint64 pictureSize)
+TTileStill ReadStill(const QString &stillFile, qint64 pictureSize)
 {
     QFile file(stillFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -37,14 +37,31 @@ QImage ReadStill(const QString &stillFile, qint64 pictureSize)
         return {};
     const quint32 width = qFromLittleEndian<quint32>(raw + 16), height = qFromLittleEndian<quint32>(raw + 20);
     const auto format = QImage::Format(qFromLittleEndian<quint32>(raw + 24));
-    if (width == 0 || height == 0 || width > MaxStillSide || height > MaxStillSide || !StillFormat(format) ||
+    const quint32 scale = qFromLittleEndian<quint32>(raw + 28);
+    if ((scale != 1 && scale != 2) || width == 0 || height == 0 || width * scale > MaxStillSide ||
+        height * scale > MaxStillSide || !StillFormat(format) ||
         file.size() != StillHeaderSize + qint64(width) * height * 4)
         return {};
     // Rows of 32-bit pixels lie in a QImage without padding.
-    QImage still(int(width), int(height), format);
-    if (still.isNull() || file.read(reinterpret_cast<char *>(still.bits()), still.sizeInBytes()) != still.sizeInBytes())
+    QImage pixels(int(width), int(height), format);
+    if (pixels.isNull() || file.read(reinterpret_cast<char *>(pixels.bits()), pixels.sizeInBytes()) != pixels.sizeInBytes())
         return {};
-    return still;
+    return {std::move(pixels), int(scale)};
+}
+
+// Whether every 2 x 2 block of the frame is of one colour.
+bool InBlocksOfTwo(const QImage &frame)
+{
+    if (frame.width() % 2 || frame.height() % 2)
+        return false;
+    for (int y = 0; y < frame.height(); y += 2) {
+        const auto *top = reinterpret_cast<const quint32 *>(frame.constScanLine(y));
+        const auto *bottom = reinterpret_cast<const quint32 *>(frame.constScanLine(y + 1));
+        for (int x = 0; x < frame.width(); x += 2)
+            if (top[x + 1] != top[x] || bottom[x] != top[x] || bottom[x + 1] != top[x])
+                return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -85,20 +102,25 @@ QString TileStillFileName(const QString &pictureFile)
     return pictureFile + QStringLiteral(".still");
 }
 
-QImage ReadTileStill(const QString &pictureFile)
+QImage TTileStill::Shown() const
 {
-    const QFileInfo picture(pictureFile);
-    return picture.exists() ? ReadStill(TileStillFileName(pictureFile), picture.size()) : QImage();
+    return Scale == 1 ? Pixels : Pixels.scaled(Pixels.size() * Scale);
 }
 
-QImage ReadTilePicture(const QString &pictureFile)
+TTileStill ReadTileStill(const QString &pictureFile)
+{
+    const QFileInfo picture(pictureFile);
+    return picture.exists() ? ReadStill(TileStillFileName(pictureFile), picture.size()) : TTileStill();
+}
+
+TTileStill ReadTilePicture(const QString &pictureFile)
 {
     const QFileInfo picture(pictureFile);
     if (pictureFile.isEmpty() || !picture.exists())
         return {};
-    QImage first = ReadStill(TileStillFileName(pictureFile), picture.size());
-    if (first.isNull())
-        first = QImageReader(pictureFile).read();
+    TTileStill first = ReadStill(TileStillFileName(pictureFile), picture.size());
+    if (first.IsNull())
+        first = {QImageReader(pictureFile).read(), 1};
     return first;
 }
 
@@ -113,14 +135,18 @@ bool WriteTileStill(const QString &pictureFile, const QImage &firstFrame, QStrin
         error = QStringLiteral("no first frame of a size a still can hold");
         return false;
     }
-    const QImage frame = StillFormat(firstFrame.format()) ? firstFrame
-                                                          : firstFrame.convertToFormat(QImage::Format_ARGB32);
+    QImage frame = StillFormat(firstFrame.format()) ? firstFrame : firstFrame.convertToFormat(QImage::Format_ARGB32);
+    // Half the pixels to read when they come in blocks: the tile shows each one doubled.
+    const int scale = InBlocksOfTwo(frame) ? 2 : 1;
+    if (scale == 2)
+        frame = frame.scaled(frame.size() / 2);
     uchar raw[StillHeaderSize];
     std::memcpy(raw, StillMagic, sizeof StillMagic);
     qToLittleEndian<quint64>(quint64(picture.size()), raw + 8);
     qToLittleEndian<quint32>(quint32(frame.width()), raw + 16);
     qToLittleEndian<quint32>(quint32(frame.height()), raw + 20);
     qToLittleEndian<quint32>(quint32(frame.format()), raw + 24);
+    qToLittleEndian<quint32>(quint32(scale), raw + 28);
     QSaveFile file(TileStillFileName(pictureFile));
     const bool ok = file.open(QIODevice::WriteOnly) &&
                     file.write(reinterpret_cast<const char *>(raw), StillHeaderSize) == StillHeaderSize &&

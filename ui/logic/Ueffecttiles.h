@@ -48,14 +48,25 @@ QString VariantTileName(int variant);
 QString SpecialTilePictureName(int kind);
 QString EffectTilePictureName(const QString &effectKey, int variant);
 
+// The first frame of a tile's picture: its pixels, each shown as Scale x Scale pixels.
+struct TTileStill
+{
+    QImage Pixels;
+    int Scale = 1;
+    bool IsNull() const { return Pixels.isNull(); }
+    // The frame at the size it is shown.
+    QImage Shown() const;
+};
+
 // The first frame of a tile's picture, null when the file is missing or unreadable. Decoding an
 // animation costs far more than the tile's paint, so the tile generator leaves beside each
-// picture its first frame as it decodes, uncompressed, in "<picture>.still"; a still that is
-// missing, damaged or made for another picture file gives way to the picture's own first frame.
-QImage ReadTilePicture(const QString &pictureFile);
+// picture its first frame as it decodes, uncompressed (at half size when its pixels come in
+// blocks of 2 x 2), in "<picture>.still"; a still that is missing, damaged or made for another
+// picture file gives way to the picture's own first frame.
+TTileStill ReadTilePicture(const QString &pictureFile);
 QString TileStillFileName(const QString &pictureFile);
 // The still alone: null when it is missing, damaged or not that picture file's.
-QImage ReadTileStill(const QString &pictureFile);
+TTileStill ReadTileStill(const QString &pictureFile);
 // Writes the still of that picture file (which must exist) from its first frame; false, with
 // the reason in error, when it cannot.
 bool WriteTileStill(const QString &pictureFile, const QImage &firstFrame, QString &error);

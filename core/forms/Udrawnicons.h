@@ -1,9 +1,11 @@
 #pragma once
 // Pictures drawn ahead at build time, so the start shows them without reading or drawing: the
 // image lists' SVG icons at the size of their list (tools/icongen draws them with DrawSvgPicture,
-// which the icon engine uses for every other size), the Fusion style's toolbar extension
-// chevrons, which the style would read without naming their format, and the preview's grid sheet.
+// which the icon engine uses for every other size), the flags and console marks of the small list
+// (core/forms/Ulistpictures.h), the Fusion style's toolbar extension chevrons, which the style
+// would read without naming their format, and the preview's grid sheet.
 
+#include <QByteArray>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -25,8 +27,12 @@ struct TDrawnIcon
 // The picture of the resource ":/icons/<path>" drawn ahead at the size, or null.
 const TDrawnIcon *FindDrawnIcon(QStringView resourcePath, QSize size);
 
+// The picture drawn ahead under the name at the size, or null.
+const TDrawnIcon *FindDrawnPicture(const QByteArray &name, QSize size);
 // Every picture drawn ahead under the name.
 std::vector<const TDrawnIcon *> DrawnPictures(const char *name);
+// Every icon drawn ahead of the resource folder, e.g. ":/icons/il24x24Std/".
+std::vector<const TDrawnIcon *> DrawnPicturesUnder(QStringView resourceFolder);
 
 // The preview's sheet of LED grids, the resource ":/pictures/ID_PREVIEW_MASK", read at build time.
 constexpr char PreviewGridSheetName[] = "pictures/preview_mask.png";

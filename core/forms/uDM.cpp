@@ -9,6 +9,7 @@
 #include "core/Umsgroutines.h"
 #include "core/Uspecialframefonts.h"
 #include "core/Uxmlfile.h"
+#include "core/forms/Ulistpictures.h"
 #include "ui/FR_Help.h"
 
 #include <QApplication>
@@ -61,9 +62,8 @@ TDM::TDM(QObject *parent)
     for (const TLangData &lang : LanguageChanger.Languages)
         il16x16.SetIcon(lang.ImageIndex, LanguageFlagIcon(lang.Code, il16x16.Size()));
     // The sending console's marks: error, success, info and normal lines.
-    const QColor consoleColors[] = {Qt::red, QColor(0, 128, 0), Qt::blue, Qt::gray};
     for (int i = 0; i < 4; ++i)
-        il16x16.SetIcon(4 + i, DiscIcon(consoleColors[i], il16x16.Size()));
+        il16x16.SetIcon(4 + i, DiscIcon(QColor::fromRgba(ConsoleMarkColors[i]), il16x16.Size()));
     LoadImageListPictures(il16x16Std, QStringLiteral("il16x16Std"));
     LoadImageListPictures(il24x24Std, QStringLiteral("il24x24Std"));
     LoadImageListPictures(il32x32, QStringLiteral("il32x32"));

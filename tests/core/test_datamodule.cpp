@@ -4,6 +4,7 @@
 #include "core/Uspecialframefonts.h"
 #include "core/Uxmlfile.h"
 #include "core/forms/Udrawnicons.h"
+#include "core/forms/Ulistpictures.h"
 #include "core/forms/uDM.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TTempHome.h"
@@ -16,6 +17,7 @@
 #include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 const QString SourceGfx = QStringLiteral(PX5_SOURCE_DIR "/gfx");
@@ -280,5 +282,33 @@ TEST_F(DataModule, IconsDrawnAheadEqualTheirSvgAtEverySize)
             }
         }
         EXPECT_GT(icons, 0) << list.Folder;
+        // The list holds every icon of its resource folder, however it learnt their names.
+        std::set<int> resources, held;
+        for (const QString &name : QDir(QStringLiteral(":/icons/") + QLatin1String(list.Folder)).entryList({"*.svg"}))
+            resources.insert(name.chopped(4).toInt());
+        for (int i = 0; i < list.List.Count(); ++i)
+            if (!list.List.Icon(i).isNull())
+                held.insert(i);
+        EXPECT_EQ(held, resources) << list.Folder;
     }
+}
+
+TEST_F(DataModule, FlagsAndConsoleMarksDrawnAheadEqualTheirDrawing)
+{
+    TDM dm;
+    dm.StartAborted = true;
+    const QSize size = dm.il16x16.Size();
+    auto expectSame = [&](const QByteArray &name, int index, const QPixmap &drawing) {
+        EXPECT_NE(FindDrawnPicture(name, size), nullptr) << name.constData();
+        EXPECT_EQ(dm.il16x16.Icon(index).pixmap(size).toImage(), drawing.toImage()) << name.constData();
+    };
+    ASSERT_EQ(dm.LanguageChanger.Languages.size(), std::size(FlagCodes));
+    for (const TLangData &lang : dm.LanguageChanger.Languages)
+        expectSame(LanguageFlagName(lang.Code), lang.ImageIndex, DrawLanguageFlag(lang.Code, size));
+    for (int i = 0; i < int(std::size(ConsoleMarkColors)); ++i) {
+        const QColor color = QColor::fromRgba(ConsoleMarkColors[i]);
+        expectSame(DiscName(color), 4 + i, DrawDisc(color, size));
+    }
+    // Any other size is drawn when asked for.
+    EXPECT_EQ(LanguageFlagIcon("PL", size * 2).pixmap(size * 2).toImage(), DrawLanguageFlag("PL", size * 2).toImage());
 }

@@ -1,10 +1,11 @@
-// Draws the image lists' SVG icons ahead, each at the size of its list, takes the Fusion style's
-// toolbar extension chevrons at each of their sizes and reads the preview's grid sheet, into a C++
-// source of pixels (see core/forms/Udrawnicons.h).
+// Draws the image lists' SVG icons ahead, each at the size of its list, and the small list's flags
+// and console marks, takes the Fusion style's toolbar extension chevrons at each of their sizes
+// and reads the preview's grid sheet, into a C++ source of pixels (see core/forms/Udrawnicons.h).
 //
 // px5_icongen <output .cpp> <resources folder> <list folder>=<width>x<height>...
 
 #include "core/forms/Udrawnicons.h"
+#include "core/forms/Ulistpictures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,6 +75,14 @@ int main(int argc, char **argv)
                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied)});
         }
     }
+
+    const QSize small(SmallListSide, SmallListSide);
+    for (const char *code : FlagCodes)
+        entries.push_back({QString::fromLatin1(LanguageFlagName(QLatin1String(code))), small,
+                           DrawLanguageFlag(QLatin1String(code), small).toImage()});
+    for (const QRgb color : ConsoleMarkColors)
+        entries.push_back({QString::fromLatin1(DiscName(QColor::fromRgba(color))), small,
+                           DrawDisc(QColor::fromRgba(color), small).toImage()});
 
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
     if (!fusion) {

@@ -240,7 +240,8 @@ void TfMain::SetActionHandler(QAction *action, void (TfMain::*handler)())
 {
     connect(action, &QAction::triggered, this, handler);
     m_actionStates.SetHandled(action->objectName());
-    UpdateActionStates();
+    // Only this action's state changes; the others keep theirs.
+    action->setEnabled(m_actionStates.Enabled(action->objectName()));
 }
 
 void TfMain::SetActionCondition(QAction *action, bool holds)

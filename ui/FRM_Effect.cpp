@@ -289,21 +289,12 @@ void TfrmEffect::ShowMovieFrame()
 
 void TfrmEffect::PBPaint(QPainter &painter)
 {
-    // Each pixel once: black where neither the border nor the gradient lies, then the border,
-    // then the gradient inside it.
+    painter.fillRect(rect(), Qt::black);
+    painter.setPen(m_border);
+    painter.setBrush(Qt::black);
+    painter.drawRect(QRect(QPoint(BorderInset, BorderInset), QPoint(width() - BorderInset - 1, height() - BorderInset - 1)));
     const QRect area(QPoint(GradientInset, GradientInset),
                      QPoint(width() - GradientInset, height() - GradientInset) - QPoint(1, 1));
-    if (area.isValid()) {
-        painter.fillRect(QRect(0, 0, width(), area.top()), Qt::black);
-        painter.fillRect(QRect(0, area.bottom() + 1, width(), height() - area.bottom() - 1), Qt::black);
-        painter.fillRect(QRect(0, area.top(), area.left(), area.height()), Qt::black);
-        painter.fillRect(QRect(area.right() + 1, area.top(), width() - area.right() - 1, area.height()), Qt::black);
-    } else {
-        painter.fillRect(rect(), Qt::black);
-    }
-    painter.setPen(m_border);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(QPoint(BorderInset, BorderInset), QPoint(width() - BorderInset - 1, height() - BorderInset - 1)));
     QLinearGradient gradient(area.topLeft(), area.bottomLeft());
     gradient.setColorAt(0, m_top);
     gradient.setColorAt(1, m_bottom);

@@ -27,7 +27,7 @@ void ExpectSameIcon(const QIcon &expected, const QIcon &shown, const char *what)
 TEST(ProgramStyle, StandardIconsEqualThoseOfTheStyleBelow)
 {
     // Fusion, whose chevrons the build took ahead, and another style, which keeps its own.
-    for (const QString key : {QStringLiteral("fusion"), QStringLiteral("windows")}) {
+    for (const QString &key : {QStringLiteral("fusion"), QStringLiteral("windows")}) {
         const std::unique_ptr<QStyle> base(QStyleFactory::create(key));
         ASSERT_TRUE(base) << key.toStdString();
         TProgramStyle style(key);

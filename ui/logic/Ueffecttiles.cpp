@@ -13,9 +13,11 @@ namespace {
 constexpr int MsgTemperature = 221, MsgDate = 220, MsgTime = 219, MsgAnalogClock = 254, MsgAdvanced = 255;
 constexpr int VariantTileGap = 4;
 
-// A still: this header, little-endian, then the rows of 32-bit pixels as QImage holds them on
-// this machine, top row first. It is made where it is used, beside the program. The picture
-// file's size ties the still to the picture it was made from.
+// A still: this header, then the rows of 32-bit pixels as QImage holds them, top row first, all
+// little-endian. Stills are written and read only where the machine's words are little-endian:
+// elsewhere the tiles decode their pictures. The picture file's size ties the still to the
+// picture it was made from.
+constexpr bool StillsReadable = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
 constexpr char StillMagic[8] = {'P', 'X', '5', 'S', 'T', 'I', 'L', '2'};
 constexpr int MaxStillSide = 1024;
 constexpr qint64 StillHeaderSize = 8 + 8 + 4 * 4; // magic, picture size, width, height, QImage format, scale
@@ -28,6 +30,8 @@ bool StillFormat(QImage::Format format)
 
 TTileStill ReadStill(const QString &stillFile, qint64 pictureSize)
 {
+    if (!StillsReadable)
+        return {};
     QFile file(stillFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
@@ -134,6 +138,10 @@ bool WriteTileStill(const QString &pictureFile, const QImage &firstFrame, QStrin
     if (firstFrame.isNull() || firstFrame.width() > MaxStillSide || firstFrame.height() > MaxStillSide) {
         error = QStringLiteral("no first frame of a size a still can hold");
         return false;
+    }
+    if (!StillsReadable) {
+        QFile::remove(TileStillFileName(pictureFile));
+        return true;
     }
     QImage frame = StillFormat(firstFrame.format()) ? firstFrame : firstFrame.convertToFormat(QImage::Format_ARGB32);
     // Half the pixels to read when they come in blocks: the tile shows each one doubled.

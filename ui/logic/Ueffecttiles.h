@@ -68,7 +68,8 @@ QString TileStillFileName(const QString &pictureFile);
 // The still alone: null when it is missing, damaged or not that picture file's.
 TTileStill ReadTileStill(const QString &pictureFile);
 // Writes the still of that picture file (which must exist) from its first frame; false, with
-// the reason in error, when it cannot.
+// the reason in error, when it cannot. Where stills are not read (machines whose words are
+// big-endian) it writes none and removes one left from before.
 bool WriteTileStill(const QString &pictureFile, const QImage &firstFrame, QString &error);
 
 // The number of lines the description takes in a label of that width: words are summed with

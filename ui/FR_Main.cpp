@@ -69,7 +69,6 @@ void DockFilling(QWidget *page, QWidget *panel)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel);
 }
-
 } // namespace
 
 TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner)

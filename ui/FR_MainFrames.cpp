@@ -6,6 +6,7 @@
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
 #include "core/Umsgroutines.h"
+#include "core/forms/Udrawnicons.h"
 #include "core/forms/uDM.h"
 #include "generation/Uspecialframedrawing.h"
 #include "ui/FR_FrameTime.h"
@@ -32,11 +33,7 @@ namespace {
 QPixmap DropArrow()
 {
     QSvgRenderer renderer(QStringLiteral(":/pictures/ID_DROP_ARROW"));
-    QPixmap pixmap(renderer.defaultSize());
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    renderer.render(&p);
-    return pixmap;
+    return DrawSvgPicture(renderer, renderer.defaultSize());
 }
 
 constexpr int MsgDeleteQuestion = 168;

@@ -184,15 +184,13 @@ void TfrmEffect::paintEvent(QPaintEvent *event)
     const QRect dirty = event->rect();
     QPainter painter(this);
     PBPaint(painter);
-    const int textWidth = width() - 2 * TileDescriptionInset;
-    const QRect titleArea(TileDescriptionInset, TitleTop, textWidth, TitleHeight);
+    const QRect titleArea = TitleArea();
     if (dirty.intersects(titleArea)) {
-        painter.setFont(BoldOf(font()));
+        painter.setFont(TitleFont());
         PaintText(painter, titleArea, Qt::AlignHCenter | Qt::AlignTop, m_title, m_titleColor);
         painter.setFont(font());
     }
-    const QRect descriptionArea(TileDescriptionInset, TileDescriptionTop, textWidth,
-                                std::max(0, height() - TileDescriptionTop - TileBottomMargin));
+    const QRect descriptionArea = DescriptionArea();
     if (dirty.intersects(descriptionArea))
         PaintText(painter, descriptionArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_description,
                   Qt::white);
@@ -215,6 +213,22 @@ void TfrmEffect::paintEvent(QPaintEvent *event)
                                                    picture.size() / picture.devicePixelRatio() * m_shownScale, area),
                                picture);
     }
+}
+
+QRect TfrmEffect::TitleArea() const
+{
+    return QRect(TileDescriptionInset, TitleTop, width() - 2 * TileDescriptionInset, TitleHeight);
+}
+
+QRect TfrmEffect::DescriptionArea() const
+{
+    return QRect(TileDescriptionInset, TileDescriptionTop, width() - 2 * TileDescriptionInset,
+                 std::max(0, height() - TileDescriptionTop - TileBottomMargin));
+}
+
+const QFont &TfrmEffect::TitleFont() const
+{
+    return BoldOf(font());
 }
 
 // Text as a label of that area, alignment and colour draws it, clipped to the area. The style

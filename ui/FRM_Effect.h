@@ -38,6 +38,10 @@ public:
     void SetColors(const QColor &normalTop, const QColor &hoverTop, const QColor &border);
     // Makes the tile as tall as its description needs at the tile's width.
     void WrapDescription();
+    // Where the title and the description are drawn, and the title's face.
+    QRect TitleArea() const;
+    QRect DescriptionArea() const;
+    const QFont &TitleFont() const;
 
     int EffectNumber = 0;
     int VariantIndex = 0;

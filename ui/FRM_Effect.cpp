@@ -9,6 +9,7 @@
 #include <QMovie>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOption>
 #include <optional>
@@ -17,6 +18,8 @@ namespace {
 constexpr int DesignWidth = 197, DesignHeight = 164;
 constexpr int GradientInset = 5, BorderInset = 4;
 constexpr int TitleTop = 8, TitleHeight = 16;
+// A title too long for its tile is set smaller, in half points down to this, rather than cut.
+constexpr qreal SmallestTitlePoints = 6;
 constexpr int PictureTop = 24, PictureWidth = 128, PictureHeight = 64;
 const QColor HoverTitle(89, 134, 214);
 } // namespace
@@ -33,6 +36,7 @@ TfrmEffect::~TfrmEffect() = default;
 void TfrmEffect::SetTitle(const QString &title)
 {
     m_title = title;
+    m_titleFont.reset();
     update();
 }
 
@@ -228,7 +232,30 @@ QRect TfrmEffect::DescriptionArea() const
 
 const QFont &TfrmEffect::TitleFont() const
 {
-    return BoldOf(font());
+    if (m_titleFont)
+        return *m_titleFont;
+    QFont title = BoldOf(font());
+    const int room = TitleArea().width();
+    for (qreal points = title.pointSizeF();
+         points > SmallestTitlePoints && QFontMetrics(title).horizontalAdvance(m_title) > room;) {
+        points -= 0.5;
+        title.setPointSizeF(points);
+    }
+    return m_titleFont.emplace(title);
+}
+
+void TfrmEffect::resizeEvent(QResizeEvent *event)
+{
+    if (event->oldSize().width() != width())
+        m_titleFont.reset();
+    QWidget::resizeEvent(event);
+}
+
+void TfrmEffect::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_titleFont.reset();
+    QWidget::changeEvent(event);
 }
 
 // Text as a label of that area, alignment and colour draws it, clipped to the area. The style

@@ -5,6 +5,7 @@
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
 #include "core/Umsgroutines.h"
+#include "core/forms/Utabsheets.h"
 #include "core/forms/uDM.h"
 #include "ui/FR_EffectSettings.h"
 #include "ui/FR_ImageChooser.h"
@@ -34,11 +35,6 @@ constexpr int MsgSpotWouldOverflow = 395;
 
 // The still preview does not depend on the variant; these stand for any.
 constexpr int PreviewEffect = 0, PreviewVariant = 1;
-
-void SetTabShown(QTabWidget *tabs, QWidget *page, bool shown)
-{
-    tabs->setTabVisible(tabs->indexOf(page), shown);
-}
 
 // The explorer of a source, made and docked into its page the first time the source is chosen.
 template <typename TExplorer>
@@ -178,7 +174,7 @@ void TfMain::ShowEffectInputs(int effectIndex)
             FEffectSettings->Build(effect.Settings);
         }
     } else if (source == eckTwoPictures) {
-        SetTabShown(pcTwoImages, tbTwoPicturesEffectSettings, hasSettings);
+        ShowTabSheet(pcTwoImages, tbTwoPicturesEffectSettings, hasSettings);
         if (hasSettings) {
             TextProperties().SetEffectSettingsTabVisible(false);
             tbTwoPicturesEffectSettings->layout()->addWidget(FEffectSettings.get());

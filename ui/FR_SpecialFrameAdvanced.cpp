@@ -5,6 +5,7 @@
 #include "core/Umsgroutines.h"
 #include "core/forms/Uformactions.h"
 #include "core/forms/Ulistviewhelpers.h"
+#include "core/forms/Utabsheets.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
 #include "generation/Uspecialframedrawing.h"
@@ -426,7 +427,7 @@ void TfSpecialFrameAdvanced::Open()
     pcOptions->setCurrentIndex(0);
     pcBackground->setCurrentIndex(0);
     if (m_width < ClockPageMinSide || m_height < ClockPageMinSide)
-        pcOptions->setTabVisible(pcOptions->indexOf(m_elements[esfeClock].Page), false);
+        ShowTabSheet(pcOptions, m_elements[esfeClock].Page, false);
 
     const TElementList order = m_editMode ? ElementListFromOrder(f.ElementOrder)
                                           : TElementList{esfeTime, esfeDate, esfeTemperature, esfeClock};

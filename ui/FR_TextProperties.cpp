@@ -3,6 +3,7 @@
 #include "core/Umsgroutines.h"
 #include "core/forms/Uformactions.h"
 #include "core/forms/Ulistviewhelpers.h"
+#include "core/forms/Utabsheets.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
 #include "generation/Uteffect.h"
@@ -128,6 +129,8 @@ TfTextProperties::TfTextProperties(QWidget *owner) : QWidget(owner)
     connect(mText, &QPlainTextEdit::textChanged, this, [this] { Notify(mText); });
 
     pcProperties = Named(new QTabWidget(this), "pcProperties");
+    // Every tab in sight: the panel is at least as wide as its tabs.
+    pcProperties->setUsesScrollButtons(false);
     tbTextColor = Tab(pcProperties, "tbTextColor");
     tbImgBackground = Tab(pcProperties, "tbImgBackground");
     tbTextSize = Tab(pcProperties, "tbTextSize");
@@ -513,12 +516,12 @@ uint8_t TfTextProperties::StoreSettings()
 
 void TfTextProperties::SetBackgroundTabVisible(bool visible)
 {
-    pcProperties->setTabVisible(pcProperties->indexOf(tbImgBackground), visible);
+    ShowTabSheet(pcProperties, tbImgBackground, visible);
 }
 
 void TfTextProperties::SetEffectSettingsTabVisible(bool visible)
 {
-    pcProperties->setTabVisible(pcProperties->indexOf(tbEffectSettings), visible);
+    ShowTabSheet(pcProperties, tbEffectSettings, visible);
 }
 
 void TfTextProperties::RefreshSelectedFrame()

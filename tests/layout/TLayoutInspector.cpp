@@ -91,6 +91,15 @@ public:
                               .arg(least.height())
                               .arg(m_available.width())
                               .arg(m_available.height()));
+        // Made as small as it allows, the window must still hold what it lays out.
+        const QSize contents = window->minimumSizeHint();
+        const bool resizable = window->minimumSize() != window->maximumSize();
+        if (resizable && (window->minimumWidth() < contents.width() || window->minimumHeight() < contents.height()))
+            Fault(window, QStringLiteral("the window can be made %1 x %2, smaller than its contents (%3 x %4)")
+                              .arg(window->minimumWidth())
+                              .arg(window->minimumHeight())
+                              .arg(contents.width())
+                              .arg(contents.height()));
         Tree(window);
     }
 

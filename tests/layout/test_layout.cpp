@@ -5,6 +5,7 @@
 
 #include "core/Uappfolders.h"
 #include "core/Uappversion.h"
+#include "core/Ulngmessages.h"
 #include "core/Umsgroutines.h"
 #include "core/forms/TMessageBoxPresenter.h"
 #include "core/forms/uDM.h"
@@ -43,6 +44,7 @@
 #include "ui/FR_SpecialFrameSimple.h"
 #include "ui/FR_SpotEdit.h"
 #include "ui/FR_SpotList.h"
+#include "ui/logic/Ueffectflow.h"
 #include "ui/logic/Ueffecttiles.h"
 
 #include <QAction>
@@ -59,6 +61,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -126,8 +131,9 @@ public:
         if (screen) {
             window->winId();
             window->windowHandle()->setScreen(screen);
-            window->setGeometry(screen->availableGeometry() - window->windowHandle()->frameMargins());
             window->show();
+            Settle();
+            window->setGeometry(screen->availableGeometry() - window->windowHandle()->frameMargins());
         } else {
             window->showMaximized();
         }
@@ -167,6 +173,20 @@ public:
         const QRect available = shown->screen()->availableGeometry();
         for (const QString &fault : InspectLayout(shown, available))
             m_faults.push_back(name + QStringLiteral(" | ") + fault);
+    }
+
+    // The main window's page as it stands now. On a screen of 1024 x 768 the pages fit the window
+    // without scrolling; only a smaller screen makes them scroll.
+    void LookAtMainWindow(const QString &name)
+    {
+        Look(name, window.get());
+        if (window->screen()->availableGeometry().size() != QSize(1024, 768))
+            return;
+        auto *pages = Child<QScrollArea>("sbPages");
+        for (const QScrollBar *bar : {pages->horizontalScrollBar(), pages->verticalScrollBar()})
+            if (bar->isVisible())
+                m_faults.push_back(name + QStringLiteral(" | the page scrolls, %1 pixels more than the window holds")
+                                              .arg(bar->maximum()));
     }
 
     // Looks at the first window of the type that shows, then hands it to the step, which answers
@@ -273,6 +293,24 @@ void ClickTile(TLayoutSession &s, const QString &name)
     QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
 }
 
+// What decides how the effect editor looks for an effect: its sources, the text's background
+// tab and its settings with their captions.
+QString EditorLook(const TEffect &effect)
+{
+    QString look = QStringLiteral("%1 %2").arg(effect.ContentMask).arg(HasTextBackground(effect.Id));
+    for (const auto &[key, setting] : effect.Settings)
+        look += QStringLiteral(" %1:%2:%3").arg(QString::fromStdString(key)).arg(int(setting.Kind)).arg(setting.Caption);
+    return look;
+}
+
+// Adds the look; true when it was there already.
+bool Contains(QSet<QString> &looks, const QString &look)
+{
+    const bool known = looks.contains(look);
+    looks.insert(look);
+    return known;
+}
+
 struct TWindowEntry
 {
     const char *Name;
@@ -284,7 +322,7 @@ struct TWindowEntry
 const std::vector<TWindowEntry> &MainWindowPages()
 {
     static const std::vector<TWindowEntry> pages = {
-        {"main window, edit", [](TLayoutSession &s) { s.Look("main window, edit", s.window.get()); }},
+        {"main window, edit", [](TLayoutSession &s) { s.LookAtMainWindow("main window, edit"); }},
         {"main window, menus",
          [](TLayoutSession &s) {
              for (QAction *menu : s.window->menuBar()->actions()) {
@@ -299,24 +337,26 @@ const std::vector<TWindowEntry> &MainWindowPages()
          [](TLayoutSession &s) {
              s.Child<QTreeWidget>("lvSpots")->topLevelItem(0)->setSelected(true);
              s.Action("acPreview")->trigger();
-             s.Look("main window, preview", s.window.get());
+             s.LookAtMainWindow("main window, preview");
              s.Action("acEdit")->trigger();
          }},
         {"main window, effect editor",
          [](TLayoutSession &s) {
-             // Every effect, each with its inputs and settings, in the first variant's editor.
+             // Every look of the editor, with its sources and settings, in the first variant's
+             // editor of one of the effects that have that look.
              const std::vector<TEffect> &effects = DM->Generator->Effects;
+             QSet<QString> looks;
              for (size_t e = 0; e < effects.size(); ++e) {
-                 if (effects[e].Id == eefManyLines)
+                 if (effects[e].Id == eefManyLines || Contains(looks, EditorLook(effects[e])))
                      continue;
                  const QString name = QStringLiteral("effect editor, %1").arg(effects[e].Key);
                  ClickTile(s, CatalogueTileName(int(e), 0));
                  Settle();
-                 s.Look(name, s.window.get());
+                 s.LookAtMainWindow(name);
                  for (const char *source : {"rbImage", "rbSWF", "rbMovie"})
                      if (auto *button = s.Child<QRadioButton>(source); button->isVisible() && !button->isChecked()) {
                          button->click();
-                         s.Look(name + " " + source, s.window.get());
+                         s.LookAtMainWindow(name + " " + source);
                      }
                  s.Action("acInsertFramesCancel")->trigger();
                  Settle();
@@ -325,13 +365,13 @@ const std::vector<TWindowEntry> &MainWindowPages()
         {"main window, sending",
          [](TLayoutSession &s) {
              s.Action("acSend")->trigger();
-             s.Look("main window, sending", s.window.get());
+             s.LookAtMainWindow("main window, sending");
              s.Action("acEdit")->trigger();
          }},
         {"main window, instant",
          [](TLayoutSession &s) {
              s.Action("acInstant")->trigger();
-             s.Look("main window, instant", s.window.get());
+             s.LookAtMainWindow("main window, instant");
              s.Action("acEdit")->trigger();
          }},
     };
@@ -359,13 +399,17 @@ const std::vector<TWindowEntry> &Dialogs()
          [](TLayoutSession &s) {
              auto *spots = s.Child<QTreeWidget>("lvSpots");
              spots->setCurrentItem(spots->topLevelItem(0));
-             const QPoint row = spots->visualItemRect(spots->topLevelItem(0)).center();
-             s.Modal<TfSpotEdit>("spot", [&] {
-                 QTest::mouseClick(spots->viewport(), Qt::LeftButton, {}, row);
-                 QTest::mouseDClick(spots->viewport(), Qt::LeftButton, {}, row);
-                 QTest::mouseRelease(spots->viewport(), Qt::LeftButton, {}, row);
-             });
-             s.Modal<TfSpotList>("spot list", [&] { s.Action("acSpotList")->trigger(); });
+             // The spot's fields and the spot list differ by the composition's mode.
+             for (const char *mode : {"acModeWeek", "acModeDay", "acModeAuto"}) {
+                 s.Action(mode)->trigger();
+                 const QPoint row = spots->visualItemRect(spots->topLevelItem(0)).center();
+                 s.Modal<TfSpotEdit>(QStringLiteral("spot, %1").arg(mode), [&] {
+                     QTest::mouseClick(spots->viewport(), Qt::LeftButton, {}, row);
+                     QTest::mouseDClick(spots->viewport(), Qt::LeftButton, {}, row);
+                     QTest::mouseRelease(spots->viewport(), Qt::LeftButton, {}, row);
+                 });
+                 s.Modal<TfSpotList>(QStringLiteral("spot list, %1").arg(mode), [&] { s.Action("acSpotList")->trigger(); });
+             }
          }},
         {"frame time",
          [](TLayoutSession &s) {
@@ -444,6 +488,10 @@ const std::vector<TWindowEntry> &Dialogs()
                                         FinishSending(sending);
                                         s.Look("sending window, failed", &sending);
                                     });
+                 // The failure is told as an error, with its picture.
+                 ASSERT_FALSE(s.MessageBoxes().empty());
+                 EXPECT_EQ(s.MessageBoxes().back().second, LngMessages[73]);
+                 EXPECT_EQ(s.MessageBoxes().back().first, QMessageBox::Critical);
                  action("acHelp")->trigger();
                  Settle();
                  if (TfHelp *help = DM->HelpWindow.Made() ? &*DM->HelpWindow : nullptr; help && help->isVisible()) {

@@ -299,6 +299,8 @@ int64_t TMovieReader::ReadLengthMs() const
     if (s.TimedFrames >= 2 && s.LatestTime > s.EarliestTime)
         frameMs = double(s.LatestTime - s.EarliestTime) * av_q2d(s.VideoStream()->time_base) * 1000.0 /
                   double(s.TimedFrames - 1);
+    else if (LengthMs() > 0 && FrameCount() > 0)
+        frameMs = double(LengthMs()) / double(FrameCount());
     else if (const double rate = FrameRate(); rate > 0)
         frameMs = 1000.0 / rate;
     // Time stamps of a damaged file may lie anywhere; a length beyond any movie stays in range.

@@ -63,8 +63,9 @@ public:
     // Reading has met data that could not be read or decoded, or that the file marks as damaged.
     bool Damaged() const;
     // The frames read since the movie was opened or rewound, and the time they cover by their own
-    // time stamps: each is shown for the average time between two of them (the movie's frame
-    // rate when fewer than two tell their time); 0 when that is not known either.
+    // time stamps: each is shown for the average time between two of them (the file's stated
+    // length over its count, else its frame rate, when fewer than two tell their time); 0 when
+    // that is not known either.
     int64_t FramesRead() const;
     int64_t ReadLengthMs() const;
 

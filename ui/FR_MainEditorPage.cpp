@@ -3,8 +3,8 @@
 
 #include "ui/FR_MainForm.h"
 
-#include "core/forms/Utabsheets.h"
 #include "ui/TPageStack.h"
+#include "ui/Utabvisibility.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -127,7 +127,7 @@ void BuildEditorPage(TMainComponents &c)
     c.tbTwoPicturesText1 = Tab(c.pcTwoImages, "tbTwoPicturesText1");
     c.tbTwoPicturesEffectSettings = Tab(c.pcTwoImages, "tbTwoPicturesEffectSettings");
     // A page for the second text panel that is never shown.
-    ShowTabSheet(c.pcTwoImages, c.tbTwoPicturesText1, false);
+    SetTabShown(c.pcTwoImages, c.tbTwoPicturesText1, false);
     twoImages->addWidget(c.pcTwoImages);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(ActionButton(c.pEditors, c.acInsertFramesOk));

@@ -5,7 +5,6 @@
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
 #include "core/Umsgroutines.h"
-#include "core/forms/Utabsheets.h"
 #include "core/forms/uDM.h"
 #include "ui/FR_EffectSettings.h"
 #include "ui/FR_ImageChooser.h"
@@ -17,6 +16,7 @@
 #include "ui/FR_SWFContentExtractor.h"
 #include "ui/FR_SWFExplorer.h"
 #include "ui/FR_TextProperties.h"
+#include "ui/Utabvisibility.h"
 #include "ui/logic/Ueffectflow.h"
 
 #include <QFileInfo>
@@ -174,7 +174,7 @@ void TfMain::ShowEffectInputs(int effectIndex)
             FEffectSettings->Build(effect.Settings);
         }
     } else if (source == eckTwoPictures) {
-        ShowTabSheet(pcTwoImages, tbTwoPicturesEffectSettings, hasSettings);
+        SetTabShown(pcTwoImages, tbTwoPicturesEffectSettings, hasSettings);
         if (hasSettings) {
             TextProperties().SetEffectSettingsTabVisible(false);
             tbTwoPicturesEffectSettings->layout()->addWidget(FEffectSettings.get());

@@ -3,7 +3,6 @@
 #include "core/Umsgroutines.h"
 #include "core/forms/Uformactions.h"
 #include "core/forms/Ulistviewhelpers.h"
-#include "core/forms/Utabsheets.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
 #include "generation/Uteffect.h"
@@ -11,6 +10,7 @@
 #include "ui/TPictureView.h"
 #include "ui/TPropertyCell.h"
 #include "ui/Uicons.h"
+#include "ui/Utabvisibility.h"
 #include "ui/logic/Utextpropertiesrules.h"
 
 #include <QAction>
@@ -516,12 +516,12 @@ uint8_t TfTextProperties::StoreSettings()
 
 void TfTextProperties::SetBackgroundTabVisible(bool visible)
 {
-    ShowTabSheet(pcProperties, tbImgBackground, visible);
+    SetTabShown(pcProperties, tbImgBackground, visible);
 }
 
 void TfTextProperties::SetEffectSettingsTabVisible(bool visible)
 {
-    ShowTabSheet(pcProperties, tbEffectSettings, visible);
+    SetTabShown(pcProperties, tbEffectSettings, visible);
 }
 
 void TfTextProperties::RefreshSelectedFrame()

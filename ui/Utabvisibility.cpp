@@ -1,8 +1,8 @@
-#include "core/forms/Utabsheets.h"
+#include "ui/Utabvisibility.h"
 
 #include <QTabWidget>
 
-void ShowTabSheet(QTabWidget *tabs, QWidget *page, bool shown)
+void SetTabShown(QTabWidget *tabs, QWidget *page, bool shown)
 {
     const int index = tabs->indexOf(page);
     if (index >= 0 && tabs->isTabVisible(index) != shown)

@@ -287,11 +287,11 @@ TEST_F(DisplayListTest, SendConfigurationFailsWhenTheDisplaySaysMoreThanItWasAsk
         std::vector<QString> Events;
         bool ClosesItself;
     };
+    // Twenty more acceptances, one of which would stand in for the fonts' reply.
+    const QByteArray okPairs(40, char(drOk));
     const TCase cases[] = {
         {"no more than asked", {}, {"hello", "1", "3"}, true},
-        // Twenty more acceptances, one of which would have stood in for the fonts' reply.
-        {"bytes after the configuration's reply", {{dcUploadConfig, -1, QByteArray(40, char(drOk))}}, {"hello", "1"},
-         false},
+        {"bytes after the configuration's reply", {{dcUploadConfig, -1, okPairs}}, {"hello", "1"}, false},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);

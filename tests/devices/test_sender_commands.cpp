@@ -312,7 +312,7 @@ TEST(SenderCommands, BytesTheDisplayWasNotAskedForNeverPassForItsAnswer)
     const QString unasked = "Problem 318 ,Failed 1";
     const std::vector<TCase> cases = {
         {"configuration, no more than asked", dcUploadConfig, {}, config, "Reply 170,Reply 170,Failed 0"},
-        {"after the configuration's reply: no fonts", dcUploadConfig, after(dcUploadConfig), {"hello", "1"}, unasked},
+        {"after the configuration's reply", dcUploadConfig, after(dcUploadConfig), {"hello", "1"}, unasked},
         {"after the fonts' reply", dcUploadConfig, after(dcUploadFonts), config, "Reply 170," + unasked},
         {"erase, no more than asked", dcErase, {}, erase, "Reply 170,Failed 0"},
         {"after the erase's reply", dcErase, after(dcErase), erase, unasked},
@@ -333,7 +333,8 @@ TEST(SenderCommands, BytesTheDisplayWasNotAskedForNeverPassForItsAnswer)
         RunCommand(run, simulator.Port(), c.Command);
 
         const TRecordingSenderReport &report = run.Report;
-        EXPECT_EQ(report.Lines.filter(QRegularExpression("^(Reply|Failed|Problem) ")).join(','), c.Shown)
+        EXPECT_EQ(report.Lines.filter(QRegularExpression("^(Reply|Failed|Problem) ")).join(',').toStdString(),
+                  c.Shown.toStdString())
             << report.Lines.join('\n').toStdString();
         EXPECT_EQ(report.Succeeded, !c.Shown.endsWith(unasked));
         EXPECT_EQ(simulator.State().Events, c.Events);

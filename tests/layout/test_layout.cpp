@@ -70,8 +70,10 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -181,11 +183,13 @@ public:
     }
 
     // Every menu of the window, those of its menu bar, their submenus and its context menus,
-    // opened at its corner.
+    // opened at its corner; not the menu bar's own overflow menu, which the menu bar checks.
     void LookAtMenus(const QString &name, QWidget *owner)
     {
+        const QList<QToolButton *> overflows = owner->findChildren<QToolButton *>("qt_menubar_ext_button");
         for (QMenu *menu : owner->findChildren<QMenu *>()) {
-            if (menu->actions().isEmpty())
+            const auto overflow = [menu](const QToolButton *more) { return more->menu() == menu; };
+            if (menu->actions().isEmpty() || std::any_of(overflows.begin(), overflows.end(), overflow))
                 continue;
             menu->popup(owner->mapToGlobal(QPoint(0, 0)));
             Look(QStringLiteral("%1, menu %2").arg(name, menu->objectName()), menu);

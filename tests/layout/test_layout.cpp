@@ -321,6 +321,18 @@ void ClickTile(TLayoutSession &s, const QString &name)
     QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
 }
 
+// The help window, opened by a help action, looked at and closed.
+void LookAtHelp(TLayoutSession &s)
+{
+    Settle();
+    if (TfHelp *help = DM->HelpWindow.Made() ? &*DM->HelpWindow : nullptr; help && help->isVisible()) {
+        s.Look("help", help);
+        help->hide();
+    } else {
+        ADD_FAILURE() << "the help window did not show";
+    }
+}
+
 // What decides how the effect editor looks for an effect: its sources, the text's background
 // tab and its settings with their captions.
 QString EditorLook(const TEffect &effect)
@@ -345,8 +357,8 @@ struct TWindowEntry
     std::function<void(TLayoutSession &)> Open;
 };
 
-// How each page of the main window is shown; these live on through a language switch. Each
-// entry leaves the program as it found it.
+// How each page of the main window is shown, and the windows the program keeps once they are
+// opened; these live on through a language switch. Each entry leaves the program as it found it.
 const std::vector<TWindowEntry> &MainWindowPages()
 {
     static const std::vector<TWindowEntry> pages = {
@@ -380,6 +392,31 @@ const std::vector<TWindowEntry> &MainWindowPages()
                  s.Action("acInsertFramesCancel")->trigger();
                  Settle();
              }
+         }},
+        {"picture dialog",
+         [](TLayoutSession &s) {
+             // The picture of a two-picture effect, chosen by a click on its path.
+             const std::vector<TEffect> &effects = DM->Generator->Effects;
+             const auto twoPictures = std::find_if(effects.begin(), effects.end(), [](const TEffect &effect) {
+                 return FirstSource(effect.ContentMask) == eckTwoPictures;
+             });
+             ASSERT_NE(twoPictures, effects.end());
+             ClickTile(s, CatalogueTileName(int(twoPictures - effects.begin()), 0));
+             Settle();
+             QWidget *path = s.Child("tbTwoPictures1")->findChild<QWidget *>("lbPath");
+             ASSERT_TRUE(path);
+             s.Modal<QFileDialog>("picture dialog",
+                                  [&] { QTest::mouseClick(path, Qt::LeftButton, {}, path->rect().center()); });
+             s.Action("acInsertFramesCancel")->trigger();
+         }},
+        {"help",
+         [](TLayoutSession &s) {
+             // The main window's help opens the manual; the help window is opened by the dialogs.
+             s.Modal<TfDisplayList>("display list, for its help", [&] { s.Action("acDisplays")->trigger(); },
+                                    [&](TfDisplayList &list) {
+                                        list.findChild<QAction *>("acHelp")->trigger();
+                                        LookAtHelp(s);
+                                    });
          }},
         {"main window, sending",
          [](TLayoutSession &s) {
@@ -470,19 +507,6 @@ const std::vector<TWindowEntry> &Dialogs()
              s.Modal<QFileDialog>("open composition dialog", [&] { s.Action("acOpen")->trigger(); });
              s.Modal<QFileDialog>("save composition dialog", [&] { s.Action("acSaveAs")->trigger(); });
              s.Modal<QFileDialog>("frames export folder dialog", [&] { s.Action("acExport")->trigger(); });
-             // The picture of a two-picture effect, chosen by a click on its path.
-             const std::vector<TEffect> &effects = DM->Generator->Effects;
-             const auto twoPictures = std::find_if(effects.begin(), effects.end(), [](const TEffect &effect) {
-                 return FirstSource(effect.ContentMask) == eckTwoPictures;
-             });
-             ASSERT_NE(twoPictures, effects.end());
-             ClickTile(s, CatalogueTileName(int(twoPictures - effects.begin()), 0));
-             Settle();
-             QWidget *path = s.Child("tbTwoPictures1")->findChild<QWidget *>("lbPath");
-             ASSERT_TRUE(path);
-             s.Modal<QFileDialog>("picture dialog",
-                                  [&] { QTest::mouseClick(path, Qt::LeftButton, {}, path->rect().center()); });
-             s.Action("acInsertFramesCancel")->trigger();
          }},
         {"AVI export",
          [](TLayoutSession &s) {
@@ -533,13 +557,7 @@ const std::vector<TWindowEntry> &Dialogs()
                  EXPECT_EQ(s.MessageBoxes().back().second, LngMessages[73]);
                  EXPECT_EQ(s.MessageBoxes().back().first, QMessageBox::Critical);
                  action("acHelp")->trigger();
-                 Settle();
-                 if (TfHelp *help = DM->HelpWindow.Made() ? &*DM->HelpWindow : nullptr; help && help->isVisible()) {
-                     s.Look("help", help);
-                     help->hide();
-                 } else {
-                     ADD_FAILURE() << "the help window did not show";
-                 }
+                 LookAtHelp(s);
              });
          }},
     };
@@ -574,6 +592,14 @@ TEST_P(LayoutTest, EveryWindowFitsTheScreenAndShowsItsTextsWhole)
         // language's case.
         for (const TWindowEntry &entry : MainWindowPages())
             entry.Open(session);
+        // Last the editor that the pass after the switch opens first, as an operator edits the
+        // same effect before and after a switch: its hidden tabs get their new texts then.
+        const std::vector<TEffect> &effects = DM->Generator->Effects;
+        const auto first = std::find_if(effects.begin(), effects.end(),
+                                        [](const TEffect &effect) { return effect.Id != eefManyLines; });
+        ClickTile(session, CatalogueTileName(int(first - effects.begin()), 0));
+        Settle();
+        session.Action("acInsertFramesCancel")->trigger();
         session.ForgetFaults();
         session.SwitchLanguage(QString::fromLatin1(c.Language));
     }

@@ -33,8 +33,9 @@ void PadRows(const uint8_t *rows, int stride, int rowBytes, int height, int pixe
             std::memcpy(out + x, row + rowBytes - pixelBytes, size_t(pixelBytes));
     }
 }
-} // namespace
 
+// The size a conversion into or out of the format works at: the picture's, made a whole number
+// of the format's colour blocks.
 void PaddedPictureSize(int format, int width, int height, int &paddedWidth, int &paddedHeight)
 {
     const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(AVPixelFormat(format));
@@ -43,6 +44,7 @@ void PaddedPictureSize(int format, int width, int height, int &paddedWidth, int 
     paddedWidth = (width + across - 1) / across * across;
     paddedHeight = (height + down - 1) / down * down;
 }
+} // namespace
 
 TBgrToPicture::~TBgrToPicture()
 {
@@ -168,10 +170,9 @@ void TPictureToBgr::Configure(const AVFrame &picture)
     // The range and matrix the movie states, as the ffmpeg program takes them.
     const int range = picture.color_range == AVCOL_RANGE_JPEG ? 1 : 0;
     const int matrix = picture.colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : int(picture.colorspace);
-    if (m_scaler != m_configured || range != m_range || matrix != m_matrix) {
+    if (range != m_range || matrix != m_matrix) {
         sws_setColorspaceDetails(m_scaler, sws_getCoefficients(matrix), range,
                                  sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
-        m_configured = m_scaler;
         m_range = range;
         m_matrix = matrix;
     }
@@ -199,9 +200,16 @@ bool TPictureToBgr::Convert(const AVFrame &picture, uint8_t *bits, int width, in
             outHeight = height;
         }
     }
-    m_scaler = sws_getCachedContext(m_scaler, source->width, source->height, format, outWidth, outHeight,
-                                    AV_PIX_FMT_BGR24, sameSize ? SameSizeFlags : ScalingFlags, nullptr,
-                                    nullptr, nullptr);
+    const TScalerKey key{source->width, source->height, format, outWidth, outHeight, sameSize};
+    if (!m_scaler || key != m_scalerKey) {
+        // A new scaler, which knows no range or matrix yet.
+        sws_freeContext(m_scaler);
+        m_scaler =
+            sws_getContext(source->width, source->height, format, outWidth, outHeight, AV_PIX_FMT_BGR24,
+                           sameSize ? SameSizeFlags : ScalingFlags, nullptr, nullptr, nullptr);
+        m_scalerKey = key;
+        m_range = m_matrix = -1;
+    }
     if (!m_scaler)
         return false;
     Configure(*source);

@@ -7,18 +7,16 @@
 // 4:1:0) are converted at a size made a whole number of such blocks, the last column and row
 // repeated: at an odd size the last colour sample then belongs to its own pixels, where the
 // converter would otherwise spread the colour samples over the picture and lose colour along the
-// right and bottom edges. Both directions bring colour to full resolution with accurate rounding,
-// and the writer states the colour matrix and range it used, so that a reader takes them back.
+// right and bottom edges. At the same size both directions bring colour to full resolution with
+// accurate rounding, and the writer states the colour matrix and range it used, so that a reader
+// takes them back.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 struct AVFrame;
 struct SwsContext;
-
-// The size a conversion into or out of the format works at: the picture's, made a whole number
-// of the format's colour blocks.
-void PaddedPictureSize(int format, int width, int height, int &paddedWidth, int &paddedHeight);
 
 // 24-bit pixels into pictures of one size and format, for an encoder.
 class TBgrToPicture
@@ -43,7 +41,7 @@ private:
     SwsContext *m_scaler = nullptr;
     AVFrame *m_picture = nullptr;
     int m_width = 0, m_height = 0, m_paddedWidth = 0, m_paddedHeight = 0, m_format = -1;
-    int m_range = 0, m_matrix = 2;
+    int m_range = 0, m_matrix = 0;
     std::vector<uint8_t> m_padded; // the pixels at the padded size, when it differs
 };
 
@@ -65,9 +63,12 @@ public:
 private:
     void Configure(const AVFrame &picture);
     const AVFrame *PaddedPicture(const AVFrame &picture, int paddedWidth, int paddedHeight);
+    // What the scaler was made for: the source's size and format, the size made, the same size.
+    // (FFmpeg's cached scalers would be made anew for every full-range picture.)
+    using TScalerKey = std::array<int, 6>;
     SwsContext *m_scaler = nullptr;
-    // The scaler as last configured with a picture's range and matrix, so they are set on a change only.
-    SwsContext *m_configured = nullptr;
+    TScalerKey m_scalerKey{};
+    // The range and matrix the scaler was given, so they are set on a change only.
     int m_range = -1, m_matrix = -1;
     AVFrame *m_padded = nullptr;
     std::vector<uint8_t> m_paddedBits;

@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 // The encoder's name in a failure's heading.
 static void PrintTo(const TAviEncoder &encoder, std::ostream *out)
@@ -30,15 +32,21 @@ constexpr TSize Odd{37, 11};
 constexpr int Frames = 6;
 constexpr double MinPsnr = 30;
 
-// What each encoder is to do: lossless ones give back the very frames; some refuse a size.
+// What each encoder is to do: lossless ones give back the very frames; some refuse a size. One
+// that takes neither size is shown to work at a size it takes, so none is offered that never works.
 struct TExpected
 {
     bool Lossless = false;
     bool TakesDisplay = true;
     bool TakesOdd = true;
+    TSize Takes{0, 0};
 };
 constexpr TExpected Lossy{}, Lossless{true}, LossyEvenOnly{false, true, false},
-    LosslessEvenOnly{true, true, false}, OtherSizesOnly{false, false, false};
+    LosslessEvenOnly{true, true, false};
+constexpr TExpected OnlyAt(TSize size)
+{
+    return {false, false, false, size};
+}
 
 const std::map<QString, TExpected> &Expectations()
 {
@@ -52,13 +60,13 @@ const std::map<QString, TExpected> &Expectations()
         {"cinepak", LossyEvenOnly}, // whole 4 x 4 blocks only
         {"cljr", LossyEvenOnly},
         {"dpx", Lossless},
-        {"dvvideo", OtherSizesOnly}, // the television sizes only
+        {"dvvideo", OnlyAt({720, 576})}, // the television sizes only
         {"ffv1", Lossless},
         {"ffvhuff", Lossless},
         {"flashsv", Lossless},
         {"flv", Lossy},
-        {"h261", OtherSizesOnly}, // 176 x 144 and 352 x 288 only
-        {"h263", OtherSizesOnly}, // five sizes from 128 x 96 on
+        {"h261", OnlyAt({176, 144})}, // 176 x 144 and 352 x 288 only
+        {"h263", OnlyAt({128, 96})}, // five sizes from 128 x 96 on
         {"h263p", LossyEvenOnly},
         {"huffyuv", Lossless},
         {"jpeg2000", Lossy},
@@ -66,7 +74,7 @@ const std::map<QString, TExpected> &Expectations()
         {"libaom-av1", Lossy},
         {"libopenjpeg", LosslessEvenOnly},
         {"librav1e", LossyEvenOnly},
-        {"libsvtav1", OtherSizesOnly}, // 64 x 64 at least
+        {"libsvtav1", OnlyAt({64, 64})}, // 64 x 64 at least
         {"libtheora", Lossy},
         {"libvpx", Lossy},
         {"libvpx-vp9", Lossy},
@@ -102,9 +110,13 @@ const std::map<QString, TExpected> &Expectations()
 }
 
 // Moving colour gradients, as a picture or a movie on a display shows them; made by the ffmpeg
-// program, so the frames come from a tool no one here wrote.
+// program, so the frames come from a tool no one here wrote, once for each size.
 QByteArray Pictures(TSize size)
 {
+    static std::map<std::pair<int, int>, QByteArray> made;
+    QByteArray &frames = made[{size.Width, size.Height}];
+    if (!frames.isEmpty())
+        return frames;
     const QString source =
         QStringLiteral("gradients=s=%1x%2:r=25:n=6:speed=0.05:x0=%3:y0=%4:x1=%5:y1=%6:"
                        "c0=0xE03020:c1=0x2040C0:c2=0x30A040:c3=0xF0D060:c4=0x803080:c5=0x40C0D0")
@@ -114,7 +126,6 @@ QByteArray Pictures(TSize size)
             .arg(size.Height / 8)
             .arg(size.Width - 1 - size.Width / 8)
             .arg(size.Height - 1 - size.Height / 8);
-    QByteArray frames;
     RunFfmpeg({"-f", "lavfi", "-i", source, "-frames:v", QString::number(Frames), "-f", "rawvideo",
                "-pix_fmt", "bgr24", "-"},
               &frames);
@@ -174,8 +185,11 @@ TEST_P(AviEncoderPlayback, GivesTheFramesBackOrRefusesTheSize)
 {
     const auto expected = Expectations().find(GetParam().Name);
     ASSERT_NE(expected, Expectations().end()) << "not in the table: how does it fare?";
-    for (const auto &[size, takes] :
-         {std::pair{Display, expected->second.TakesDisplay}, std::pair{Odd, expected->second.TakesOdd}}) {
+    std::vector<std::pair<TSize, bool>> sizes = {{Display, expected->second.TakesDisplay},
+                                                 {Odd, expected->second.TakesOdd}};
+    if (expected->second.Takes.Width)
+        sizes.emplace_back(expected->second.Takes, true);
+    for (const auto &[size, takes] : sizes) {
         SCOPED_TRACE(std::to_string(size.Width) + " x " + std::to_string(size.Height));
         const QByteArray pictures = Pictures(size);
         ASSERT_EQ(pictures.size(), qsizetype(size.Width) * size.Height * 3 * Frames);
@@ -192,7 +206,8 @@ TEST_P(AviEncoderPlayback, GivesTheFramesBackOrRefusesTheSize)
         ASSERT_EQ(read.size(), pictures.size())
             << "frames read: " << read.size() / (pictures.size() / Frames);
         const double psnr = Psnr(pictures, read);
-        RecordProperty(size.Width == Display.Width ? "psnr_display" : "psnr_odd", std::to_string(psnr));
+        RecordProperty("psnr_" + std::to_string(size.Width) + "x" + std::to_string(size.Height),
+                       std::to_string(psnr));
         if (expected->second.Lossless)
             EXPECT_TRUE(read == pictures) << "PSNR " << psnr;
         else

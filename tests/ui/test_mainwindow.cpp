@@ -228,7 +228,7 @@ TEST_F(MainWindowTest, FirstStartAsksForTheSettingsAndNoEndsWithoutWindowOrSetti
     EXPECT_EQ(RunProgram({"pixmere5"}), 0);
     const TRecordedMessage *question = FindMessage(presenter, eMessageKind::Question);
     ASSERT_TRUE(question);
-    EXPECT_EQ(question->Text, "Do you want to set right now the parameters of composition?");
+    EXPECT_EQ(question->Text, "Do you want to set the composition parameters now?");
     EXPECT_TRUE(question->Caption.startsWith("Parameters (size, type of display) are required"));
     EXPECT_FALSE(AnyWindowVisible());
     EXPECT_FALSE(QFile::exists(ConfigPath()));
@@ -248,7 +248,7 @@ TEST_F(MainWindowTest, FirstStartSetUpWithOkStartsAndTheNextStartAsksNothing)
     Start();
     const TRecordedMessage *question = FindMessage(presenter, eMessageKind::Question);
     ASSERT_TRUE(question);
-    EXPECT_EQ(question->Title, "Parameters of composition");
+    EXPECT_EQ(question->Title, "Composition parameters");
     EXPECT_FALSE(DM->StartAborted);
     EXPECT_EQ(DM->Composition.Size.Width, 3);
     EXPECT_EQ(DM->Composition.Size.BoardType, ebtTVX20);

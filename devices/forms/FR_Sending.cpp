@@ -96,8 +96,7 @@ TfSending::TfSending(QWidget *owner, TComposition *composition, const uint8_t &c
     resize(640, 420);
 
     acStart = MakeAction(this, "acStart");
-    // The stop caption is the same in every language: the language files have none.
-    acStop = MakeAction(this, "acStop", QStringLiteral("Przerwij"));
+    acStop = MakeAction(this, "acStop");
     acClose = MakeAction(this, "acClose");
     acCopyToClipboard = MakeAction(this, "acCopyToClipboard");
     connect(acStart, &QAction::triggered, this, &TfSending::acStartExecute);

@@ -110,6 +110,21 @@ TEST_F(ImageChooserTest, SetPictureTakesAnExistingFileAndEmptiesTheOthers)
     EXPECT_TRUE(presenter.Messages().empty());
 }
 
+TEST_F(ImageChooserTest, ThePictureDialogNamesItsFilterInTheLanguageOfTheMoment)
+{
+    const QString red = Picture("red.png", 30, 30, qRgb(255, 0, 0));
+    Pick(red);
+    EXPECT_EQ(dm.OpenPictureDialog->nameFilters(),
+              QStringList{"Pictures (*.bmp *.jpg *.jpeg *.gif *.png *.ico)"});
+    dm.AppSettings.LanguageCode = "PL";
+    ASSERT_TRUE(dm.SetLanguage());
+    const QString blue = Picture("blue.png", 30, 30, qRgb(0, 0, 255));
+    Pick(blue);
+    EXPECT_EQ(dm.OpenPictureDialog->nameFilters(),
+              QStringList{"Obrazy (*.bmp *.jpg *.jpeg *.gif *.png *.ico)"});
+    EXPECT_EQ(chooser.Path(), blue) << "the new filter keeps the file chosen";
+}
+
 TEST_F(ImageChooserTest, EveryChangeReportsOnce)
 {
     chooser.SetBackgroundFillAvailable(true);

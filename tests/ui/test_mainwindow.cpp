@@ -4,13 +4,17 @@
 #include "core/Uappversion.h"
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
+#include "core/Uqttranslations.h"
+#include "core/forms/TMessageBoxPresenter.h"
 #include "core/forms/uDM.h"
 #include "devices/forms/FR_DisplayList.h"
 #include "devices/forms/FR_DisplaysKindAndSize.h"
 #include "devices/forms/FR_Sending.h"
+#include "generation/forms/FR_AviCodec.h"
 #include "tests/support/TDisplaySimulator.h"
 #include "tests/support/TEventLoop.h"
 #include "tests/support/TModalWatcher.h"
+#include "tests/support/TRecordingFileDialogs.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 #include "tests/support/TTempHome.h"
@@ -28,11 +32,15 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -461,6 +469,92 @@ TEST_F(MainWindowTest, LanguageMenuTranslatesTheWindowAndItsPages)
     window.reset();
     for (const TLangData &lang : DM->LanguageChanger.Languages)
         EXPECT_EQ(lang.MenuItem, nullptr);
+}
+
+// Qt's own buttons in each language as Qt's translations word them, without their mnemonics,
+// and the date of the sending console in the language's own short form.
+struct TLanguageTexts
+{
+    int Menu; // the language's place in the language menu
+    const char *Code;
+    QLocale::Language Language;
+    const char *Yes, *No, *Cancel;
+    const char *DateFormat;
+};
+const TLanguageTexts LanguageTexts[] = {
+    {1, "EN", QLocale::English, "Yes", "No", "Cancel", "M/d/yy"},
+    {0, "PL", QLocale::Polish, "Tak", "Nie", "Anuluj", "dd.MM.yyyy"},
+    {2, "FR", QLocale::French, "Oui", "Non", "Annuler", "dd/MM/yyyy"},
+    {3, "IT", QLocale::Italian, "Sì", "No", "Annulla", "dd/MM/yy"},
+};
+
+QString ButtonText(const QAbstractButton *button)
+{
+    return button ? button->text().remove(QLatin1Char('&')) : QStringLiteral("<no button>");
+}
+
+TEST_F(MainWindowTest, QtsOwnButtonsSpeakTheLanguageOfTheStartAndOfTheMenu)
+{
+    for (const char *file : {"qtbase_pl.qm", "qtbase_fr.qm", "qtbase_it.qm"})
+        ASSERT_TRUE(QFile::exists(TQtTranslations::Folder() + "/" + file))
+            << "Qt's translations are not installed (Debian: qt6-translations-l10n): no " << file << " in "
+            << TQtTranslations::Folder().toStdString();
+    TRecordingFileDialogs dialogs;
+    // The save question of New and the frame-rate prompt of the AVI export, opened as the operator
+    // opens them; both are answered with Cancel.
+    const auto expectButtons = [&](const TLanguageTexts &expected, const char *how) {
+        SCOPED_TRACE(std::string(expected.Code) + " " + how);
+        ASSERT_EQ(DM->AppSettings.LanguageCode, expected.Code);
+        TComposition &composition = DM->Composition;
+        composition.Spots[0].Frames.emplace_back(composition.Size.PixelCount(), 40);
+        composition.Spots[0].SetModified();
+        QStringList question, prompt;
+        {
+            const auto recording = SetMessagePresenter(std::make_shared<TMessageBoxPresenter>());
+            TModalWatcher<QMessageBox> box([&](QMessageBox &shown) {
+                question = {ButtonText(shown.button(QMessageBox::Yes)),
+                            ButtonText(shown.button(QMessageBox::No)),
+                            ButtonText(shown.button(QMessageBox::Cancel))};
+                shown.reject();
+                return true;
+            });
+            Action("acNew")->trigger();
+            SetMessagePresenter(recording);
+        }
+        EXPECT_EQ(question, QStringList({expected.Yes, expected.No, expected.Cancel}));
+
+        dialogs.Answer(home.Path() + "/clip.avi");
+        TModalWatcher<QInputDialog> rate([&](QInputDialog &shown) {
+            const auto *buttons = shown.findChild<QDialogButtonBox *>();
+            prompt = {ButtonText(buttons->button(QDialogButtonBox::Ok)),
+                      ButtonText(buttons->button(QDialogButtonBox::Cancel))};
+            shown.reject();
+            return true;
+        });
+        TModalWatcher<TfAviCodec> codec([](TfAviCodec &shown) {
+            shown.reject();
+            return true;
+        });
+        Action("acExportToAvi")->trigger();
+        EXPECT_EQ(prompt, QStringList({"OK", expected.Cancel}));
+    };
+
+    const auto restart = [&](const char *code) {
+        window.reset();
+        dm.reset();
+        WriteSettings(code);
+        Start();
+    };
+    for (const TLanguageTexts &language : LanguageTexts) {
+        restart(language.Code);
+        expectButtons(language, "after a start");
+    }
+    // From English through the others and back.
+    restart("EN");
+    for (const int i : {1, 2, 3, 0}) {
+        Child<QMenu>("mLanguage")->actions()[LanguageTexts[i].Menu]->trigger();
+        expectButtons(LanguageTexts[i], "from the menu");
+    }
 }
 
 TEST_F(MainWindowTest, TheDisplayListOpensFromTheMenuAndBothSendingPagesFollowIt)

@@ -159,6 +159,21 @@ TEST(LanguageFiles, WordingOfTheRetryLineAndTheSpotLabels)
     }
 }
 
+TEST(LanguageFiles, DatesTakeTheLanguageAndTheSystemsCountryWhenTheSystemSpeaksIt)
+{
+    struct TCase
+    {
+        const char *Code;
+        const char *System;
+        const char *Locale;
+    };
+    const TCase cases[] = {{"PL", "en_GB", "pl_PL"}, {"EN", "en_GB", "en_GB"}, {"FR", "fr_CA", "fr_CA"},
+                           {"IT", "de_DE", "it_IT"}, {"EN", "C", "en_US"},     {"", "pl_PL", "en_US"}};
+    for (const TCase &c : cases)
+        EXPECT_EQ(TLanguageChanger::LocaleOf(c.Code, QLocale(c.System)).name(), c.Locale)
+            << c.Code << " " << c.System;
+}
+
 TEST(LanguageFiles, MissingMessagesTakeTheCurrentErrorText)
 {
     TIniFile ini;

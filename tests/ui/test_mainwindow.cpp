@@ -557,6 +557,61 @@ TEST_F(MainWindowTest, QtsOwnButtonsSpeakTheLanguageOfTheStartAndOfTheMenu)
     }
 }
 
+TEST_F(MainWindowTest, TheSendPageHeadsItsDisplaysAsTheDisplayListAndDatesItsConsoleInTheLanguage)
+{
+    WriteSettings();
+    dm = std::make_unique<TDM>();
+    TSimOptions options;
+    TPX5Display display = SimDisplay(0, 2, 1);
+    options.Wiring = Wiring(display);
+    TDisplaySimulator simulator(options);
+    display.Port = simulator.Port();
+    DM->Displays = {display};
+    presenter.Clear();
+    window = std::make_unique<TfMain>(QStringList{"pixmere5"});
+    TComposition &composition = DM->Composition;
+    composition.Spots[0].Frames.push_back(NoiseFrame(composition.Size.PixelCount(), 1));
+    window->RefreshSpotList();
+    window->show();
+    Action("acSend")->trigger();
+    auto *displays = Sending()->findChild<QTreeWidget *>("lvDisplays");
+    auto *console = Sending()->findChild<QTreeWidget *>("lvConsole");
+
+    for (const TLanguageTexts &language : LanguageTexts) {
+        SCOPED_TRACE(language.Code);
+        Child<QMenu>("mLanguage")->actions()[language.Menu]->trigger();
+        ASSERT_EQ(DM->AppSettings.LanguageCode, language.Code);
+        QStringList listHeaders;
+        TModalWatcher<TfDisplayList> list([&](TfDisplayList &form) {
+            const QTreeWidgetItem *header = form.findChild<QTreeWidget *>("lvDisplays")->headerItem();
+            for (int c = 0; c < header->columnCount(); ++c)
+                listHeaders << header->text(c);
+            form.close();
+            return true;
+        });
+        Action("acDisplays")->trigger();
+        ASSERT_EQ(listHeaders.size(), 6);
+        EXPECT_FALSE(displays->isHeaderHidden());
+        QStringList sendHeaders;
+        for (int c = 0; c < displays->columnCount(); ++c)
+            sendHeaders << displays->headerItem()->text(c);
+        EXPECT_EQ(sendHeaders, listHeaders);
+
+        console->clear();
+        displays->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        Sending()->findChild<QAction *>("acStart")->trigger();
+        ASSERT_TRUE(SpinUntil([&] { return !window->IsSending(); }));
+        ASSERT_GT(console->topLevelItemCount(), 0);
+        // A system that speaks the language gives its country's form of the date.
+        const QDate today = QDate::currentDate();
+        const QString date = QLocale::system().language() == language.Language
+                                 ? QLocale::system().toString(today, QLocale::ShortFormat)
+                                 : today.toString(QString::fromLatin1(language.DateFormat));
+        EXPECT_TRUE(console->topLevelItem(0)->text(0).startsWith(date + ' '))
+            << console->topLevelItem(0)->text(0).toStdString() << " against " << date.toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, TheDisplayListOpensFromTheMenuAndBothSendingPagesFollowIt)
 {
     WriteSettings();

@@ -521,7 +521,8 @@ TEST_F(MainWindowTest, QtsOwnButtonsSpeakTheLanguageOfTheStartAndOfTheMenu)
             Action("acNew")->trigger();
             SetMessagePresenter(recording);
         }
-        EXPECT_EQ(question, QStringList({expected.Yes, expected.No, expected.Cancel}));
+        EXPECT_EQ(question.join(" / "),
+                  QStringList({expected.Yes, expected.No, expected.Cancel}).join(" / "));
 
         dialogs.Answer(home.Path() + "/clip.avi");
         TModalWatcher<QInputDialog> rate([&](QInputDialog &shown) {
@@ -536,7 +537,7 @@ TEST_F(MainWindowTest, QtsOwnButtonsSpeakTheLanguageOfTheStartAndOfTheMenu)
             return true;
         });
         Action("acExportToAvi")->trigger();
-        EXPECT_EQ(prompt, QStringList({"OK", expected.Cancel}));
+        EXPECT_EQ(prompt.join(" / "), QStringLiteral("OK / ") + expected.Cancel);
     };
 
     const auto restart = [&](const char *code) {
@@ -595,7 +596,7 @@ TEST_F(MainWindowTest, TheSendPageHeadsItsDisplaysAsTheDisplayListAndDatesItsCon
         QStringList sendHeaders;
         for (int c = 0; c < displays->columnCount(); ++c)
             sendHeaders << displays->headerItem()->text(c);
-        EXPECT_EQ(sendHeaders, listHeaders);
+        EXPECT_EQ(sendHeaders.join(" | "), listHeaders.join(" | "));
 
         console->clear();
         displays->topLevelItem(0)->setCheckState(0, Qt::Checked);

@@ -60,6 +60,7 @@ constexpr int MsgParametersCaption = 206;
 constexpr int MsgSetParameters = 207;
 constexpr int MsgParametersRequired = 208;
 constexpr int MsgFirstModeName = 261;
+constexpr int MsgManualNotOpened = 418;
 constexpr int ImageSpotListDaily = 21, ImageSpotListWeekly = 22, ImageSpotList = 20;
 
 // The panel fills the page, edge to edge.
@@ -441,7 +442,9 @@ void TfMain::acHelpExecute()
     for (const QString &code : {DM->AppSettings.LanguageCode, QStringLiteral("EN")}) {
         const QString manual = folder.filePath(QStringLiteral("TVX Pixmere %1.pdf").arg(code));
         if (QFileInfo::exists(manual)) {
-            ShellOpen(manual);
+            // A desktop without a program for PDF files says so only on the standard error.
+            if (!ShellOpen(manual))
+                ShowErrorMessage(FormatMessage(MsgManualNotOpened, qUtf8Printable(QDir::toNativeSeparators(manual))));
             return;
         }
     }

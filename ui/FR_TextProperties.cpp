@@ -10,6 +10,7 @@
 #include "ui/TPictureView.h"
 #include "ui/TPropertyCell.h"
 #include "ui/Uicons.h"
+#include "ui/Utabvisibility.h"
 #include "ui/logic/Utextpropertiesrules.h"
 
 #include <QAction>
@@ -513,12 +514,12 @@ uint8_t TfTextProperties::StoreSettings()
 
 void TfTextProperties::SetBackgroundTabVisible(bool visible)
 {
-    pcProperties->setTabVisible(pcProperties->indexOf(tbImgBackground), visible);
+    SetTabShown(pcProperties, tbImgBackground, visible);
 }
 
 void TfTextProperties::SetEffectSettingsTabVisible(bool visible)
 {
-    pcProperties->setTabVisible(pcProperties->indexOf(tbEffectSettings), visible);
+    SetTabShown(pcProperties, tbEffectSettings, visible);
 }
 
 void TfTextProperties::RefreshSelectedFrame()

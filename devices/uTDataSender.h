@@ -98,6 +98,9 @@ private:
     void ThreadTerminate();
 
     void Write(const std::vector<uint8_t> &bytes, size_t from = 0, size_t count = SIZE_MAX);
+    // An upload reads only the answers it asked for: bytes waiting when none is due raise an
+    // ETcpError, which gives up the connection.
+    void ExpectNoInput();
     TReplyPair ReadReplyPair();
     // Reports a reply pair of a single command and whether the command failed.
     void ReportReplyPair(const TReplyPair &pair);

@@ -354,7 +354,7 @@ TEST_F(ExplorerTest, FlashInformationLineAndAnUnreadableHeader)
 
     // A rate of 0 says nothing of the speed: the file is shown at 12 frames a second.
     Click(explorer, "rateless.swf");
-    EXPECT_EQ(explorer.InfoText(), "Time: 0:00:0500,frames: 6 (12 FPS)");
+    EXPECT_EQ(explorer.InfoText(), "Time: 0:00:0500, frames: 6 (12 FPS)");
     EXPECT_TRUE(presenter.Messages().empty());
     changes = 0;
 

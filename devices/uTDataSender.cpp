@@ -264,11 +264,20 @@ void TDataSender::ReportSocketError(const ETcpError &error)
     m_client->Disconnect();
 }
 
+TDataSender::TReplyPair TDataSender::ReadDueReplyPair()
+{
+    const TReplyPair pair = ReadReplyPair();
+    if (pair == OkPair)
+        ExpectNoInput();
+    return pair;
+}
+
 TDataSender::TReplyPair TDataSender::UploadConfig()
 {
     Notify([](ISenderReport &r) { r.Status(ssSendingConfig, ckNormal); });
     Write(*m_sendBuffer, 0, ConfigBlockSize);
-    const TReplyPair first = ReadReplyPair();
+    // Bytes after this pair would be read as the fonts' reply.
+    const TReplyPair first = ReadDueReplyPair();
     if (first != OkPair) {
         ReportReplyPair(first);
         return first;
@@ -279,7 +288,7 @@ TDataSender::TReplyPair TDataSender::UploadConfig()
     });
     SendHeader(dcUploadFonts);
     Write(*m_sendBuffer, ConfigBlockSize);
-    const TReplyPair second = ReadReplyPair();
+    const TReplyPair second = ReadDueReplyPair();
     ReportReplyPair(second);
     return second;
 }
@@ -313,6 +322,7 @@ void TDataSender::SendCommand()
         }
         if (m_command == dcInfo)
             m_receiveBuffer->resize(TDeviceState::Size);
+        ExpectNoInput();
         SendHeader();
         TReplyPair last{};
         if (m_command == dcUploadConfig) {
@@ -325,10 +335,12 @@ void TDataSender::SendCommand()
             }
             if (!m_receiveBuffer->empty()) {
                 m_client->Read(m_receiveBuffer->data(), m_receiveBuffer->size());
+                // An answer followed by more bytes may be read out of place: it is not taken.
+                ExpectNoInput();
                 Notify([](ISenderReport &r) { r.Reply(drOk); });
                 last = OkPair;
             } else {
-                last = ReadReplyPair();
+                last = ReadDueReplyPair();
                 ReportReplyPair(last);
             }
         }

@@ -102,6 +102,9 @@ private:
     // ETcpError, which gives up the connection.
     void ExpectNoInput();
     TReplyPair ReadReplyPair();
+    // The last answer of a single command or of its first step: an acceptance followed by bytes
+    // that were not asked for raises as ExpectNoInput does, so that it never counts as a success.
+    TReplyPair ReadDueReplyPair();
     // Reports a reply pair of a single command and whether the command failed.
     void ReportReplyPair(const TReplyPair &pair);
     void ReportSocketError(const ETcpError &error);

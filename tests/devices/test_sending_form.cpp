@@ -36,15 +36,6 @@ void Spin(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-QStringList ConsoleTexts(QWidget &form)
-{
-    QStringList texts;
-    auto *console = Child<QTreeWidget>(form, "lvConsole");
-    for (int r = 0; r < console->topLevelItemCount(); ++r)
-        texts << console->topLevelItem(r)->text(1);
-    return texts;
-}
-
 // The highest value a bar has shown since the call.
 std::shared_ptr<int> TrackPeak(QProgressBar *bar)
 {

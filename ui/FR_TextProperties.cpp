@@ -129,6 +129,8 @@ TfTextProperties::TfTextProperties(QWidget *owner) : QWidget(owner)
     connect(mText, &QPlainTextEdit::textChanged, this, [this] { Notify(mText); });
 
     pcProperties = Named(new QTabWidget(this), "pcProperties");
+    // Every tab in sight: the panel is at least as wide as its tabs.
+    pcProperties->setUsesScrollButtons(false);
     tbTextColor = Tab(pcProperties, "tbTextColor");
     tbImgBackground = Tab(pcProperties, "tbImgBackground");
     tbTextSize = Tab(pcProperties, "tbTextSize");

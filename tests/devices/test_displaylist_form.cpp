@@ -358,7 +358,7 @@ TEST_F(DisplayListTest, DownloadTakesOnlyABlockThatReadsWhole)
     sendingShot = "displaylist_download_EN";
     Action(*form, "acDownload")->trigger();
     ASSERT_EQ(presenter.Messages().size(), 1u);
-    EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Plain);
+    EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
     EXPECT_EQ(presenter.Messages()[0].Text, "Unable to download the configuration");
     EXPECT_EQ(DM->Displays[0].Boards, before.Boards);
     EXPECT_EQ(DM->Displays[0].Width, before.Width);

@@ -5,16 +5,17 @@
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
 #include "core/Uqttranslations.h"
+#include "core/forms/TFileDialogPresenter.h"
 #include "core/forms/TMessageBoxPresenter.h"
 #include "core/forms/uDM.h"
 #include "devices/forms/FR_DisplayList.h"
+#include "devices/forms/FR_DisplaysCreator.h"
 #include "devices/forms/FR_DisplaysKindAndSize.h"
 #include "devices/forms/FR_Sending.h"
 #include "generation/forms/FR_AviCodec.h"
 #include "tests/support/TDisplaySimulator.h"
 #include "tests/support/TEventLoop.h"
 #include "tests/support/TModalWatcher.h"
-#include "tests/support/TRecordingFileDialogs.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 #include "tests/support/TTempHome.h"
@@ -35,6 +36,7 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
@@ -484,13 +486,18 @@ struct TLanguageTexts
     const char *Code;
     QLocale::Language Language;
     const char *Yes, *No, *Cancel;
+    const char *Save, *FileName; // the file dialog's accept button and the label of its name field
     const char *DateFormat;
+    const char *Stop, *Wizard; // the sending page's Stop and the display wizard's caption
 };
 const TLanguageTexts LanguageTexts[] = {
-    {1, "EN", QLocale::English, "Yes", "No", "Cancel", "M/d/yy"},
-    {0, "PL", QLocale::Polish, "Tak", "Nie", "Anuluj", "dd.MM.yyyy"},
-    {2, "FR", QLocale::French, "Oui", "Non", "Annuler", "dd/MM/yyyy"},
-    {3, "IT", QLocale::Italian, "Sì", "No", "Annulla", "dd/MM/yy"},
+    {1, "EN", QLocale::English, "Yes", "No", "Cancel", "Save", "File name:", "M/d/yy", "Stop", "Wizard"},
+    {0, "PL", QLocale::Polish, "Tak", "Nie", "Anuluj", "Zachowaj", "Nazwa pliku:", "dd.MM.yyyy", "Przerwij",
+     "Kreator"},
+    {2, "FR", QLocale::French, "Oui", "Non", "Annuler", "Enregistrer", "Nom de fichier :", "dd/MM/yyyy",
+     "Arrêter", "Assistant"},
+    {3, "IT", QLocale::Italian, "Sì", "No", "Annulla", "Salva", "Nome del file:", "dd/MM/yy", "Interrompi",
+     "Procedura guidata"},
 };
 
 QString ButtonText(const QAbstractButton *button)
@@ -504,9 +511,9 @@ TEST_F(MainWindowTest, QtsOwnButtonsSpeakTheLanguageOfTheStartAndOfTheMenu)
         ASSERT_TRUE(QFile::exists(TQtTranslations::Folder() + "/" + file))
             << "Qt's translations are not installed (Debian: qt6-translations-l10n): no " << file << " in "
             << TQtTranslations::Folder().toStdString();
-    TRecordingFileDialogs dialogs;
-    // The save question of New and the frame-rate prompt of the AVI export, opened as the operator
-    // opens them; both are answered with Cancel.
+    const auto files = SetFileDialogPresenter(std::make_shared<TFileDialogPresenter>());
+    // The save question of New, the file dialog and the frame-rate prompt of the AVI export, opened
+    // as the operator opens them; the question and the prompt are answered with Cancel.
     const auto expectButtons = [&](const TLanguageTexts &expected, const char *how) {
         SCOPED_TRACE(std::string(expected.Code) + " " + how);
         ASSERT_EQ(DM->AppSettings.LanguageCode, expected.Code);
@@ -526,10 +533,20 @@ TEST_F(MainWindowTest, QtsOwnButtonsSpeakTheLanguageOfTheStartAndOfTheMenu)
             Action("acNew")->trigger();
             SetMessagePresenter(recording);
         }
-        EXPECT_EQ(question.join(" / "),
-                  QStringList({expected.Yes, expected.No, expected.Cancel}).join(" / "));
+        EXPECT_EQ(question.join(" / ").toStdString(),
+                  QStringList({expected.Yes, expected.No, expected.Cancel}).join(" / ").toStdString());
 
-        dialogs.Answer(home.Path() + "/clip.avi");
+        QStringList fileDialog;
+        TModalWatcher<QFileDialog> file([&](QFileDialog &shown) {
+            const auto *buttons = shown.findChild<QDialogButtonBox *>("buttonBox");
+            fileDialog = {ButtonText(buttons->button(QDialogButtonBox::Save)),
+                          ButtonText(buttons->button(QDialogButtonBox::Cancel)),
+                          shown.findChild<QLabel *>("fileNameLabel")->text().remove(QLatin1Char('&'))};
+            shown.setDirectory(home.Path());
+            shown.findChild<QLineEdit *>("fileNameEdit")->setText(QStringLiteral("clip.avi"));
+            static_cast<QDialog &>(shown).accept();
+            return true;
+        });
         TModalWatcher<QInputDialog> rate([&](QInputDialog &shown) {
             const auto *buttons = shown.findChild<QDialogButtonBox *>();
             prompt = {ButtonText(buttons->button(QDialogButtonBox::Ok)),
@@ -542,7 +559,9 @@ TEST_F(MainWindowTest, QtsOwnButtonsSpeakTheLanguageOfTheStartAndOfTheMenu)
             return true;
         });
         Action("acExportToAvi")->trigger();
-        EXPECT_EQ(prompt.join(" / "), QStringLiteral("OK / ") + expected.Cancel);
+        EXPECT_EQ(fileDialog.join(" / ").toStdString(),
+                  QStringList({expected.Save, expected.Cancel, expected.FileName}).join(" / ").toStdString());
+        EXPECT_EQ(prompt.join(" / ").toStdString(), std::string("OK / ") + expected.Cancel);
     };
 
     const auto restart = [&](const char *code) {
@@ -561,9 +580,10 @@ TEST_F(MainWindowTest, QtsOwnButtonsSpeakTheLanguageOfTheStartAndOfTheMenu)
         Child<QMenu>("mLanguage")->actions()[LanguageTexts[i].Menu]->trigger();
         expectButtons(LanguageTexts[i], "from the menu");
     }
+    SetFileDialogPresenter(files);
 }
 
-TEST_F(MainWindowTest, TheSendPageHeadsItsDisplaysAsTheDisplayListAndDatesItsConsoleInTheLanguage)
+TEST_F(MainWindowTest, TheSendPageHeadsItsDisplaysAsTheDisplayListAndSpeaksTheLanguageOfTheMenu)
 {
     WriteSettings();
     dm = std::make_unique<TDM>();
@@ -588,20 +608,33 @@ TEST_F(MainWindowTest, TheSendPageHeadsItsDisplaysAsTheDisplayListAndDatesItsCon
         Child<QMenu>("mLanguage")->actions()[language.Menu]->trigger();
         ASSERT_EQ(DM->AppSettings.LanguageCode, language.Code);
         QStringList listHeaders;
+        QString wizardTitle;
+        bool listSeen = false;
         TModalWatcher<TfDisplayList> list([&](TfDisplayList &form) {
+            if (listSeen) // still shown under its wizard
+                return false;
+            listSeen = true;
             const QTreeWidgetItem *header = form.findChild<QTreeWidget *>("lvDisplays")->headerItem();
             for (int c = 0; c < header->columnCount(); ++c)
                 listHeaders << header->text(c);
+            TModalWatcher<TfDisplaysCreator> wizard([&](TfDisplaysCreator &shown) {
+                wizardTitle = shown.windowTitle();
+                shown.reject();
+                return true;
+            });
+            form.findChild<QAction *>("acCreator")->trigger();
             form.close();
             return true;
         });
         Action("acDisplays")->trigger();
+        EXPECT_EQ(wizardTitle.toStdString(), language.Wizard);
+        EXPECT_EQ(Sending()->findChild<QAction *>("acStop")->text().toStdString(), language.Stop);
         ASSERT_EQ(listHeaders.size(), 6);
         EXPECT_FALSE(displays->isHeaderHidden());
         QStringList sendHeaders;
         for (int c = 0; c < displays->columnCount(); ++c)
             sendHeaders << displays->headerItem()->text(c);
-        EXPECT_EQ(sendHeaders.join(" | "), listHeaders.join(" | "));
+        EXPECT_EQ(sendHeaders.join(" | ").toStdString(), listHeaders.join(" | ").toStdString());
 
         console->clear();
         displays->topLevelItem(0)->setCheckState(0, Qt::Checked);

@@ -529,7 +529,12 @@ const std::vector<TWindowEntry> &Dialogs()
                  const auto action = [&list](const char *name) { return list.findChild<QAction *>(name); };
                  s.Modal<TfDisplayInfo>("display data", [&] { action("acDisplayData")->trigger(); });
                  s.Modal<TfDisplaysKindAndSize>("display kind and size", [&] { action("acSize")->trigger(); });
-                 s.Modal<TfDisplayAdresses>("addressing", [&] { action("acAddress")->trigger(); });
+                 s.Modal<TfDisplayAdresses>("addressing", [&] { action("acAddress")->trigger(); },
+                                            [&](TfDisplayAdresses &addressing) {
+                                                s.Modal<QFileDialog>("addresses import dialog", [&] {
+                                                    addressing.findChild<QAction *>("acImport")->trigger();
+                                                });
+                                            });
                  s.Modal<TfDisplayBrightness>("brightness", [&] { action("acBrightness")->trigger(); },
                                               [&](TfDisplayBrightness &brightness) {
                                                   s.Modal<TfDisplayBrightnessSensor>("brightness sensor", [&] {

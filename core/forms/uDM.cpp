@@ -134,10 +134,30 @@ bool TDM::LoadLanguageCode(const QString &code)
     if (!LanguageChanger.LoadLanguage(code))
         return false;
     QtTranslations.Load(code);
+    RemakePictureDialog();
     // These two carry the minimum frame time from now on.
     for (int n : {93, 192})
         LngMessages[n] = FormatMessage(n, GlobalDefs::MinFrameTime);
     return true;
+}
+
+void TDM::RemakePictureDialog()
+{
+    // Qt words some of a file dialog's texts once, when it is made (the computer's entry of its
+    // side panel): only a new dialog speaks a new language throughout.
+    if (!OpenPictureDialog.Made())
+        return;
+    const QString folder = OpenPictureDialog->directory().absolutePath();
+    const QByteArray state = OpenPictureDialog->saveState();
+    const QSize size = OpenPictureDialog->size();
+    OpenPictureDialog.reset();
+    QFileDialog &dialog = *OpenPictureDialog;
+    // The view, side panel, history and columns; then its own folder, which restoring the state
+    // gives up for the folder of the last file dialog of the run.
+    dialog.restoreState(state);
+    dialog.setDirectory(folder);
+    // A new language may need more room than the size the operator left.
+    dialog.resize(dialog.size().expandedTo(size));
 }
 
 void TDM::LoadStartLanguage()

@@ -91,6 +91,8 @@ public:
 
 private:
     bool LoadLanguageCode(const QString &code);
+    // Makes the picture dialog anew, if it was made, where the operator left the old one.
+    void RemakePictureDialog();
     void LoadStartLanguage();
     // Reads one of the program's own files; a damaged one is moved aside and reported.
     bool LoadOwnFile(const QString &fileName, QDomDocument &doc);

@@ -18,6 +18,7 @@
 #include "tests/support/TUploadFixture.h"
 #include "ui/FRM_Effect.h"
 #include "ui/FR_CompoSetting.h"
+#include "ui/FR_ImageChooser.h"
 #include "ui/FR_ImageExplorer.h"
 #include "ui/FR_SimpleExplorer.h"
 #include "ui/FR_ManyLines.h"
@@ -30,8 +31,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEnterEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -44,6 +47,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -315,6 +319,77 @@ TEST_F(EffectEditorTest, APictureSourceWithoutAFileSaysSoAndTheEditorStays)
     EXPECT_EQ(LastMessage().Text, LngMessages[30]);
     EXPECT_EQ(Page(), Child("tbEditor"));
     EXPECT_TRUE(DM->Generator->Frames.empty());
+}
+
+namespace {
+// The entry for the computer that heads a file dialog's side panel; Qt words it when the
+// dialog is made.
+QString ComputerEntry(const QFileDialog &dialog)
+{
+    const auto *sidebar = dialog.findChild<QListView *>(QStringLiteral("sidebar"));
+    return sidebar ? sidebar->model()->index(0, 0).data().toString() : QStringLiteral("<no side panel>");
+}
+} // namespace
+
+// The picture dialog is kept between uses: after a switch with the language menu its side panel
+// speaks the new language as a new dialog does, and it opens in the folder the operator left it
+// in, not in the folder of the last picture chosen nor of the last file dialog.
+TEST_F(EffectEditorTest, TheKeptPictureDialogSpeaksTheLanguageOfTheMenuAndKeepsItsFolder)
+{
+    Start(10, 2);
+    Click(Tile("FRM130")); // two pictures
+    const QString chosen = home.Path() + "/chosen", browsed = home.Path() + "/browsed";
+    for (const QString &folder : {chosen, browsed})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(chosen + "/red.png"));
+    auto choose = [&](int item, const char *code) {
+        Child<QMenu>("mLanguage")->actions()[item]->trigger();
+        ASSERT_EQ(DM->AppSettings.LanguageCode, code);
+    };
+    // Opens the picture dialog with a click on the path of a picture's tab, as the operator
+    // does, and hands it to the step, which closes it.
+    auto open = [&](const char *tab, const std::function<void(QFileDialog &)> &step) {
+        auto *tabs = Child<QTabWidget>("pcTwoImages");
+        tabs->tabBar()->setCurrentIndex(tabs->indexOf(Child(tab)));
+        auto *path = Child(tab)->findChild<TPathLine *>("lbPath");
+        ASSERT_TRUE(path);
+        TModalWatcher<QFileDialog> dialog([&](QFileDialog &shown) {
+            step(shown);
+            return true;
+        });
+        QTest::mouseClick(path, Qt::LeftButton, {}, path->rect().center());
+        EXPECT_EQ(dialog.Handled(), 1);
+    };
+
+    choose(2, "FR");
+    const QString french = ComputerEntry(QFileDialog());
+    open("tbTwoPictures1", [&](QFileDialog &shown) {
+        EXPECT_EQ(ComputerEntry(shown).toStdString(), french.toStdString());
+        shown.setDirectory(chosen);
+        shown.findChild<QLineEdit *>("fileNameEdit")->setText("red.png");
+        static_cast<QDialog &>(shown).accept();
+    });
+    ASSERT_EQ(Child("tbTwoPictures1")->findChild<TPathLine *>("lbPath")->Path(), chosen + "/red.png");
+    open("tbTwoPictures2", [&](QFileDialog &shown) {
+        shown.setDirectory(browsed);
+        shown.reject();
+    });
+    // Another file dialog, opened elsewhere since, is no reason to move.
+    QFileDialog(nullptr, QString(), home.Path());
+    choose(3, "IT");
+    const QString italian = ComputerEntry(QFileDialog());
+    ASSERT_NE(italian, french);
+    QString shownFolder, shownEntry;
+    open("tbTwoPictures2", [&](QFileDialog &shown) {
+        shownFolder = shown.directory().absolutePath();
+        shownEntry = ComputerEntry(shown);
+        shown.reject();
+    });
+    EXPECT_EQ(shownEntry.toStdString(), italian.toStdString());
+    EXPECT_EQ(shownFolder.toStdString(), browsed.toStdString());
+    Action("acInsertFramesCancel")->trigger();
 }
 
 // Frames made before a Cancel are gone: the next visit to the editor has none to insert.

@@ -163,6 +163,27 @@ TEST_F(DisplaysCreatorTest, ButtonsFollowThePageAndConfirmAddsTheFilledDisplay)
     EXPECT_EQ(cancel.Handled(), 1);
 }
 
+// Enter goes on to the next page, and on the last one confirms.
+TEST_F(DisplaysCreatorTest, EnterGoesOnAndOnTheLastPageConfirms)
+{
+    TPX5Display display;
+    TfDisplaysCreator wizard(nullptr, &display);
+    wizard.show();
+    SetData(wizard, "Keys", "10.0.0.9", "2101");
+    QTest::keyClick(Child<QLineEdit>(wizard, "edPort"), Qt::Key_Return);
+    ASSERT_EQ(wizard.PageIndex(), TfDisplaysCreator::pgSize);
+    SetKindAndSize(wizard, "rbRegular", ebtTVX10, "2");
+    QTest::keyClick(Child<QLineEdit>(wizard, "edWidth"), Qt::Key_Return);
+    ASSERT_EQ(wizard.PageIndex(), TfDisplaysCreator::pgAdress);
+    Next(wizard);
+    ASSERT_EQ(wizard.PageIndex(), TfDisplaysCreator::pgBrightness);
+    QTest::keyClick(Child<QWidget>(wizard, "Chart"), Qt::Key_Return);
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_FALSE(wizard.isVisible());
+    EXPECT_EQ(display.Name, "Keys");
+    EXPECT_TRUE(display.HasGeometry(2, 1, edtRectangle, ebtTVX10));
+}
+
 TEST_F(DisplaysCreatorTest, KindAndSizePageWithoutAModuleTypeStays)
 {
     for (const char *kind : {"", "rbRegular"}) {

@@ -170,16 +170,14 @@ TEST_F(ExplorerTest, AFolderGivenIsShownWhereverTheTreeStands)
             explorer.show();
             auto *tree = Child<QTreeView>(explorer, "tvFolders");
             auto *folders = static_cast<QFileSystemModel *>(tree->model());
-            if (homeRead)
-                ASSERT_TRUE(
-                    SpinUntil([&] { return folders->rowCount(folders->index(home.Home())) > 0; }, 5000));
+            const auto homeListed = [&] { return folders->rowCount(folders->index(home.Home())) > 0; };
+            ASSERT_TRUE(!homeRead || SpinUntil(homeListed, 5000));
             explorer.SetFolder(folder);
             EXPECT_TRUE(SpinUntil([&] { return Listed(explorer) == QStringList{"dot.png"}; }, 5000))
                 << Listed(explorer).join(", ").toStdString();
             EXPECT_EQ(explorer.Folder(), folder);
-            if (c.InTree)
-                EXPECT_TRUE(
-                    SpinUntil([&] { return folders->filePath(tree->currentIndex()) == folder; }, 5000));
+            const auto marked = [&] { return folders->filePath(tree->currentIndex()) == folder; };
+            EXPECT_TRUE(!c.InTree || SpinUntil(marked, 5000));
             EXPECT_TRUE(!tree->currentIndex().isValid() || folders->filePath(tree->currentIndex()) == folder)
                 << "the tree marks no other folder";
         }

@@ -94,9 +94,10 @@ TEST(BrightnessSchedule, AutoStripTogglesAnHourOrTheWholeDay)
     EXPECT_EQ(display.Brightness[0][0], 10);
     // Right of the last box is no hour.
     const auto before = display.Brightness;
-    schedule.ClickStrip(Plot, 281);
-    schedule.ClickStrip(Plot, 2000);
-    EXPECT_EQ(display.Brightness, before);
+    for (const int x : {281, 2000}) {
+        schedule.ClickStrip(Plot, x);
+        EXPECT_EQ(display.Brightness, before) << x;
+    }
 }
 
 TEST(BrightnessSchedule, OneDayForAllCopiesMondayOnStore)

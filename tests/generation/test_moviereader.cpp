@@ -41,6 +41,8 @@ protected:
             << error.toStdString();
         ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "sine=d=1", Path("sound.wav")}, nullptr, &error))
             << error.toStdString();
+        ASSERT_TRUE(MakeCutMovie(Path("cut.avi")));
+        ASSERT_TRUE(MakeVariableRateMovie(Path("variable.avi")));
     }
     static void TearDownTestSuite() { s_dir.reset(); }
     static QString Path(const QString &name) { return s_dir->filePath(name); }
@@ -178,6 +180,46 @@ TEST_F(MovieReaderTest, TruncatedMovieGivesTheFramesBeforeTheCut)
     EXPECT_GE(frames, 3);
     EXPECT_LT(frames, 10);
     EXPECT_TRUE(reader.Damaged());
+}
+
+// The container's length and count are not what a cut or variable-rate movie gives: its frames'
+// own time stamps are, as ffmpeg reads them.
+TEST_F(MovieReaderTest, CutAndVariableRateMoviesTellTheirLengthByTheirFrames)
+{
+    struct Case
+    {
+        const char *name;
+        bool damaged;
+    };
+    for (const Case &c : {Case{"testsrc.avi", false}, Case{"cut.avi", true}, Case{"variable.avi", false}}) {
+        SCOPED_TRACE(c.name);
+        const QList<QByteArray> stamps =
+            RunFfprobe({"-v", "error", "-select_streams", "v", "-show_entries",
+                        "frame=best_effort_timestamp_time", "-of", "csv=p=0", Path(c.name)})
+                .trimmed()
+                .split('\n');
+        ASSERT_GE(stamps.size(), 20);
+        const double spanMs = (stamps.back().toDouble() - stamps.front().toDouble()) * 1000;
+        const int64_t frames = stamps.size();
+        TMovieReader reader;
+        ASSERT_TRUE(reader.Open(Path(c.name))) << reader.ErrorText().toStdString();
+        TBitmap24 frame(8, 4);
+        while (reader.ReadFrame(frame))
+            ;
+        EXPECT_EQ(reader.FramesRead(), frames);
+        // Each frame is shown for the average time between two of them.
+        EXPECT_NEAR(double(reader.ReadLengthMs()), spanMs / double(frames - 1) * double(frames), 1.0);
+        EXPECT_EQ(reader.Damaged(), c.damaged);
+        ASSERT_TRUE(reader.Rewind());
+        EXPECT_EQ(reader.FramesRead(), 0);
+        EXPECT_EQ(reader.ReadLengthMs(), 0);
+    }
+    // What the containers state instead: the cut file its whole length's count over half the time,
+    // the variable one 89 frames at 30 a second.
+    TMovieReader cut, variable;
+    ASSERT_TRUE(cut.Open(Path("cut.avi")) && variable.Open(Path("variable.avi")));
+    EXPECT_EQ(cut.FrameCount(), 50);
+    EXPECT_EQ(variable.FrameCount(), 89);
 }
 
 TEST_F(MovieReaderTest, OpensPathsWithPolishLetters)

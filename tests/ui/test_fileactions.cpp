@@ -36,6 +36,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -58,13 +59,13 @@ void WriteBytes(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-// A composition file of modules across x 1 TVX30, its spots named F1, F2 ... with frames of a
-// shade of their own.
+// A composition file of modules across x down (1 unless given) TVX30, its spots named F1, F2 ...
+// with frames of a shade of their own.
 QString WriteCompositionFile(const QString &path, int width, int spots, int frames,
-                             uint8_t mode = ecmAutomatic)
+                             uint8_t mode = ecmAutomatic, int height = 1)
 {
     TComposition composition;
-    composition.SetDisplaySettings(width, 1, edtRectangle, ebtTVX30);
+    composition.SetDisplaySettings(width, height, edtRectangle, ebtTVX30);
     composition.AssignMode(mode);
     for (int s = 0; s < spots; ++s) {
         composition.AddSpot();
@@ -456,6 +457,38 @@ TEST_F(FileActionsTest, OpenOfAnotherSizeAsksAndNoKeepsTheCompositionWhileYesOpe
     EXPECT_EQ(composition.GetSpotCount(), 1);
     EXPECT_EQ(composition.GetFrameCount(), 0);
     EXPECT_TRUE(composition.FileName.isEmpty());
+}
+
+// The preview fits its zoom to each display size it is given: a zoom fitted to a small display
+// would enlarge a large one past what can be drawn.
+TEST_F(FileActionsTest, ThePreviewFitsItsZoomToTheDisplayOfEachOpenedFile)
+{
+    window->resize(1024, 768);
+    window->show();
+    AddFrames(1);
+    Action("acPreview")->trigger();
+    auto *preview = window->findChild<QWidget *>("tbPreview")->findChild<TfPreview *>();
+    const QSize client = preview->findChild<QScrollArea *>("scbPreview")->maximumViewportSize();
+    ASSERT_EQ(preview->Zoom(), TPreviewCanvas::FittedZoom(QSize(32, 8), client));
+    ASSERT_GT(preview->Zoom(), 10);
+
+    presenter.Answer(eAnswer::No); // do not save ours
+    struct Case
+    {
+        const char *Name;
+        int Across, Down; // modules of 16 x 8 pixels
+    };
+    for (const Case c : {Case{"large", 40, 80}, Case{"small", 4, 4}, Case{"wide", 60, 4}}) {
+        const QString file = WriteCompositionFile(folder + "/" + c.Name + ".tvxpx5", c.Across, 1, 1,
+                                                  ecmAutomatic, c.Down);
+        dialogs.Answer(file);
+        presenter.Answer(eAnswer::Yes); // take the file's display
+        Action("acOpen")->trigger();
+        const QSize display(c.Across * 16, c.Down * 8);
+        ASSERT_EQ(QSize(DM->Composition.Size.PixelWidth, DM->Composition.Size.PixelHeight), display) << c.Name;
+        EXPECT_EQ(preview->Zoom(), TPreviewCanvas::FittedZoom(display, client)) << c.Name;
+        EXPECT_EQ(preview->findChild<TPreviewImage *>()->Image().size(), display * preview->Zoom()) << c.Name;
+    }
 }
 
 TEST_F(FileActionsTest, MergeAppendsTheFilesSpotsAfterOursAndRefusesWhatDoesNotFit)

@@ -633,7 +633,7 @@ TEST_F(EffectEditorTest, FlashAndMovieEffectsTakeTheirFramesFromTheExtractors)
 
 // A click on the picture source of an effect that takes text too: the still of the text goes,
 // the preview stays dark until a picture is chosen. On a 1024 x 768 screen the explorer's tree
-// shows a good many rows and the folder it is given with its whole name.
+// shows a good many rows and the folder the operator opens with its whole name.
 TEST_F(EffectEditorTest, ThePictureSourceShowsItsOwnStillAndItsFolderWhole)
 {
     Start(8, 4);
@@ -657,9 +657,24 @@ TEST_F(EffectEditorTest, ThePictureSourceShowsItsOwnStillAndItsFolderWhole)
     QTest::mouseClick(source, Qt::LeftButton, {}, QPoint(8, source->height() / 2));
     EXPECT_EQ(brightest(EditorPicture()), 0);
 
+    // From the home folder it starts on, the operator goes down by double clicks in the list.
     auto *explorer = window->findChild<TfImageExplorer *>();
     ASSERT_TRUE(explorer);
-    explorer->SetFolder(folder);
+    auto *list = explorer->findChild<QListView *>("lvFiles");
+    const auto entryNamed = [list](const QString &name) {
+        const QAbstractItemModel *entries = list->model();
+        for (int row = 0; row < entries->rowCount(list->rootIndex()); ++row)
+            if (const QModelIndex entry = entries->index(row, 0, list->rootIndex()); entry.data() == name)
+                return entry;
+        return QModelIndex();
+    };
+    for (const char *name : {"Shows", "2026", "Pictures of the summer show"}) {
+        ASSERT_TRUE(SpinUntil([&] { return entryNamed(name).isValid(); }, 5000)) << name;
+        const QPoint at = list->visualRect(entryNamed(name)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+    EXPECT_EQ(explorer->Folder(), folder);
     auto *tree = explorer->findChild<QTreeView *>("tvFolders");
     const auto nameWhole = [tree] {
         const QModelIndex current = tree->currentIndex();
@@ -672,10 +687,8 @@ TEST_F(EffectEditorTest, ThePictureSourceShowsItsOwnStillAndItsFolderWhole)
     EXPECT_EQ(tree->currentIndex().data().toString(), "Pictures of the summer show");
     EXPECT_GE(tree->viewport()->height() / tree->sizeHintForRow(0), 10);
 
-    auto *list = explorer->findChild<QListView *>("lvFiles");
-    ASSERT_TRUE(SpinUntil([&] { return list->model()->rowCount(list->rootIndex()) == 1; }));
-    const QModelIndex entry = list->model()->index(0, 0, list->rootIndex());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+    ASSERT_TRUE(SpinUntil([&] { return entryNamed("red.png").isValid(); }));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entryNamed("red.png")).center());
     EXPECT_GT(brightest(EditorPicture()), 0);
 }
 

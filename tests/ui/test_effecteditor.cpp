@@ -686,6 +686,7 @@ TEST_F(EffectEditorTest, ThePictureSourceShowsItsOwnStillAndItsFolderWhole)
     EXPECT_TRUE(SpinUntil(nameWhole, 5000));
     EXPECT_EQ(tree->currentIndex().data().toString(), "Pictures of the summer show");
     EXPECT_GE(tree->viewport()->height() / tree->sizeHintForRow(0), 10);
+    SaveScreenshot(window.get(), "effects_editor_picture_folders");
 
     ASSERT_TRUE(SpinUntil([&] { return entryNamed("red.png").isValid(); }));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entryNamed("red.png")).center());

@@ -1,6 +1,7 @@
 #include "platform/TMovieReader.h"
 
 #include "platform/TFfmpegError.h"
+#include "platform/TPictureConverter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +10,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/pixdesc.h>
-#include <libswscale/swscale.h>
 }
 
 namespace {
@@ -26,7 +25,7 @@ struct TMovieReader::TState
 {
     AVFormatContext *Format = nullptr;
     AVCodecContext *Codec = nullptr;
-    SwsContext *Scaler = nullptr;
+    TPictureToBgr Converter;
     AVPacket *Packet = nullptr;
     AVFrame *Frame = nullptr;
     int Stream = -1;
@@ -37,14 +36,9 @@ struct TMovieReader::TState
     int64_t TimedFrames = 0;
     int64_t EarliestTime = 0;
     int64_t LatestTime = 0;
-    // The colour range and matrix the scaler was last given, so they are set only on a change.
-    int ScalerRange = -1;
-    int ScalerMatrix = -1;
-    SwsContext *ScalerConfigured = nullptr;
 
     ~TState()
     {
-        sws_freeContext(Scaler);
         av_frame_free(&Frame);
         av_packet_free(&Packet);
         avcodec_free_context(&Codec);
@@ -204,28 +198,7 @@ bool TMovieReader::TState::Decode()
 
 bool TMovieReader::TState::Scale(uint8_t *bits, int width, int height)
 {
-    const auto format = AVPixelFormat(Frame->format);
-    Scaler = sws_getCachedContext(Scaler, Frame->width, Frame->height, format, width, height,
-                                  AV_PIX_FMT_BGR24, SWS_AREA, nullptr, nullptr, nullptr);
-    if (!Scaler)
-        return false;
-    const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(format);
-    if (desc && !(desc->flags & AV_PIX_FMT_FLAG_RGB)) {
-        // The range and matrix the movie states, as the ffmpeg program takes them.
-        const int range = Frame->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
-        const int matrix =
-            Frame->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : int(Frame->colorspace);
-        if (Scaler != ScalerConfigured || range != ScalerRange || matrix != ScalerMatrix) {
-            sws_setColorspaceDetails(Scaler, sws_getCoefficients(matrix), range,
-                                     sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
-            ScalerConfigured = Scaler;
-            ScalerRange = range;
-            ScalerMatrix = matrix;
-        }
-    }
-    uint8_t *planes[4] = {bits, nullptr, nullptr, nullptr};
-    const int strides[4] = {width * 3, 0, 0, 0};
-    return sws_scale(Scaler, Frame->data, Frame->linesize, 0, Frame->height, planes, strides) == height;
+    return Converter.Convert(*Frame, bits, width, height);
 }
 
 void TMovieReader::TState::Count()

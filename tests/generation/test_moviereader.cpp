@@ -35,6 +35,15 @@ protected:
             {"-f", "lavfi", "-i", "testsrc=s=320x240:r=25:d=2", "-c:v", "mpeg4", Path("testsrc.avi")},
             nullptr, &error))
             << error.toStdString();
+        // A width that is no multiple of eight, and a yuv 4:2:2 movie from a motion JPEG camera.
+        ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=s=66x32:r=25:d=0.4", "-c:v", "mpeg4", "-q:v",
+                               "2", Path("narrow.avi")},
+                              nullptr, &error))
+            << error.toStdString();
+        ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=s=96x48:r=25:d=0.4", "-c:v", "mjpeg",
+                               "-pix_fmt", "yuvj422p", Path("camera.avi")},
+                              nullptr, &error))
+            << error.toStdString();
         // The same movie in a container that states no frame count.
         ASSERT_TRUE(
             RunFfmpeg({"-i", Path("testsrc.avi"), "-c", "copy", Path("testsrc.mkv")}, nullptr, &error))
@@ -131,6 +140,37 @@ TEST_F(MovieReaderTest, AreaScalingKeepsTheColoursOfALossyMovie)
             EXPECT_LE(std::abs(Green(c) - green), 10) << x << "," << y;
             EXPECT_LE(Blue(c), 10) << x << "," << y;
         }
+}
+
+// Scaled frames are the ffmpeg program's with the area filter; frames of the movie's own size are
+// its frames with full colour resolution and accurate rounding.
+TEST_F(MovieReaderTest, FramesAreTheFfmpegProgramsOwn)
+{
+    struct Case
+    {
+        const char *movie;
+        int width, height;
+        const char *flags;
+    };
+    for (const Case &c : {Case{"testsrc.avi", 64, 16, "area"}, Case{"testsrc.avi", 37, 11, "area"},
+                          Case{"camera.avi", 40, 24, "area"}, Case{"narrow.avi", 32, 16, "area"},
+                          Case{"testsrc.avi", 320, 240, "bicubic+full_chroma_int+accurate_rnd"},
+                          Case{"narrow.avi", 66, 32, "bicubic+full_chroma_int+accurate_rnd"},
+                          Case{"camera.avi", 96, 48, "bicubic+full_chroma_int+accurate_rnd"}}) {
+        SCOPED_TRACE(std::string(c.movie) + " at " + std::to_string(c.width) + " x " +
+                     std::to_string(c.height));
+        const QByteArray expected = DecodeToBgr24(
+            Path(c.movie), QStringLiteral("scale=%1:%2:flags=%3").arg(c.width).arg(c.height).arg(c.flags));
+        ASSERT_FALSE(expected.isEmpty());
+        TMovieReader reader;
+        ASSERT_TRUE(reader.Open(Path(c.movie)));
+        QByteArray frames;
+        std::vector<uint8_t> frame(size_t(c.width) * size_t(c.height) * 3);
+        while (reader.ReadFrame(frame.data(), c.width, c.height))
+            frames.append(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size()));
+        EXPECT_EQ(frames.size(), expected.size());
+        EXPECT_TRUE(frames == expected);
+    }
 }
 
 TEST_F(MovieReaderTest, FilesThatAreNoReadableMovieFailClearly)

@@ -61,10 +61,10 @@ TBench &Bench()
     return *bench;
 }
 
-// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
-long StatusKb(const char *key)
+// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM") or of another such file.
+long StatusKb(const char *key, const char *file = "/proc/self/status")
 {
-    std::ifstream status("/proc/self/status");
+    std::ifstream status(file);
     std::string line;
     const std::string prefix = std::string(key) + ":";
     while (std::getline(status, line))
@@ -154,12 +154,14 @@ void BM_LoadComposition(benchmark::State &state)
         const double raw = RawReadSeconds(b.dir.path(), size_t(QFileInfo(b.Path()).size()));
         TComposition loaded;
         const long rssBefore = StatusKb("VmRSS");
+        const long hugeBefore = StatusKb("AnonHugePages", "/proc/self/smaps_rollup");
         const bool reset = ResetPeak();
         QElapsedTimer t;
         t.start();
         const bool ok = LoadComposition(loaded, b.Path());
         const double load = Seconds(t);
         const long peak = StatusKb("VmHWM");
+        const long huge = StatusKb("AnonHugePages", "/proc/self/smaps_rollup") - hugeBefore;
         state.SetIterationTime(load);
         if (!ok || loaded.GetFrameCount() != SpotCount * FramesPerSpot ||
             loaded.Spots.back().Frames.back().Pixels != b.compo.Spots.back().Frames.back().Pixels)
@@ -175,12 +177,13 @@ void BM_LoadComposition(benchmark::State &state)
         state.counters["ratio_to_read_and_small_pages"] = load / (raw + small);
         state.counters["peak_MB"] = double(peak - rssBefore) / 1024.0;
         state.counters["peak_ratio"] = peakRatio;
+        state.counters["huge_pages_MB"] = double(huge) / 1024.0;
         std::printf("load %.3f s, raw read %.3f s, ratio %.2f; fresh memory for the frames %.3f s as a load "
                     "takes it (%.3f s on small pages), ratio to read + memory %.2f (%.2f)\n",
                     load, raw, load / raw, fresh, small, load / (raw + fresh), load / (raw + small));
-        std::printf("peak memory %.1f MB over %.1f MB of pixels, "
-                    "ratio %.3f%s\n",
+        std::printf("peak memory %.1f MB over %.1f MB of pixels, ratio %.3f, %.1f MB of it on huge pages%s\n",
                     double(peak - rssBefore) / 1024.0, double(b.pixelBytes) / 1048576.0, peakRatio,
+                    double(huge) / 1024.0,
                     reset ? "" : " (peak not reset: upper bound)");
     }
 }

@@ -96,11 +96,18 @@ void BlendMask(TBitmap24 &target, const TTextLayer::TMask &m, int dx, int dy, co
 #if defined(__SSE2__)
         // Sixteen bytes at a time in 16-bit lanes. The last vector may reach past the row: the
         // bytes there get coverage 0 and keep their values; only at the bitmap's end does the
-        // tail go through a buffer.
+        // tail go through a buffer. Coverage 0 keeps the bytes and 255 gives the colour itself,
+        // so sixteen bytes of either need no arithmetic.
         const uint8_t *c = pattern;
         int j = 0;
+        const __m128i none = _mm_setzero_si128(), full = _mm_set1_epi8(char(0xFF));
         for (; j + 16 <= n; j += 16) {
-            BlendSixteen(row + j, k + j, c);
+            const __m128i kv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(k + j));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(kv, full)) == 0xFFFF)
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(row + j),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(c)));
+            else if (_mm_movemask_epi8(_mm_cmpeq_epi8(kv, none)) != 0xFFFF)
+                BlendSixteen(row + j, k + j, c);
             c = c == pattern + 32 ? pattern : c + 16;
         }
         if (j < n) {

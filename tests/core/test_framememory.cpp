@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -318,4 +319,46 @@ TEST_F(FrameMemoryTest, ArenasOnlyServeLoadsAndGoWithTheirLastFrame)
     EXPECT_EQ(FrameMemory::ArenaUse().Arenas, 2u) << "the first arena, and the large frame's own that the next one shares";
     std::thread([&frames] { frames.clear(); }).join();
     EXPECT_EQ(FrameMemory::ArenaUse().Arenas, 0u);
+}
+
+// The pixel bytes behave as a vector of bytes does, in the heap and in an arena alike: growing
+// keeps the bytes and gives new ones their value, copies are their own, a move leaves nothing.
+TEST_F(FrameMemoryTest, PixelsBehaveAsAVectorOfBytes)
+{
+    for (const bool inArena : {false, true}) {
+        SCOPED_TRACE(inArena);
+        std::optional<TFrameArenaScope> scope;
+        if (inArena)
+            scope.emplace(HugePage);
+        TFramePixels p{1, 2, 3};
+        EXPECT_EQ(FrameMemory::InArena(p.data()), inArena);
+        p.resize(5, 9);
+        EXPECT_EQ(p, (TFramePixels{1, 2, 3, 9, 9}));
+        p.resize(70000);
+        EXPECT_EQ(p.size(), 70000u);
+        EXPECT_EQ(p[4], 9);
+        EXPECT_TRUE(std::all_of(p.begin() + 5, p.end(), [](uint8_t b) { return b == 0; }));
+        p.resize(2);
+        p.push_back(7);
+        EXPECT_EQ(p, (TFramePixels{1, 2, 7}));
+        p.pop_back();
+        TFramePixels copy = p;
+        copy[0] = 5;
+        EXPECT_EQ(p, (TFramePixels{1, 2}));
+        EXPECT_NE(copy, p);
+        TFramePixels moved = std::move(copy);
+        EXPECT_TRUE(copy.empty());
+        EXPECT_EQ(moved, (TFramePixels{5, 2}));
+        moved = p;
+        EXPECT_EQ(moved, p);
+        moved.assign(size_t(3), uint8_t(4));
+        EXPECT_EQ(moved, TFramePixels(3, 4));
+        const std::vector<uint8_t> bytes{8, 8, 1};
+        moved.assign(bytes.begin(), bytes.end());
+        EXPECT_EQ(moved, (TFramePixels{8, 8, 1}));
+        moved.swap(p);
+        EXPECT_EQ(p, (TFramePixels{8, 8, 1}));
+        p.clear();
+        EXPECT_TRUE(p.empty());
+    }
 }

@@ -2,9 +2,12 @@
 
 #include "core/Ulngmessages.h"
 
+#include <algorithm>
+#include <limits>
+
 const QStringList TimeFormats = {"HH:MM", "HH:MM:SS"};
-const QStringList DateFormats = {"DD-MM",      "DD-MM-YY", "DD-MM-YYYY", "DD-MM YYYY", "MM-DD",
-                                 "MM-DD-YY",   "MM-DD-YYYY", "MM-DD YYYY", "YY-MM-DD", "YYYY-MM-DD"};
+const QStringList DateFormats = {"DD-MM",    "DD-MM-YY",   "DD-MM-YYYY", "DD-MM YYYY", "MM-DD",
+                                 "MM-DD-YY", "MM-DD-YYYY", "MM-DD YYYY", "YY-MM-DD",   "YYYY-MM-DD"};
 const QStringList TempFormats = {QString::fromUtf8("+SS°C"), QString::fromUtf8("+SS.S°C")};
 
 QString ClockShapeName(int index)
@@ -63,7 +66,9 @@ QString SWFInfoText(int frameCount, float frameRate, int *frameTimeOut)
 {
     if (!(frameRate > 0.0f))
         return QString();
-    const int duration = static_cast<int>(static_cast<double>(frameCount) * 1000.0 / frameRate);
+    // The lowest rates (down to 1/256 frame a second) give a long file a length past any int.
+    const int duration = static_cast<int>(std::min(static_cast<double>(frameCount) * 1000.0 / frameRate,
+                                                   double(std::numeric_limits<int>::max())));
     if (frameTimeOut)
         *frameTimeOut = static_cast<int>(1000.0 / frameRate);
     return TimeInfoText(duration, duration / 60000, frameCount, static_cast<int>(frameRate));

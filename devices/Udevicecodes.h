@@ -81,7 +81,8 @@ enum eSenderProblem : int
     spFrameTooLarge = 310,    // bytes of one frame
     spTooManySpots = 311,     // spots of the composition
     spBoardOutsideGrid = 312, // module, its column and row (from 1)
-    spBadAddress = 314        // the address text
+    spBadAddress = 314,       // the address text
+    spUnaskedInput = 318      // none: the display sent bytes while no answer was due
 };
 
 enum eConsoleKind : uint8_t

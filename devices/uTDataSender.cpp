@@ -33,6 +33,28 @@ std::unique_ptr<ITcpTransport> MakeTcpClient(std::function<bool()> stopRequested
 {
     return std::make_unique<TTcpClient>(TTcpTimeouts{}, std::move(stopRequested));
 }
+
+// Bytes from the display while no answer is due: every reply after them would be read out of
+// place, so the connection is given up as a broken one.
+class EUnaskedInput : public ETcpError
+{
+public:
+    EUnaskedInput() : ETcpError(QStringLiteral("The display sent data it was not asked for")) {}
+};
+
+// The console line that says why a connection was given up.
+void ReportBreak(ISenderReport &r, const QString &text, bool unasked)
+{
+    if (unasked)
+        r.Problem(spUnaskedInput, {});
+    else
+        r.Exception(text);
+}
+
+bool Unasked(const ETcpError &error)
+{
+    return dynamic_cast<const EUnaskedInput *>(&error) != nullptr;
+}
 } // namespace
 
 TDataSender::TDataSender(ISenderReport *owner, const TComposition *composition,
@@ -185,6 +207,12 @@ void TDataSender::Write(const std::vector<uint8_t> &bytes, size_t from, size_t c
     m_client->Write(bytes.data() + from, std::min(count, bytes.size() - from));
 }
 
+void TDataSender::ExpectNoInput()
+{
+    if (m_client->HasUnreadInput())
+        throw EUnaskedInput();
+}
+
 TDataSender::TReplyPair TDataSender::ReadReplyPair()
 {
     TReplyPair pair{};
@@ -226,9 +254,9 @@ void TDataSender::ReportSocketError(const ETcpError &error)
     // After a stop the error is of our own making (the cut wait, our own close): no exception.
     if (isInterruptionRequested())
         m_stopped = true;
-    Notify([text = error.Text(), stopped = m_stopped](ISenderReport &r) {
+    Notify([text = error.Text(), unasked = Unasked(error), stopped = m_stopped](ISenderReport &r) {
         if (!stopped)
-            r.Exception(text);
+            ReportBreak(r, text, unasked);
         r.Failed(true);
         r.ProgressPos(pbAll, 0);
     });
@@ -236,11 +264,20 @@ void TDataSender::ReportSocketError(const ETcpError &error)
     m_client->Disconnect();
 }
 
+TDataSender::TReplyPair TDataSender::ReadDueReplyPair()
+{
+    const TReplyPair pair = ReadReplyPair();
+    if (pair == OkPair)
+        ExpectNoInput();
+    return pair;
+}
+
 TDataSender::TReplyPair TDataSender::UploadConfig()
 {
     Notify([](ISenderReport &r) { r.Status(ssSendingConfig, ckNormal); });
     Write(*m_sendBuffer, 0, ConfigBlockSize);
-    const TReplyPair first = ReadReplyPair();
+    // Bytes after this pair would be read as the fonts' reply.
+    const TReplyPair first = ReadDueReplyPair();
     if (first != OkPair) {
         ReportReplyPair(first);
         return first;
@@ -251,7 +288,7 @@ TDataSender::TReplyPair TDataSender::UploadConfig()
     });
     SendHeader(dcUploadFonts);
     Write(*m_sendBuffer, ConfigBlockSize);
-    const TReplyPair second = ReadReplyPair();
+    const TReplyPair second = ReadDueReplyPair();
     ReportReplyPair(second);
     return second;
 }
@@ -285,6 +322,7 @@ void TDataSender::SendCommand()
         }
         if (m_command == dcInfo)
             m_receiveBuffer->resize(TDeviceState::Size);
+        ExpectNoInput();
         SendHeader();
         TReplyPair last{};
         if (m_command == dcUploadConfig) {
@@ -297,10 +335,12 @@ void TDataSender::SendCommand()
             }
             if (!m_receiveBuffer->empty()) {
                 m_client->Read(m_receiveBuffer->data(), m_receiveBuffer->size());
+                // An answer followed by more bytes may be read out of place: it is not taken.
+                ExpectNoInput();
                 Notify([](ISenderReport &r) { r.Reply(drOk); });
                 last = OkPair;
             } else {
-                last = ReadReplyPair();
+                last = ReadDueReplyPair();
                 ReportReplyPair(last);
             }
         }
@@ -430,6 +470,7 @@ bool TDataSender::UploadToDisplay(const TPX5Display &display)
         return false;
     }
     // The schedule block is in the send buffer since the preparation.
+    ExpectNoInput();
     SendHeader(dcComposition);
     Write(*m_sendBuffer);
     const TReplyPair reply = ReadReplyPair();
@@ -444,6 +485,10 @@ bool TDataSender::UploadToDisplay(const TPX5Display &display)
         return false;
     }
     const bool sent = SendSpots();
+    // The display has said all it had to; anything more is a fault, and closing on unread
+    // bytes would reset the connection.
+    if (sent && !m_stopped)
+        ExpectNoInput();
     m_client->Disconnect();
     return sent;
 }
@@ -451,6 +496,7 @@ bool TDataSender::UploadToDisplay(const TPX5Display &display)
 bool TDataSender::SendSpotHeader(size_t spot)
 {
     m_composition->Spots[spot].BuildWireHeader(*m_sendBuffer);
+    ExpectNoInput();
     SendHeader(dcSpot);
     Write(*m_sendBuffer);
     return Accepted(ReadReplyPair());
@@ -500,8 +546,10 @@ bool TDataSender::SendSpotFrames(size_t &spot)
     for (;;) {
         try {
             WriteFrames(spot, from);
-            // Whatever the display answers after the frames, the upload goes on.
+            // Whatever the display answers after the frames, the upload goes on; but only
+            // these two bytes were due.
             ReadReplyPair();
+            ExpectNoInput();
             return true;
         } catch (const ETcpError &error) {
             // The kernel holds many frames on their way, so a break shows at a later write or at
@@ -536,6 +584,9 @@ void TDataSender::WriteFrames(size_t spot, int from)
             throw std::invalid_argument("frame cannot be encoded for the display");
         if (i + 1 < frames.GetFrameCount())
             PrefetchPixels(frames.Frames[size_t(i) + 1].Pixels);
+        // No answer is due while frames go out; before the first frame this is the check of
+        // what came with the spot header's reply.
+        ExpectNoInput();
         Write(*m_sendBuffer);
         StepFrames();
     }
@@ -562,8 +613,9 @@ void TDataSender::ReportLostFrames(size_t spot, int confirmed)
 bool TDataSender::Resume(const ETcpError &error, TResumePoint &point)
 {
     QString text = error.Text();
+    bool unasked = Unasked(error);
     for (;;) {
-        Notify([text](ISenderReport &r) { r.Exception(text); });
+        Notify([text, unasked](ISenderReport &r) { ReportBreak(r, text, unasked); });
         for (int s = CountdownSeconds; s >= 1; --s) {
             StopIfRequested();
             Notify([attempt = m_attempts + 1, s](ISenderReport &r) { r.Retry(attempt, s); });
@@ -593,7 +645,10 @@ bool TDataSender::Resume(const ETcpError &error, TResumePoint &point)
             point = {true, m_resumeSpot, m_resumeFrame};
             SendHeader(dcResume);
             m_client->Write(answer + 9, 4);
-            return Accepted(ReadReplyPair());
+            if (!Accepted(ReadReplyPair()))
+                return false;
+            ExpectNoInput();
+            return true;
         } catch (const ETcpError &broken) {
             // A reconnect that fails, or is accepted and then breaks, is the next break.
             if (isInterruptionRequested()) {
@@ -602,6 +657,7 @@ bool TDataSender::Resume(const ETcpError &error, TResumePoint &point)
             }
             point = {};
             text = broken.Text();
+            unasked = Unasked(broken);
         }
     }
 }

@@ -98,7 +98,13 @@ private:
     void ThreadTerminate();
 
     void Write(const std::vector<uint8_t> &bytes, size_t from = 0, size_t count = SIZE_MAX);
+    // An upload reads only the answers it asked for: bytes waiting when none is due raise an
+    // ETcpError, which gives up the connection.
+    void ExpectNoInput();
     TReplyPair ReadReplyPair();
+    // The last answer of a single command or of its first step: an acceptance followed by bytes
+    // that were not asked for raises as ExpectNoInput does, so that it never counts as a success.
+    TReplyPair ReadDueReplyPair();
     // Reports a reply pair of a single command and whether the command failed.
     void ReportReplyPair(const TReplyPair &pair);
     void ReportSocketError(const ETcpError &error);

@@ -59,10 +59,7 @@ bool ReadSWFInfo(const QString &path, int &frameCount, float &frameRate)
     const int rectLength = (5 + 4 * fieldBits + 7) / 8;
     if (available < rectLength + 4)
         return false;
-    const float rate = header[rectLength] / 256.0f + header[rectLength + 1];
-    if (rate == 0)
-        return false;
-    frameRate = rate;
+    frameRate = header[rectLength] / 256.0f + header[rectLength + 1];
     frameCount = header[rectLength + 2] | (header[rectLength + 3] << 8);
     return true;
 }

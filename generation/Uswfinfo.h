@@ -3,6 +3,7 @@
 
 #include <QString>
 
-// False for a missing or unreadable file, an unknown signature, a header that ends early or does
-// not inflate, and a frame rate of 0; the results are written only on success.
+// False for a missing or unreadable file, an unknown signature, and a header that ends early or
+// does not inflate; the results are written only on success. The rate is the file's own, 0
+// included (TSwfPlayer::PlayingRate tells the rate such a file plays at).
 bool ReadSWFInfo(const QString &path, int &frameCount, float &frameRate);

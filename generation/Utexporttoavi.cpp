@@ -58,6 +58,8 @@ bool TExportToAvi::Export(const TProgress &progress)
         m_errorText = writer.ErrorText();
         return false;
     }
+    if (progress && !progress(0, total))
+        return false;
     for (const TSpot &spot : m_composition.Spots)
         for (const TFrm &frame : spot.Frames) {
             if (!Exported(frame))

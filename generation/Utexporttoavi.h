@@ -31,8 +31,9 @@ int AviFrameRate(bool confirmed, const QString &text);
 class TExportToAvi
 {
 public:
-    // Called after every frame written with the count so far and the count to write; false asks
-    // the export to stop, which then fails and leaves no file.
+    // Called once the encoder is chosen and ready (0 written), then after every frame written,
+    // with the count so far and the count to write; false asks the export to stop, which then
+    // fails and leaves no file.
     using TProgress = std::function<bool(int written, int total)>;
 
     // The name as the file will be called (the caller has given it the extension ".avi"). The

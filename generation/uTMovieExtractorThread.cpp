@@ -10,6 +10,8 @@
 #include <climits>
 
 namespace {
+constexpr int MsgMovieDamaged = 326;
+
 int MessageOf(eMovieError error)
 {
     switch (error) {
@@ -65,14 +67,16 @@ void TMovieExtractorThread::Extract()
         return;
     }
     const int64_t lengthMs = reader.LengthMs();
-    const int64_t frameCount = reader.FrameCount();
+    const int frameCount = ClampToInt(reader.FrameCount());
     m_frameTime = FrameTimeOf(lengthMs, frameCount);
+    size_t firstFrame = 0;
     OnMainThread([&] {
-        m_owner->MovieOpened(MovieInfoText(ClampToInt(lengthMs), ClampToInt(frameCount)),
-                             ClampToInt(frameCount));
+        m_owner->MovieOpened(MovieInfoText(ClampToInt(lengthMs), frameCount), frameCount);
         m_generator->FillBitmap(m_frame, m_generator->Creation->Picture1);
+        firstFrame = m_generator->Frames.size();
     });
     int position = 0;
+    size_t added = 0;
     // A full frame list refuses further frames; they are still read and shown, as the operator
     // watches the progress to its end.
     while (!isInterruptionRequested() && reader.ReadFrame(m_frame)) {
@@ -80,10 +84,21 @@ void TMovieExtractorThread::Extract()
         OnMainThread([&] {
             m_owner->FrameRead(m_frame);
             m_generator->PaintText(m_frame);
-            m_generator->AddBitmapFrame(&m_frame, m_frameTime);
-            m_owner->Progress(position);
+            if (m_generator->AddBitmapFrame(&m_frame, m_frameTime) == ercSuccess)
+                ++added;
+            m_owner->Progress(position, std::max(frameCount, position));
         });
     }
+    const int64_t readMs = reader.ReadLengthMs();
+    const int read = ClampToInt(reader.FramesRead());
+    m_frameTime = FrameTimeOf(readMs, read);
+    OnMainThread([&] {
+        for (size_t i = firstFrame; i < firstFrame + added; ++i)
+            m_generator->Frames[i].Time = m_frameTime;
+        m_owner->MovieRead(MovieInfoText(ClampToInt(readMs), read), read);
+        if (reader.Damaged())
+            ShowWarningMessage(LngMessages[MsgMovieDamaged]);
+    });
 }
 
 void TMovieExtractorThread::OnMainThread(const std::function<void()> &call)

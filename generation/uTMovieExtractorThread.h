@@ -3,6 +3,11 @@
 // picture names, scales it to the display and hands it to the generator, which draws the text
 // over it and adds it to its frames.
 //
+// The container's length and frame count serve while the frames come; a movie cut short or of
+// variable frame rate does not hold to them, so once the frames are read their own time stamps
+// give the time of every frame handed over and the count the progress ends at. A damaged movie
+// gives the frames before the damage and says so in a warning box at the end.
+//
 // The worker only reads and scales, into a bitmap of its own. Everything that touches the
 // generator or the window (the information line, the progress, the thumbnail, the text, adding
 // the frame, error boxes) runs on the main thread while the worker waits, and the end is
@@ -24,12 +29,16 @@ class IMovieExtractionReport
 public:
     virtual ~IMovieExtractionReport() = default;
     // The movie's information line (empty when its length is unknown) and its frame count, the
-    // progress bar's maximum.
+    // progress bar's maximum, as the file states them.
     virtual void MovieOpened(const QString &info, int frameCount) = 0;
     // The frame just read, before the text is drawn over it: the thumbnail shows a copy.
     virtual void FrameRead(const TBitmap24 &frame) = 0;
-    // Frames handed to the generator so far.
-    virtual void Progress(int position) = 0;
+    // Frames handed to the generator so far, and the progress bar's maximum: the stated frame
+    // count, or the position when more frames come than it says.
+    virtual void Progress(int position, int maximum) = 0;
+    // The reading is over (to the end, to the damage or to a cancel): the information line and
+    // the progress bar's maximum for the frames that came.
+    virtual void MovieRead(const QString &info, int frameCount) = 0;
     // The end: no call follows, and the thread deletes itself right after.
     virtual void ExtractionEnded() = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/TAviWriter.h"
 
 #include "platform/TFfmpegError.h"
+#include "platform/TPictureConverter.h"
 
 #include <QSaveFile>
 #include <algorithm>
@@ -51,11 +52,22 @@ bool NeedsMediaChip(const AVCodec *codec)
            QByteArray(codec->name).endsWith("_omx");
 }
 
+// Encoders whose files do not serve a display: Microsoft Video-1 and QuickTime RPZA keep 15 bits
+// of colour and Sorenson Video 1 one colour sample in sixteen pixels, too little for pictures of
+// display size (below 30 dB on small displays); VC-2 pictures of 32 rows and less decode wrong;
+// Speed HQ files of 32 rows and less cannot be decoded. All of them take those sizes without a word.
+bool PoorOnDisplays(const AVCodec *codec)
+{
+    static const char *const names[] = {"msvideo1", "rpza", "svq1", "vc2", "speedhq"};
+    return std::any_of(std::begin(names), std::end(names),
+                       [codec](const char *name) { return std::strcmp(codec->name, name) == 0; });
+}
+
 bool AviTakes(const AVCodec *codec)
 {
     return av_codec_is_encoder(codec) && codec->type == AVMEDIA_TYPE_VIDEO &&
            codec->id != AV_CODEC_ID_RAWVIDEO && !(codec->capabilities & AV_CODEC_CAP_EXPERIMENTAL) &&
-           !NeedsMediaChip(codec) &&
+           !NeedsMediaChip(codec) && !PoorOnDisplays(codec) &&
            avformat_query_codec(AviFormat(), codec->id, FF_COMPLIANCE_NORMAL) == 1 &&
            EncoderPixelFormat(codec) != AV_PIX_FMT_NONE;
 }
@@ -171,8 +183,7 @@ struct TAviWriter::TState
     AVIOContext *Io = nullptr;
     AVStream *Stream = nullptr;
     AVCodecContext *Codec = nullptr; // none for uncompressed frames
-    SwsContext *Scaler = nullptr;
-    AVFrame *Frame = nullptr;
+    TBgrToPicture Converter;
     AVPacket *Packet = nullptr;
     AVRational FrameTime{1, 1};
     int Width = 0;
@@ -183,8 +194,6 @@ struct TAviWriter::TState
 
     ~TState()
     {
-        sws_freeContext(Scaler);
-        av_frame_free(&Frame);
         av_packet_free(&Packet);
         avcodec_free_context(&Codec);
         if (Io) {
@@ -271,14 +280,18 @@ bool TAviWriter::Open(const QString &path, int width, int height, int framesPerS
         if (!codec || !AviTakes(codec))
             return Fail(QStringLiteral("no such encoder for AVI: ") + encoder);
         s.Codec = avcodec_alloc_context3(codec);
-        s.Frame = av_frame_alloc();
-        if (!s.Codec || !s.Frame)
+        if (!s.Codec)
             return Fail(QStringLiteral("encoder"), AVERROR(ENOMEM));
         s.Codec->width = width;
         s.Codec->height = height;
         s.Codec->time_base = s.FrameTime;
         s.Codec->framerate = s.Stream->avg_frame_rate;
         s.Codec->pix_fmt = EncoderPixelFormat(codec);
+        if (!s.Converter.Open(width, height, s.Codec->pix_fmt))
+            return Fail(QStringLiteral("pixel conversion for ") + encoder);
+        // Stated in the stream where the format has room for it, so readers convert back alike.
+        s.Codec->color_range = AVColorRange(s.Converter.ColourRange());
+        s.Codec->colorspace = AVColorSpace(s.Converter.ColourMatrix());
         s.Codec->thread_count = 0;
         if (s.Format->oformat->flags & AVFMT_GLOBALHEADER)
             s.Codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -286,18 +299,11 @@ bool TAviWriter::Open(const QString &path, int width, int height, int framesPerS
             return Fail(QStringLiteral("encoder ") + encoder, code);
         if ((code = avcodec_parameters_from_context(par, s.Codec)) < 0)
             return Fail(QStringLiteral("encoder ") + encoder, code);
-        // The muxer gives the stream the AVI code of the format.
-        par->codec_tag = 0;
-        s.Frame->format = s.Codec->pix_fmt;
-        s.Frame->width = width;
-        s.Frame->height = height;
-        if ((code = av_frame_get_buffer(s.Frame, 0)) < 0)
-            return Fail(QStringLiteral("encoder"), code);
-        s.Scaler =
-            sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, s.Codec->pix_fmt,
-                           SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
-        if (!s.Scaler)
-            return Fail(QStringLiteral("pixel conversion for ") + encoder);
+        // The code an encoder gives depends on its pixel format for some (planar RGB is another
+        // code than RGB with alpha); it stays when the AVI muxer knows it for the format, else
+        // the muxer gives the stream the format's own code.
+        if (av_codec_get_id(AviFormat()->codec_tag, par->codec_tag) != par->codec_id)
+            par->codec_tag = 0;
     }
 
     // Only now, with everything ready, is a file made.
@@ -372,14 +378,12 @@ bool TAviWriter::WriteFrame(const uint8_t *pixels)
         if (!WritePacket())
             return false;
     } else {
-        int code = av_frame_make_writable(s.Frame);
+        AVFrame *picture = s.Converter.Convert(pixels);
+        if (!picture)
+            return Fail(QStringLiteral("frame buffer"), AVERROR(ENOMEM));
+        picture->pts = m_framesWritten;
+        int code = avcodec_send_frame(s.Codec, picture);
         if (code < 0)
-            return Fail(QStringLiteral("frame buffer"), code);
-        const uint8_t *planes[4] = {pixels, nullptr, nullptr, nullptr};
-        const int strides[4] = {row, 0, 0, 0};
-        sws_scale(s.Scaler, planes, strides, 0, s.Height, s.Frame->data, s.Frame->linesize);
-        s.Frame->pts = m_framesWritten;
-        if ((code = avcodec_send_frame(s.Codec, s.Frame)) < 0)
             return Fail(QStringLiteral("encoding a frame"), code);
         if (!Drain())
             return false;

@@ -18,8 +18,9 @@ struct TAviEncoder
     QString Description; // FFmpeg's long name, in English
 };
 
-// Uncompressed frames first, then every video encoder of this FFmpeg that the AVI muxer takes
-// and that works on ordinary pixels without a media chip, by description.
+// Uncompressed frames first, then every video encoder of this FFmpeg that the AVI muxer takes,
+// that works on ordinary pixels without a media chip and whose files serve a display, by
+// description.
 std::vector<TAviEncoder> AviEncoders();
 
 class TAviWriter

@@ -1,15 +1,15 @@
 #include "platform/TMovieReader.h"
 
 #include "platform/TFfmpegError.h"
+#include "platform/TPictureConverter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/pixdesc.h>
-#include <libswscale/swscale.h>
 }
 
 namespace {
@@ -25,20 +25,20 @@ struct TMovieReader::TState
 {
     AVFormatContext *Format = nullptr;
     AVCodecContext *Codec = nullptr;
-    SwsContext *Scaler = nullptr;
+    TPictureToBgr Converter;
     AVPacket *Packet = nullptr;
     AVFrame *Frame = nullptr;
     int Stream = -1;
     bool InputEnded = false;
     bool Damaged = false;
-    // The colour range and matrix the scaler was last given, so they are set only on a change.
-    int ScalerRange = -1;
-    int ScalerMatrix = -1;
-    SwsContext *ScalerConfigured = nullptr;
+    // The frames given so far, and the earliest and latest time stamps among them.
+    int64_t FramesRead = 0;
+    int64_t TimedFrames = 0;
+    int64_t EarliestTime = 0;
+    int64_t LatestTime = 0;
 
     ~TState()
     {
-        sws_freeContext(Scaler);
         av_frame_free(&Frame);
         av_packet_free(&Packet);
         avcodec_free_context(&Codec);
@@ -47,6 +47,8 @@ struct TMovieReader::TState
     const AVStream *VideoStream() const { return Format->streams[Stream]; }
     // Feeds the decoder until it gives a picture; false at the end of the movie.
     bool Decode();
+    void Count();
+    void Restart();
     bool Scale(uint8_t *bits, int width, int height);
 };
 
@@ -157,8 +159,12 @@ bool TMovieReader::TState::Decode()
 {
     for (;;) {
         int code = avcodec_receive_frame(Codec, Frame);
-        if (code == 0)
+        if (code == 0) {
+            // A picture the decoder had to patch up, such as the last one of a file cut short.
+            if (Frame->decode_error_flags || (Frame->flags & AV_FRAME_FLAG_CORRUPT))
+                Damaged = true;
             return true;
+        }
         if (code == AVERROR_EOF)
             return false;
         if (code != AVERROR(EAGAIN)) {
@@ -178,36 +184,40 @@ bool TMovieReader::TState::Decode()
             InputEnded = true;
             continue;
         }
-        if (Packet->stream_index == Stream && avcodec_send_packet(Codec, Packet) < 0)
-            Damaged = true;
+        if (Packet->stream_index == Stream) {
+            // The container knows a packet to be incomplete (the last one of a cut file) even
+            // where the decoder still makes a picture of it.
+            if (Packet->flags & AV_PKT_FLAG_CORRUPT)
+                Damaged = true;
+            if (avcodec_send_packet(Codec, Packet) < 0)
+                Damaged = true;
+        }
         av_packet_unref(Packet);
     }
 }
 
 bool TMovieReader::TState::Scale(uint8_t *bits, int width, int height)
 {
-    const auto format = AVPixelFormat(Frame->format);
-    Scaler = sws_getCachedContext(Scaler, Frame->width, Frame->height, format, width, height,
-                                  AV_PIX_FMT_BGR24, SWS_AREA, nullptr, nullptr, nullptr);
-    if (!Scaler)
-        return false;
-    const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(format);
-    if (desc && !(desc->flags & AV_PIX_FMT_FLAG_RGB)) {
-        // The range and matrix the movie states, as the ffmpeg program takes them.
-        const int range = Frame->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
-        const int matrix =
-            Frame->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : int(Frame->colorspace);
-        if (Scaler != ScalerConfigured || range != ScalerRange || matrix != ScalerMatrix) {
-            sws_setColorspaceDetails(Scaler, sws_getCoefficients(matrix), range,
-                                     sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
-            ScalerConfigured = Scaler;
-            ScalerRange = range;
-            ScalerMatrix = matrix;
-        }
-    }
-    uint8_t *planes[4] = {bits, nullptr, nullptr, nullptr};
-    const int strides[4] = {width * 3, 0, 0, 0};
-    return sws_scale(Scaler, Frame->data, Frame->linesize, 0, Frame->height, planes, strides) == height;
+    return Converter.Convert(*Frame, bits, width, height);
+}
+
+void TMovieReader::TState::Count()
+{
+    ++FramesRead;
+    const int64_t time = Frame->best_effort_timestamp;
+    if (time == AV_NOPTS_VALUE)
+        return;
+    EarliestTime = TimedFrames ? std::min(EarliestTime, time) : time;
+    LatestTime = TimedFrames ? std::max(LatestTime, time) : time;
+    ++TimedFrames;
+}
+
+void TMovieReader::TState::Restart()
+{
+    avcodec_flush_buffers(Codec);
+    InputEnded = false;
+    Damaged = false;
+    FramesRead = TimedFrames = 0;
 }
 
 bool TMovieReader::ReadFrame(uint8_t *bits, int width, int height)
@@ -215,9 +225,11 @@ bool TMovieReader::ReadFrame(uint8_t *bits, int width, int height)
     if (!m_state || !bits || width <= 0 || height <= 0 || !m_state->Decode())
         return false;
     const bool scaled = m_state->Scale(bits, width, height);
-    av_frame_unref(m_state->Frame);
-    if (!scaled)
+    if (scaled)
+        m_state->Count();
+    else
         m_state->Damaged = true;
+    av_frame_unref(m_state->Frame);
     return scaled;
 }
 
@@ -233,9 +245,7 @@ bool TMovieReader::Rewind()
     const AVStream *s = m_state->VideoStream();
     const int64_t start = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
     if (av_seek_frame(m_state->Format, m_state->Stream, start, AVSEEK_FLAG_BACKWARD) >= 0) {
-        avcodec_flush_buffers(m_state->Codec);
-        m_state->InputEnded = false;
-        m_state->Damaged = false;
+        m_state->Restart();
         return true;
     }
     // A file that cannot seek is read again from its start.
@@ -246,4 +256,26 @@ bool TMovieReader::Rewind()
 bool TMovieReader::Damaged() const
 {
     return m_state && m_state->Damaged;
+}
+
+int64_t TMovieReader::FramesRead() const
+{
+    return m_state ? m_state->FramesRead : 0;
+}
+
+int64_t TMovieReader::ReadLengthMs() const
+{
+    if (!m_state || m_state->FramesRead == 0)
+        return 0;
+    const TState &s = *m_state;
+    double frameMs = 0;
+    if (s.TimedFrames >= 2 && s.LatestTime > s.EarliestTime)
+        frameMs = double(s.LatestTime - s.EarliestTime) * av_q2d(s.VideoStream()->time_base) * 1000.0 /
+                  double(s.TimedFrames - 1);
+    else if (LengthMs() > 0 && FrameCount() > 0)
+        frameMs = double(LengthMs()) / double(FrameCount());
+    else if (const double rate = FrameRate(); rate > 0)
+        frameMs = 1000.0 / rate;
+    // Time stamps of a damaged file may lie anywhere; a length beyond any movie stays in range.
+    return std::llround(std::min(frameMs * double(s.FramesRead), 1e15));
 }

@@ -8,6 +8,10 @@
 // file refers to is fetched from the network. Open fails with the step that failed; a movie whose
 // data breaks off or is damaged gives the frames that could be decoded and then ends, and
 // Damaged() tells it apart from a movie that was read to its end. One reader serves one thread.
+//
+// The length and count a file states are what its container says, which a movie cut short or
+// one of variable frame rate does not hold to; the frames read tell their own length by their
+// time stamps.
 
 #include "platform/TBitmap24.h"
 
@@ -56,8 +60,14 @@ public:
     bool ReadFrame(uint8_t *bits, int width, int height);
     // Back to the first frame, for a preview that loops.
     bool Rewind();
-    // Reading has met data that could not be read or decoded.
+    // Reading has met data that could not be read or decoded, or that the file marks as damaged.
     bool Damaged() const;
+    // The frames read since the movie was opened or rewound, and the time they cover by their own
+    // time stamps: each is shown for the average time between two of them (the file's stated
+    // length over its count, else its frame rate, when fewer than two tell their time); 0 when
+    // that is not known either.
+    int64_t FramesRead() const;
+    int64_t ReadLengthMs() const;
 
 private:
     struct TState;

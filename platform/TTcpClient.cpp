@@ -148,3 +148,9 @@ void TTcpClient::ClearInput()
     if (m_socket && m_socket->bytesAvailable() > 0)
         m_socket->readAll();
 }
+
+bool TTcpClient::HasUnreadInput() const
+{
+    // Unbuffered, so this asks the kernel what it holds.
+    return m_socket && m_socket->isOpen() && m_socket->bytesAvailable() > 0;
+}

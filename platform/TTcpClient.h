@@ -61,6 +61,8 @@ public:
     virtual void Read(uint8_t *data, size_t count) = 0;
     // Drops whatever has arrived and was not read.
     virtual void ClearInput() = 0;
+    // Bytes have arrived that no read has taken yet; asks without waiting.
+    virtual bool HasUnreadInput() const = 0;
 };
 
 class TTcpClient : public ITcpTransport
@@ -79,6 +81,7 @@ public:
     void Write(const uint8_t *data, size_t count) override;
     void Read(uint8_t *data, size_t count) override;
     void ClearInput() override;
+    bool HasUnreadInput() const override;
 
     // Takes over a socket that a server has accepted.
     void Adopt(intptr_t socketDescriptor);

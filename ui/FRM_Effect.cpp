@@ -9,6 +9,7 @@
 #include <QMovie>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOption>
 #include <optional>
@@ -17,6 +18,8 @@ namespace {
 constexpr int DesignWidth = 197, DesignHeight = 164;
 constexpr int GradientInset = 5, BorderInset = 4;
 constexpr int TitleTop = 8, TitleHeight = 16;
+// A title too long for its tile is set smaller, in half points down to this, rather than cut.
+constexpr qreal SmallestTitlePoints = 6;
 constexpr int PictureTop = 24, PictureWidth = 128, PictureHeight = 64;
 const QColor HoverTitle(89, 134, 214);
 } // namespace
@@ -33,6 +36,7 @@ TfrmEffect::~TfrmEffect() = default;
 void TfrmEffect::SetTitle(const QString &title)
 {
     m_title = title;
+    m_titleFont.reset();
     update();
 }
 
@@ -184,15 +188,13 @@ void TfrmEffect::paintEvent(QPaintEvent *event)
     const QRect dirty = event->rect();
     QPainter painter(this);
     PBPaint(painter);
-    const int textWidth = width() - 2 * TileDescriptionInset;
-    const QRect titleArea(TileDescriptionInset, TitleTop, textWidth, TitleHeight);
+    const QRect titleArea = TitleArea();
     if (dirty.intersects(titleArea)) {
-        painter.setFont(BoldOf(font()));
+        painter.setFont(TitleFont());
         PaintText(painter, titleArea, Qt::AlignHCenter | Qt::AlignTop, m_title, m_titleColor);
         painter.setFont(font());
     }
-    const QRect descriptionArea(TileDescriptionInset, TileDescriptionTop, textWidth,
-                                std::max(0, height() - TileDescriptionTop - TileBottomMargin));
+    const QRect descriptionArea = DescriptionArea();
     if (dirty.intersects(descriptionArea))
         PaintText(painter, descriptionArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_description,
                   Qt::white);
@@ -215,6 +217,45 @@ void TfrmEffect::paintEvent(QPaintEvent *event)
                                                    picture.size() / picture.devicePixelRatio() * m_shownScale, area),
                                picture);
     }
+}
+
+QRect TfrmEffect::TitleArea() const
+{
+    return QRect(TileDescriptionInset, TitleTop, width() - 2 * TileDescriptionInset, TitleHeight);
+}
+
+QRect TfrmEffect::DescriptionArea() const
+{
+    return QRect(TileDescriptionInset, TileDescriptionTop, width() - 2 * TileDescriptionInset,
+                 std::max(0, height() - TileDescriptionTop - TileBottomMargin));
+}
+
+const QFont &TfrmEffect::TitleFont() const
+{
+    if (m_titleFont)
+        return *m_titleFont;
+    QFont title = BoldOf(font());
+    const int room = TitleArea().width();
+    for (qreal points = title.pointSizeF();
+         points > SmallestTitlePoints && QFontMetrics(title).horizontalAdvance(m_title) > room;) {
+        points -= 0.5;
+        title.setPointSizeF(points);
+    }
+    return m_titleFont.emplace(title);
+}
+
+void TfrmEffect::resizeEvent(QResizeEvent *event)
+{
+    if (event->oldSize().width() != width())
+        m_titleFont.reset();
+    QWidget::resizeEvent(event);
+}
+
+void TfrmEffect::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_titleFont.reset();
+    QWidget::changeEvent(event);
 }
 
 // Text as a label of that area, alignment and colour draws it, clipped to the area. The style

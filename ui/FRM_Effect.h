@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMovie;
 
@@ -38,6 +39,11 @@ public:
     void SetColors(const QColor &normalTop, const QColor &hoverTop, const QColor &border);
     // Makes the tile as tall as its description needs at the tile's width.
     void WrapDescription();
+    // Where the title and the description are drawn, and the title's face: the tiles' bold,
+    // smaller for a title too long for the tile.
+    QRect TitleArea() const;
+    QRect DescriptionArea() const;
+    const QFont &TitleFont() const;
 
     int EffectNumber = 0;
     int VariantIndex = 0;
@@ -50,6 +56,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void FrameClick();
@@ -69,6 +77,8 @@ private:
     QColor m_titleColor{Qt::white};
     bool m_pressed = false;
     QString m_title, m_description;
+    // The title's face, made when first needed after the title, the width or the font changed.
+    mutable std::optional<QFont> m_titleFont;
     // The picture is read on first use; a file that cannot be read leaves the name empty.
     mutable QString m_pictureFile;
     mutable bool m_pictureRead = true;

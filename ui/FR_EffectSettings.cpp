@@ -185,6 +185,8 @@ void TfEffectSettings::ApplyLanguage()
             continue;
         if (DM)
             TranslateControl(DM->LanguageChanger, frame, SectionOf(frame));
+        if (auto *selector = qobject_cast<TCommonSelector *>(frame))
+            selector->FitTexts();
         if (auto *group = qobject_cast<QGroupBox *>(frame->parentWidget())) {
             group->setTitle(CaptionOf(setting));
             FitGroup(group, frame);

@@ -147,7 +147,10 @@ TfImageChooser::TfImageChooser(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_color, 2, 1);
     layout->addWidget(m_fillButton, 3, 1, Qt::AlignLeft);
     layout->addWidget(m_swapButton, 4, 1, Qt::AlignLeft | Qt::AlignTop);
+    // The path, the picture and its buttons keep together, however wide the page: the picture
+    // and the room beside the buttons share what is left over.
     layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(2, 1);
     layout->setRowStretch(4, 1);
 
     SetSwapVisible(false);

@@ -41,6 +41,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -50,6 +51,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace {
 const QString Section = QStringLiteral("fMain");
@@ -60,7 +62,9 @@ constexpr int MsgParametersCaption = 206;
 constexpr int MsgSetParameters = 207;
 constexpr int MsgParametersRequired = 208;
 constexpr int MsgFirstModeName = 261;
+constexpr int MsgManualNotOpened = 418;
 constexpr int ImageSpotListDaily = 21, ImageSpotListWeekly = 22, ImageSpotList = 20;
+constexpr int MainMinimumWidth = 1024, MainMinimumHeight = 768;
 
 // The panel fills the page, edge to edge.
 void DockFilling(QWidget *page, QWidget *panel)
@@ -80,7 +84,7 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     small.setPointSize(8);
     setFont(small);
     BuildMainComponents(this, *this);
-    setMinimumSize(1024, 768);
+    FitMinimumToScreen();
 
     SetActionHandler(acEdit, &TfMain::acEditExecute);
     SetActionHandler(acPreview, &TfMain::acPreviewExecute);
@@ -175,6 +179,48 @@ TfMain::~TfMain()
     FImageExplorer.reset();
     FSWFExplorer.reset();
     FMovieExplorer.reset();
+}
+
+void TfMain::FitMinimumToScreen()
+{
+    const QScreen *shown = screen();
+    if (!shown)
+        return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize room = shown->availableGeometry().size().shrunkBy(frame);
+    const QSize least = QSize(MainMinimumWidth, MainMinimumHeight).boundedTo(room);
+    if (minimumSize() != least)
+        setMinimumSize(least);
+}
+
+void TfMain::WatchScreen()
+{
+    // Once: the window's own surface exists from its first showing on.
+    if (m_screenWatched || !windowHandle())
+        return;
+    m_screenWatched = true;
+    const auto watch = [this](QScreen *now) {
+        disconnect(m_screenArea);
+        if (now)
+            m_screenArea = connect(now, &QScreen::availableGeometryChanged, this, &TfMain::FitMinimumToScreen);
+        FitMinimumToScreen();
+    };
+    connect(windowHandle(), &QWindow::screenChanged, this, watch);
+    watch(windowHandle()->screen());
+}
+
+void TfMain::showEvent(QShowEvent *event)
+{
+    WatchScreen();
+    FitMinimumToScreen();
+    QMainWindow::showEvent(event);
+}
+
+void TfMain::moveEvent(QMoveEvent *event)
+{
+    // A window manager tells the frame's size once it has framed the window.
+    FitMinimumToScreen();
+    QMainWindow::moveEvent(event);
 }
 
 bool TfMain::RunFirstRunSetup()
@@ -441,7 +487,9 @@ void TfMain::acHelpExecute()
     for (const QString &code : {DM->AppSettings.LanguageCode, QStringLiteral("EN")}) {
         const QString manual = folder.filePath(QStringLiteral("TVX Pixmere %1.pdf").arg(code));
         if (QFileInfo::exists(manual)) {
-            ShellOpen(manual);
+            // A desktop without a program for PDF files says so only on the standard error.
+            if (!ShellOpen(manual))
+                ShowErrorMessage(FormatMessage(MsgManualNotOpened, qUtf8Printable(QDir::toNativeSeparators(manual))));
             return;
         }
     }

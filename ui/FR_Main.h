@@ -89,6 +89,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -114,6 +116,10 @@ private:
     void ShowWorkModeView(const TWorkModeView &view);
     void CheckWorkMode(eMainWorkMode mode);
     bool RunFirstRunSetup();
+    // The least size of the window: 1024 x 768, or the free area of its screen with room for the
+    // window's frame where that is smaller; the pages scroll where they do not fit.
+    void FitMinimumToScreen();
+    void WatchScreen();
     void DockPages();
     bool RouteWheel(QWidget *target, int delta);
     // The text panels and the instant page (FR_MainInstant.cpp).
@@ -294,6 +300,8 @@ private:
     std::unique_ptr<TTDragObject> m_drag;
     TRandomSource m_dragAngles;
     bool m_destroying = false;
+    bool m_screenWatched = false;
+    QMetaObject::Connection m_screenArea;
 
     TMainActionStates m_actionStates;
     TWheelRouter m_wheel;

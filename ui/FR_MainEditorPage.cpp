@@ -3,6 +3,9 @@
 
 #include "ui/FR_MainForm.h"
 
+#include "ui/TPageStack.h"
+#include "ui/Utabvisibility.h"
+
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,7 +111,8 @@ void BuildEditorPage(TMainComponents &c)
     c.pEditors = Named(new QWidget(c.pEditor), "pEditors");
     c.pEditors->setMinimumHeight(EditorsMinimumHeight);
     QBoxLayout *editors = Lay(c.pEditors, true, 0, 4);
-    c.pcEditors = Named(new QStackedWidget(c.pEditors), "pcEditors");
+    // Only the source shown needs its room: an editor not shown must not widen the page.
+    c.pcEditors = Named(new TPageStack(c.pEditors), "pcEditors");
     c.tbText = AddPage(c.pcEditors, "tbText");
     c.tbImageExplorer = AddPage(c.pcEditors, "tbImageExplorer");
     c.tbTwoLines = AddPage(c.pcEditors, "tbTwoLines");
@@ -123,7 +127,7 @@ void BuildEditorPage(TMainComponents &c)
     c.tbTwoPicturesText1 = Tab(c.pcTwoImages, "tbTwoPicturesText1");
     c.tbTwoPicturesEffectSettings = Tab(c.pcTwoImages, "tbTwoPicturesEffectSettings");
     // A page for the second text panel that is never shown.
-    c.pcTwoImages->setTabVisible(c.pcTwoImages->indexOf(c.tbTwoPicturesText1), false);
+    SetTabShown(c.pcTwoImages, c.tbTwoPicturesText1, false);
     twoImages->addWidget(c.pcTwoImages);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(ActionButton(c.pEditors, c.acInsertFramesOk));

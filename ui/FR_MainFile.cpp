@@ -78,6 +78,21 @@ public:
 private:
     bool &m_flag;
 };
+
+// The AVI export's progress window, not yet shown.
+std::unique_ptr<QProgressDialog> MakeAviProgress(QWidget *owner, int total)
+{
+    auto progress = std::make_unique<QProgressDialog>(LngMessages[MsgExportingAvi], LngMessages[MsgCancel], 0,
+                                                      total, owner);
+    progress->setObjectName(QStringLiteral("fAviProgress"));
+    progress->setWindowTitle(QString::fromLatin1(Identity::ApplicationTitle));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumWidth(360);
+    progress->setAutoReset(false);
+    // Shown from the first frame, so that Cancel works from the start.
+    progress->setMinimumDuration(0);
+    return progress;
+}
 } // namespace
 
 void TfMain::SetUpFileActions()
@@ -252,26 +267,18 @@ void TfMain::acExportToAviExecute()
     if (!MayWriteFile(fileName))
         return;
 
-    QProgressDialog progress(LngMessages[MsgExportingAvi], LngMessages[MsgCancel], 0, 0, this);
-    progress.setObjectName(QStringLiteral("fAviProgress"));
-    progress.setWindowTitle(QString::fromLatin1(Identity::ApplicationTitle));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumWidth(360);
-    progress.setAutoReset(false);
-    // Shown from the first frame, so that Cancel works from the start.
-    progress.setMinimumDuration(0);
+    // The progress window shows only once the codec is chosen and the encoder ready: over the
+    // prompts it would take their input.
+    std::unique_ptr<QProgressDialog> progress;
     TAviExportPrompts prompts(this);
     TExportToAvi exporter(fileName, composition, prompts);
-    const bool exported = exporter.Export([&progress](int written, int total) {
-        if (progress.maximum() != total) {
-            // Starts the dialog's clock; the next value shows it.
-            progress.setMaximum(total);
-            progress.setValue(0);
-        }
-        progress.setValue(written);
-        return !progress.wasCanceled();
+    const bool exported = exporter.Export([this, &progress](int written, int total) {
+        if (!progress)
+            progress = MakeAviProgress(this, total);
+        progress->setValue(written);
+        return !progress->wasCanceled();
     });
-    progress.close();
+    progress.reset();
     if (exported) {
         ShowInfoMessage(LngMessages[MsgSucceeded]);
         return;

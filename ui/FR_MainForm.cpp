@@ -135,7 +135,11 @@ void BuildMainComponents(QMainWindow *form, TMainComponents &c)
     auto *central = new QWidget(form);
     QBoxLayout *layout = Lay(central, false);
     BuildTopBar(central, c);
-    c.pcMain = Named(new TPageStack(central), "pcMain");
+    // On a screen smaller than a page the page scrolls, rather than the window outgrowing it.
+    auto *pages = Named(new QScrollArea(central), "sbPages");
+    pages->setWidgetResizable(true);
+    pages->setFrameShape(QFrame::NoFrame);
+    c.pcMain = Named(new TPageStack(pages), "pcMain");
     // In the order of eMainPage.
     c.tbEdtAndPrv = AddPage(c.pcMain, "tbEdtAndPrv");
     c.tbEditor = AddPage(c.pcMain, "tbEditor");
@@ -144,7 +148,8 @@ void BuildMainComponents(QMainWindow *form, TMainComponents &c)
     BuildEditAndPreviewPage(c);
     BuildEditorPage(c);
     layout->addWidget(c.Panel2);
-    layout->addWidget(c.pcMain, 1);
+    pages->setWidget(c.pcMain);
+    layout->addWidget(pages, 1);
     form->setCentralWidget(central);
 
     c.sbMain = Named(new TMainStatusBar(form), "sbMain");
@@ -172,7 +177,8 @@ QScrollArea *MainForm::TileBox(QWidget *parent, const char *name)
     auto *box = Named(new QScrollArea(parent), name);
     box->setWidgetResizable(true);
     box->setFrameShape(QFrame::NoFrame);
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows of tiles may be wider than the box: every tile stays in reach.
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto *tiles = new QWidget(box);
     QPalette black = tiles->palette();
     black.setColor(QPalette::Window, Qt::black);

@@ -16,6 +16,7 @@
 #include "ui/FR_SWFContentExtractor.h"
 #include "ui/FR_SWFExplorer.h"
 #include "ui/FR_TextProperties.h"
+#include "ui/Utabvisibility.h"
 #include "ui/logic/Ueffectflow.h"
 
 #include <QFileInfo>
@@ -34,11 +35,6 @@ constexpr int MsgSpotWouldOverflow = 395;
 
 // The still preview does not depend on the variant; these stand for any.
 constexpr int PreviewEffect = 0, PreviewVariant = 1;
-
-void SetTabShown(QTabWidget *tabs, QWidget *page, bool shown)
-{
-    tabs->setTabVisible(tabs->indexOf(page), shown);
-}
 
 // The explorer of a source, made and docked into its page the first time the source is chosen.
 template <typename TExplorer>

@@ -110,7 +110,6 @@ TfManyLines::TfManyLines(QWidget *owner) : QDialog(owner), m_spot(&DM->Compositi
     setObjectName(QStringLiteral("fManyLines"));
     setModal(true);
     resize(800, 600);
-    setMinimumSize(840, 400);
 
     for (TBitmap24 *bitmap : {&m_work, &m_background, &m_previewBitmap})
         Generator().FillBitmap(*bitmap, m_options);
@@ -136,6 +135,13 @@ TfManyLines::TfManyLines(QWidget *owner) : QDialog(owner), m_spot(&DM->Compositi
 }
 
 TfManyLines::~TfManyLines() = default;
+
+void TfManyLines::showEvent(QShowEvent *event)
+{
+    // No smaller than its contents in the language shown, once they are filled.
+    setMinimumSize(QSize(840, 400).expandedTo(minimumSizeHint()));
+    QDialog::showEvent(event);
+}
 
 QWidget *TfManyLines::BuildContentPage()
 {

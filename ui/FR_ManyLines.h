@@ -41,6 +41,9 @@ public:
     const TSpot &Spot() const { return m_spot; }
     const TMLHolder &Holder() const { return m_holder; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QWidget *BuildContentPage();
     QWidget *BuildBackgroundPage();

@@ -58,9 +58,16 @@ void TfMovieContentExtractor::FrameRead(const TBitmap24 &frame)
     ShowContent(frame);
 }
 
-void TfMovieContentExtractor::Progress(int position)
+void TfMovieContentExtractor::Progress(int position, int maximum)
 {
+    SetProgressMaximum(maximum);
     SetProgress(position);
+}
+
+void TfMovieContentExtractor::MovieRead(const QString &info, int frameCount)
+{
+    SetInfo(info);
+    SetProgressMaximum(frameCount);
 }
 
 void TfMovieContentExtractor::ExtractionEnded()

@@ -27,7 +27,8 @@ protected:
 private:
     void MovieOpened(const QString &info, int frameCount) override;
     void FrameRead(const TBitmap24 &frame) override;
-    void Progress(int position) override;
+    void Progress(int position, int maximum) override;
+    void MovieRead(const QString &info, int frameCount) override;
     void ExtractionEnded() override;
 
     // Running until it reports its end; never touched after that, as it deletes itself.

@@ -409,11 +409,12 @@ void TfPreview::ShowBitmap(const TBitmap24 &picture)
 
 void TfPreview::FitZoom()
 {
-    if (m_zoomFitted || m_framePicture.IsEmpty())
-        return;
+    // A zoom chosen for another display size may show a larger display too large to draw.
     const QSize picture(m_framePicture.Width(), m_framePicture.Height());
+    if (m_framePicture.IsEmpty() || picture == m_zoomFittedTo)
+        return;
     m_canvas.SetZoom(TPreviewCanvas::FittedZoom(picture, scbPreview->maximumViewportSize()));
-    m_zoomFitted = true;
+    m_zoomFittedTo = picture;
 }
 
 void TfPreview::PlacePicture()
@@ -458,7 +459,7 @@ void TfPreview::ChooseGrid(int grid)
 void TfPreview::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_zoomFitted = false;
+    m_zoomFittedTo = QSize();
     FitZoom();
     PlacePicture();
     if (!m_framePicture.IsEmpty())

@@ -101,7 +101,8 @@ private:
     const TSpot *m_spot = nullptr;
     int m_position = 0; // the frame the next step shows
     int m_current = 0;  // the frame shown
-    bool m_zoomFitted = false;
+    // The picture size the zoom was fitted to; empty until it is fitted and after every resize.
+    QSize m_zoomFittedTo;
     TBitmap24 m_framePicture;
     QImage m_ownerOverlay;
     TPreviewCanvas m_canvas;

@@ -54,7 +54,7 @@ void TfSWFContentExtractor::Extract()
     TBitmap24 frame;
     m_generator.FillBitmap(frame, options);
     int frameTime = 0;
-    SetInfo(SWFInfoText(count, rate, &frameTime));
+    SetInfo(SWFInfoText(count, TSwfPlayer::PlayingRate(rate), &frameTime));
     frameTime = std::max(frameTime, int(GlobalDefs::MinFrameTime));
     QCoreApplication::processEvents();
     SetProgressRange(count);

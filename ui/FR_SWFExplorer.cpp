@@ -57,7 +57,7 @@ void TfSWFExplorer::FileChosen(const QString &path)
     float frameRate = 0;
     // The counts of the file before never stand beside a file whose header cannot be read.
     if (ReadSWFInfo(path, frameCount, frameRate)) {
-        m_info->setText(SWFInfoText(frameCount, frameRate));
+        m_info->setText(SWFInfoText(frameCount, TSwfPlayer::PlayingRate(frameRate)));
         if (opened && m_player->Damaged())
             ShowWarningMessage(LngMessages[MsgSwfDamaged]);
     } else {

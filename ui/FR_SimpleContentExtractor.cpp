@@ -108,6 +108,11 @@ void TfSimpleContentExtractor::SetProgressRange(int maximum)
     pbProgress->setValue(0);
 }
 
+void TfSimpleContentExtractor::SetProgressMaximum(int maximum)
+{
+    pbProgress->setMaximum(std::max(maximum, 1));
+}
+
 void TfSimpleContentExtractor::SetProgress(int position)
 {
     pbProgress->setValue(std::min(position, pbProgress->maximum()));

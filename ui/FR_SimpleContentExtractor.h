@@ -29,6 +29,8 @@ protected:
     void ShowContent(const TBitmap24 &picture);
     void SetInfo(const QString &text);
     void SetProgressRange(int maximum);
+    // The same keeping the position.
+    void SetProgressMaximum(int maximum);
     void SetProgress(int position);
     QPushButton *CancelButton() const { return btnCancel; }
     void StopStartTimer() { m_startTimer.stop(); }

@@ -12,6 +12,7 @@
 #include "ui/FR_ImageChooser.h"
 #include "ui/FR_Question.h"
 #include "ui/Uicons.h"
+#include "ui/Utabvisibility.h"
 #include "ui/logic/Uspecialframebackground.h"
 
 #include <QAction>
@@ -426,7 +427,7 @@ void TfSpecialFrameAdvanced::Open()
     pcOptions->setCurrentIndex(0);
     pcBackground->setCurrentIndex(0);
     if (m_width < ClockPageMinSide || m_height < ClockPageMinSide)
-        pcOptions->setTabVisible(pcOptions->indexOf(m_elements[esfeClock].Page), false);
+        SetTabShown(pcOptions, m_elements[esfeClock].Page, false);
 
     const TElementList order = m_editMode ? ElementListFromOrder(f.ElementOrder)
                                           : TElementList{esfeTime, esfeDate, esfeTemperature, esfeClock};

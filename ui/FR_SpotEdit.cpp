@@ -18,6 +18,7 @@
 #include <QRegularExpressionValidator>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int NameMaxLength = 30;
@@ -87,6 +88,15 @@ TfSpotEdit::TfSpotEdit(QWidget *owner, TSpot *spot, uint8_t mode) : QDialog(owne
     }
     if (DM)
         TranslateControl(DM->LanguageChanger, this, QStringLiteral("fSpotEdit"));
+    // The fields start in one column, after the widest caption shown; the captions are the
+    // window's only labels.
+    const QList<QLabel *> captions = findChildren<QLabel *>();
+    int widest = 0;
+    for (const QLabel *caption : captions)
+        if (caption->isVisibleTo(this))
+            widest = std::max(widest, caption->sizeHint().width());
+    for (QLabel *caption : captions)
+        caption->setMinimumWidth(widest);
 }
 
 void TfSpotEdit::showEvent(QShowEvent *event)

@@ -10,6 +10,7 @@
 #include "ui/TPictureView.h"
 #include "ui/TPropertyCell.h"
 #include "ui/Uicons.h"
+#include "ui/Utabvisibility.h"
 #include "ui/logic/Utextpropertiesrules.h"
 
 #include <QAction>
@@ -128,6 +129,8 @@ TfTextProperties::TfTextProperties(QWidget *owner) : QWidget(owner)
     connect(mText, &QPlainTextEdit::textChanged, this, [this] { Notify(mText); });
 
     pcProperties = Named(new QTabWidget(this), "pcProperties");
+    // Every tab in sight: the panel is at least as wide as its tabs.
+    pcProperties->setUsesScrollButtons(false);
     tbTextColor = Tab(pcProperties, "tbTextColor");
     tbImgBackground = Tab(pcProperties, "tbImgBackground");
     tbTextSize = Tab(pcProperties, "tbTextSize");
@@ -513,12 +516,12 @@ uint8_t TfTextProperties::StoreSettings()
 
 void TfTextProperties::SetBackgroundTabVisible(bool visible)
 {
-    pcProperties->setTabVisible(pcProperties->indexOf(tbImgBackground), visible);
+    SetTabShown(pcProperties, tbImgBackground, visible);
 }
 
 void TfTextProperties::SetEffectSettingsTabVisible(bool visible)
 {
-    pcProperties->setTabVisible(pcProperties->indexOf(tbEffectSettings), visible);
+    SetTabShown(pcProperties, tbEffectSettings, visible);
 }
 
 void TfTextProperties::RefreshSelectedFrame()

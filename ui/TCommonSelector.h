@@ -12,7 +12,12 @@ public:
     TCommonSelector(QSize designSize, QWidget *parent);
     // The change report; the frame is the sender.
     std::function<void(QWidget *sender)> OnChange;
+    // The design size, larger where the texts of the language need it.
+    void FitTexts();
 
 protected:
     void Notify();
+
+private:
+    QSize m_designSize;
 };

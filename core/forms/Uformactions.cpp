@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QToolBar>
+#include <algorithm>
 
 QAction *MakeAction(QObject *parent, const char *name, const QString &caption)
 {
@@ -51,4 +53,43 @@ QWidget *MakeButtonPanel(QWidget *parent, const char *name, std::initializer_lis
         row->insertWidget(at++, MakeActionButton(panel, b.Name, b.Action));
     panel->setLayout(row);
     return panel;
+}
+
+namespace {
+// The caption in two lines split at the blank that makes the wider line narrowest; the caption
+// as it is when it has no blank.
+QString TwoLines(const QString &caption, const QFontMetrics &metrics)
+{
+    QString best = caption;
+    int bestWidth = metrics.horizontalAdvance(caption);
+    for (qsizetype at = caption.indexOf(QLatin1Char(' ')); at >= 0; at = caption.indexOf(QLatin1Char(' '), at + 1)) {
+        const int wider =
+            std::max(metrics.horizontalAdvance(caption.left(at)), metrics.horizontalAdvance(caption.mid(at + 1)));
+        if (wider < bestWidth) {
+            bestWidth = wider;
+            best = caption.left(at) + QLatin1Char('\n') + caption.mid(at + 1);
+        }
+    }
+    return best;
+}
+} // namespace
+
+void FitToolBarCaptions(QToolBar *bar, int width)
+{
+    QList<QAction *> actions;
+    for (QAction *action : bar->actions()) {
+        if (action->isSeparator())
+            continue;
+        action->setIconText(QString());
+        actions << action;
+    }
+    const QFontMetrics metrics = bar->fontMetrics();
+    std::stable_sort(actions.begin(), actions.end(), [&metrics](const QAction *a, const QAction *b) {
+        return metrics.horizontalAdvance(a->iconText()) > metrics.horizontalAdvance(b->iconText());
+    });
+    for (QAction *action : actions) {
+        if (bar->sizeHint().width() <= width)
+            return;
+        action->setIconText(TwoLines(action->iconText(), metrics));
+    }
 }

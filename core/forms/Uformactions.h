@@ -9,6 +9,7 @@ class QAction;
 class QHBoxLayout;
 class QObject;
 class QPushButton;
+class QToolBar;
 class QWidget;
 
 // The object, named; for building a form's components in one expression.
@@ -35,3 +36,8 @@ QHBoxLayout *MakeButtonRow(QWidget *parent, std::initializer_list<TActionButton>
 // A bottom panel: the right buttons as MakeButtonRow places them, the left ones before the gap.
 QWidget *MakeButtonPanel(QWidget *parent, const char *name, std::initializer_list<TActionButton> left,
                          std::initializer_list<TActionButton> right, QAction *defaultAction = nullptr);
+
+// Captions of the toolbar's buttons broken into two lines, the widest first, until the buttons
+// fit the width or no caption of more than one word is left on one line; the actions' own texts
+// (in menus) stay as they are. Each call starts again from the captions on one line.
+void FitToolBarCaptions(QToolBar *bar, int width);

@@ -279,8 +279,8 @@ QString BrowseForFolder(const QString &initialFolder, const QString &title)
                                              QFileDialog::ShowDirsOnly);
 }
 
-void ShellOpen(const QString &fileName)
+bool ShellOpen(const QString &fileName)
 {
     const QUrl url = QFileInfo::exists(fileName) ? QUrl::fromLocalFile(fileName) : QUrl::fromUserInput(fileName);
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }

@@ -102,5 +102,6 @@ extern TDM *DM;
 
 // The folder chosen in the system's folder dialog, or an empty text when it is cancelled.
 QString BrowseForFolder(const QString &initialFolder, const QString &title);
-// Opens a file or a link with the program the desktop associates with it.
-void ShellOpen(const QString &fileName);
+// Opens a file or a link with the program the desktop associates with it; false when the desktop
+// could not hand it to one.
+bool ShellOpen(const QString &fileName);

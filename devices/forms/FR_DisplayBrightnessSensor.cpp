@@ -16,6 +16,7 @@ const QColor HandleColor(0, 170, 255);
 constexpr QSize PictureSize(500, 400);
 constexpr QPoint PicturePlace(10, 10);
 constexpr QSize HandleSize(13, 9);
+constexpr int HandleGap = 4;
 constexpr int LineMargin = 10;
 constexpr int PanelHeight = 40;
 
@@ -143,10 +144,13 @@ void TfDisplayBrightnessSensor::DrawBackground()
 
     painter.setFont(QFont(QStringLiteral("Verdana"), 8));
     painter.setPen(QColor(128, 128, 128));
+    // The numbers up the side end clear of a handle standing on the axis.
+    const int sideNumbersRight = origin.x() - HandleSize.width() / 2 - HandleGap;
     for (int percent = 0; percent <= 100; percent += 25) {
         const QPoint at = TBrightnessSensorCurve::PicturePosition({percent, percent});
         const QString label = QString::number(percent);
-        painter.drawText(QRect(20, at.y() - 10, 45, 20), Qt::AlignRight | Qt::AlignVCenter, label);
+        painter.drawText(QRect(QPoint(20, at.y() - 10), QPoint(sideNumbersRight, at.y() + 9)),
+                         Qt::AlignRight | Qt::AlignVCenter, label);
         painter.drawText(QRect(at.x() - 20, origin.y() + 5, 40, 15), Qt::AlignHCenter | Qt::AlignVCenter,
                          label);
     }

@@ -159,6 +159,15 @@ void TfDisplayList::showEvent(QShowEvent *event)
     DM->ShowHelpTopic(objectName());
 }
 
+void TfDisplayList::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // Long captions (French) take two lines rather than hide commands behind the overflow.
+    const int room = contentsRect().width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
+    for (QToolBar *bar : {ToolBar1, ToolBar2})
+        FitToolBarCaptions(bar, room);
+}
+
 void TfDisplayList::RefreshList()
 {
     // The row, not its display: the display may just have been deleted.
@@ -384,7 +393,7 @@ void TfDisplayList::acDownloadExecute()
     // Read into a copy: a block that does not read whole leaves the display as it was.
     TPX5Display read = *display;
     if (!received || read.ParseConfigBlock(block) != ercSuccess) {
-        ShowPlainMessage(LngMessages[MsgUnableToDownload]);
+        ShowErrorMessage(LngMessages[MsgUnableToDownload]);
         return;
     }
     *display = std::move(read);

@@ -20,6 +20,10 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int CaptionGap = 12;
+} // namespace
+
 TfNetSettings::TfNetSettings(QWidget *owner, const QString &portText, const QString &address)
     : QDialog(owner), m_portText(portText), m_address(address)
 {
@@ -44,6 +48,8 @@ TfNetSettings::TfNetSettings(QWidget *owner, const QString &portText, const QStr
         grid->addWidget(edit, row, 1);
     }
     grid->setColumnMinimumWidth(1, 160);
+    // Clear air between a caption and its field.
+    grid->setHorizontalSpacing(CaptionGap);
     edSubnetMask->setText(QStringLiteral("255.255.255.0"));
     edGateway->setText(QStringLiteral("192.168.0.1"));
     edPort->setMaxLength(5);

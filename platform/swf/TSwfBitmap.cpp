@@ -41,13 +41,17 @@ bool IsGif(const uint8_t *d, size_t n)
     return n >= 6 && (std::equal(d, d + 6, "GIF89a") || std::equal(d, d + 6, "GIF87a"));
 }
 
-QImage ReadOtherPicture(const uint8_t *data, size_t size)
+// Each decoder sets the size once the data has told it, and stops there unless decode is set.
+QImage ReadOtherPicture(const uint8_t *data, size_t size, bool decode, QSize &pictureSize)
 {
     QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
     const QSize s = reader.size();
     if (!s.isValid() || !TBitmap24::SizeAllowed(s.width(), s.height()))
+        return {};
+    pictureSize = s;
+    if (!decode)
         return {};
     QImage image = reader.read();
     return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -66,10 +70,10 @@ QImage FromBitmap(const TBitmap24 &b)
 }
 
 QImage DecodeJpeg(const uint8_t *data, size_t size, const QByteArray &tables, const uint8_t *alpha,
-                  size_t alphaSize)
+                  size_t alphaSize, bool decode, QSize &pictureSize)
 {
     if (IsPng(data, size) || IsGif(data, size))
-        return ReadOtherPicture(data, size);
+        return ReadOtherPicture(data, size, decode, pictureSize);
     std::vector<uint8_t> joined;
     if (!tables.isEmpty()) {
         std::vector<uint8_t> both(tables.begin(), tables.end());
@@ -77,6 +81,12 @@ QImage DecodeJpeg(const uint8_t *data, size_t size, const QByteArray &tables, co
         if (!JoinJpegStreams(both.data(), both.size(), joined))
             return {};
     } else if (!JoinJpegStreams(data, size, joined)) {
+        return {};
+    }
+    if (!decode) {
+        int w = 0, h = 0;
+        if (ReadJpegSize(joined.data(), joined.size(), w, h))
+            pictureSize = QSize(w, h);
         return {};
     }
     TBitmap24 decoded;
@@ -102,12 +112,15 @@ QImage DecodeJpeg(const uint8_t *data, size_t size, const QByteArray &tables, co
     return image;
 }
 
-QImage DecodeLossless(TSwfReader in, bool withAlpha)
+QImage DecodeLossless(TSwfReader in, bool withAlpha, bool decode, QSize &pictureSize)
 {
     const int format = in.U8();
     const int w = in.U16(), h = in.U16();
     const int colors = format == 3 ? in.U8() + 1 : 0;
     if (!in.Ok() || w == 0 || h == 0 || !TBitmap24::SizeAllowed(w, h))
+        return {};
+    pictureSize = QSize(w, h);
+    if (!decode)
         return {};
     const size_t packed = in.Remaining();
     const uint8_t *zdata = in.Bytes(packed);
@@ -195,14 +208,15 @@ bool JoinJpegStreams(const uint8_t *data, size_t size, std::vector<uint8_t> &out
     return false; // no picture data
 }
 
-QImage DecodeSwfBitmap(const TSwfBitmapDef &bitmap, const QByteArray &jpegTables)
+namespace {
+QImage Decode(const TSwfBitmapDef &bitmap, const QByteArray &jpegTables, bool decode, QSize &size)
 {
     TSwfReader in(bitmap.Data, bitmap.Size);
     switch (bitmap.Tag) {
     case TagBits:
-        return DecodeJpeg(bitmap.Data, bitmap.Size, jpegTables, nullptr, 0);
+        return DecodeJpeg(bitmap.Data, bitmap.Size, jpegTables, nullptr, 0, decode, size);
     case TagJpeg2:
-        return DecodeJpeg(bitmap.Data, bitmap.Size, {}, nullptr, 0);
+        return DecodeJpeg(bitmap.Data, bitmap.Size, {}, nullptr, 0, decode, size);
     case TagJpeg3:
     case TagJpeg4: {
         const uint32_t offset = in.U32();
@@ -212,13 +226,27 @@ QImage DecodeSwfBitmap(const TSwfBitmapDef &bitmap, const QByteArray &jpegTables
         if (!jpeg)
             return {};
         const size_t alphaSize = in.Remaining();
-        return DecodeJpeg(jpeg, offset, {}, in.Bytes(alphaSize), alphaSize);
+        return DecodeJpeg(jpeg, offset, {}, in.Bytes(alphaSize), alphaSize, decode, size);
     }
     case TagLossless:
-        return DecodeLossless(in, false);
+        return DecodeLossless(in, false, decode, size);
     case TagLossless2:
-        return DecodeLossless(in, true);
+        return DecodeLossless(in, true, decode, size);
     default:
         return {};
     }
+}
+} // namespace
+
+QImage DecodeSwfBitmap(const TSwfBitmapDef &bitmap, const QByteArray &jpegTables)
+{
+    QSize size;
+    return Decode(bitmap, jpegTables, true, size);
+}
+
+QSize SwfBitmapSize(const TSwfBitmapDef &bitmap, const QByteArray &jpegTables)
+{
+    QSize size;
+    Decode(bitmap, jpegTables, false, size);
+    return size;
 }

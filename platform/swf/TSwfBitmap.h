@@ -13,6 +13,8 @@
 
 // A null image for damaged data or a bitmap over TBitmap24::MaxSide pixels a side.
 QImage DecodeSwfBitmap(const TSwfBitmapDef &bitmap, const QByteArray &jpegTables);
+// The size the bitmap's data states, read without decoding it; invalid when it cannot be read.
+QSize SwfBitmapSize(const TSwfBitmapDef &bitmap, const QByteArray &jpegTables);
 
 // The JPEG data of a Flash tag as one plain stream: the tags may hold tables and picture as two
 // streams back to back, or start with an empty one; both decoders want a single stream.

@@ -1,5 +1,6 @@
 #include "platform/swf/TSwfMovie.h"
 
+#include "platform/swf/TSwfBitmap.h"
 #include "platform/swf/TSwfReader.h"
 
 #include <QRegularExpression>
@@ -42,38 +43,64 @@ enum eTag : uint16_t
     TagDefineBitsJpeg4 = 90,
 };
 
-// Inflates the body after the 8-byte header, stopping at the length the header gives. A stream
-// that breaks or ends early keeps what came out before; damaged says so.
-QByteArray Inflate(const QByteArray &file, uint32_t wanted, bool &damaged)
+// The longest header: a rectangle of four 31-bit fields, the frame rate and the frame count.
+constexpr size_t MaxHeaderLength = 17 + 4;
+
+// Inflates the body of a compressed file after its 8-byte header onto out, which holds that
+// header, a part at a time: the caller looks at the first bytes before it asks for the rest.
+class TBodyInflater
 {
-    QByteArray out;
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) {
-        damaged = true;
-        return out;
+public:
+    TBodyInflater(const QByteArray &file, QByteArray &out) : m_out(out)
+    {
+        m_ok = inflateInit(&m_z) == Z_OK;
+        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(file.constData() + 8));
+        m_z.avail_in = uInt(file.size() - 8);
     }
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(file.constData() + 8));
-    z.avail_in = uInt(file.size() - 8);
-    int status = Z_OK;
-    size_t produced = 0;
-    while (produced < wanted && status == Z_OK) {
-        // Grow step by step, so a header that claims much costs nothing until the data is there.
-        const size_t room = std::min<size_t>(wanted, std::max<size_t>(out.size() * 2, 65536));
-        out.resize(qsizetype(room));
-        z.next_out = reinterpret_cast<Bytef *>(out.data() + produced);
-        z.avail_out = uInt(room - produced);
-        status = inflate(&z, Z_NO_FLUSH);
-        produced = room - z.avail_out;
-        if (status == Z_BUF_ERROR && z.avail_in == 0)
-            break;
-        if (status == Z_BUF_ERROR && z.avail_out == 0)
-            status = Z_OK;
+    ~TBodyInflater() { inflateEnd(&m_z); }
+    TBodyInflater(const TBodyInflater &) = delete;
+    TBodyInflater &operator=(const TBodyInflater &) = delete;
+
+    // Inflates until the body reaches length bytes; false when the stream breaks or ends first,
+    // with what came out before kept.
+    bool To(size_t length)
+    {
+        while (m_ok && m_produced < length && m_status == Z_OK) {
+            // Grow step by step, so a header that claims much costs nothing until the data is there.
+            const size_t room = std::min<size_t>(length, std::max<size_t>(m_produced * 2, 65536));
+            m_out.resize(qsizetype(8 + room));
+            m_z.next_out = reinterpret_cast<Bytef *>(m_out.data() + 8 + m_produced);
+            m_z.avail_out = uInt(room - m_produced);
+            m_status = inflate(&m_z, Z_NO_FLUSH);
+            m_produced = room - m_z.avail_out;
+            if (m_status == Z_BUF_ERROR && m_z.avail_in == 0)
+                break;
+            if (m_status == Z_BUF_ERROR && m_z.avail_out == 0)
+                m_status = Z_OK;
+        }
+        m_out.resize(qsizetype(8 + m_produced));
+        return m_produced >= length;
     }
-    inflateEnd(&z);
-    out.resize(qsizetype(produced));
-    if (produced < wanted)
-        damaged = true;
-    return out;
+
+private:
+    QByteArray &m_out;
+    z_stream m_z{};
+    bool m_ok = false;
+    int m_status = Z_OK;
+    size_t m_produced = 0;
+};
+
+// The header after the signature: stage, frame rate and frame count. False when the bytes end
+// first or the stage has no area, which no Flash file has: such bytes are no header.
+bool ReadHeader(const QByteArray &data, TSwfMovie &m, size_t &end)
+{
+    TSwfReader in(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
+    in.Skip(8);
+    m.Stage = in.Rect();
+    m.FrameRate = in.U16() / 256.0f;
+    m.HeaderFrameCount = in.U16();
+    end = in.Pos();
+    return in.Ok() && m.Stage.Width() > 0 && m.Stage.Height() > 0;
 }
 
 QString DecodeText(const QByteArray &bytes, int version)
@@ -164,6 +191,7 @@ private:
     bool RootTag(TSwfReader &in, uint16_t tag, TSwfTimeline &timeline);
 
     TSwfMovie &m_movie;
+    int64_t m_bitmapPixelsLeft = SwfMaxBitmapPixels;
 };
 
 bool TParser::Shape(TSwfReader &in, int version, TSwfTimeline &timeline)
@@ -289,6 +317,13 @@ bool TParser::Bitmap(TSwfReader &in, uint16_t tag, TSwfTimeline &timeline)
     def.Data = in.Bytes(def.Size);
     if (!in.Ok())
         return false;
+    // Decided here, by the sizes the data states, so that every frame shows the same bitmaps
+    // whichever frames were drawn before it. A size that cannot be read fails when it is drawn.
+    const QSize size = SwfBitmapSize(def, m_movie.JpegTables);
+    const int64_t pixels = size.isValid() ? int64_t(size.width()) * size.height() : 0;
+    if (pixels > m_bitmapPixelsLeft)
+        return false;
+    m_bitmapPixelsLeft -= pixels;
     Define(id, def, timeline);
     return true;
 }
@@ -722,21 +757,27 @@ TSwfMovie::eError ReadSwfMovie(QByteArray file, TSwfMovie &movie)
     TSwfMovie m;
     m.Version = version;
     m.Compressed = compressed;
+    size_t headerEnd = 0;
     if (compressed) {
-        m.Data = file.left(8) + Inflate(file, length > 8 ? length - 8 : 0, m.Damaged);
+        const size_t body = length > 8 ? length - 8 : 0;
+        m.Data = file.left(8);
+        TBodyInflater inflater(file, m.Data);
+        // The header first: bytes that are no header are refused before the rest is inflated.
+        inflater.To(std::min<size_t>(body, MaxHeaderLength));
+        if (!ReadHeader(m.Data, m, headerEnd))
+            return TSwfMovie::BadHeader;
+        if (!inflater.To(body))
+            m.Damaged = true;
     } else {
         if (uint32_t(file.size()) < length)
             m.Damaged = true;
         file.truncate(std::max<qsizetype>(8, std::min<qsizetype>(file.size(), length)));
         m.Data = std::move(file);
+        if (!ReadHeader(m.Data, m, headerEnd))
+            return TSwfMovie::BadHeader;
     }
     TSwfReader in(reinterpret_cast<const uint8_t *>(m.Data.constData()), size_t(m.Data.size()));
-    in.Skip(8);
-    m.Stage = in.Rect();
-    m.FrameRate = in.U16() / 256.0f;
-    m.HeaderFrameCount = in.U16();
-    if (!in.Ok() || m.FrameRate == 0)
-        return TSwfMovie::BadHeader;
+    in.Skip(headerEnd);
     TParser(m).Timeline(in, m.Root, true);
     movie = std::move(m);
     return TSwfMovie::NoError;

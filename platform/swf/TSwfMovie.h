@@ -147,7 +147,7 @@ struct TSwfMovie
         NoError,
         CannotRead, // missing or unreadable file
         NotFlash,   // unknown signature, or a compression this player does not read
-        BadHeader,  // the header ends early or gives no frame rate
+        BadHeader,  // the header ends early or gives a stage without area
         TooLarge,   // the header gives a length beyond what the player loads
     };
 
@@ -168,6 +168,10 @@ struct TSwfMovie
 
 // Larger files are refused rather than loaded.
 inline constexpr uint32_t SwfMaxFileLength = 256u << 20;
+// The pixels that a file's bitmaps may hold together, as their data states their sizes: a few
+// bytes of data may state a picture that takes seconds and hundreds of megabytes to unpack. A
+// bitmap that would go past it is left out, and the file counts as damaged.
+inline constexpr int64_t SwfMaxBitmapPixels = 16'000'000;
 
 // Reads a whole file (plain or zlib-compressed) from its bytes; on error movie is left empty.
 TSwfMovie::eError ReadSwfMovie(QByteArray file, TSwfMovie &movie);

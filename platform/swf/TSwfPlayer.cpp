@@ -277,7 +277,7 @@ int TSwfPlayer::FrameCount() const
 
 int TSwfPlayer::FrameInterval() const
 {
-    return m_state ? std::max(1, int(std::lround(1000.0 / m_state->Movie.FrameRate))) : 0;
+    return m_state ? std::max(1, int(std::lround(1000.0 / PlayingRate(m_state->Movie.FrameRate)))) : 0;
 }
 
 uint32_t TSwfPlayer::BackgroundColor() const

@@ -11,7 +11,8 @@
 // A damaged file opens with what could be read before the damage; Damaged() says so. A bitmap
 // that cannot be decoded is left out of the picture and marks the file damaged as well, and so
 // does a file that goes past the player's bounds (objects placed, work and drawing per frame),
-// which is cut short there. Sprites nest at most 32 deep and masks 8 deep.
+// which is cut short there, and one whose bitmaps hold more pixels than SwfMaxBitmapPixels,
+// whose bitmaps past it are left out. Sprites nest at most 32 deep and masks 8 deep.
 
 #include "platform/TBitmap24.h"
 
@@ -30,7 +31,7 @@ public:
         NoError,
         CannotRead, // missing or unreadable file
         NotFlash,   // not a plain or zlib-compressed Flash file (LZMA-compressed ones are refused)
-        BadHeader,  // the header ends early or gives no frame rate
+        BadHeader,  // the header ends early or gives a stage without area
         TooLarge,   // the header gives a length beyond what the player loads
     };
 
@@ -54,8 +55,12 @@ public:
     int HeaderFrameCount() const;
     // The frames the file holds (its ShowFrame tags), at least 1 for an open file.
     int FrameCount() const;
-    // Milliseconds between frames at the file's rate (at least 1).
+    // Milliseconds between frames at the rate the file plays at (at least 1).
     int FrameInterval() const;
+    // The rate a file plays at: its own, or for a file that gives 0, which says nothing of its
+    // speed, 12 frames a second, a usual rate of Flash animation, rather than as fast as can be.
+    static constexpr float RateOfRateless = 12;
+    static float PlayingRate(float headerRate) { return headerRate > 0 ? headerRate : RateOfRateless; }
     // The file's own background colour (0x00BBGGRR), black when it sets none.
     uint32_t BackgroundColor() const;
 

@@ -6,7 +6,9 @@
 #include "tests/support/TFakeSleep.h"
 #include "tests/support/TRecordingSenderReport.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QThread>
 #include <ostream>
 
 inline void PrintTo(const QString &text, std::ostream *out)
@@ -22,4 +24,16 @@ inline TSenderSeams FastSeams(TFakeSleep &sleep, int readMs = 8000)
         return std::make_unique<TTcpClient>(TTcpTimeouts{3000, readMs, readMs}, std::move(stopRequested));
     };
     return seams;
+}
+
+// How the simulator's connections ended, once it has seen every end.
+inline std::vector<QString> Endings(const TDisplaySimulator &simulator)
+{
+    const QDeadlineTimer deadline(5000);
+    TSimState state = simulator.State();
+    while (state.Endings.size() < size_t(state.Connections) && !deadline.hasExpired()) {
+        QThread::msleep(5);
+        state = simulator.State();
+    }
+    return state.Endings;
 }

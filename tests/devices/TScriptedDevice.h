@@ -144,6 +144,7 @@ public:
     void Write(const uint8_t *data, size_t count) override { m_device.Write(data, count); }
     void Read(uint8_t *data, size_t count) override { m_device.Read(data, count); }
     void ClearInput() override {}
+    bool HasUnreadInput() const override { return !m_device.Answers.empty(); }
 
 private:
     TScriptedDevice &m_device;

@@ -278,6 +278,41 @@ TEST_F(DisplayListTest, SendConfigurationCarriesTheBlockAndTheFonts)
     EXPECT_TRUE(StoredList().isEmpty()) << "a command changes no stored data";
 }
 
+TEST_F(DisplayListTest, SendConfigurationFailsWhenTheDisplaySaysMoreThanItWasAsked)
+{
+    struct TCase
+    {
+        const char *Name;
+        std::vector<TSimFaults::TExtra> Extras;
+        std::vector<QString> Events;
+        bool ClosesItself;
+    };
+    // Twenty more acceptances, one of which would stand in for the fonts' reply.
+    const QByteArray okPairs(40, char(drOk));
+    const TCase cases[] = {
+        {"no more than asked", {}, {"hello", "1", "3"}, true},
+        {"bytes after the configuration's reply", {{dcUploadConfig, -1, okPairs}}, {"hello", "1"}, false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSimOptions options;
+        options.Faults.Extras = c.Extras;
+        TDisplaySimulator sim(options);
+        auto form = List({SimDisplay(sim.Port(), 2, 1)});
+        QStringList console;
+        WhenShown<TfSending>([&console](TfSending &window) {
+            QObject::connect(&window, &QDialog::finished, [&] { console = ConsoleTexts(window); });
+        });
+        const int closedByHand = sending.Handled();
+        Action(*form, "acUpload")->trigger();
+        EXPECT_EQ(sim.State().Events, c.Events);
+        EXPECT_EQ(console.contains("The display sent data it was not asked for"), !c.ClosesItself)
+            << console.join('\n').toStdString();
+        // A window that failed stays open until the operator closes it.
+        EXPECT_EQ(sending.Handled() - closedByHand, c.ClosesItself ? 0 : 1);
+    }
+}
+
 TEST_F(DisplayListTest, SendConfigurationWithoutAFontPictureNamesItAndSendsNothing)
 {
     QTemporaryDir fonts;
@@ -323,7 +358,7 @@ TEST_F(DisplayListTest, DownloadTakesOnlyABlockThatReadsWhole)
     sendingShot = "displaylist_download_EN";
     Action(*form, "acDownload")->trigger();
     ASSERT_EQ(presenter.Messages().size(), 1u);
-    EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Plain);
+    EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
     EXPECT_EQ(presenter.Messages()[0].Text, "Unable to download configuration");
     EXPECT_EQ(DM->Displays[0].Boards, before.Boards);
     EXPECT_EQ(DM->Displays[0].Width, before.Width);

@@ -289,3 +289,56 @@ TEST(SenderCommands, AnAddressThatIsNoAddressIsNeverConnected)
     EXPECT_EQ(run.Report.Count("Failed 1"), 1);
     EXPECT_FALSE(run.Report.Succeeded);
 }
+
+TEST(SenderCommands, BytesTheDisplayWasNotAskedForNeverPassForItsAnswer)
+{
+    struct TCase
+    {
+        const char *Name;
+        uint8_t Command;
+        TSimFaults Faults;
+        std::vector<QString> Events;
+        QString Shown; // the replies and the outcome as reported
+    };
+    const QByteArray okPairs(40, char(drOk)); // twenty pairs that read as acceptances
+    const auto after = [&](uint8_t reply) {
+        TSimFaults faults;
+        faults.Extras = {{reply, -1, okPairs}};
+        return faults;
+    };
+    TSimFaults longIdentity;
+    longIdentity.Identity += okPairs;
+    const std::vector<QString> config = {"hello", "1", "3"}, erase = {"hello", "5"}, info = {"hello", "13"};
+    const QString unasked = "Problem 318 ,Failed 1";
+    const std::vector<TCase> cases = {
+        {"configuration, no more than asked", dcUploadConfig, {}, config, "Reply 170,Reply 170,Failed 0"},
+        {"after the configuration's reply", dcUploadConfig, after(dcUploadConfig), {"hello", "1"}, unasked},
+        {"after the fonts' reply", dcUploadConfig, after(dcUploadFonts), config, "Reply 170," + unasked},
+        {"erase, no more than asked", dcErase, {}, erase, "Reply 170,Failed 0"},
+        {"after the erase's reply", dcErase, after(dcErase), erase, unasked},
+        {"information, no more than asked", dcInfo, {}, info, "Reply 170"},
+        {"after the state answer", dcInfo, after(dcInfo), info, unasked},
+        {"after the identity: no command", dcErase, longIdentity, {"hello"}, unasked},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSimOptions options;
+        options.Faults = c.Faults;
+        TDisplaySimulator simulator(options);
+        TCommandRun run;
+        if (c.Command == dcUploadConfig)
+            run.Send = Bytes(709 + 76842, 1);
+        if (c.Command == dcErase)
+            run.Send = ErasePayload();
+        RunCommand(run, simulator.Port(), c.Command);
+
+        const TRecordingSenderReport &report = run.Report;
+        EXPECT_EQ(report.Lines.filter(QRegularExpression("^(Reply|Failed|Problem) ")).join(',').toStdString(),
+                  c.Shown.toStdString())
+            << report.Lines.join('\n').toStdString();
+        EXPECT_EQ(report.Succeeded, !c.Shown.endsWith(unasked));
+        EXPECT_EQ(simulator.State().Events, c.Events);
+        // The answer that was due is read before the close, whatever came with it.
+        EXPECT_EQ(Endings(simulator), std::vector<QString>{"closed"});
+    }
+}

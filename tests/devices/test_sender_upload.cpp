@@ -442,3 +442,96 @@ TEST(SenderUpload, ADisplayThatCannotTakeTheCompositionSaysWhy)
         EXPECT_EQ(upload.Report.Lines.last(2).join(','), "Status 11 1,Finished 0");
     }
 }
+
+namespace {
+// Frames of 24 KiB, which the simulator takes apart far slower than they are written: a
+// connection closed before it has read them all loses frames.
+constexpr int WideAcross = 8, WideDown = 8;
+void AddWideSpots(TUpload &upload)
+{
+    constexpr int pixels = WideAcross * 16 * WideDown * 8;
+    SizeComposition(upload.Composition, WideAcross, WideDown);
+    TSpot &first = upload.AddSpot("first");
+    for (uint32_t i = 0; i < 3; ++i)
+        first.Frames.push_back(NoiseFrame(pixels, i));
+    TSpot &second = upload.AddSpot("second");
+    for (uint32_t i = 0; i < 30; ++i)
+        second.Frames.push_back(NoiseFrame(pixels, 100 + i));
+}
+
+bool EveryFrameArrived(const TSimState &state, const TComposition &composition)
+{
+    if (state.Spots.size() != composition.Spots.size())
+        return false;
+    for (size_t s = 0; s < state.Spots.size(); ++s) {
+        const std::vector<TFrm> &sent = composition.Spots[s].Frames;
+        const std::vector<TSimFrame> &arrived = state.Spots[s].Frames;
+        if (arrived.size() != sent.size())
+            return false;
+        for (size_t i = 0; i < sent.size(); ++i)
+            if (!arrived[i].Received || arrived[i].Index != i || arrived[i].Pixels != sent[i].Pixels)
+                return false;
+    }
+    return true;
+}
+} // namespace
+
+TEST(SenderUpload, BytesTheDisplayWasNotAskedForNeverPassForItsReplies)
+{
+    struct TCase
+    {
+        const char *Name;
+        TSimFaults Faults;
+        bool Behaves = false;
+    };
+    const QByteArray okPairs(40, char(drOk)); // twenty pairs that read as acceptances
+    const auto after = [](uint8_t reply, int spot, const QByteArray &bytes) {
+        TSimFaults faults;
+        faults.Extras = {{reply, spot, bytes}};
+        return faults;
+    };
+    // A resumption, so that its two answers are asked for.
+    const auto resumedWith = [&](uint8_t reply) {
+        TSimFaults faults = after(reply, -1, okPairs);
+        faults.Resets = {{1, 20, 1000}};
+        return faults;
+    };
+    TSimFaults longIdentity;
+    longIdentity.Identity += okPairs;
+    const std::vector<TCase> cases = {
+        {"a display that says only what it is asked", {}, true},
+        {"after the identity", longIdentity},
+        {"after the reply to the composition", after(dcComposition, -1, okPairs)},
+        {"after the first spot's header", after(dcSpot, 0, okPairs)},
+        {"after the second spot's header", after(dcSpot, 1, okPairs)},
+        {"one pair after a spot's header", after(dcSpot, 0, okPairs.left(2))},
+        {"after the first spot's frames", after(0, 0, okPairs)},
+        {"after the last spot's frames", after(0, 1, okPairs)},
+        {"after the state answer of a resumption", resumedWith(dcInfo)},
+        {"after the reply to a resumption", resumedWith(dcResume)},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUpload upload;
+        AddWideSpots(upload);
+        TSimOptions options = Wired(SimDisplay(0, WideAcross, WideDown));
+        options.Faults = c.Faults;
+        TDisplaySimulator simulator(options);
+        upload.Displays = {SimDisplay(simulator.Port(), WideAcross, WideDown)};
+        upload.Run();
+
+        const TRecordingSenderReport &report = upload.Report;
+        const bool succeeded = report.Count("Status 11 1") == 0;
+        EXPECT_TRUE(!succeeded || EveryFrameArrived(simulator.State(), upload.Composition))
+            << "a success with frames missing\n"
+            << report.Lines.join('\n').toStdString();
+        // A failure says why.
+        if (!succeeded) {
+            EXPECT_GE(report.Count("Problem 318 "), 1) << report.Lines.join('\n').toStdString();
+        }
+        if (c.Behaves) {
+            EXPECT_TRUE(succeeded);
+            EXPECT_EQ(Endings(simulator), std::vector<QString>{"closed"});
+        }
+    }
+}

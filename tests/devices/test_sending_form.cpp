@@ -36,15 +36,6 @@ void Spin(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-QStringList ConsoleTexts(QWidget &form)
-{
-    QStringList texts;
-    auto *console = Child<QTreeWidget>(form, "lvConsole");
-    for (int r = 0; r < console->topLevelItemCount(); ++r)
-        texts << console->topLevelItem(r)->text(1);
-    return texts;
-}
-
 // The highest value a bar has shown since the call.
 std::shared_ptr<int> TrackPeak(QProgressBar *bar)
 {
@@ -345,4 +336,51 @@ TEST_F(SendingFormTest, ApplyLanguageRewritesTheDisplayRows)
     EXPECT_NE(row->text(3), english);
     EXPECT_EQ(Child<QAction>(*form, "acCopyToClipboard")->text(), "Kopiuj do schowka");
     EXPECT_EQ(Child<QAction>(*form, "acStop")->text(), "Przerwij");
+}
+
+TEST_F(SendingFormTest, ADisplayThatSendsWhatItWasNotAskedForIsNamedInEveryLanguage)
+{
+    struct TCase
+    {
+        const char *Language;
+        uint8_t After; // the reply the bytes come with; 0: the pair after a spot's frames
+        QString Unasked;
+        QString Failed; // empty: the upload goes on after a resumption
+    };
+    const TCase cases[] = {
+        {"EN", dcComposition, "The display sent data it was not asked for", "Sending failed"},
+        {"PL", dcComposition, QString::fromUtf8("Wyświetlacz wysłał dane, o które go nie proszono"),
+         QString::fromUtf8("Wysyłanie nie powiodło się")},
+        {"FR", dcComposition,
+         QString::fromUtf8("L'écran a envoyé des données qui ne lui ont pas été demandées"),
+         QString::fromUtf8("Échec de l'envoi")},
+        {"IT", dcComposition, "Il display ha inviato dati che non gli erano stati richiesti",
+         "Invio non riuscito"},
+        {"EN", 0, "The display sent data it was not asked for", {}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Language + std::to_string(c.After));
+        DM->AppSettings.LanguageCode = c.Language;
+        ASSERT_TRUE(DM->SetLanguage());
+        TSimOptions options;
+        options.Faults.Extras = {{c.After, 0, QByteArray(40, char(drOk))}};
+        TDisplaySimulator talkative(options), next;
+        DM->Displays = {Display(talkative, "talkative"), Display(next, "next")};
+        auto form = Upload();
+        Child<QAction>(*form, "acStart")->trigger();
+        ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }));
+
+        const QStringList console = ConsoleTexts(*form);
+        EXPECT_EQ(console.count(c.Unasked), 1) << console.join('\n').toStdString();
+        EXPECT_EQ(next.State().Spots.size(), 2u);
+        if (c.Failed.isEmpty()) {
+            EXPECT_EQ(console.filter(QRegularExpression("^Spot sent: ")).size(), 4);
+            EXPECT_EQ(talkative.State().Connections, 2);
+            EXPECT_FALSE(console.contains("Sending failed"));
+        } else {
+            // Nothing more is sent to a display whose replies can no longer be told apart.
+            EXPECT_EQ(talkative.State().Events, (std::vector<QString>{"hello", "7"}));
+            EXPECT_EQ(console.last(), c.Failed);
+        }
+    }
 }

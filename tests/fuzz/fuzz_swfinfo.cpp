@@ -1,4 +1,5 @@
-// Any file either yields a positive frame rate or is refused; none crash.
+// Any file either yields a frame rate of 0 or more and a frame count in range, or is refused;
+// none crash.
 #include "generation/Uswfinfo.h"
 
 #include <QFile>
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int frameCount = 0;
     float frameRate = 0;
     if (ReadSWFInfo(path, frameCount, frameRate) &&
-        (!(frameRate > 0) || frameCount < 0 || frameCount > 65535))
+        (!(frameRate >= 0) || frameCount < 0 || frameCount > 65535))
         std::abort();
     return 0;
 }

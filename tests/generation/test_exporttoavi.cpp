@@ -206,11 +206,11 @@ TEST_F(ExportToAviTest, CancelledOrFailingExportLeavesNoFileAndTheOldOneWhole)
     prompts.Choose = true;
     int calls = 0;
     EXPECT_FALSE(Export([&calls](int written, int total) {
-        ++calls;
+        EXPECT_EQ(written, calls++);
         EXPECT_EQ(total, 3);
         return written < 2;
     }));
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, 3); // once when the encoder is ready, then after each frame
     EXPECT_TRUE(oldKept());
 
     // A full disk: files may not grow beyond 16 KB while the export writes.

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -35,6 +36,9 @@ protected:
             << error.toStdString();
         ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "sine=d=1", Path("sound.wav")}, nullptr, &error))
             << error.toStdString();
+        ASSERT_TRUE(MakeCutMovie(Path("cut.avi")));
+        ASSERT_TRUE(MakeVariableRateMovie(Path("variable.avi")));
+        ASSERT_TRUE(MakeUnderstatedMovie(Path("understated.avi")));
         // A video stream in a format no decoder knows.
         QFile f(Path(QString::fromUtf8("film ż.avi")));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -111,6 +115,8 @@ TEST_F(MovieExtractorTest, TwoSecondsAt25GiveFiftyFramesOf40MsWithTheProgressAt5
     EXPECT_EQ(extraction.Info, MovieInfoText(2000, 50));
     EXPECT_EQ(extraction.Info, "Time: 0:02:0000,frames: 50 (25 FPS)");
     EXPECT_EQ(extraction.Maximum, 50);
+    EXPECT_EQ(extraction.ReadInfo, extraction.Info);
+    EXPECT_EQ(extraction.ReadCount, 50);
     EXPECT_EQ(extraction.Reads, 50);
     EXPECT_EQ(extraction.Position, 50);
     ASSERT_EQ(gen.Frames.size(), 50u);
@@ -123,6 +129,51 @@ TEST_F(MovieExtractorTest, TwoSecondsAt25GiveFiftyFramesOf40MsWithTheProgressAt5
     EXPECT_EQ(gen.Frames.back().Pixels[0], 0xC0); // blue of the corner, away from the text
     EXPECT_FALSE(AllPixels(gen.Frames.back().Pixels, MovieColor));
     EXPECT_TRUE(presenter.Messages().empty());
+}
+
+// The header's figures serve while the frames come, the progress going past a count that is too
+// small; the frames' own time stamps give their time and the count the progress ends at, and a
+// cut movie is reported damaged.
+TEST_F(MovieExtractorTest, MoviesWhoseHeaderMisstatesTheirFramesTakeTheTimeOfTheFramesThatCome)
+{
+    struct Case
+    {
+        const char *name;
+        int stated;    // the frame count the header states
+        int frames;    // the frames that come
+        int lengthMs;  // theirs: each the average time between two frames' time stamps
+        uint32_t time; // of each frame
+        bool damaged;
+    };
+    // The cut one keeps 23 frames; of the variable one 38 come over 2933 ms from the first one's
+    // start to the last one's, 79.3 ms apart.
+    for (const Case &c :
+         {Case{"cut.avi", 50, 23, 920, 40, true}, Case{"variable.avi", 89, 38, 3013, 79, false},
+          Case{"understated.avi", 10, 50, 2000, 40, false}}) {
+        SCOPED_TRACE(c.name);
+        presenter.Clear();
+        gen.Frames.clear();
+        gen.Creation->Picture1.Path = Path(c.name);
+        TRecordingExtraction run;
+        run.Run(&gen);
+        EXPECT_EQ(run.Maximum, c.stated);
+        EXPECT_EQ(run.ProgressMaximum, std::max(c.stated, c.frames));
+        const int frames = run.Position;
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(run.ReadCount, frames);
+        ASSERT_EQ(gen.Frames.size(), size_t(frames));
+        for (const TFrm &f : gen.Frames)
+            EXPECT_EQ(f.Time, c.time);
+        EXPECT_EQ(run.Ends, 1);
+        EXPECT_EQ(run.ReadInfo, MovieInfoText(c.lengthMs, frames));
+        if (c.damaged) {
+            ASSERT_EQ(presenter.Messages().size(), 1u);
+            EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Warning);
+            EXPECT_EQ(presenter.Messages()[0].Text, LngMessages[326]);
+        } else {
+            EXPECT_TRUE(presenter.Messages().empty());
+        }
+    }
 }
 
 TEST_F(MovieExtractorTest, CancelMidwayKeepsTheFramesSoFarAndStillEnds)

@@ -35,12 +35,23 @@ protected:
             {"-f", "lavfi", "-i", "testsrc=s=320x240:r=25:d=2", "-c:v", "mpeg4", Path("testsrc.avi")},
             nullptr, &error))
             << error.toStdString();
+        // A width that is no multiple of eight, and a yuv 4:2:2 movie from a motion JPEG camera.
+        ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=s=66x32:r=25:d=0.4", "-c:v", "mpeg4", "-q:v",
+                               "2", Path("narrow.avi")},
+                              nullptr, &error))
+            << error.toStdString();
+        ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=s=96x48:r=25:d=0.4", "-c:v", "mjpeg",
+                               "-pix_fmt", "yuvj422p", Path("camera.avi")},
+                              nullptr, &error))
+            << error.toStdString();
         // The same movie in a container that states no frame count.
         ASSERT_TRUE(
             RunFfmpeg({"-i", Path("testsrc.avi"), "-c", "copy", Path("testsrc.mkv")}, nullptr, &error))
             << error.toStdString();
         ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "sine=d=1", Path("sound.wav")}, nullptr, &error))
             << error.toStdString();
+        ASSERT_TRUE(MakeCutMovie(Path("cut.avi")));
+        ASSERT_TRUE(MakeVariableRateMovie(Path("variable.avi")));
     }
     static void TearDownTestSuite() { s_dir.reset(); }
     static QString Path(const QString &name) { return s_dir->filePath(name); }
@@ -131,6 +142,37 @@ TEST_F(MovieReaderTest, AreaScalingKeepsTheColoursOfALossyMovie)
         }
 }
 
+// Scaled frames are the ffmpeg program's with the area filter; frames of the movie's own size are
+// its frames with full colour resolution and accurate rounding.
+TEST_F(MovieReaderTest, FramesAreTheFfmpegProgramsOwn)
+{
+    struct Case
+    {
+        const char *movie;
+        int width, height;
+        const char *flags;
+    };
+    for (const Case &c : {Case{"testsrc.avi", 64, 16, "area"}, Case{"testsrc.avi", 37, 11, "area"},
+                          Case{"camera.avi", 40, 24, "area"}, Case{"narrow.avi", 32, 16, "area"},
+                          Case{"testsrc.avi", 320, 240, "bicubic+full_chroma_int+accurate_rnd"},
+                          Case{"narrow.avi", 66, 32, "bicubic+full_chroma_int+accurate_rnd"},
+                          Case{"camera.avi", 96, 48, "bicubic+full_chroma_int+accurate_rnd"}}) {
+        SCOPED_TRACE(std::string(c.movie) + " at " + std::to_string(c.width) + " x " +
+                     std::to_string(c.height));
+        const QByteArray expected = DecodeToBgr24(
+            Path(c.movie), QStringLiteral("scale=%1:%2:flags=%3").arg(c.width).arg(c.height).arg(c.flags));
+        ASSERT_FALSE(expected.isEmpty());
+        TMovieReader reader;
+        ASSERT_TRUE(reader.Open(Path(c.movie)));
+        QByteArray frames;
+        std::vector<uint8_t> frame(size_t(c.width) * size_t(c.height) * 3);
+        while (reader.ReadFrame(frame.data(), c.width, c.height))
+            frames.append(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size()));
+        EXPECT_EQ(frames.size(), expected.size());
+        EXPECT_TRUE(frames == expected);
+    }
+}
+
 TEST_F(MovieReaderTest, FilesThatAreNoReadableMovieFailClearly)
 {
     Write("text.avi", QByteArray("This is no movie at all.\n").repeated(40));
@@ -178,6 +220,46 @@ TEST_F(MovieReaderTest, TruncatedMovieGivesTheFramesBeforeTheCut)
     EXPECT_GE(frames, 3);
     EXPECT_LT(frames, 10);
     EXPECT_TRUE(reader.Damaged());
+}
+
+// The container's length and count are not what a cut or variable-rate movie gives: its frames'
+// own time stamps are, as ffmpeg reads them.
+TEST_F(MovieReaderTest, CutAndVariableRateMoviesTellTheirLengthByTheirFrames)
+{
+    struct Case
+    {
+        const char *name;
+        bool damaged;
+    };
+    for (const Case &c : {Case{"testsrc.avi", false}, Case{"cut.avi", true}, Case{"variable.avi", false}}) {
+        SCOPED_TRACE(c.name);
+        const QList<QByteArray> stamps =
+            RunFfprobe({"-v", "error", "-select_streams", "v", "-show_entries",
+                        "frame=best_effort_timestamp_time", "-of", "csv=p=0", Path(c.name)})
+                .trimmed()
+                .split('\n');
+        ASSERT_GE(stamps.size(), 20);
+        const double spanMs = (stamps.back().toDouble() - stamps.front().toDouble()) * 1000;
+        const int64_t frames = stamps.size();
+        TMovieReader reader;
+        ASSERT_TRUE(reader.Open(Path(c.name))) << reader.ErrorText().toStdString();
+        TBitmap24 frame(8, 4);
+        while (reader.ReadFrame(frame))
+            ;
+        EXPECT_EQ(reader.FramesRead(), frames);
+        // Each frame is shown for the average time between two of them.
+        EXPECT_NEAR(double(reader.ReadLengthMs()), spanMs / double(frames - 1) * double(frames), 1.0);
+        EXPECT_EQ(reader.Damaged(), c.damaged);
+        ASSERT_TRUE(reader.Rewind());
+        EXPECT_EQ(reader.FramesRead(), 0);
+        EXPECT_EQ(reader.ReadLengthMs(), 0);
+    }
+    // What the containers state instead: the cut file its whole length's count over half the time,
+    // the variable one 89 frames at 30 a second.
+    TMovieReader cut, variable;
+    ASSERT_TRUE(cut.Open(Path("cut.avi")) && variable.Open(Path("variable.avi")));
+    EXPECT_EQ(cut.FrameCount(), 50);
+    EXPECT_EQ(variable.FrameCount(), 89);
 }
 
 TEST_F(MovieReaderTest, OpensPathsWithPolishLetters)

@@ -51,6 +51,7 @@ TEST(SwfInfo, ReadsPlainAndCompressedHeaders)
         const char *name;
         QByteArray bytes;
         bool ok;
+        float rate = 12.5f;
     };
     const QByteArray longBody = Body(31, 12, 200000); // a large file inflates only its start
     const TCase cases[] = {
@@ -65,7 +66,8 @@ TEST(SwfInfo, ReadsPlainAndCompressedHeaders)
         {"rect-past-end", Swf('F', 4, Body(31, 12, 0)).left(28), false},
         {"compressed-damaged", Swf('C', 6, QByteArray(40, '\x55')), false},
         {"compressed-cut", Swf('C', 6, Deflate(Body(31), 0).left(20)), false},
-        {"rate-zero", Swf('F', 4, QByteArray(Body(15, 0)).replace(9, 1, QByteArray(1, '\0'))), false},
+        // A rate of 0 is the file's own: the players take their stand-in for it.
+        {"rate-zero", Swf('F', 4, QByteArray(Body(15, 0)).replace(9, 1, QByteArray(1, '\0'))), true, 0},
     };
     for (const TCase &c : cases) {
         const QString path = dir.filePath(c.name);
@@ -77,7 +79,7 @@ TEST(SwfInfo, ReadsPlainAndCompressedHeaders)
         float rate = -1;
         EXPECT_EQ(ReadSWFInfo(path, count, rate), c.ok) << c.name;
         EXPECT_EQ(count, c.ok ? 300 : -1) << c.name;
-        EXPECT_EQ(rate, c.ok ? 12.5f : -1.0f) << c.name;
+        EXPECT_EQ(rate, c.ok ? c.rate : -1.0f) << c.name;
     }
     int count = -1;
     float rate = -1;

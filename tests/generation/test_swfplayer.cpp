@@ -1,14 +1,17 @@
 // Vector features of our Flash player, on small files our writer makes, checked by pixels at
 // known points. The stage is 100 x 100 pixels, rendered 1:1, so one pixel is 20 twips.
 #include "generation/Uswfinfo.h"
+#include "platform/swf/TSwfMovie.h"
 #include "platform/swf/TSwfPlayer.h"
 #include "tests/support/TFfmpegSwf.h"
 #include "tests/support/TSwfWriter.h"
 
 #include <QFile>
+#include <QPoint>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <zlib.h>
 
 namespace {
@@ -500,9 +503,9 @@ TEST_F(SwfPlayerTest, BadInputIsRefusedOrShownAsFarAsItReads)
     lzma[0] = 'Z';
     QByteArray huge = file;
     huge.replace(4, 4, TSwfFileWriter::U32(512u << 20));
-    QByteArray noRate = file;
-    const int rateAt = 8 + SwfWrite::Rect(0, 2000, 0, 2000).size();
-    noRate.replace(rateAt, 2, QByteArray(2, '\0'));
+    QByteArray noStage = file;
+    const QByteArray stage = SwfWrite::Rect(0, 2000, 0, 2000);
+    noStage.replace(8, stage.size(), SwfWrite::Rect(0, 2000, 0, 0));
     struct TCase
     {
         const char *Name;
@@ -514,7 +517,7 @@ TEST_F(SwfPlayerTest, BadInputIsRefusedOrShownAsFarAsItReads)
         {"picture", QByteArray("GIF89a") + QByteArray(40, '\0'), TSwfPlayer::NotFlash},
         {"compressed-v5", QByteArray("CWS\x05") + file.mid(4), TSwfPlayer::NotFlash},
         {"header-cut", file.left(10), TSwfPlayer::BadHeader},
-        {"rate-zero", noRate, TSwfPlayer::BadHeader},
+        {"stage-empty", noStage, TSwfPlayer::BadHeader},
         {"too-large", huge, TSwfPlayer::TooLarge},
     };
     for (const TCase &c : refused) {
@@ -555,4 +558,96 @@ TEST_F(SwfPlayerTest, BadInputIsRefusedOrShownAsFarAsItReads)
     EXPECT_TRUE(Near(f.Pixel(75, 25), {255, 255, 255}, 0));
     EXPECT_TRUE(Near(f.Pixel(25, 75), {255, 255, 255}, 0));
     EXPECT_TRUE(Near(f.Pixel(75, 75), {255, 255, 255}, 0));
+}
+
+// A rate of 0 says nothing of the file's speed: it opens, and plays at 12 frames a second.
+TEST_F(SwfPlayerTest, AFileOfFrameRate0OpensAndPlaysAt12FramesASecond)
+{
+    TSwfFileWriter w(100, 100, 0);
+    w.Tag(32, RectShape(1, 0, 0, 50, 50, {255, 0, 0}));
+    w.Place(1, 1);
+    w.ShowFrame();
+    w.ShowFrame();
+    Open(w.File(true));
+    EXPECT_EQ(m_player.FrameRate(), 0.0f);
+    EXPECT_EQ(m_player.FrameInterval(), 83);
+    EXPECT_EQ(m_player.FrameCount(), 2);
+    EXPECT_TRUE(Near(Frame(1).Pixel(25, 25), {255, 0, 0}, 0));
+    EXPECT_FALSE(m_player.Damaged());
+}
+
+// Files of a few hundred kilobytes that claim hundreds of megabytes cost next to nothing: a
+// compressed header that is none is refused from its first bytes, before the rest is inflated,
+// and bitmaps are held to a pixel budget for the whole file by the sizes their data states,
+// before any is unpacked. A bitmap past the budget is left out and the file is damaged.
+TEST_F(SwfPlayerTest, HostileFilesAreRefusedOrCutFromTheirFirstBytes)
+{
+    // Lossless bitmaps of black pixels, packed as they would be.
+    auto black = [](uint16_t id, int w, int h) {
+        return TSwfFileWriter::U16(id) + char(5) + TSwfFileWriter::U16(uint16_t(w)) +
+               TSwfFileWriter::U16(uint16_t(h)) + SwfWrite::DeflatedZeros(size_t(w) * h * 4);
+    };
+    // Bitmaps at the top left, top right and bottom left quarters of the stage, in that order.
+    auto withBitmaps = [&](std::vector<std::pair<int, int>> sizes) {
+        TSwfFileWriter w(100, 100);
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            const auto id = uint16_t(2 * i + 1);
+            w.Tag(20, black(id, sizes[i].first, sizes[i].second));
+            TSwfShapeWriter s(3);
+            const QTransform fit =
+                QTransform::fromScale(50.0 * Px / sizes[i].first, 50.0 * Px / sizes[i].second);
+            s.Rectangle(0, 0, 50 * Px, 50 * Px, s.Bitmap(0x43, id, fit));
+            w.Tag(32, s.Define(uint16_t(id + 1), 0, 50 * Px, 0, 50 * Px));
+            w.Place(uint16_t(i + 1), id + 1,
+                    QTransform::fromTranslate(i == 1 ? 50 * Px : 0, i == 2 ? 50 * Px : 0));
+        }
+        w.ShowFrame();
+        return w.File(true);
+    };
+    QByteArray noHeader = QByteArray("CWS\x0a") + TSwfFileWriter::U32(SwfMaxFileLength);
+    noHeader += SwfWrite::DeflatedZeros(SwfMaxFileLength - 8);
+    struct TCase
+    {
+        const char *Name;
+        QByteArray Bytes;
+        bool Opens;
+        bool Damaged;
+        std::vector<bool> Shown; // of the bitmaps, when the frame is drawn
+    };
+    const TCase cases[] = {
+        {"no header, 256 MB of zeros", noHeader, false, false, {}},
+        {"10000 x 10000", withBitmaps({{10000, 10000}}), true, true, {false}},
+        {"the second past the sum",
+         withBitmaps({{2000, 2000}, {3500, 3500}, {1, 1}}),
+         true,
+         true,
+         {true, false, true}},
+        {"the whole budget", withBitmaps({{4000, 4000}}), true, false, {}},
+        {"one pixel more", withBitmaps({{4000, 4000}, {1, 1}}), true, true, {}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_LT(c.Bytes.size(), 500 * 1024);
+        m_player.Close(); // what the file before holds is not this one's cost
+        const std::clock_t start = std::clock();
+        ASSERT_EQ(m_player.OpenData(c.Bytes), c.Opens);
+        // Damage is known on opening, so every frame shows the same whichever came before.
+        const double openSeconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+        EXPECT_LT(openSeconds, 0.05);
+        if (!c.Opens) {
+            EXPECT_EQ(m_player.OpenError(), TSwfPlayer::BadHeader);
+            continue;
+        }
+        EXPECT_EQ(m_player.Damaged(), c.Damaged);
+        if (c.Shown.empty())
+            continue;
+        TBitmap24 f(100, 100);
+        m_player.Paint(f, White);
+        const QPoint at[] = {{25, 25}, {75, 25}, {25, 75}};
+        for (size_t i = 0; i < c.Shown.size(); ++i)
+            EXPECT_TRUE(
+                Near(f.Pixel(at[i].x(), at[i].y()), c.Shown[i] ? TRgb{0, 0, 0} : TRgb{255, 255, 255}, 0))
+                << i;
+        EXPECT_EQ(m_player.Damaged(), c.Damaged);
+    }
 }

@@ -5,11 +5,15 @@
 
 #include <QTcpServer>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 constexpr uint8_t Ok = 170;
@@ -140,6 +144,9 @@ private:
         // The simulator waits for its client as long as the test runs; stop ends any wait.
         TTcpClient client(TTcpTimeouts{1000, 60000, 60000}, [this] { return m_stop.load(); });
         client.Adopt(descriptor);
+        // A second handle keeps the connection's state readable after the client has closed the
+        // first on seeing the other side go.
+        m_watch = ::dup(int(descriptor));
         {
             std::lock_guard lock(m_mutex);
             ++m_state.Connections;
@@ -151,7 +158,27 @@ private:
         } catch (const ETcpError &) {
             // The client went away, or the stall or reset of the script ended the connection.
         }
+        const QString ending = Ending();
         client.Disconnect();
+        if (m_watch >= 0)
+            ::close(m_watch);
+        m_watch = -1;
+        std::lock_guard lock(m_mutex);
+        m_state.Endings.push_back(ending);
+    }
+
+    QString Ending() const
+    {
+        tcp_info info{};
+        socklen_t size = sizeof info;
+        if (m_watch < 0 || getsockopt(m_watch, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+            return QStringLiteral("dropped");
+        // The other side's end arrived, and nothing of ours has closed the connection yet.
+        if (info.tcpi_state == TCP_CLOSE_WAIT)
+            return QStringLiteral("closed");
+        if (info.tcpi_state == TCP_CLOSE)
+            return QStringLiteral("reset");
+        return QStringLiteral("dropped");
     }
 
     std::vector<uint8_t> Read(TTcpClient &client, size_t count)
@@ -166,11 +193,31 @@ private:
         client.Write(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
     }
 
+    // An answer and the bytes the script adds to it, in one write.
+    void Say(TTcpClient &client, const uint8_t *answer, size_t count, uint8_t after)
+    {
+        QByteArray bytes(reinterpret_cast<const char *>(answer), qsizetype(count));
+        uint16_t spot;
+        {
+            std::lock_guard lock(m_mutex);
+            spot = m_state.UploadSpot;
+        }
+        auto &extras = m_options.Faults.Extras;
+        const auto extra = std::find_if(extras.begin(), extras.end(), [&](const TSimFaults::TExtra &e) {
+            return e.After == after && (e.Spot < 0 || e.Spot == spot);
+        });
+        if (extra != extras.end()) {
+            bytes += extra->Bytes;
+            extras.erase(extra);
+        }
+        Send(client, bytes);
+    }
+
     TSimPair Answer(TTcpClient &client, uint8_t command, TSimPair fallback = {Ok, Ok})
     {
         const auto scripted = m_options.Faults.Replies.find(command);
         const TSimPair pair = scripted != m_options.Faults.Replies.end() ? scripted->second : fallback;
-        client.Write(pair.data(), pair.size());
+        Say(client, pair.data(), pair.size(), command);
         return pair;
     }
 
@@ -312,7 +359,7 @@ private:
             state[11] = uint8_t(m_state.UploadedFrames >> 8);
             state[12] = uint8_t(m_state.UploadedFrames);
         }
-        client.Write(state, sizeof state);
+        Say(client, state, sizeof state, 13);
     }
 
     // Frames of the spot being uploaded, from the first that has not arrived yet, then the
@@ -335,7 +382,7 @@ private:
             m_state.Spots[spot].Frames[frame] = std::move(received);
             ++m_state.UploadedFrames;
         }
-        client.Write(m_options.Faults.SpotClosing.data(), 2);
+        Say(client, m_options.Faults.SpotClosing.data(), 2, 0);
     }
 
     void ResetIfScripted(TTcpClient &client, qintptr descriptor, size_t spot, size_t frame)
@@ -359,12 +406,16 @@ private:
         }
     }
 
-    static void ResetConnection(TTcpClient &client, qintptr descriptor)
+    void ResetConnection(TTcpClient &client, qintptr descriptor)
     {
-        // No lingering: the client sees a reset, not an orderly close.
+        // No lingering: the client sees a reset, not an orderly close. It goes out when the last
+        // handle of the connection is closed.
         const linger noLinger = {1, 0};
         setsockopt(int(descriptor), SOL_SOCKET, SO_LINGER, &noLinger, sizeof noLinger);
         client.Disconnect();
+        if (m_watch >= 0)
+            ::close(m_watch);
+        m_watch = -1;
     }
 
     TSimFrame ReceiveFrame(TTcpClient &client)
@@ -450,6 +501,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_refusing{false};
     int m_breakReconnects = 0;      // connections still to reset once accepted
+    int m_watch = -1;               // second handle of the connection being served
     QTcpServer *m_server = nullptr; // the listener of Run, for the refusal of reconnects
     size_t m_headers = 0;           // spot headers accepted since the schedule
     TSimState m_state;

@@ -43,6 +43,16 @@ struct TSimFaults
     int TrickleCommand = -1;
     // The header of this command is read and never answered.
     int StallCommand = -1;
+    // Bytes that go out in the same write as an answer, as from a controller that says more than
+    // it was asked; each fires once. After: the command answered (dcInfo: the state answer), or 0
+    // for the pair after a spot's frames. Spot: the spot being uploaded then, -1 for any.
+    struct TExtra
+    {
+        uint8_t After;
+        int Spot;
+        QByteArray Bytes;
+    };
+    std::vector<TExtra> Extras;
 };
 
 // A board as the controller drives it: its port and position; in the display's board-list order.
@@ -83,6 +93,9 @@ struct TSimState
     std::vector<TSimSpot> Spots;
     uint16_t UploadSpot = 0;
     uint16_t UploadedFrames = 0;
+    // How each connection ended, once it has: "closed" in order or "reset" by the client,
+    // "dropped" when the simulator ended it.
+    std::vector<QString> Endings;
 };
 
 struct TSimOptions

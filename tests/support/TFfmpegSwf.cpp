@@ -11,7 +11,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-bool MakeFfmpegSwf(const QString &path, int w, int h, int frames, int rate)
+bool MakeFfmpegSwf(const QString &path, int w, int h, int frames, int rate, int headerRate)
 {
     if (!RunFfmpeg({"-f", "lavfi", "-i", QStringLiteral("testsrc=size=%1x%2:rate=%3").arg(w).arg(h).arg(rate),
                     "-frames:v", QString::number(frames), "-c:v", "mjpeg", "-q:v", "3", path}))
@@ -22,11 +22,15 @@ bool MakeFfmpegSwf(const QString &path, int w, int h, int frames, int rate)
     QByteArray bytes = file.readAll();
     if (bytes.size() < 21 || !bytes.startsWith("FWS"))
         return false;
-    // The count follows the frame rectangle and the rate.
+    // The rate (8.8 fixed point) and the count follow the frame rectangle.
     const int rectLength = (5 + 4 * (uint8_t(bytes[8]) >> 3) + 7) / 8;
-    const int at = 8 + rectLength + 2;
-    bytes[at] = char(frames & 0xFF);
-    bytes[at + 1] = char(frames >> 8);
+    const int at = 8 + rectLength;
+    if (headerRate >= 0) {
+        bytes[at] = 0;
+        bytes[at + 1] = char(headerRate);
+    }
+    bytes[at + 2] = char(frames & 0xFF);
+    bytes[at + 3] = char(frames >> 8);
     file.seek(0);
     return file.write(bytes) == bytes.size();
 }

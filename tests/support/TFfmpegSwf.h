@@ -9,8 +9,9 @@
 #include <vector>
 
 // Writes a w x h test-pattern movie of the given frames and rate to path; the header's frame
-// count, which ffmpeg leaves at 0, is set to the real count. False when ffmpeg fails.
-bool MakeFfmpegSwf(const QString &path, int w, int h, int frames, int rate);
+// count, which ffmpeg leaves at 0, is set to the real count, and the header's rate to headerRate
+// when it is given. False when ffmpeg fails.
+bool MakeFfmpegSwf(const QString &path, int w, int h, int frames, int rate, int headerRate = -1);
 
 // A w x h JPEG picture of one colour (red, green, blue) written by the ffmpeg program; empty on failure.
 QByteArray MakeFfmpegJpeg(const QString &dir, int w, int h, int r, int g, int b);

@@ -1,6 +1,10 @@
 #include "tests/support/TFfmpegTool.h"
 
+#include <QFile>
 #include <QProcess>
+
+#include <cstdint>
+#include <functional>
 
 namespace {
 bool Run(const QString &program, const QStringList &args, QByteArray *output, QString *error)
@@ -32,6 +36,56 @@ QByteArray RunFfprobe(const QStringList &args)
                nullptr)
                ? out
                : QByteArray();
+}
+
+namespace {
+// 2 s at 25 frames a second, changed by the edit before it is written to path.
+bool MakeChangedMovie(const QString &path, const std::function<void(QByteArray &)> &edit)
+{
+    const QString whole = path + QStringLiteral(".whole.avi");
+    if (!RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x32:rate=25:duration=2", "-c:v", "mjpeg", "-q:v",
+                    "3", whole}))
+        return false;
+    QFile in(whole), out(path);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray bytes = in.readAll();
+    in.remove();
+    edit(bytes);
+    return !bytes.isEmpty() && out.write(bytes) == bytes.size();
+}
+
+void SetU32(QByteArray &bytes, qsizetype at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char(value >> (8 * i));
+}
+} // namespace
+
+bool MakeCutMovie(const QString &path)
+{
+    return MakeChangedMovie(path, [](QByteArray &bytes) { bytes.truncate(bytes.size() / 2); });
+}
+
+bool MakeUnderstatedMovie(const QString &path)
+{
+    return MakeChangedMovie(path, [](QByteArray &bytes) {
+        // The main header's total frames and the stream header's length.
+        const qsizetype main = bytes.indexOf("avih"), stream = bytes.indexOf("strh");
+        if (main < 0 || stream < 0) {
+            bytes.clear();
+            return;
+        }
+        SetU32(bytes, main + 8 + 16, 10);
+        SetU32(bytes, stream + 8 + 32, 10);
+    });
+}
+
+bool MakeVariableRateMovie(const QString &path)
+{
+    return RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x32:rate=30:duration=3", "-vf",
+                      "select='lt(n,20)+not(mod(n,4))'", "-vsync", "vfr", "-c:v", "mjpeg", "-q:v", "3",
+                      path});
 }
 
 QByteArray DecodeToBgr24(const QString &path, const QString &filter)

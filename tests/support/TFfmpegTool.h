@@ -11,6 +11,14 @@
 bool RunFfmpeg(const QStringList &args, QByteArray *output = nullptr, QString *error = nullptr);
 // The output of ffprobe with the arguments; empty when it fails.
 QByteArray RunFfprobe(const QStringList &args);
+// AVI movies whose header does not tell their frames right, in 64 x 32 JPEG frames. Cut: 2 s at
+// 25 frames a second of which the file keeps the first half of its bytes, while its header still
+// states 50 frames. Variable: of 3 s at 30 frames a second the first 20 frames and then every
+// fourth, 38 in all, each at its own time, while the header states 89 frames at 30 a second.
+// Understated: 2 s at 25 frames a second whose header states 10 frames.
+bool MakeCutMovie(const QString &path);
+bool MakeVariableRateMovie(const QString &path);
+bool MakeUnderstatedMovie(const QString &path);
 // Every frame of a movie as ffmpeg decodes it, as raw BGR24 frames one after the other; the
 // filter, when given, is applied first (a scaling, for example).
 QByteArray DecodeToBgr24(const QString &path, const QString &filter = QString());

@@ -1,12 +1,14 @@
 #pragma once
 // What the form tests share: finding a component by its object name, as the language changer
-// does, typing over a field as the operator would, and the texts of the recorded messages.
+// does, typing over a field as the operator would, the texts of the recorded messages and of a
+// sending window's console.
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 class QLineEdit;
+class QWidget;
 class TRecordingPresenter;
 
 template <typename T> T *Child(const QObject &form, const char *name)
@@ -17,3 +19,5 @@ template <typename T> T *Child(const QObject &form, const char *name)
 // Selects the field's text and types the new one over it (an empty one deletes it).
 void Retype(QLineEdit *edit, const QString &text);
 QStringList MessageTexts(const TRecordingPresenter &presenter);
+// The texts of a sending window's console lines, top down.
+QStringList ConsoleTexts(QWidget &form);

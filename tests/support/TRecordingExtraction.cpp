@@ -1,5 +1,7 @@
 #include "tests/support/TRecordingExtraction.h"
 
+#include <algorithm>
+
 void TRecordingExtraction::MovieOpened(const QString &info, int frameCount)
 {
     Info = info;
@@ -12,11 +14,18 @@ void TRecordingExtraction::FrameRead(const TBitmap24 &frame)
     Thumbnail = frame;
 }
 
-void TRecordingExtraction::Progress(int position)
+void TRecordingExtraction::Progress(int position, int maximum)
 {
     Position = position;
+    ProgressMaximum = std::max(ProgressMaximum, maximum);
     if (OnProgress)
         OnProgress(position);
+}
+
+void TRecordingExtraction::MovieRead(const QString &info, int frameCount)
+{
+    ReadInfo = info;
+    ReadCount = frameCount;
 }
 
 void TRecordingExtraction::ExtractionEnded()

@@ -1,6 +1,7 @@
 #include "tests/support/TSwfWriter.h"
 
 #include <cmath>
+#include <vector>
 #include <zlib.h>
 
 void TSwfBits::UB(uint32_t value, int bits)
@@ -127,6 +128,35 @@ QByteArray Color(TSwfColor c, bool alpha)
     if (alpha)
         out += char(c.A);
     return out;
+}
+
+QByteArray DeflatedZeros(size_t n)
+{
+    // After a full flush the packer starts afresh, so every whole run packs to the same bytes.
+    constexpr size_t Run = 1 << 20;
+    const std::vector<Bytef> zeros(Run, 0);
+    std::vector<Bytef> out(Run);
+    z_stream z{};
+    deflateInit(&z, Z_BEST_COMPRESSION);
+    auto pack = [&](size_t length, int flush) {
+        z.next_in = const_cast<Bytef *>(zeros.data());
+        z.avail_in = uInt(length);
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        deflate(&z, flush);
+        return QByteArray(reinterpret_cast<const char *>(out.data()), qsizetype(out.size() - z.avail_out));
+    };
+    const size_t runs = n / Run;
+    QByteArray stream = pack(0, Z_FULL_FLUSH); // the stream's header
+    if (runs > 0)
+        stream += pack(Run, Z_FULL_FLUSH).repeated(qsizetype(runs));
+    stream += pack(n % Run, Z_FINISH);
+    deflateEnd(&z);
+    // The check sum of n zeros: the sum of the bytes plus 1 is 1, the sum of those sums n.
+    const uint32_t adler = uint32_t((n % 65521) << 16 | 1);
+    for (int i = 0; i < 4; ++i)
+        stream[stream.size() - 4 + i] = char(adler >> (24 - 8 * i));
+    return stream;
 }
 } // namespace SwfWrite
 

@@ -40,6 +40,9 @@ QByteArray Matrix(const QTransform &m);
 // Multiply terms in 1/256, add terms as they are: red, green, blue, alpha.
 QByteArray Cxform(std::initializer_list<int> mult, std::initializer_list<int> add, bool alpha = true);
 QByteArray Color(TSwfColor c, bool alpha);
+// A zlib stream of n zero bytes, made without compressing them all, for files that claim much
+// and hold little: the packed form of one run of zeros, repeated.
+QByteArray DeflatedZeros(size_t n);
 } // namespace SwfWrite
 
 // A shape: its style lists and its edges, for DefineShape 1..4 (and a glyph without styles).

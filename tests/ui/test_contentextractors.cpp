@@ -14,9 +14,11 @@
 #include "tests/support/TModalWatcher.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
+#include "tests/support/TSwfWriter.h"
 #include "ui/FR_Preview.h"
 #include "ui/Upreviewcanvas.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -49,6 +51,7 @@ protected:
         s_dir = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(MakeFfmpegSwf(Path("clip.swf"), W, H, 20, 25));
         ASSERT_TRUE(MakeFfmpegSwf(Path("fast.swf"), W, H, 3, 120));
+        ASSERT_TRUE(MakeFfmpegSwf(Path("rateless.swf"), W, H, 3, 25, 0));
         QString error;
         ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x32:rate=25:duration=2", "-c:v", "mjpeg",
                                "-q:v", "3", Path("film.avi")},
@@ -93,6 +96,10 @@ protected:
                 shown.Content = Child<TPreviewImage>(dialog, "imContent")->Image();
                 if (onProgress)
                     onProgress(dialog, value);
+            });
+            QObject::connect(&dialog, &QDialog::finished, &dialog, [&, bar] {
+                shown.Maximum = bar->maximum();
+                shown.Info = Child<QLabel>(dialog, "lbInfo")->text();
             });
             return true;
         });
@@ -140,12 +147,27 @@ TEST_F(ContentExtractors, AFlashFileGivesAFrameForEachOfItsFramesAsThePlayerPain
     EXPECT_TRUE(presenter.Messages().empty());
 }
 
-TEST_F(ContentExtractors, AFlashFileOf120FramesASecondGivesTheMinimumFrameTime)
+// 120 frames a second give the minimum frame time; a rate of 0, which says nothing of the speed,
+// gives 12 frames a second.
+TEST_F(ContentExtractors, FlashFilesOfRate120AndOfRate0)
 {
-    Generate<TfSWFContentExtractor>(eefPicturesFromFlash, Path("fast.swf"));
-    ASSERT_EQ(gen.Frames.size(), 3u);
-    for (const TFrm &frame : gen.Frames)
-        EXPECT_EQ(frame.Time, uint32_t(GlobalDefs::MinFrameTime));
+    struct Case
+    {
+        const char *name;
+        uint32_t time;
+        const char *info;
+    };
+    for (const Case &c : {Case{"fast.swf", GlobalDefs::MinFrameTime, "Time: 0:00:0025,frames: 3 (120 FPS)"},
+                          Case{"rateless.swf", 83, "Time: 0:00:0250,frames: 3 (12 FPS)"}}) {
+        SCOPED_TRACE(c.name);
+        gen.Frames.clear();
+        Generate<TfSWFContentExtractor>(eefPicturesFromFlash, Path(c.name));
+        ASSERT_EQ(gen.Frames.size(), 3u);
+        for (const TFrm &frame : gen.Frames)
+            EXPECT_EQ(frame.Time, c.time);
+        EXPECT_EQ(shown.Info, c.info);
+        EXPECT_TRUE(presenter.Messages().empty());
+    }
 }
 
 TEST_F(ContentExtractors, AnUnreadableFlashHeaderGivesMessage46AndNoFrames)
@@ -165,7 +187,10 @@ TEST_F(ContentExtractors, AnUnreadableFlashHeaderGivesMessage46AndNoFrames)
     }
 }
 
-TEST_F(ContentExtractors, ACutFlashFileGivesTheFramesBeforeTheCutAndSaysItIsDamaged)
+// A file cut short, and one of 400 KB whose bitmap states 10000 x 10000 pixels, past what a
+// file's bitmaps may hold: the frames are made without what could not be read, at once, and the
+// file is reported damaged.
+TEST_F(ContentExtractors, ADamagedFlashFileGivesWhatCouldBeReadAndSaysItIsDamaged)
 {
     QFile whole(Path("clip.swf"));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
@@ -177,12 +202,42 @@ TEST_F(ContentExtractors, ACutFlashFileGivesTheFramesBeforeTheCutAndSaysItIsDama
     TSwfPlayer player;
     ASSERT_TRUE(player.Open(Path("cut.swf")));
     ASSERT_LT(player.FrameCount(), 20);
+    TSwfFileWriter huge(W, H);
+    huge.Tag(20, TSwfFileWriter::U16(1) + char(5) + TSwfFileWriter::U16(10000) + TSwfFileWriter::U16(10000) +
+                     SwfWrite::DeflatedZeros(size_t(10000) * 10000 * 4));
+    TSwfShapeWriter shape(3);
+    shape.Rectangle(0, 0, W * 20, H * 20,
+                    shape.Bitmap(0x43, 1, QTransform::fromScale(W * 20 / 10000.0, H * 20 / 10000.0)));
+    huge.Tag(32, shape.Define(2, 0, W * 20, 0, H * 20));
+    huge.Place(1, 2);
+    huge.ShowFrame();
+    QFile file(Path("huge.swf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(huge.File(true));
+    file.close();
 
-    Generate<TfSWFContentExtractor>(eefPicturesFromFlash, Path("cut.swf"));
-    EXPECT_EQ(gen.Frames.size(), size_t(player.FrameCount()));
-    ASSERT_EQ(presenter.Messages().size(), 1u);
-    EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Warning);
-    EXPECT_EQ(presenter.Messages()[0].Text, LngMessages[325]);
+    struct Case
+    {
+        const char *name;
+        size_t frames;
+    };
+    for (const Case &c : {Case{"cut.swf", size_t(player.FrameCount())}, Case{"huge.swf", 1}}) {
+        SCOPED_TRACE(c.name);
+        presenter.Clear();
+        gen.Frames.clear();
+        QElapsedTimer clock;
+        clock.start();
+        Generate<TfSWFContentExtractor>(eefPicturesFromFlash, Path(c.name));
+        // The dialog waits 500 ms before it starts.
+        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_EQ(gen.Frames.size(), c.frames);
+        ASSERT_EQ(presenter.Messages().size(), 1u);
+        EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Warning);
+        EXPECT_EQ(presenter.Messages()[0].Text, LngMessages[325]);
+    }
+    TBitmap24 margin(W, H);
+    margin.Fill(Margin);
+    EXPECT_EQ(Frame(0), margin) << "the bitmap left out";
 }
 
 TEST_F(ContentExtractors, TheFlashRunRefusesEscAndClosing)
@@ -212,6 +267,42 @@ TEST_F(ContentExtractors, AMovieOfTwoSecondsAt25GivesFiftyFramesOf40Ms)
     // The content area shows the frame just read (no text is drawn over it here).
     EXPECT_EQ(shown.Content, Frame(49).ToImage());
     EXPECT_TRUE(presenter.Messages().empty());
+}
+
+// A movie cut short, one of variable frame rate and one whose header states too few frames: the
+// progress follows the frames that come, each takes the average time between two frames' time
+// stamps, and the cut one is reported damaged.
+TEST_F(ContentExtractors, AMovieWhoseHeaderMisstatesItsFramesTakesTheTimeOfItsFrames)
+{
+    ASSERT_TRUE(MakeCutMovie(Path("cut.avi")));
+    ASSERT_TRUE(MakeVariableRateMovie(Path("variable.avi")));
+    ASSERT_TRUE(MakeUnderstatedMovie(Path("understated.avi")));
+    struct Case
+    {
+        const char *name;
+        int frames;
+        int lengthMs;
+        uint32_t time;
+        bool damaged;
+    };
+    for (const Case &c : {Case{"cut.avi", 23, 920, 40, true}, Case{"variable.avi", 38, 3013, 79, false},
+                          Case{"understated.avi", 50, 2000, 40, false}}) {
+        SCOPED_TRACE(c.name);
+        presenter.Clear();
+        gen.Frames.clear();
+        shown = TShown();
+        Generate<TfMovieContentExtractor>(eefPicturesFromMovie, Path(c.name));
+        ASSERT_EQ(gen.Frames.size(), size_t(c.frames));
+        for (const TFrm &frame : gen.Frames)
+            EXPECT_EQ(frame.Time, c.time);
+        EXPECT_EQ(shown.Values.back(), c.frames);
+        EXPECT_EQ(shown.Maximum, c.frames);
+        EXPECT_EQ(shown.Info, MovieInfoText(c.lengthMs, c.frames));
+        if (c.damaged)
+            EXPECT_EQ(MessageTexts(presenter), QStringList{LngMessages[326]});
+        else
+            EXPECT_TRUE(presenter.Messages().empty());
+    }
 }
 
 TEST_F(ContentExtractors, CancelMidwayKeepsTheFramesSoFarAndEnds)

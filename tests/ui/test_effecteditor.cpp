@@ -39,6 +39,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -330,6 +332,45 @@ TEST_F(EffectEditorTest, OkWithoutGeneratedFramesSaysSoAndTheEditorStays)
     EXPECT_EQ(LastMessage().Kind, eMessageKind::Warning);
     EXPECT_EQ(LastMessage().Text, LngMessages[74]);
     EXPECT_EQ(Page(), Child("tbEditor"));
+}
+
+// The background tab follows the effect, also when the first effect of the run has none, and the
+// tab bar closes up where a tab is hidden.
+TEST_F(EffectEditorTest, TheBackgroundTabFollowsEachEffectFromTheFirstOneOn)
+{
+    Start(4, 2);
+    auto catalogueTile = [this](eEffectType id) {
+        const auto &effects = DM->Generator->Effects;
+        const auto it = std::find_if(effects.begin(), effects.end(), [id](const TEffect &e) { return e.Id == id; });
+        return Tile(qPrintable(CatalogueTileName(int(it - effects.begin()), 0)));
+    };
+    struct Case
+    {
+        eEffectType Effect;
+        bool Background;
+    };
+    for (const Case c : {Case{eefPlasma, false}, Case{eefStatic, true}, Case{eefPlasma, false},
+                         Case{eefTextReflect, true}, Case{eefPlasma, false}, Case{eefMove, true},
+                         Case{eefStatic, true}}) {
+        Click(catalogueTile(c.Effect));
+        ASSERT_EQ(Page(), Child("tbEditor"));
+        auto *tabs = Child("tbText")->findChild<QTabWidget *>("pcProperties");
+        ASSERT_TRUE(tabs && tabs->isVisible()) << int(c.Effect);
+        QTabBar *bar = tabs->tabBar();
+        const int background = tabs->indexOf(tabs->findChild<QWidget *>("tbImgBackground"));
+        EXPECT_EQ(tabs->isTabVisible(background), c.Background) << int(c.Effect);
+        // The tabs shown stand side by side from the left, each of its own width.
+        int right = -1;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i))
+                continue;
+            const QRect tab = bar->tabRect(i);
+            EXPECT_FALSE(tab.isEmpty()) << int(c.Effect) << " tab " << i;
+            EXPECT_EQ(tab.left(), right + 1) << int(c.Effect) << " tab " << i;
+            right = tab.right();
+        }
+        Action("acInsertFramesCancel")->trigger();
+    }
 }
 
 TEST_F(EffectEditorTest, TypingRedrawsTheStillPreview)

@@ -339,6 +339,7 @@ TEST_F(ExplorerTest, ViewStylesPreviewPlaceAndTabs)
 TEST_F(ExplorerTest, FlashInformationLineAndAnUnreadableHeader)
 {
     const QString good = WriteBytes(dir.filePath("good.swf"), FlashHeader(100, 25));
+    WriteBytes(dir.filePath("rateless.swf"), FlashHeader(6, 0));
     // Compressed, with a body that does not inflate.
     QByteArray damaged("CWS");
     damaged += QByteArray::fromHex("0a40000000");
@@ -349,7 +350,13 @@ TEST_F(ExplorerTest, FlashInformationLineAndAnUnreadableHeader)
     explorer.OnFileChange = [&](QObject *) { ++changes; };
     explorer.resize(900, 360);
     explorer.show();
-    Open(explorer, dir.path(), {"damaged.swf", "good.swf"});
+    Open(explorer, dir.path(), {"damaged.swf", "good.swf", "rateless.swf"});
+
+    // A rate of 0 says nothing of the speed: the file is shown at 12 frames a second.
+    Click(explorer, "rateless.swf");
+    EXPECT_EQ(explorer.InfoText(), "Time: 0:00:0500,frames: 6 (12 FPS)");
+    EXPECT_TRUE(presenter.Messages().empty());
+    changes = 0;
 
     Click(explorer, "good.swf");
     EXPECT_EQ(explorer.FileName(), good);

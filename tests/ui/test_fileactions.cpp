@@ -8,7 +8,9 @@
 #include "core/forms/TMessageBoxPresenter.h"
 #include "core/forms/uDM.h"
 #include "generation/forms/FR_AviCodec.h"
+#include "platform/TAviWriter.h"
 #include "tests/support/TEnglishDM.h"
+#include "tests/support/TFfmpegTool.h"
 #include "tests/support/TFilePermissions.h"
 #include "tests/support/TModalWatcher.h"
 #include "tests/support/TRecordingFileDialogs.h"
@@ -25,21 +27,30 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -58,13 +69,13 @@ void WriteBytes(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-// A composition file of modules across x 1 TVX30, its spots named F1, F2 ... with frames of a
-// shade of their own.
+// A composition file of modules across x down (1 unless given) TVX30, its spots named F1, F2 ...
+// with frames of a shade of their own.
 QString WriteCompositionFile(const QString &path, int width, int spots, int frames,
-                             uint8_t mode = ecmAutomatic)
+                             uint8_t mode = ecmAutomatic, int height = 1)
 {
     TComposition composition;
-    composition.SetDisplaySettings(width, 1, edtRectangle, ebtTVX30);
+    composition.SetDisplaySettings(width, height, edtRectangle, ebtTVX30);
     composition.AssignMode(mode);
     for (int s = 0; s < spots; ++s) {
         composition.AddSpot();
@@ -458,6 +469,38 @@ TEST_F(FileActionsTest, OpenOfAnotherSizeAsksAndNoKeepsTheCompositionWhileYesOpe
     EXPECT_TRUE(composition.FileName.isEmpty());
 }
 
+// The preview fits its zoom to each display size it is given: a zoom fitted to a small display
+// would enlarge a large one past what can be drawn.
+TEST_F(FileActionsTest, ThePreviewFitsItsZoomToTheDisplayOfEachOpenedFile)
+{
+    window->resize(1024, 768);
+    window->show();
+    AddFrames(1);
+    Action("acPreview")->trigger();
+    auto *preview = window->findChild<QWidget *>("tbPreview")->findChild<TfPreview *>();
+    const QSize client = preview->findChild<QScrollArea *>("scbPreview")->maximumViewportSize();
+    ASSERT_EQ(preview->Zoom(), TPreviewCanvas::FittedZoom(QSize(32, 8), client));
+    ASSERT_GT(preview->Zoom(), 10);
+
+    presenter.Answer(eAnswer::No); // do not save ours
+    struct Case
+    {
+        const char *Name;
+        int Across, Down; // modules of 16 x 8 pixels
+    };
+    for (const Case c : {Case{"large", 40, 80}, Case{"small", 4, 4}, Case{"wide", 60, 4}}) {
+        const QString file = WriteCompositionFile(folder + "/" + c.Name + ".tvxpx5", c.Across, 1, 1,
+                                                  ecmAutomatic, c.Down);
+        dialogs.Answer(file);
+        presenter.Answer(eAnswer::Yes); // take the file's display
+        Action("acOpen")->trigger();
+        const QSize display(c.Across * 16, c.Down * 8);
+        ASSERT_EQ(QSize(DM->Composition.Size.PixelWidth, DM->Composition.Size.PixelHeight), display) << c.Name;
+        EXPECT_EQ(preview->Zoom(), TPreviewCanvas::FittedZoom(display, client)) << c.Name;
+        EXPECT_EQ(preview->findChild<TPreviewImage *>()->Image().size(), display * preview->Zoom()) << c.Name;
+    }
+}
+
 TEST_F(FileActionsTest, MergeAppendsTheFilesSpotsAfterOursAndRefusesWhatDoesNotFit)
 {
     AddFrames(1);
@@ -608,6 +651,214 @@ TEST_F(FileActionsTest, AviExportFixesTheNameBeforeAskingAndLeavesNoFileWhenCanc
     EXPECT_EQ(LastMessage().Text, LngMessages[307]);
     EXPECT_TRUE(Files().isEmpty()) << Files().join(", ").toStdString();
 }
+
+// The operator's hands: events go through the window system, as the display server's do, so a
+// window that another modal window blocks does not get them, and keys reach the window that has
+// the focus, whichever that is.
+QWindow *WindowOf(QWidget *widget)
+{
+    return widget->window()->windowHandle();
+}
+
+QPoint InWindow(QWidget *widget, QPoint at)
+{
+    return widget->mapTo(widget->window(), at);
+}
+
+void Click(QWidget *widget, QPoint at)
+{
+    QTest::mouseClick(WindowOf(widget), Qt::LeftButton, {}, InWindow(widget, at));
+}
+
+void Click(QWidget *widget)
+{
+    Click(widget, widget->rect().center());
+}
+
+void PressKey(Qt::Key key)
+{
+    QTest::keyClick(QGuiApplication::focusWindow(), key);
+}
+
+void Type(const char *text)
+{
+    for (const char *c = text; *c; ++c)
+        QTest::keyClick(QGuiApplication::focusWindow(), *c);
+}
+
+// Opens the menus from the menu bar and clicks the action, as the operator chooses File, Export,
+// AVI; returns when the action has run.
+void ChooseFromMenus(QMainWindow &window, const std::vector<QMenu *> &menus, QAction *action)
+{
+    QMenuBar *bar = window.menuBar();
+    Click(bar, bar->actionGeometry(menus.front()->menuAction()).center());
+    for (size_t i = 1; i < menus.size(); ++i) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menus[i - 1]->isVisible(); })) << i;
+        Click(menus[i - 1], menus[i - 1]->actionGeometry(menus[i]->menuAction()).center());
+    }
+    QMenu *last = menus.back();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return last->isVisible(); }));
+    Click(last, last->actionGeometry(action).center());
+}
+
+// How the operator confirms the codec dialog once the codec is chosen.
+enum class eConfirm
+{
+    OkButton,
+    EnterKey,
+    DoubleClick
+};
+
+// Answers the frame-rate prompt and the codec dialog of one AVI export with the operator's input,
+// and notes what was on the screen meanwhile. The operator reads the codec list for a few seconds
+// before choosing, as people do, longer than a progress window waits before it shows. A codec
+// dialog that then takes no input is closed after a while, so that the export ends and the test
+// can tell.
+class TAviOperator : public QObject
+{
+public:
+    TAviOperator(const char *rate, QString codec, eConfirm confirm)
+        : m_rate(rate), m_codec(std::move(codec)), m_confirm(confirm)
+    {
+        qApp->installEventFilter(this);
+        connect(&m_timer, &QTimer::timeout, this, &TAviOperator::Act);
+        m_timer.start(20);
+    }
+    ~TAviOperator() override { qApp->removeEventFilter(this); }
+
+    bool RateTyped = false;
+    bool CodecConfirmed = false; // the codec dialog closed by the operator's input
+    bool CodecGaveUp = false;    // it took no input and was closed by the test
+    bool ProgressOverCodec = false;
+    bool ProgressShown = false;
+
+private:
+    static constexpr int ReadingMs = 4500;
+    static constexpr int GiveUpMs = 3000;
+
+    template <typename T> static T *Shown(const char *name)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *t = qobject_cast<T *>(w); t && t->isVisible() && t->objectName() == name)
+                return t;
+        return nullptr;
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == "fAviProgress") {
+            ProgressShown = true;
+            ProgressOverCodec = ProgressOverCodec || Shown<QDialog>("fAviCodec");
+        }
+        return false;
+    }
+    void Act()
+    {
+        if (m_busy)
+            return;
+        m_busy = true;
+        if (QInputDialog *prompt = Shown<QInputDialog>("fAviFrameRate"); prompt && !RateTyped) {
+            if (QGuiApplication::focusWindow() == WindowOf(prompt)) {
+                RateTyped = true;
+                Type(m_rate);
+                PressKey(Qt::Key_Return);
+            }
+        } else if (QDialog *codec = Shown<QDialog>("fAviCodec")) {
+            if (!m_reading.isValid())
+                m_reading.start();
+            else if (!m_chosen && m_reading.elapsed() >= ReadingMs) {
+                m_chosen = true;
+                Choose(*codec);
+            } else if (m_chosen && m_reading.elapsed() >= ReadingMs + GiveUpMs) {
+                CodecGaveUp = true;
+                codec->reject();
+            }
+        }
+        m_busy = false;
+    }
+    void Choose(QDialog &codec)
+    {
+        auto *list = codec.findChild<QListWidget *>("lvCodecs");
+        const std::vector<TAviEncoder> encoders = AviEncoders();
+        const auto it = std::find_if(encoders.begin(), encoders.end(),
+                                     [this](const TAviEncoder &e) { return e.Name == m_codec; });
+        ASSERT_NE(it, encoders.end()) << m_codec.toStdString();
+        QListWidgetItem *item = list->item(int(it - encoders.begin()));
+        list->scrollToItem(item);
+        const QPoint at = list->visualItemRect(item).center();
+        connect(&codec, &QDialog::finished, this,
+                [this](int result) { CodecConfirmed = result == QDialog::Accepted && !CodecGaveUp; });
+        switch (m_confirm) {
+        case eConfirm::OkButton:
+            Click(list->viewport(), at);
+            Click(codec.findChild<QPushButton *>("btnOK"));
+            break;
+        case eConfirm::EnterKey:
+            Click(list->viewport(), at);
+            PressKey(Qt::Key_Return);
+            break;
+        case eConfirm::DoubleClick:
+            QTest::mouseDClick(WindowOf(list), Qt::LeftButton, {}, InWindow(list->viewport(), at));
+            break;
+        }
+    }
+
+    const char *m_rate;
+    QString m_codec;
+    eConfirm m_confirm;
+    QTimer m_timer;
+    QElapsedTimer m_reading;
+    bool m_chosen = false;
+    bool m_busy = false;
+};
+
+struct TAviMenuCase
+{
+    const char *codec; // empty: uncompressed
+    eConfirm confirm;
+    const char *stream; // the codec name the file's stream gives
+};
+
+void PrintTo(const TAviMenuCase &c, std::ostream *out)
+{
+    *out << c.stream;
+}
+
+class AviExportFromTheMenu : public FileActionsTest, public testing::WithParamInterface<TAviMenuCase>
+{
+};
+
+TEST_P(AviExportFromTheMenu, TakesTheCodecTheOperatorChoosesAndWritesEveryFrame)
+{
+    const TAviMenuCase &c = GetParam();
+    constexpr int frames = 5;
+    AddFrames(frames);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QString avi = folder + "/clip " + c.stream + ".avi";
+    dialogs.Answer(avi);
+    TAviOperator operatorHands("25", QString::fromLatin1(c.codec), c.confirm);
+    ChooseFromMenus(*window, {window->findChild<QMenu *>("mFile"), window->findChild<QMenu *>("mExport")},
+                    Action("acExportToAvi"));
+    EXPECT_TRUE(operatorHands.RateTyped);
+    EXPECT_FALSE(operatorHands.ProgressOverCodec) << "the progress window showed over the codec dialog";
+    EXPECT_FALSE(operatorHands.CodecGaveUp) << "the codec dialog took no input";
+    EXPECT_TRUE(operatorHands.CodecConfirmed);
+    EXPECT_TRUE(operatorHands.ProgressShown);
+    EXPECT_EQ(LastMessage().Text.toStdString(), LngMessages[306].toStdString());
+    EXPECT_EQ(RunFfprobe({"-select_streams", "v:0", "-count_frames", "-show_entries",
+                          "stream=codec_name,r_frame_rate,nb_read_frames", "-of", "csv=p=0", avi})
+                  .trimmed()
+                  .toStdString(),
+              std::string(c.stream) + ",25/1," + std::to_string(frames));
+}
+
+INSTANTIATE_TEST_SUITE_P(Confirmations, AviExportFromTheMenu,
+                         testing::Values(TAviMenuCase{"", eConfirm::OkButton, "rawvideo"},
+                                         TAviMenuCase{"ffv1", eConfirm::EnterKey, "ffv1"},
+                                         TAviMenuCase{"mpeg4", eConfirm::DoubleClick, "mpeg4"}),
+                         [](const testing::TestParamInfo<TAviMenuCase> &info) {
+                             return std::string(info.param.stream);
+                         });
 
 // Runs the steps on the modal windows as they come, one step a window.
 class TDialogScript

@@ -1,5 +1,6 @@
 #include "core/Utlanguagechanger.h"
 #include "ui/FR_Help.h"
+#include "ui/logic/Uwindowplacement.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -48,4 +49,31 @@ TEST(HelpWindow, StaysOnTopAndClosingOnlyHides)
     help.close();
     EXPECT_FALSE(help.isVisible());
     EXPECT_FALSE(help.testAttribute(Qt::WA_DeleteOnClose));
+}
+
+TEST(HelpWindow, GoesBesideItsOpenerWhollyInsideTheFreeArea)
+{
+    const QRect area(0, 30, 1024, 738); // below a panel
+    const QSize help(380, 460);
+    struct Case
+    {
+        QRect Opener;
+        QRect Frame;
+    };
+    for (const Case c : {// room on the right
+                         Case{{100, 100, 400, 300}, {500, 100, 380, 460}},
+                         // room on the left only
+                         Case{{500, 100, 400, 300}, {120, 100, 380, 460}},
+                         // room on neither side: against the edge of the wider one, lifted to fit
+                         Case{{12, 500, 1000, 260}, {644, 308, 380, 460}},
+                         Case{{0, 0, 1000, 260}, {644, 30, 380, 460}},
+                         Case{{24, 100, 1000, 300}, {0, 100, 380, 460}},
+                         // no opener: the top right corner
+                         Case{{}, {644, 30, 380, 460}}}) {
+        const QRect frame = FrameBeside(area, c.Opener, help);
+        EXPECT_EQ(frame, c.Frame) << c.Opener.x() << "," << c.Opener.y();
+        EXPECT_TRUE(area.contains(frame));
+    }
+    // A window larger than the area is cut to it.
+    EXPECT_EQ(FrameBeside(area, QRect(0, 0, 10, 10), QSize(2000, 900)), area);
 }

@@ -16,6 +16,7 @@
 #include "tests/support/TTempHome.h"
 #include "tests/support/TUploadFixture.h"
 #include "ui/FR_About.h"
+#include "ui/FR_Help.h"
 #include "ui/FR_Main.h"
 #include "ui/FR_Preview.h"
 #include "ui/TMainStatusBar.h"
@@ -34,10 +35,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -647,6 +652,78 @@ TEST_F(MainWindowTest, HelpOpensTheManualOfTheLanguageElseTheEnglishOne)
         ASSERT_TRUE(manual.open(QIODevice::ReadOnly)) << manual.fileName().toStdString();
         EXPECT_TRUE(manual.read(5) == "%PDF-") << manual.fileName().toStdString();
     }
+}
+
+TEST_F(MainWindowTest, WithoutAProgramForPdfFilesTheManualIsNamedInAnError)
+{
+    // The offscreen platform hands files to no program, as a desktop without a PDF viewer.
+    if (QGuiApplication::platformName() != "offscreen")
+        GTEST_SKIP() << "another platform may have a program for PDF files";
+    WriteSettings("FR");
+    Start();
+    const QString manual = QDir(QCoreApplication::applicationDirPath()).filePath("TVX Pixmere FR.pdf");
+    {
+        QFile file(manual);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    Action("acHelp")->trigger();
+    QFile::remove(manual);
+    const TRecordedMessage *error = FindMessage(presenter, eMessageKind::Error);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Text, FormatMessage(418, qUtf8Printable(manual)));
+    EXPECT_TRUE(error->Text.startsWith(QString::fromUtf8("Le manuel ")));
+}
+
+// The help of a modal window is read beside it: shown inside the screen's free area, scrolled and
+// hidden by Esc while the modal window stays, with the mouse and the key as the window system
+// delivers them (through the modality of the windows).
+TEST_F(MainWindowTest, HelpAskedForInTheDisplayListIsReadBesideItAndEscHidesIt)
+{
+    WriteSettings();
+    Start();
+    window->show();
+    struct Seen
+    {
+        bool Shown = false, Inside = false, Scrolled = false, Hidden = false, ListStayed = false;
+    } seen;
+    WhenShown<TfDisplayList>([&seen](TfDisplayList &list) {
+        auto *bar = list.findChild<QToolBar *>("ToolBar2");
+        auto *help = list.findChild<QAction *>("acHelp");
+        for (int time = 0; time < 2; ++time) {
+            QTest::mouseClick(bar->widgetForAction(help), Qt::LeftButton);
+            TfHelp *helpWindow = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *h = qobject_cast<TfHelp *>(w); h && h->isVisible())
+                    helpWindow = h;
+            if (!helpWindow)
+                break;
+            seen.Shown = true;
+            QApplication::processEvents();
+            const QRect area = helpWindow->screen()->availableGeometry();
+            seen.Inside = area.contains(helpWindow->frameGeometry());
+            auto *text = helpWindow->findChild<QTextBrowser *>("reHelp");
+            EXPECT_TRUE(text->toPlainText().startsWith("Display list"));
+            QScrollBar *scroll = text->verticalScrollBar();
+            EXPECT_GT(scroll->maximum(), 0) << "a text too short to scroll shows no scrolling";
+            scroll->setValue(0);
+            // A press low in the scroll bar pages the text down.
+            const QPoint at = scroll->mapTo(helpWindow, QPoint(scroll->width() / 2, scroll->height() * 3 / 4));
+            QTest::mouseClick(helpWindow->windowHandle(), Qt::LeftButton, {}, at);
+            seen.Scrolled = scroll->value() > 0;
+            QTest::keyClick(helpWindow->windowHandle(), Qt::Key_Escape);
+            seen.Hidden = !helpWindow->isVisible();
+            seen.ListStayed = list.isVisible();
+            if (!seen.Inside || !seen.Scrolled || !seen.Hidden || !seen.ListStayed)
+                break;
+        }
+        list.reject();
+    });
+    Action("acDisplays")->trigger();
+    EXPECT_TRUE(seen.Shown);
+    EXPECT_TRUE(seen.Inside);
+    EXPECT_TRUE(seen.Scrolled);
+    EXPECT_TRUE(seen.Hidden);
+    EXPECT_TRUE(seen.ListStayed);
 }
 
 TEST_F(MainWindowTest, TheWheelPagesTheFramesStripOnlyOnTheEditPage)

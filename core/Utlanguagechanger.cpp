@@ -24,6 +24,16 @@ int MessageNumber(QStringView key)
 }
 } // namespace
 
+QLocale TLanguageChanger::LocaleOf(const QString &code, const QLocale &system)
+{
+    const QString upper = code.toUpper();
+    const QLocale::Language language = upper == QLatin1String("PL")   ? QLocale::Polish
+                                       : upper == QLatin1String("FR") ? QLocale::French
+                                       : upper == QLatin1String("IT") ? QLocale::Italian
+                                                                      : QLocale::English;
+    return system.language() == language ? system : QLocale(language);
+}
+
 QString TLanguageChanger::ResourcePath(const QString &code)
 {
     EnsureResources();

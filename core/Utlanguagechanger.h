@@ -4,6 +4,7 @@
 
 #include "platform/TIniFile.h"
 
+#include <QLocale>
 #include <QString>
 #include <vector>
 
@@ -27,10 +28,15 @@ public:
     bool LoadLanguage(const QString &code);
     const TIniFile &Store() const { return m_store; }
     QString LoadedCode() const { return m_code; }
+    // The formats of dates and numbers in the loaded language.
+    QLocale Locale() const { return LocaleOf(m_code, QLocale::system()); }
 
     // Fills the message table from the store's [MSG] section; a store without one leaves it as
     // it is.
     static void FillMessageTable(const TIniFile &store);
+    // The system's locale when it speaks the language of the code (its country's formats), else
+    // the language's own; English for a code of no language.
+    static QLocale LocaleOf(const QString &code, const QLocale &system);
     // Resource path of a language file.
     static QString ResourcePath(const QString &code);
 

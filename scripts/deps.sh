@@ -2,7 +2,7 @@
 PX5_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev qt6-svg-dev qt6-tools-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libjpeg-dev zlib1g-dev
   libboost-dev libboost-regex-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth ffmpeg iproute2"
+  qt6-translations-l10n fonts-dejavu-core xvfb xauth ffmpeg iproute2"
 
 px5_install_deps() {
   local missing=""

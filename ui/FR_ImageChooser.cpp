@@ -24,6 +24,7 @@
 
 namespace {
 constexpr int MsgPictureUnreadable = 365;
+constexpr int MsgPictureFilter = 430;
 const QString Section = QStringLiteral("fImageChooser");
 
 QToolButton *ActionButton(QWidget *parent, QAction *action, Qt::ToolButtonStyle style)
@@ -206,6 +207,10 @@ void TfImageChooser::ChoosePicture()
     if (!DM)
         return;
     QFileDialog &dialog = *DM->OpenPictureDialog;
+    // The dialog outlives a change of language; its filter takes the language of the moment.
+    const QStringList filters = ConvertFileFilter(LngMessages[MsgPictureFilter]).split(QStringLiteral(";;"));
+    if (dialog.nameFilters() != filters)
+        dialog.setNameFilters(filters);
     if (!m_path.isEmpty())
         dialog.setDirectory(QFileInfo(m_path).absolutePath());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

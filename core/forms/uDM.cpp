@@ -42,7 +42,6 @@ TDM::TDM(QObject *parent)
     : QObject(parent), OpenPictureDialog([] {
           auto dialog = std::make_unique<QFileDialog>();
           dialog->setFileMode(QFileDialog::ExistingFile);
-          dialog->setNameFilter(QStringLiteral("*.bmp *.jpg *.jpeg *.gif *.png *.ico"));
           return dialog;
       }),
       HelpWindow([this] { return std::make_unique<TfHelp>(LanguageChanger); })
@@ -133,6 +132,7 @@ bool TDM::LoadLanguageCode(const QString &code)
         return true;
     if (!LanguageChanger.LoadLanguage(code))
         return false;
+    QtTranslations.Load(code);
     // These two carry the minimum frame time from now on.
     for (int n : {93, 192})
         LngMessages[n] = FormatMessage(n, GlobalDefs::MinFrameTime);

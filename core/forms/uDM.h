@@ -2,11 +2,12 @@
 // The data module: created before any window and destroyed after the last one, it builds and
 // owns the objects every window shares and keeps the settings and display list files.
 
+#include "core/Uqttranslations.h"
+#include "core/Uspecialframefonts.h"
 #include "core/Utappsettings.h"
 #include "core/Utcomposition.h"
 #include "core/Utlanguagechanger.h"
 #include "core/Utpx5display.h"
-#include "core/Uspecialframefonts.h"
 #include "core/forms/TImageList.h"
 #include "core/forms/TOnFirstUse.h"
 #include "generation/Uspecialframedrawing.h"
@@ -47,6 +48,8 @@ public:
     TOnFirstUse<TfHelp> HelpWindow;
     bool StartAborted = false;
     TLanguageChanger LanguageChanger;
+    // Qt's own texts, switched with the language.
+    TQtTranslations QtTranslations;
     TAppSettings AppSettings;
     std::array<TBitmap24, SpecialFrameFontCount> FontBitmaps;
     std::array<TBitmap24, WorkBitmapCount> WorkBitmaps;

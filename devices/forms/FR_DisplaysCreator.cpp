@@ -9,9 +9,6 @@
 #include <QLayout>
 
 namespace {
-// The wizard's caption is the same in every language.
-const QString Caption = QStringLiteral("Kreator");
-
 template <typename T> T *Dock(QWidget *page)
 {
     auto *form = new T(page, false);
@@ -25,7 +22,6 @@ TfDisplaysCreator::TfDisplaysCreator(QWidget *owner, TPX5Display *newDisplay)
     : TfBaseCreator(owner), m_newDisplay(newDisplay)
 {
     setObjectName(QStringLiteral("fDisplaysCreator"));
-    setWindowTitle(Caption);
     m_info = Dock<TfDisplayInfo>(AddPage("tbMain"));
     m_kindAndSize = Dock<TfDisplaysKindAndSize>(AddPage("tbSize"));
     m_adresses = Dock<TfDisplayAdresses>(AddPage("tbAdress"));

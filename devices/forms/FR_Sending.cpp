@@ -21,7 +21,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
@@ -40,14 +39,14 @@ enum eDisplayColumn { dcName, dcAddress, dcPort, dcKind, dcSize, dcModule, Displ
 // Images of the shared 16-pixel list for the console kinds normal, error, success and info.
 constexpr int ConsoleImages[] = {7, 4, 5, 6};
 
-QTreeWidget *MakeListView(QWidget *parent, const char *name, int columns)
+QTreeWidget *MakeListView(QWidget *parent, const char *name, int columns, bool header)
 {
     auto *view = new QTreeWidget(parent);
     view->setObjectName(QString::fromLatin1(name));
     // Given, the header need not measure every glyph of the font for it.
     view->header()->setMinimumSectionSize(16);
     view->setColumnCount(columns);
-    view->setHeaderHidden(true);
+    view->setHeaderHidden(!header);
     view->setRootIsDecorated(false);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -96,8 +95,7 @@ TfSending::TfSending(QWidget *owner, TComposition *composition, const uint8_t &c
     resize(640, 420);
 
     acStart = MakeAction(this, "acStart");
-    // The stop caption is the same in every language: the language files have none.
-    acStop = MakeAction(this, "acStop", QStringLiteral("Przerwij"));
+    acStop = MakeAction(this, "acStop");
     acClose = MakeAction(this, "acClose");
     acCopyToClipboard = MakeAction(this, "acCopyToClipboard");
     connect(acStart, &QAction::triggered, this, &TfSending::acStartExecute);
@@ -108,8 +106,9 @@ TfSending::TfSending(QWidget *owner, TComposition *composition, const uint8_t &c
     auto *layout = new QVBoxLayout(this);
     Splitter = new QSplitter(Qt::Vertical, this);
     Splitter->setObjectName(QStringLiteral("Splitter"));
-    lvDisplays = MakeListView(Splitter, "lvDisplays", DisplayColumnCount);
-    lvConsole = MakeListView(Splitter, "lvConsole", 2);
+    // The displays carry the display list's column headers; the console's lines speak for themselves.
+    lvDisplays = MakeListView(Splitter, "lvDisplays", DisplayColumnCount, true);
+    lvConsole = MakeListView(Splitter, "lvConsole", 2, false);
     lvConsole->setColumnWidth(0, TimeColumnWidth);
     lvConsole->setIconSize(DM->il16x16.Size());
     Splitter->setStretchFactor(1, 1);
@@ -355,7 +354,7 @@ void TfSending::AddConsoleLine(const QString &text, const int &kind)
     line.replace(QLatin1Char('\n'), QStringLiteral("; "));
     line.replace(QLatin1Char('\r'), QStringLiteral("; "));
     auto *item = new QTreeWidgetItem(lvConsole);
-    item->setText(0, ConsoleTimeText(QDateTime::currentDateTime(), QLocale::system()));
+    item->setText(0, ConsoleTimeText(QDateTime::currentDateTime(), DM->LanguageChanger.Locale()));
     item->setText(1, line);
     // Wider date and time formats than the usual one would be cut off.
     const int timeWidth = lvConsole->fontMetrics().horizontalAdvance(item->text(0)) + lvConsole->iconSize().width() +

@@ -40,8 +40,8 @@ TEST_F(CompoLoadFormTest, LoadsAfterTheStartDelayAndShowsTheLastSpot)
     TComposition c;
     TfCompoLoad form(nullptr, path, c);
     EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(form.windowTitle(), "Opening compositon");
-    EXPECT_EQ(Child<QLabel>(form, "lbCompoCaption")->text(), "Opening compositon:");
+    EXPECT_EQ(form.windowTitle(), "Opening composition");
+    EXPECT_EQ(Child<QLabel>(form, "lbCompoCaption")->text(), "Opening composition:");
     EXPECT_EQ(Child<QLabel>(form, "lbSpotCaption")->text(), "Spot:");
     QElapsedTimer clock;
     clock.start();

@@ -112,7 +112,7 @@ TEST_F(DataModule, StartSpeaksTheStoredLanguageElseEnglish)
         TDM dm;
         ASSERT_FALSE(recorder.Messages().empty());
         EXPECT_EQ(recorder.Messages()[0].Kind, eMessageKind::Error);
-        EXPECT_EQ(recorder.Messages()[0].Text, "No bitmap file  TVX_1.bmp");
+        EXPECT_EQ(recorder.Messages()[0].Text, "No bitmap file TVX_1.bmp");
         dm.StartAborted = true;
     }
     recorder.Clear();
@@ -122,7 +122,7 @@ TEST_F(DataModule, StartSpeaksTheStoredLanguageElseEnglish)
     EXPECT_EQ(dm.AppSettings.LanguageCode, "PL");
     ASSERT_FALSE(recorder.Messages().empty());
     EXPECT_TRUE(recorder.Messages()[0].Text.startsWith(LngMessages[MsgNoBitmapFile]));
-    EXPECT_NE(LngMessages[MsgNoBitmapFile], "No bitmap file ");
+    EXPECT_NE(LngMessages[MsgNoBitmapFile], "No bitmap file");
 }
 
 TEST_F(DataModule, TheLanguageLoadedIsTheOneHelpAndLaterStartsFind)
@@ -216,7 +216,7 @@ TEST_F(DataModule, SpecialFrameFontsAreCheckedBeforeUse)
     };
     const QString file3 = folder + "/TVX_3.bmp";
     const std::vector<Case> cases = {
-        {"missing", [](const QString &f) { QFile::remove(f); }, "No bitmap file  TVX_3.bmp"},
+        {"missing", [](const QString &f) { QFile::remove(f); }, "No bitmap file TVX_3.bmp"},
         {"32 bits",
          [](const QString &f) {
              QFile bmp(f);
@@ -224,11 +224,11 @@ TEST_F(DataModule, SpecialFrameFontsAreCheckedBeforeUse)
              bmp.seek(28);
              bmp.write("\x20\x00", 2);
          },
-         "Bad pixel format of bitmaps TVX_3.bmp"},
+         "Wrong pixel format of the bitmaps TVX_3.bmp"},
         {"other size", [](const QString &f) { QImage(140, 12, QImage::Format_RGB888).save(f, "BMP"); },
-         "Bad pixel format of bitmaps TVX_3.bmp"},
+         "Wrong pixel format of the bitmaps TVX_3.bmp"},
         {"no bmp", [](const QString &f) { QImage(144, 12, QImage::Format_RGB888).save(f, "PNG"); },
-         "Bad pixel format of bitmaps TVX_3.bmp"},
+         "Wrong pixel format of the bitmaps TVX_3.bmp"},
     };
     for (const Case &c : cases) {
         FontFolder();
@@ -253,7 +253,7 @@ TEST_F(DataModule, ColourBoxNamesFollowTheLanguage)
     dm.StartAborted = true;
     QStringList names = {"clBlack", "clMoneyGreen", "clUnknown", "clMedGray"};
     TDM::ColorBoxGetColors(names);
-    EXPECT_EQ(names, QStringList({"Black", "Light green", "clUnknown", "Grey"}));
+    EXPECT_EQ(names, QStringList({"Black", "Light green", "clUnknown", "Gray"}));
 }
 
 TEST_F(DataModule, IconsDrawnAheadEqualTheirSvgAtEverySize)

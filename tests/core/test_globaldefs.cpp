@@ -50,7 +50,7 @@ TEST_F(GlobalDefsTest, SizeRecordsDifferingOnlyInPixelsAreUnequal)
 
 TEST_F(GlobalDefsTest, NamesOfKindsAndModuleTypes)
 {
-    EXPECT_EQ(DisplayTypeName(0), "rectangle - sigle-sided");
+    EXPECT_EQ(DisplayTypeName(0), "rectangle - single-sided");
     EXPECT_EQ(DisplayTypeName(3), "pharmacy cross - double-sided");
     EXPECT_EQ(DisplayTypeName(4), "Error");
     EXPECT_EQ(DisplayTypeName(255), "None");
@@ -63,9 +63,9 @@ TEST_F(GlobalDefsTest, NamesOfKindsAndModuleTypes)
 TEST_F(GlobalDefsTest, InfoTexts)
 {
     int frameTime = -1;
-    EXPECT_EQ(SWFInfoText(100, 25.0f, &frameTime), "Time: 0:04:0000,frames: 100 (25 FPS)");
+    EXPECT_EQ(SWFInfoText(100, 25.0f, &frameTime), "Time: 0:04:0000, frames: 100 (25 FPS)");
     EXPECT_EQ(frameTime, 40);
-    EXPECT_EQ(MovieInfoText(10000, 250, &frameTime), "Time: 0:10:0000,frames: 250 (25 FPS)");
+    EXPECT_EQ(MovieInfoText(10000, 250, &frameTime), "Time: 0:10:0000, frames: 250 (25 FPS)");
     EXPECT_EQ(frameTime, 40);
 
     // Nothing to compute: empty text, frame time untouched.

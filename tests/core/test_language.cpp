@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,12 +63,45 @@ TEST(LanguageFiles, AllFourCarryTheSameSectionsKeysAndPlaceholders)
             a.sort();
             b.sort();
             EXPECT_EQ(a, b) << code.toStdString() << " " << section.toStdString();
+            for (const QString &key : a)
+                EXPECT_EQ(store.ReadString(section, key, "").isEmpty(),
+                          english.ReadString(section, key, "").isEmpty())
+                    << code.toStdString() << " " << section.toStdString() << " " << key.toStdString();
+        }
+        // A merge that keeps a key twice would leave one of the texts silently unused.
+        QSet<QString> seen;
+        QString section;
+        for (const QByteArray &raw : bytes.split('\n')) {
+            const QString line = QString::fromUtf8(raw).remove(QChar(0xFEFF)).trimmed();
+            const qsizetype equals = line.indexOf('=');
+            const QString name = line.startsWith('[') ? (section = line.toLower())
+                                 : equals > 0         ? section + " " + line.left(equals).toLower()
+                                                      : QString();
+            if (name.isEmpty())
+                continue;
+            EXPECT_FALSE(seen.contains(name)) << code.toStdString() << " has twice: " << name.toStdString();
+            seen.insert(name);
         }
         for (int n = 0; n < LngMessageCount; ++n) {
             const QString key = QString::number(n);
             EXPECT_EQ(Placeholders(store.ReadString("MSG", key, "")),
                       Placeholders(english.ReadString("MSG", key, "")))
                 << code.toStdString() << " message " << n;
+        }
+    }
+}
+
+TEST(LanguageFiles, TheColumnsOfDisplaysAreCaptionedAlikeInEveryWindow)
+{
+    for (const QString &code : Codes) {
+        TIniFile store;
+        store.SetText(ReadResource(code));
+        for (int c = 0; c < 6; ++c) {
+            const QString key = QStringLiteral("IlvDisplays%1").arg(c);
+            const QString list = store.ReadString("fDisplayList", key, "");
+            for (const char *section : {"fCompoSetting", "fSending", "fExpImpDisplays"})
+                EXPECT_EQ(store.ReadString(section, key, ""), list)
+                    << code.toStdString() << " " << section << " " << c;
         }
     }
 }
@@ -110,7 +144,7 @@ TEST(LanguageFiles, WordingOfTheRetryLineAndTheSpotLabels)
     };
     // 226 stands before one frame count and 224 is a label; the retry line counts attempts "of 5".
     const TCase cases[] = {
-        {"EN", 75, "repeat sending (%d of 5) for %d seconds"},
+        {"EN", 75, "sending again (%d of 5) in %d seconds"},
         {"PL", 226, "Klatka:"},
         {"FR", 226, "Image :"},
         {"IT", 226, "Fotogramma:"},
@@ -123,6 +157,21 @@ TEST(LanguageFiles, WordingOfTheRetryLineAndTheSpotLabels)
         ASSERT_TRUE(changer.LoadLanguage(c.Code));
         EXPECT_EQ(LngMessages[c.Message], QString::fromUtf8(c.Text)) << c.Code << " " << c.Message;
     }
+}
+
+TEST(LanguageFiles, DatesTakeTheLanguageAndTheSystemsCountryWhenTheSystemSpeaksIt)
+{
+    struct TCase
+    {
+        const char *Code;
+        const char *System;
+        const char *Locale;
+    };
+    const TCase cases[] = {{"PL", "en_GB", "pl_PL"}, {"EN", "en_GB", "en_GB"}, {"FR", "fr_CA", "fr_CA"},
+                           {"IT", "de_DE", "it_IT"}, {"EN", "C", "en_US"},     {"", "pl_PL", "en_US"}};
+    for (const TCase &c : cases)
+        EXPECT_EQ(TLanguageChanger::LocaleOf(c.Code, QLocale(c.System)).name(), c.Locale)
+            << c.Code << " " << c.System;
 }
 
 TEST(LanguageFiles, MissingMessagesTakeTheCurrentErrorText)
@@ -187,6 +236,6 @@ TEST(ResultCodes, TextsAndBoxes)
     recorder.Clear();
     ShowErrorCodeMessage(13);
     ShowErrorCodeMessage(6);
-    EXPECT_EQ(recorder.Messages()[0].Text, "To many frames");
+    EXPECT_EQ(recorder.Messages()[0].Text, "Too many frames");
     EXPECT_FALSE(recorder.Messages()[1].Text.isEmpty());
 }

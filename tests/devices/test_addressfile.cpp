@@ -112,7 +112,7 @@ TEST_F(AddressFileTest, RefusesTheWholeFileOnAnyFault)
         {"no board", Changed("<Boards>", "<Boards/><Gone>").replace("</Boards>", "</Gone>"),
          "No addresses in the imported file"},
         {"one board too many", Changed("</Boards>", "<BD5 Adress=\"\" Port=\"0\" x=\"0\" y=\"0\"/></Boards>"),
-         "Number of addresses in the file (5) differs from the number of addresses in the display (4)"},
+         "The number of addresses in the file (5) differs from the number of addresses in the display (4)"},
         {"another grid of as many boards", Changed("Width=\"4\" Height=\"1\"", "Width=\"2\" Height=\"2\""),
          structure},
         {"a port beyond the eighth", Changed("Port=\"7\"", "Port=\"8\""), structure},

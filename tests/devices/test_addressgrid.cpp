@@ -269,9 +269,9 @@ TEST_F(AddressGridTest, ValidationCountsSixteenBoardsOnEveryPort)
     };
     const TCase cases[] = {
         {"seventeenth board on port 1", 6, 3, edtRectangle, ebtTVX30, 0, false,
-         "To many addresses on port 1 (6:2)", 6, 2},
+         "Too many addresses on port 1 (6:2)", 6, 2},
         {"seventeenth board on port 8", 6, 3, edtRectangle, ebtTVX30, 7, false,
-         "To many addresses on port 8 (6:2)", 6, 2},
+         "Too many addresses on port 8 (6:2)", 6, 2},
         {"sixteen boards", 4, 4, edtRectangle, ebtTVX30, 7, true, "", 0, 0},
         // Thirty-two corners on port 8 hold no board.
         {"cross of large modules", 3, 3, edtCross, ebtTVX10, 255, true, "", 0, 0},
@@ -297,13 +297,13 @@ TEST_F(AddressGridTest, MissingAddressesWarnInColumnOrderWithoutFailing)
     grid.Commit(2, 1, "00000", TAddressGrid::NoPort);
     TAddressCheck check = grid.Validate();
     EXPECT_TRUE(check.Passed);
-    EXPECT_EQ(check.MissingWarning, "Fill up cell 2:1");
+    EXPECT_EQ(check.MissingWarning, "Fill in the cell 2:1");
 
     grid.Clear(All(grid));
     grid.Commit(3, 2, "FFFFFF", TAddressGrid::NoPort);
     check = grid.Validate();
     EXPECT_TRUE(check.Passed);
-    EXPECT_EQ(check.MissingWarning, "Complete cells:\r\n1:1 1:2 2:1\r\n2:2 3:1 3:2\r\n");
+    EXPECT_EQ(check.MissingWarning, "Fill in the cells:\r\n1:1 1:2 2:1\r\n2:2 3:1 3:2\r\n");
 }
 
 TEST_F(AddressGridTest, CopyAndPasteCarryAddressesAndPorts)

@@ -226,12 +226,12 @@ TEST_F(DisplayDialogsTest, DisplayInfoConnectionCheckRunsBesideTheWindow)
     form.show();
     SaveScreenshot(&form, "displayinfo_EN");
     auto *button = Child<QPushButton>(form, "Button1");
-    EXPECT_EQ(button->text(), "Check if you can connect with the display.");
+    EXPECT_EQ(button->text(), "Check whether you can connect to the display.");
     button->click();
     EXPECT_FALSE(button->isEnabled()) << "one check at a time";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter.Messages().empty(); }, 20000));
     EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Info);
-    EXPECT_EQ(presenter.Messages()[0].Text, "Ping: ok, correct connection");
+    EXPECT_EQ(presenter.Messages()[0].Text, "Ping: OK, correct connection");
     EXPECT_TRUE(button->isEnabled());
 
     presenter.Clear();
@@ -285,7 +285,7 @@ TEST_F(DisplayDialogsTest, NetSettingsRefusesAFieldAndKeepsItsText)
     EXPECT_NE(TextColor(ip), QColor(Qt::red));
     Retype(mask, "255.0.255.0");
     Child<QAction>(form, "acOk")->trigger();
-    EXPECT_EQ(MessageTexts(presenter), QStringList{"Enter correct subnet mask"});
+    EXPECT_EQ(MessageTexts(presenter), QStringList{"Enter a correct subnet mask"});
     EXPECT_EQ(form.focusWidget(), mask);
     EXPECT_EQ(mask->selectedText(), "255.0.255.0");
     EXPECT_TRUE(form.isVisible());

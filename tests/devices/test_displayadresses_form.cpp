@@ -119,7 +119,7 @@ TEST_F(AddressingFormTest, TypedAddressFillsItsModuleAndConfirmTakesTheGrid)
     Child<QAction>(form, "acOk")->trigger();
     ASSERT_EQ(presenter.Messages().size(), 1u);
     EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Warning);
-    EXPECT_EQ(presenter.Messages()[0].Text, "Complete cells:\r\n3:1 3:2 3:3\r\n3:4 4:1 4:2\r\n4:3 4:4 ");
+    EXPECT_EQ(presenter.Messages()[0].Text, "Fill in the cells:\r\n3:1 3:2 3:3\r\n3:4 4:1 4:2\r\n4:3 4:4 ");
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_FALSE(form.isVisible());
 }
@@ -184,7 +184,7 @@ TEST_F(AddressingFormTest, TooManyBoardsOnAPortKeepTheDialogOpenAtTheCell)
     Child<QAction>(form, "acOk")->trigger();
     ASSERT_EQ(presenter.Messages().size(), 1u);
     EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Warning);
-    EXPECT_EQ(presenter.Messages()[0].Text, "To many addresses on port 1 (6:2)");
+    EXPECT_EQ(presenter.Messages()[0].Text, "Too many addresses on port 1 (6:2)");
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(Grid(form)->currentIndex(), Grid(form)->model()->index(1, 5));
     EXPECT_EQ(Grid(form)->selectionModel()->selectedIndexes().size(), 1);
@@ -215,7 +215,7 @@ TEST_F(AddressingFormTest, ExportHoldsWhatWasTypedAndImportTakesOnlyAFittingFile
     ASSERT_EQ(presenter.Messages().size(), 1u);
     EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
     EXPECT_EQ(presenter.Messages()[0].Text,
-              "Number of addresses in the file (3) differs from the number of addresses in the display (2)");
+              "The number of addresses in the file (3) differs from the number of addresses in the display (2)");
     EXPECT_EQ(Board(form, 1, 1), (TBoard{"ABCDEF", 0, 0, 0}));
 
     Click(form, 2, 1);

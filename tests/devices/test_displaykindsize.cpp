@@ -154,7 +154,7 @@ TEST_F(KindSizeFormTest, RectangleCountTurnsRedExactlyWhenConfirmRefuses)
     EXPECT_TRUE(form.isVisible()) << "a refused Confirm keeps the dialog open";
     ASSERT_EQ(presenter.Messages().size(), 1u);
     EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
-    EXPECT_EQ(presenter.Messages()[0].Text, "Entered dimensions are too big");
+    EXPECT_EQ(presenter.Messages()[0].Text, "The entered dimensions are too big");
     EXPECT_EQ(form.focusWidget(), Child<QLineEdit>(form, "edWidth"));
     SaveScreenshot(&form, "kindsize_too_big_EN");
 
@@ -224,7 +224,7 @@ TEST_F(KindSizeFormTest, UnsetValuesShowOnlyTheKindsAndAZeroSizeIsRefused)
     Retype(form, "edWidth", "4");
     Retype(form, "edHeight", "0");
     Child<QAction>(form, "acOk")->trigger();
-    EXPECT_EQ(MessageTexts(presenter), QStringList({"Choose module type", "Specify the width of display", "Specify the size of display"}));
+    EXPECT_EQ(MessageTexts(presenter), QStringList({"Choose module type", "Specify the width of the display", "Specify the size of the display"}));
     EXPECT_EQ(form.focusWidget(), Child<QLineEdit>(form, "edHeight"));
     EXPECT_TRUE(form.isVisible());
     Retype(form, "edHeight", "2");

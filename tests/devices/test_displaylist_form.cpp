@@ -162,7 +162,7 @@ TEST_F(DisplayListTest, AnEmptyListOffersOnlyWhatNeedsNoDisplayAndAddGivesAnUnse
         Action(*form, refused)->trigger();
         ASSERT_EQ(presenter.Messages().size(), 1u) << refused;
         EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error) << refused;
-        EXPECT_EQ(presenter.Messages()[0].Text, "Incorrect type of edited display") << refused;
+        EXPECT_EQ(presenter.Messages()[0].Text, "Incorrect type of the edited display") << refused;
     }
     EXPECT_EQ(sending.Handled(), 0);
 }
@@ -188,7 +188,7 @@ TEST_F(DisplayListTest, RowsShowEachDisplaysStateAndTheSelectionSurvivesDeletes)
     presenter.Answer(eAnswer::No);
     Action(*form, "acDelete")->trigger();
     EXPECT_EQ(Rows(*form)->topLevelItemCount(), 3);
-    EXPECT_EQ(presenter.Messages().back().Text, "Are you sure want to delete?");
+    EXPECT_EQ(presenter.Messages().back().Text, "Are you sure you want to delete?");
     EXPECT_EQ(presenter.Messages().back().Kind, eMessageKind::Question);
     presenter.Answer(eAnswer::Yes);
     Action(*form, "acDelete")->trigger();
@@ -359,7 +359,7 @@ TEST_F(DisplayListTest, DownloadTakesOnlyABlockThatReadsWhole)
     Action(*form, "acDownload")->trigger();
     ASSERT_EQ(presenter.Messages().size(), 1u);
     EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
-    EXPECT_EQ(presenter.Messages()[0].Text, "Unable to download configuration");
+    EXPECT_EQ(presenter.Messages()[0].Text, "Unable to download the configuration");
     EXPECT_EQ(DM->Displays[0].Boards, before.Boards);
     EXPECT_EQ(DM->Displays[0].Width, before.Width);
     EXPECT_TRUE(StoredList().isEmpty());

@@ -121,11 +121,11 @@ TEST_F(DisplayListRules, ConfigUploadRefusesInTheOrderOfItsChecks)
     TPX5Display crowdedAndShort = crowded;
     crowdedAndShort.Boards[0].Adress.clear();
     const Case cases[] = {
-        {"no kind", noKind, "Incorrect type of edited display", false},
+        {"no kind", noKind, "Incorrect type of the edited display", false},
         {"no boards", noBoards, "No modules!", false},
         {"short address", shortAddress, "No addresses or incorrect module addresses!", true},
         {"address not hexadecimal", notHex, "No addresses or incorrect module addresses!", true},
-        {"seventeen boards on a port", crowded, "To many addresses on port 1 (17:1)", false},
+        {"seventeen boards on a port", crowded, "Too many addresses on port 1 (17:1)", false},
         {"addresses before ports", crowdedAndShort, "No addresses or incorrect module addresses!", true},
     };
     for (const Case &c : cases) {

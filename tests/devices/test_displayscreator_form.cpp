@@ -106,7 +106,7 @@ TEST_F(DisplaysCreatorTest, ButtonsFollowThePageAndConfirmAddsTheFilledDisplay)
     std::optional<TPX5Display> created;
     {
         TModalWatcher<TfDisplaysCreator> watcher([&](TfDisplaysCreator &wizard) {
-            EXPECT_EQ(wizard.windowTitle(), "Kreator");
+            EXPECT_EQ(wizard.windowTitle(), "Wizard");
             EXPECT_GE(wizard.width(), 800);
             EXPECT_GE(wizard.height(), 600);
             EXPECT_EQ(Button(wizard, "btnPrev")->text(), "Previous");

@@ -90,7 +90,7 @@ TEST_F(EstMemAmountTest, EachSpotTakesItsShareOfTheCardTheDisplayNames)
     EXPECT_EQ(slices[0].Label, "0.05 % intro");
     EXPECT_EQ(slices[1].Value, 1047591);
     EXPECT_EQ(slices[1].Label, "99.95 % Remaining space");
-    EXPECT_EQ(form->windowTitle(), "Estimate the driver memory usage");
+    EXPECT_EQ(form->windowTitle(), "Estimate the controller's memory use");
     EXPECT_TRUE(presenter.Messages().empty());
 
     // A composition larger than the card: nothing is left, and the legend says by how much.
@@ -131,7 +131,7 @@ TEST_F(EstMemAmountTest, WithoutACardSizeTheOperatorChoosesOne)
         TModalWatcher<TfGetCardSize> chooser([&](TfGetCardSize &dialog) {
             ++chooserShown;
             auto *sizes = Child<QComboBox>(dialog, "cbSize");
-            EXPECT_EQ(sizes->currentText(), "512 Mb");
+            EXPECT_EQ(sizes->currentText(), "512 MB");
             EXPECT_EQ(sizes->count(), 5);
             if (chooserShown == 1) {
                 SaveScreenshot(&dialog, "estimate_choose_size");
@@ -175,7 +175,7 @@ TEST_F(EstMemAmountTest, RefusesWithoutADisplayOrAFrame)
     EstimateMemoryUsage(nullptr);
     ASSERT_EQ(presenter.Messages().size(), 1u);
     EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Info);
-    EXPECT_EQ(presenter.Messages()[0].Text, "You can not verify empty composition");
+    EXPECT_EQ(presenter.Messages()[0].Text, "An empty composition cannot be checked");
 }
 
 TEST_F(EstMemAmountTest, ClosingDuringAQueryDropsIt)

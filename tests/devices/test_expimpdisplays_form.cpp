@@ -101,9 +101,9 @@ TEST_F(ExpImpDisplaysTest, RowsShowTheDisplaysTickedAsTheDisplayListDoes)
 {
     std::vector<TPX5Display> list = TwoDisplays();
     TfExpImpDisplays dialog(nullptr, true, &list);
-    EXPECT_EQ(dialog.windowTitle(), "Export displays data");
+    EXPECT_EQ(dialog.windowTitle(), "Export display data");
     QTreeWidget *view = List(dialog);
-    EXPECT_EQ(view->headerItem()->text(1), "IP number");
+    EXPECT_EQ(view->headerItem()->text(1), "IP number / Domain");
     EXPECT_EQ(view->headerItem()->text(5), "Module type");
     ASSERT_EQ(view->topLevelItemCount(), 2);
     const QTreeWidgetItem *described = view->topLevelItem(0);
@@ -129,7 +129,7 @@ TEST_F(ExpImpDisplaysTest, RowsShowTheDisplaysTickedAsTheDisplayListDoes)
 
     std::vector<TPX5Display> none;
     TfExpImpDisplays import(nullptr, false, &none);
-    EXPECT_EQ(import.windowTitle(), "Import displays data");
+    EXPECT_EQ(import.windowTitle(), "Import display data");
 }
 
 TEST_F(ExpImpDisplaysTest, MenuCommandsAndCtrlWithAClickChangeTheTicks)
@@ -242,7 +242,7 @@ TEST_F(ExpImpDisplaysTest, ExportThenImportGivesBackEqualDisplays)
     ASSERT_EQ(files.Requests().size(), 1u);
     const TFileDialogRequest &save = files.Requests()[0];
     EXPECT_TRUE(save.Save);
-    EXPECT_EQ(save.Title, "Export displays data");
+    EXPECT_EQ(save.Title, "Export display data");
     EXPECT_EQ(save.Filter, "TVX Pixmere 5 - configuration file|*.tvxpx5c");
     EXPECT_EQ(save.DefaultSuffix, "tvxpx5c");
     EXPECT_EQ(save.Folder, DM->DocumentsDir);
@@ -250,12 +250,12 @@ TEST_F(ExpImpDisplaysTest, ExportThenImportGivesBackEqualDisplays)
 
     std::vector<TPX5Display> theirs(1);
     theirs[0].Name = "Already here";
-    TConfirmChoice confirm([](TfExpImpDisplays &d) { EXPECT_EQ(d.windowTitle(), "Import displays data"); });
+    TConfirmChoice confirm([](TfExpImpDisplays &d) { EXPECT_EQ(d.windowTitle(), "Import display data"); });
     files.Answer(file + ".tvxpx5c");
     ASSERT_TRUE(TfExpImpDisplays::Import(nullptr, theirs));
     ASSERT_EQ(files.Requests().size(), 2u);
     EXPECT_FALSE(files.Requests()[1].Save);
-    EXPECT_EQ(files.Requests()[1].Title, "Import displays data");
+    EXPECT_EQ(files.Requests()[1].Title, "Import display data");
     ASSERT_EQ(theirs.size(), 3u);
     EXPECT_EQ(theirs[0].Name, "Already here");
     EXPECT_EQ(Xml({theirs[1], theirs[2]}), Xml(ours));

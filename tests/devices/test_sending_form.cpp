@@ -95,7 +95,7 @@ TEST_F(SendingFormTest, UploadsToTwoTickedDisplaysAndFollowsEveryReport)
 
     start->trigger();
     EXPECT_TRUE(form->IsSending());
-    EXPECT_EQ(button->defaultAction()->text(), "Przerwij");
+    EXPECT_EQ(button->defaultAction()->text(), "Stop");
     ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }));
 
     EXPECT_EQ(button->defaultAction(), start);
@@ -110,7 +110,7 @@ TEST_F(SendingFormTest, UploadsToTwoTickedDisplaysAndFollowsEveryReport)
     EXPECT_EQ(*spots, 2);
     EXPECT_EQ(*frames, 6);
     const QStringList console = ConsoleTexts(*form);
-    const QString connect = QStringLiteral("Connect to 127.0.0.1:%1").arg(simA.Port());
+    const QString connect = QStringLiteral("Connecting to 127.0.0.1:%1").arg(simA.Port());
     EXPECT_TRUE(console.contains(connect)) << console.join('\n').toStdString();
     EXPECT_EQ(console.count("Spot sent: first"), 2);
     EXPECT_EQ(console.count("Spot sent: second"), 2);

@@ -113,7 +113,7 @@ TEST_F(MovieExtractorTest, TwoSecondsAt25GiveFiftyFramesOf40MsWithTheProgressAt5
     Generate();
     EXPECT_EQ(extraction.Ends, 1);
     EXPECT_EQ(extraction.Info, MovieInfoText(2000, 50));
-    EXPECT_EQ(extraction.Info, "Time: 0:02:0000,frames: 50 (25 FPS)");
+    EXPECT_EQ(extraction.Info, "Time: 0:02:0000, frames: 50 (25 FPS)");
     EXPECT_EQ(extraction.Maximum, 50);
     EXPECT_EQ(extraction.ReadInfo, extraction.Info);
     EXPECT_EQ(extraction.ReadCount, 50);

@@ -157,8 +157,8 @@ TEST_F(ContentExtractors, FlashFilesOfRate120AndOfRate0)
         uint32_t time;
         const char *info;
     };
-    for (const Case &c : {Case{"fast.swf", GlobalDefs::MinFrameTime, "Time: 0:00:0025,frames: 3 (120 FPS)"},
-                          Case{"rateless.swf", 83, "Time: 0:00:0250,frames: 3 (12 FPS)"}}) {
+    for (const Case &c : {Case{"fast.swf", GlobalDefs::MinFrameTime, "Time: 0:00:0025, frames: 3 (120 FPS)"},
+                          Case{"rateless.swf", 83, "Time: 0:00:0250, frames: 3 (12 FPS)"}}) {
         SCOPED_TRACE(c.name);
         gen.Frames.clear();
         Generate<TfSWFContentExtractor>(eefPicturesFromFlash, Path(c.name));

@@ -169,7 +169,7 @@ TEST_F(EffectEditorTest, TilesStandInRowsWithTheirPicturesAndPlayOnlyUnderThePoi
 // face is measured in its own.
 TEST(EffectTile, WrapsItsDescriptionInItsOwnFace)
 {
-    const QString description = QStringLiteral("Static object presentation with smooth appearance and hiden");
+    const QString description = QStringLiteral("Static object presentation, appearing and disappearing smoothly");
     const auto wrappedHeight = [&](int pointSize) {
         TfrmEffect tile;
         QFont face = tile.font();

@@ -354,13 +354,13 @@ TEST_F(ExplorerTest, FlashInformationLineAndAnUnreadableHeader)
 
     // A rate of 0 says nothing of the speed: the file is shown at 12 frames a second.
     Click(explorer, "rateless.swf");
-    EXPECT_EQ(explorer.InfoText(), "Time: 0:00:0500,frames: 6 (12 FPS)");
+    EXPECT_EQ(explorer.InfoText(), "Time: 0:00:0500, frames: 6 (12 FPS)");
     EXPECT_TRUE(presenter.Messages().empty());
     changes = 0;
 
     Click(explorer, "good.swf");
     EXPECT_EQ(explorer.FileName(), good);
-    EXPECT_EQ(explorer.InfoText(), "Time: 0:04:0000,frames: 100 (25 FPS)");
+    EXPECT_EQ(explorer.InfoText(), "Time: 0:04:0000, frames: 100 (25 FPS)");
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(presenter.Messages().empty());
 
@@ -394,7 +394,7 @@ TEST_F(ExplorerTest, FlashPreviewPlaysInALoopOnTheChosenBackground)
     ASSERT_EQ(explorer.BackColor(), 0x0000FFu) << "pure red, as the program writes colours";
     Open(explorer, dir.path(), {"pattern.swf"});
     Click(explorer, "pattern.swf");
-    EXPECT_EQ(explorer.InfoText(), "Time: 0:01:0200,frames: 12 (10 FPS)");
+    EXPECT_EQ(explorer.InfoText(), "Time: 0:01:0200, frames: 12 (10 FPS)");
     EXPECT_TRUE(presenter.Messages().empty());
 
     auto *timer = Child<QTimer>(explorer, "PlayTimer");
@@ -423,7 +423,7 @@ TEST_F(ExplorerTest, FlashPreviewPlaysInALoopOnTheChosenBackground)
     ASSERT_TRUE(SpinUntil([&] { return Entry(explorer, "cut.swf").isValid(); }));
     Click(explorer, "cut.swf");
     EXPECT_EQ(MessageTexts(presenter), QStringList{LngMessages[325]});
-    EXPECT_EQ(explorer.InfoText(), "Time: 0:01:0200,frames: 12 (10 FPS)");
+    EXPECT_EQ(explorer.InfoText(), "Time: 0:01:0200, frames: 12 (10 FPS)");
 }
 
 namespace {

@@ -110,6 +110,23 @@ TEST_F(ImageChooserTest, SetPictureTakesAnExistingFileAndEmptiesTheOthers)
     EXPECT_TRUE(presenter.Messages().empty());
 }
 
+TEST_F(ImageChooserTest, ThePictureDialogsTitleAndFilterSpeakTheLanguageOfTheMoment)
+{
+    const QString red = Picture("red.png", 30, 30, qRgb(255, 0, 0));
+    Pick(red);
+    EXPECT_EQ(dm.OpenPictureDialog->nameFilters(),
+              QStringList{"Pictures (*.bmp *.jpg *.jpeg *.gif *.png *.ico)"});
+    EXPECT_EQ(dm.OpenPictureDialog->windowTitle().toStdString(), "Open");
+    dm.AppSettings.LanguageCode = "PL";
+    ASSERT_TRUE(dm.SetLanguage());
+    const QString blue = Picture("blue.png", 30, 30, qRgb(0, 0, 255));
+    Pick(blue);
+    EXPECT_EQ(dm.OpenPictureDialog->nameFilters(),
+              QStringList{"Obrazy (*.bmp *.jpg *.jpeg *.gif *.png *.ico)"});
+    EXPECT_EQ(dm.OpenPictureDialog->windowTitle().toStdString(), "Otwórz") << "Qt's own title in Polish";
+    EXPECT_EQ(chooser.Path(), blue) << "the new filter keeps the file chosen";
+}
+
 TEST_F(ImageChooserTest, EveryChangeReportsOnce)
 {
     chooser.SetBackgroundFillAvailable(true);

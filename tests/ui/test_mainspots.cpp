@@ -195,7 +195,7 @@ TEST_F(SpotsAndFramesTest, AtMost512SpotsAndTheLastSpotCannotBeDeleted)
     // Asked first; No keeps the spot.
     Action("acDeleteSpot")->trigger();
     EXPECT_EQ(Composition().GetSpotCount(), 2);
-    EXPECT_EQ(Last(eMessageKind::Question)->Text, "Are you sure want to delete?");
+    EXPECT_EQ(Last(eMessageKind::Question)->Text, "Are you sure you want to delete?");
     presenter.Answer(eAnswer::Yes);
     Action("acDeleteSpot")->trigger();
     EXPECT_EQ(Composition().GetSpotCount(), 1);
@@ -210,7 +210,7 @@ TEST_F(SpotsAndFramesTest, AtMost512SpotsAndTheLastSpotCannotBeDeleted)
     Action("acAddSpot")->trigger();
     EXPECT_EQ(Composition().GetSpotCount(), 512);
     ASSERT_TRUE(Last(eMessageKind::Error));
-    EXPECT_EQ(Last(eMessageKind::Error)->Text, "Composition can have a maximum 512 spots");
+    EXPECT_EQ(Last(eMessageKind::Error)->Text, "A composition can have at most 512 spots");
     EXPECT_EQ(Spots()->topLevelItemCount(), 512);
 }
 
@@ -553,7 +553,7 @@ TEST_F(SpotsAndFramesTest, ExportBySpotWritesAFolderForEachSpotInsideTheChosenOn
     TModalWatcher<QFileDialog> picker([&](QFileDialog &d) { return ChooseFolder(d, folder); });
     Action("acExportBySpot")->trigger();
     ASSERT_EQ(picker.Handled(), 1);
-    EXPECT_EQ(Last(eMessageKind::Info)->Text, "Operation succesful");
+    EXPECT_EQ(Last(eMessageKind::Info)->Text, "Operation successful");
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{"[001] Intro", "[002] 50%x"}));
     EXPECT_EQ(QDir(folder + "/[002] 50%x").entryList(QDir::Files), (QStringList{"4.bmp", "5.bmp"}));

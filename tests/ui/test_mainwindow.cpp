@@ -4,10 +4,15 @@
 #include "core/Uappversion.h"
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
+#include "core/Uqttranslations.h"
+#include "core/forms/TFileDialogPresenter.h"
+#include "core/forms/TMessageBoxPresenter.h"
 #include "core/forms/uDM.h"
 #include "devices/forms/FR_DisplayList.h"
+#include "devices/forms/FR_DisplaysCreator.h"
 #include "devices/forms/FR_DisplaysKindAndSize.h"
 #include "devices/forms/FR_Sending.h"
+#include "generation/forms/FR_AviCodec.h"
 #include "tests/support/TDisplaySimulator.h"
 #include "tests/support/TEventLoop.h"
 #include "tests/support/TModalWatcher.h"
@@ -29,11 +34,16 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -233,7 +243,7 @@ TEST_F(MainWindowTest, FirstStartAsksForTheSettingsAndNoEndsWithoutWindowOrSetti
     EXPECT_EQ(RunProgram({"pixmere5"}), 0);
     const TRecordedMessage *question = FindMessage(presenter, eMessageKind::Question);
     ASSERT_TRUE(question);
-    EXPECT_EQ(question->Text, "Do you want to set right now the parameters of composition?");
+    EXPECT_EQ(question->Text, "Do you want to set the composition parameters now?");
     EXPECT_TRUE(question->Caption.startsWith("Parameters (size, type of display) are required"));
     EXPECT_FALSE(AnyWindowVisible());
     EXPECT_FALSE(QFile::exists(ConfigPath()));
@@ -253,7 +263,7 @@ TEST_F(MainWindowTest, FirstStartSetUpWithOkStartsAndTheNextStartAsksNothing)
     Start();
     const TRecordedMessage *question = FindMessage(presenter, eMessageKind::Question);
     ASSERT_TRUE(question);
-    EXPECT_EQ(question->Title, "Parameters of composition");
+    EXPECT_EQ(question->Title, "Composition parameters");
     EXPECT_FALSE(DM->StartAborted);
     EXPECT_EQ(DM->Composition.Size.Width, 3);
     EXPECT_EQ(DM->Composition.Size.BoardType, ebtTVX20);
@@ -466,6 +476,179 @@ TEST_F(MainWindowTest, LanguageMenuTranslatesTheWindowAndItsPages)
     window.reset();
     for (const TLangData &lang : DM->LanguageChanger.Languages)
         EXPECT_EQ(lang.MenuItem, nullptr);
+}
+
+// Qt's own buttons in each language as Qt's translations word them, without their mnemonics,
+// and the date of the sending console in the language's own short form.
+struct TLanguageTexts
+{
+    int Menu; // the language's place in the language menu
+    const char *Code;
+    QLocale::Language Language;
+    const char *Yes, *No, *Cancel;
+    const char *Save, *FileName; // the file dialog's accept button and the label of its name field
+    const char *DateFormat;
+    const char *Stop, *Wizard; // the sending page's Stop and the display wizard's caption
+};
+const TLanguageTexts LanguageTexts[] = {
+    {1, "EN", QLocale::English, "Yes", "No", "Cancel", "Save", "File name:", "M/d/yy", "Stop", "Wizard"},
+    {0, "PL", QLocale::Polish, "Tak", "Nie", "Anuluj", "Zachowaj", "Nazwa pliku:", "dd.MM.yyyy", "Przerwij",
+     "Kreator"},
+    {2, "FR", QLocale::French, "Oui", "Non", "Annuler", "Enregistrer", "Nom de fichier :", "dd/MM/yyyy",
+     "Arrêter", "Assistant"},
+    {3, "IT", QLocale::Italian, "Sì", "No", "Annulla", "Salva", "Nome del file:", "dd/MM/yy", "Interrompi",
+     "Procedura guidata"},
+};
+
+QString ButtonText(const QAbstractButton *button)
+{
+    return button ? button->text().remove(QLatin1Char('&')) : QStringLiteral("<no button>");
+}
+
+TEST_F(MainWindowTest, QtsOwnButtonsSpeakTheLanguageOfTheStartAndOfTheMenu)
+{
+    for (const char *file : {"qtbase_pl.qm", "qtbase_fr.qm", "qtbase_it.qm"})
+        ASSERT_TRUE(QFile::exists(TQtTranslations::Folder() + "/" + file))
+            << "Qt's translations are not installed (Debian: qt6-translations-l10n): no " << file << " in "
+            << TQtTranslations::Folder().toStdString();
+    const auto files = SetFileDialogPresenter(std::make_shared<TFileDialogPresenter>());
+    // The save question of New, the file dialog and the frame-rate prompt of the AVI export, opened
+    // as the operator opens them; the question and the prompt are answered with Cancel.
+    const auto expectButtons = [&](const TLanguageTexts &expected, const char *how) {
+        SCOPED_TRACE(std::string(expected.Code) + " " + how);
+        ASSERT_EQ(DM->AppSettings.LanguageCode, expected.Code);
+        TComposition &composition = DM->Composition;
+        composition.Spots[0].Frames.emplace_back(composition.Size.PixelCount(), 40);
+        composition.Spots[0].SetModified();
+        QStringList question, prompt;
+        {
+            const auto recording = SetMessagePresenter(std::make_shared<TMessageBoxPresenter>());
+            TModalWatcher<QMessageBox> box([&](QMessageBox &shown) {
+                question = {ButtonText(shown.button(QMessageBox::Yes)),
+                            ButtonText(shown.button(QMessageBox::No)),
+                            ButtonText(shown.button(QMessageBox::Cancel))};
+                shown.reject();
+                return true;
+            });
+            Action("acNew")->trigger();
+            SetMessagePresenter(recording);
+        }
+        EXPECT_EQ(question.join(" / ").toStdString(),
+                  QStringList({expected.Yes, expected.No, expected.Cancel}).join(" / ").toStdString());
+
+        QStringList fileDialog;
+        TModalWatcher<QFileDialog> file([&](QFileDialog &shown) {
+            const auto *buttons = shown.findChild<QDialogButtonBox *>("buttonBox");
+            fileDialog = {ButtonText(buttons->button(QDialogButtonBox::Save)),
+                          ButtonText(buttons->button(QDialogButtonBox::Cancel)),
+                          shown.findChild<QLabel *>("fileNameLabel")->text().remove(QLatin1Char('&'))};
+            shown.setDirectory(home.Path());
+            shown.findChild<QLineEdit *>("fileNameEdit")->setText(QStringLiteral("clip.avi"));
+            static_cast<QDialog &>(shown).accept();
+            return true;
+        });
+        TModalWatcher<QInputDialog> rate([&](QInputDialog &shown) {
+            const auto *buttons = shown.findChild<QDialogButtonBox *>();
+            prompt = {ButtonText(buttons->button(QDialogButtonBox::Ok)),
+                      ButtonText(buttons->button(QDialogButtonBox::Cancel))};
+            shown.reject();
+            return true;
+        });
+        TModalWatcher<TfAviCodec> codec([](TfAviCodec &shown) {
+            shown.reject();
+            return true;
+        });
+        Action("acExportToAvi")->trigger();
+        EXPECT_EQ(fileDialog.join(" / ").toStdString(),
+                  QStringList({expected.Save, expected.Cancel, expected.FileName}).join(" / ").toStdString());
+        EXPECT_EQ(prompt.join(" / ").toStdString(), std::string("OK / ") + expected.Cancel);
+    };
+
+    const auto restart = [&](const char *code) {
+        window.reset();
+        dm.reset();
+        WriteSettings(code);
+        Start();
+    };
+    for (const TLanguageTexts &language : LanguageTexts) {
+        restart(language.Code);
+        expectButtons(language, "after a start");
+    }
+    // From English through the others and back.
+    restart("EN");
+    for (const int i : {1, 2, 3, 0}) {
+        Child<QMenu>("mLanguage")->actions()[LanguageTexts[i].Menu]->trigger();
+        expectButtons(LanguageTexts[i], "from the menu");
+    }
+    SetFileDialogPresenter(files);
+}
+
+TEST_F(MainWindowTest, TheSendPageHeadsItsDisplaysAsTheDisplayListAndSpeaksTheLanguageOfTheMenu)
+{
+    WriteSettings();
+    dm = std::make_unique<TDM>();
+    TSimOptions options;
+    TPX5Display display = SimDisplay(0, 2, 1);
+    options.Wiring = Wiring(display);
+    TDisplaySimulator simulator(options);
+    display.Port = simulator.Port();
+    DM->Displays = {display};
+    presenter.Clear();
+    window = std::make_unique<TfMain>(QStringList{"pixmere5"});
+    TComposition &composition = DM->Composition;
+    composition.Spots[0].Frames.push_back(NoiseFrame(composition.Size.PixelCount(), 1));
+    window->RefreshSpotList();
+    window->show();
+    Action("acSend")->trigger();
+    auto *displays = Sending()->findChild<QTreeWidget *>("lvDisplays");
+    auto *console = Sending()->findChild<QTreeWidget *>("lvConsole");
+
+    for (const TLanguageTexts &language : LanguageTexts) {
+        SCOPED_TRACE(language.Code);
+        Child<QMenu>("mLanguage")->actions()[language.Menu]->trigger();
+        ASSERT_EQ(DM->AppSettings.LanguageCode, language.Code);
+        QStringList listHeaders;
+        QString wizardTitle;
+        bool listSeen = false;
+        TModalWatcher<TfDisplayList> list([&](TfDisplayList &form) {
+            if (listSeen) // still shown under its wizard
+                return false;
+            listSeen = true;
+            const QTreeWidgetItem *header = form.findChild<QTreeWidget *>("lvDisplays")->headerItem();
+            for (int c = 0; c < header->columnCount(); ++c)
+                listHeaders << header->text(c);
+            TModalWatcher<TfDisplaysCreator> wizard([&](TfDisplaysCreator &shown) {
+                wizardTitle = shown.windowTitle();
+                shown.reject();
+                return true;
+            });
+            form.findChild<QAction *>("acCreator")->trigger();
+            form.close();
+            return true;
+        });
+        Action("acDisplays")->trigger();
+        EXPECT_EQ(wizardTitle.toStdString(), language.Wizard);
+        EXPECT_EQ(Sending()->findChild<QAction *>("acStop")->text().toStdString(), language.Stop);
+        ASSERT_EQ(listHeaders.size(), 6);
+        EXPECT_FALSE(displays->isHeaderHidden());
+        QStringList sendHeaders;
+        for (int c = 0; c < displays->columnCount(); ++c)
+            sendHeaders << displays->headerItem()->text(c);
+        EXPECT_EQ(sendHeaders.join(" | ").toStdString(), listHeaders.join(" | ").toStdString());
+
+        console->clear();
+        displays->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        Sending()->findChild<QAction *>("acStart")->trigger();
+        ASSERT_TRUE(SpinUntil([&] { return !window->IsSending(); }));
+        ASSERT_GT(console->topLevelItemCount(), 0);
+        // A system that speaks the language gives its country's form of the date.
+        const QDate today = QDate::currentDate();
+        const QString date = QLocale::system().language() == language.Language
+                                 ? QLocale::system().toString(today, QLocale::ShortFormat)
+                                 : today.toString(QString::fromLatin1(language.DateFormat));
+        EXPECT_TRUE(console->topLevelItem(0)->text(0).startsWith(date + ' '))
+            << console->topLevelItem(0)->text(0).toStdString() << " against " << date.toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, TheDisplayListOpensFromTheMenuAndBothSendingPagesFollowIt)

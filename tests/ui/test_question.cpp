@@ -47,7 +47,7 @@ TEST_F(QuestionWindowTest, DoNotAskAnsweredYesClearsTheFlag)
     for (const Case c : {Case{true, true, false}, Case{false, true, true}, Case{true, false, true}, Case{false, false, true}}) {
         bool askAgain = true;
         TfQuestion window;
-        window.Prepare("Do you want to add blank special frame?", "No option is selected.", true, &askAgain);
+        window.Prepare("Do you want to add a blank special frame?", "No option is selected.", true, &askAgain);
         window.show();
         auto *box = Child<QCheckBox>(window, "cbDoNotAsk");
         ASSERT_TRUE(box->isVisible());
@@ -64,11 +64,11 @@ TEST_F(QuestionWindowTest, SizedToItsTextsAndOnTop)
 {
     TfQuestion window;
     EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-    window.Prepare("Do you want to set right now the parameters of composition?", "Short.", false, nullptr);
+    window.Prepare("Do you want to set the composition parameters now?", "Short.", false, nullptr);
     EXPECT_FALSE(Child<QCheckBox>(window, "cbDoNotAsk")->isVisibleTo(&window));
     const int shortHeight = window.height();
     EXPECT_GE(window.width(), 360);
-    window.Prepare("Do you want to set right now the parameters of composition?", LngMessages[208], true, nullptr);
+    window.Prepare("Do you want to set the composition parameters now?", LngMessages[208], true, nullptr);
     EXPECT_GT(window.height(), shortHeight);
     // Every line of the explanation fits its label.
     auto *explanation = Child<QLabel>(window, "lbExplanation");
@@ -91,11 +91,11 @@ TEST_F(QuestionWindowTest, AskGoesThroughThePresenter)
         TRecordingPresenter recorder;
         recorder.Answer(eAnswer::Yes, true);
         bool askAgain = true;
-        EXPECT_TRUE(TfQuestion::Ask("question", "explanation", true, &askAgain, "Parameters of composition"));
+        EXPECT_TRUE(TfQuestion::Ask("question", "explanation", true, &askAgain, "Composition parameters"));
         EXPECT_FALSE(askAgain);
         ASSERT_EQ(recorder.Messages().size(), 1u);
         EXPECT_EQ(recorder.Messages()[0].Text, "question");
-        EXPECT_EQ(recorder.Messages()[0].Title, "Parameters of composition");
+        EXPECT_EQ(recorder.Messages()[0].Title, "Composition parameters");
     }
     // The program's own presenter shows this window.
     auto previous = SetMessagePresenter(std::make_shared<TMessageBoxPresenter>());

@@ -97,7 +97,7 @@ TEST_F(SmallDialogsTest, FrameTimeRefusesAndKeepsTheTypedText)
         const char *text;
         const char *message;
     };
-    for (const Case c : {Case{"1250", "One of the frames is a special frame therefore the time is multiple of 500 ms"},
+    for (const Case c : {Case{"1250", "One of the frames is a special frame, so the time is a multiple of 500 ms"},
                          Case{"16", "Number must be in range 17 - 65000"},
                          Case{"65001", "Number must be in range 17 - 65000"},
                          Case{"", "Enter a valid numeric value"}}) {

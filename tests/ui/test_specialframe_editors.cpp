@@ -179,7 +179,7 @@ TEST_F(SpecialFrameEditorsTest, RefusalsComeBeforeAnyEditorOpens)
     EXPECT_EQ(MessageTexts(presenter), QStringList{LngMessages[245]});
     presenter.Clear();
     EXPECT_FALSE(AddSpecialFrame(nullptr, esftTime, nullptr));
-    EXPECT_EQ(MessageTexts(presenter), QStringList{"Choose spot before adding frames"});
+    EXPECT_EQ(MessageTexts(presenter), QStringList{"Choose a spot before adding frames"});
     EXPECT_FALSE(opened);
     EXPECT_EQ(spot.GetFrameCount(), 0);
     EXPECT_FALSE(spot.IsModified());

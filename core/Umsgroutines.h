@@ -17,7 +17,8 @@ class IMessagePresenter
 public:
     virtual ~IMessagePresenter() = default;
     virtual void Show(eMessageKind kind, const QString &caption, const QString &text) = 0;
-    // A message box with a question (or warning) icon and Yes/No or Yes/No/Cancel buttons.
+    // A message box with a question (or warning) icon and Yes/No or Yes/No/Cancel buttons. Yes/No
+    // boxes ask before something is deleted, erased or overwritten, so No is their default.
     virtual eAnswer Ask(eMessageKind icon, const QString &caption, const QString &text, eAnswerButtons buttons) = 0;
     // The program's own question window: a question, its explanation and, when showDoNotAsk is
     // set, the "do not ask me this question" box, whose tick on Yes clears *askAgain; captioned

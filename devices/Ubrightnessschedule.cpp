@@ -8,9 +8,11 @@
 int TBrightnessChartGeometry::HourAt(int x) const
 {
     if (m_plot.width() <= 0)
-        return 0;
+        return NoHour;
     const double value = (x - m_plot.left()) * double(BrightnessHours) / m_plot.width();
-    return std::clamp(int(std::trunc(value)), 0, BrightnessHours - 1);
+    if (value <= -1 || value >= BrightnessHours)
+        return NoHour;
+    return int(std::trunc(value));
 }
 
 int TBrightnessChartGeometry::LevelAt(int y) const
@@ -95,23 +97,27 @@ void TBrightnessSchedule::ToggleDayAuto()
 
 void TBrightnessSchedule::PressChart(const TBrightnessChartGeometry &geometry, int x, int y)
 {
+    if (!geometry.WithinLevels(y))
+        return;
     if (geometry.LeftOfPlot(x))
         SetDayLevel(geometry.LevelAt(y));
-    else
-        SetLevel(geometry.HourAt(x), geometry.LevelAt(y));
+    else if (const int hour = geometry.HourAt(x); hour != TBrightnessChartGeometry::NoHour)
+        SetLevel(hour, geometry.LevelAt(y));
 }
 
 void TBrightnessSchedule::DragChart(const TBrightnessChartGeometry &geometry, int x, int y)
 {
-    SetLevel(geometry.HourAt(x), geometry.LevelAt(y));
+    // A drag past the top or the bottom still means the highest or lowest level.
+    if (const int hour = geometry.HourAt(x); hour != TBrightnessChartGeometry::NoHour)
+        SetLevel(hour, geometry.LevelAt(y));
 }
 
 void TBrightnessSchedule::ClickStrip(const TBrightnessChartGeometry &geometry, int x)
 {
     if (geometry.LeftOfPlot(x))
         ToggleDayAuto();
-    else
-        ToggleAuto(geometry.HourAt(x));
+    else if (const int hour = geometry.HourAt(x); hour != TBrightnessChartGeometry::NoHour)
+        ToggleAuto(hour);
 }
 
 void TBrightnessSchedule::Store()

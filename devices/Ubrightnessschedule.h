@@ -14,16 +14,20 @@ inline constexpr int BrightnessHours = 24;
 inline constexpr int BrightnessDays = 7;
 
 // Where the bars stand: hour h fills the h-th of 24 equal columns of the plot, its bar half the
-// column's width in the middle; levels 0 to 10 go from the plot's bottom to its top. Positions
-// outside the plot count as its nearest hour and level.
+// column's width in the middle; levels 0 to 10 go from the plot's bottom to its top.
 class TBrightnessChartGeometry
 {
 public:
+    static constexpr int NoHour = -1;
     explicit TBrightnessChartGeometry(const QRect &plot = QRect()) : m_plot(plot) {}
     const QRect &Plot() const { return m_plot; }
     bool LeftOfPlot(int x) const { return x < m_plot.left(); }
-    // Whole hour and level under a position, truncated toward zero and then clamped.
+    // Between the plot's top (level 10) and its bottom line (level 0).
+    bool WithinLevels(int y) const { return y >= m_plot.top() && y <= m_plot.top() + m_plot.height(); }
+    // The whole hour under a position, truncated toward zero; NoHour where the hour axis reads -1
+    // or less, or 24 or more: there is no column there.
     int HourAt(int x) const;
+    // The whole level at a height, truncated toward zero and clamped to 0 to 10.
     int LevelAt(int y) const;
     double ColumnWidth() const { return m_plot.width() / double(BrightnessHours); }
     int ColumnCentre(int hour) const;
@@ -63,11 +67,12 @@ public:
     void ToggleDayAuto();
 
     // A left-button press on the chart: left of the plot it sets the whole day, otherwise the
-    // hour under the pointer. A move with the button held sets the hour under the pointer.
+    // hour under the pointer; above or below the levels, or right of the last column, nothing.
+    // A move with the button held sets the hour under the pointer to the nearest level.
     void PressChart(const TBrightnessChartGeometry &geometry, int x, int y);
     void DragChart(const TBrightnessChartGeometry &geometry, int x, int y);
     // A click on the AUTO strip: left of the plot on the "AUTO" frame toggles the day, else the
-    // hour under the pointer.
+    // hour under the pointer; right of the last column nothing.
     void ClickStrip(const TBrightnessChartGeometry &geometry, int x);
 
     // What Confirm keeps: without separate days, Monday's hours are copied to every day.

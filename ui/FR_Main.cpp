@@ -522,8 +522,9 @@ void TfMain::acEstMemAmountExecute() { EstimateMemoryUsage(this); }
 
 void TfMain::closeEvent(QCloseEvent *event)
 {
-    // The sender reads the composition and the display list until it ends.
-    if (IsSending() || !QuerySaveChanges()) {
+    // The sender reads the composition and the display list until it ends; frames waiting in the
+    // effect editor leave it only through its OK or Cancel.
+    if (IsSending() || pcMain->currentWidget() == tbEditor || !QuerySaveChanges()) {
         event->ignore();
         return;
     }

@@ -238,6 +238,8 @@ private:
     uint8_t CollectEffectInputs(int effectIndex, int variantIndex);
     TEditorSources EditorSources();
     void UpdateLivePreview(bool rebuild = false);
+    // The still of the source just chosen; a dark display while its inputs are missing.
+    void ShowSourceStill(bool rebuild = false);
     void EditorInputChanged();
     void TwoPictureInputChanged();
     void ExplorerInputChanged();

@@ -202,13 +202,14 @@ bool TfMain::DockTextPanel(QWidget *page)
 void TfMain::rbTextClick()
 {
     pcEditors->setCurrentWidget(tbText);
+    pEditors->setFixedHeight(EditorsHeight(eckText, false, 0));
     if (DockTextPanel(tbText)) {
         TextProperties().LoadSettings(DM->Generator->Creation->Text1);
         // Shown again only for effects that draw the text's background.
         TextProperties().SetBackgroundTabVisible(FCurrentEffect < 0 ||
                                                  HasTextBackground(DM->Generator->Effects[size_t(FCurrentEffect)].Id));
     }
-    UpdateLivePreview();
+    ShowSourceStill();
 }
 
 bool TfMain::DockTextPanelOnExplorer(TfPreviewExplorer &explorer)
@@ -228,25 +229,29 @@ void TfMain::rbImageClick()
         TextProperties().LoadSettings(DM->Generator->Creation->Text1);
     explorer.SetMultiSelect(DM->Generator->Creation->PictureSet);
     pcEditors->setCurrentWidget(tbImageExplorer);
-    UpdateLivePreview();
+    pEditors->setFixedHeight(EditorsHeight(eckPicture, false, 0));
+    ShowSourceStill();
 }
 
 void TfMain::rbTwoPicturesClick()
 {
     DockTextPanel(tbTwoPicturesText);
     pcEditors->setCurrentWidget(tbTwoImages);
+    ShowSourceStill(true);
 }
 
 void TfMain::rbSWFClick()
 {
     DockTextPanelOnExplorer(ExplorerOnPage(FSWFExplorer, tbSWFExplorer, [this] { ExplorerInputChanged(); }));
     pcEditors->setCurrentWidget(tbSWFExplorer);
+    ShowSourceStill();
 }
 
 void TfMain::rbMovieClick()
 {
     DockTextPanelOnExplorer(ExplorerOnPage(FMovieExplorer, tbMovieExplorer, [this] { ExplorerInputChanged(); }));
     pcEditors->setCurrentWidget(tbMovieExplorer);
+    ShowSourceStill();
 }
 
 uint8_t TfMain::GetContentKind() const
@@ -337,6 +342,14 @@ void TfMain::UpdateLivePreview(bool rebuild)
     DM->Generator->RenderPreview(still, &rebuild);
     FEditorPreview->ShowBitmap(still);
     DM->Generator->Frames.clear();
+}
+
+void TfMain::ShowSourceStill(bool rebuild)
+{
+    // What the preview showed, a still or generated frames, belongs to the source before.
+    FEditorPreview->Pause();
+    FEditorPreview->ClearView();
+    UpdateLivePreview(rebuild);
 }
 
 void TfMain::EditorInputChanged()

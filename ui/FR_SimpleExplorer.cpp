@@ -9,12 +9,15 @@
 #include <QActionGroup>
 #include <QDir>
 #include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QListView>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
@@ -60,6 +63,10 @@ QFileSystemModel *FileModel(QObject *parent, QDir::Filters filters)
     model->setRootPath(QDir::rootPath());
     return model;
 }
+
+constexpr int TreeIndentation = 14;
+// The folder tree's share of the explorer's width, in fifths.
+constexpr int TreeFifths = 2;
 
 QWidget *Named(QWidget *widget, const char *name)
 {
@@ -142,12 +149,30 @@ TfSimpleExplorer::TfSimpleExplorer(const char *name, QStringList extensions, QWi
     m_tree->setHeaderHidden(true);
     for (int c = 1; c < m_folders->columnCount(); ++c)
         m_tree->hideColumn(c);
+    // Deep folders keep their whole names: the tree scrolls sideways instead of cutting them.
+    m_tree->setIndentation(TreeIndentation);
+    m_tree->setTextElideMode(Qt::ElideNone);
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
-                if (current.isValid())
-                    ShowFolder(m_folders->filePath(current));
+                if (!current.isValid())
+                    return;
+                m_treeFolder.clear();
+                ShowFolder(m_folders->filePath(current));
             });
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this](const QString &loaded) {
+        if (!m_treeFolder.isEmpty()) {
+            SelectTreeFolder();
+            return;
+        }
+        // Folders read on the way to the current one push it down: it stays in view.
+        const QModelIndex current = m_tree->currentIndex();
+        const QString way = loaded.endsWith(QLatin1Char('/')) ? loaded : loaded + QLatin1Char('/');
+        if (current.isValid() && (m_folders->filePath(current) + QLatin1Char('/')).startsWith(way))
+            RevealInTree(current);
+    });
 
     m_list = new QListView;
     m_list->setObjectName(QStringLiteral("lvFiles"));
@@ -185,7 +210,6 @@ TfSimpleExplorer::TfSimpleExplorer(const char *name, QStringList extensions, QWi
     m_folderSplitter->addWidget(m_tree);
     m_folderSplitter->addWidget(m_listSplitter);
     m_folderSplitter->setStretchFactor(1, 1);
-    m_folderSplitter->setSizes({180, 520});
     for (QSplitter *splitter : {m_folderSplitter, m_listSplitter})
         connect(splitter, &QSplitter::splitterMoved, this, &TfSimpleExplorer::RefreshList);
 
@@ -233,19 +257,60 @@ void TfSimpleExplorer::SetViewStyle(eViewStyle style)
 
 void TfSimpleExplorer::SetFolder(const QString &folder)
 {
-    const QModelIndex index = m_folders->index(QDir::cleanPath(folder));
-    if (!index.isValid())
+    const QString path = QDir::cleanPath(folder);
+    if (!QFileInfo(path).isDir())
         return;
+    ShowFolder(path);
+    m_treeFolder = path;
+    SelectTreeFolder();
+}
+
+void TfSimpleExplorer::SelectTreeFolder()
+{
+    // The tree's model gives no index for a folder it has not read the way to, or has read but
+    // does not show; the list shows the folder meanwhile, and no other folder is marked.
+    const QModelIndex index = m_folders->index(m_treeFolder);
+    if (!index.isValid()) {
+        m_tree->selectionModel()->clear();
+        return;
+    }
+    m_treeFolder.clear();
     m_tree->setCurrentIndex(index);
-    m_tree->scrollTo(index);
     m_tree->expand(index);
-    // The tree reports a change of its current folder; the list follows it in any case.
-    if (m_folder != m_folders->filePath(index))
-        ShowFolder(m_folders->filePath(index));
+    RevealInTree(index);
+}
+
+void TfSimpleExplorer::RevealInTree(const QModelIndex &folder)
+{
+    m_tree->scrollTo(folder);
+    // Sideways the tree shows its column from the left; the name may end right of the view.
+    const QRect item = m_tree->visualRect(folder);
+    const int icon = m_tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, m_tree);
+    const int nameEnd = item.left() + icon + TreeIndentation +
+                        m_tree->fontMetrics().horizontalAdvance(folder.data().toString());
+    const int beyond = nameEnd - m_tree->viewport()->width();
+    QScrollBar *sideways = m_tree->horizontalScrollBar();
+    if (beyond > 0)
+        sideways->setValue(sideways->value() + std::min(beyond, item.left()));
+}
+
+void TfSimpleExplorer::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The tree's share needs the width the explorer has once it is shown.
+    if (m_treePlaced)
+        return;
+    m_treePlaced = true;
+    const int width = m_folderSplitter->width();
+    m_folderSplitter->setSizes({width * TreeFifths / 5, width - width * TreeFifths / 5});
+    if (m_tree->currentIndex().isValid())
+        RevealInTree(m_tree->currentIndex());
 }
 
 void TfSimpleExplorer::ShowFolder(const QString &folder)
 {
+    if (folder == m_folder)
+        return;
     m_folder = folder;
     m_lastChosen.clear();
     const QModelIndex root = m_filter->mapFromSource(m_files->setRootPath(folder));

@@ -57,7 +57,8 @@ public:
     TfSimpleExplorer(const char *name, QStringList extensions, QWidget *parent = nullptr);
 
     const QStringList &Extensions() const { return m_extensions; }
-    // Moves the folder tree to the folder; the list shows its entries.
+    // The list shows the folder's entries at once; the tree moves to it as soon as its own model
+    // holds the way there.
     void SetFolder(const QString &folder);
     QString Folder() const { return m_folder; }
     void SetViewStyle(eViewStyle style);
@@ -75,6 +76,7 @@ protected:
     virtual void FileChosen(const QString &path) = 0;
 
     void RaiseFileChange();
+    void showEvent(QShowEvent *event) override;
     QTabWidget *Pages() const { return m_pages; }
     QToolBar *ToolBar() const { return m_toolBar; }
     // Holds the list and, for the explorers with a preview, the preview beside or below it.
@@ -93,14 +95,20 @@ protected:
 private:
     QAction *AddViewAction(const char *name, const char *icon, eViewStyle style);
     void ShowFolder(const QString &folder);
+    void SelectTreeFolder();
+    // Scrolls the tree so that the folder's name shows whole where it can.
+    void RevealInTree(const QModelIndex &folder);
     void ListSelectionChanged();
     void ListDoubleClicked(const QModelIndex &entry);
     void RefreshList();
 
     QStringList m_extensions;
     QString m_folder;
+    // Given to SetFolder and not yet found in the tree.
+    QString m_treeFolder;
     QString m_lastChosen;
     eViewStyle m_viewStyle = evsList;
+    bool m_treePlaced = false;
     QFileSystemModel *m_folders;
     QFileSystemModel *m_files;
     TExplorerFilter *m_filter;

@@ -3,6 +3,7 @@
 #include "core/forms/TImageList.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
@@ -14,6 +15,7 @@ const QColor LineColor(160, 160, 160);
 const QColor UncheckedFill(192, 192, 192);
 constexpr int UncheckedDrop = 4;
 constexpr int Corner = 8; // a 16 x 16 corner
+constexpr int PointerCheckInterval = 150;
 } // namespace
 
 TWorkModeButton::TWorkModeButton(const TImageList &images, const TImageList &disabledImages, QWidget *parent)
@@ -22,6 +24,8 @@ TWorkModeButton::TWorkModeButton(const TImageList &images, const TImageList &dis
     setAttribute(Qt::WA_Hover);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setFocusPolicy(Qt::NoFocus);
+    m_pointerCheck.setInterval(PointerCheckInterval);
+    connect(&m_pointerCheck, &QTimer::timeout, this, &TWorkModeButton::CheckPointer);
 }
 
 QSize TWorkModeButton::sizeHint() const
@@ -53,7 +57,7 @@ void TWorkModeButton::paintEvent(QPaintEvent *)
     else
         disabled.paint(&p, imageRect);
 
-    p.setPen(underMouse() && isEnabled() ? Qt::blue : Qt::black);
+    p.setPen(m_hovered && isEnabled() ? Qt::blue : Qt::black);
     const QRect captionRect(r.left(), r.top(), r.width(), r.height() + a - 6);
     p.drawText(captionRect, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, text());
 
@@ -70,13 +74,31 @@ void TWorkModeButton::paintEvent(QPaintEvent *)
 void TWorkModeButton::enterEvent(QEnterEvent *event)
 {
     QToolButton::enterEvent(event);
-    update();
+    SetHovered(true);
 }
 
 void TWorkModeButton::leaveEvent(QEvent *event)
 {
     QToolButton::leaveEvent(event);
+    SetHovered(false);
+}
+
+void TWorkModeButton::SetHovered(bool hovered)
+{
+    if (hovered)
+        m_pointerCheck.start();
+    else
+        m_pointerCheck.stop();
+    if (m_hovered == hovered)
+        return;
+    m_hovered = hovered;
     update();
+}
+
+void TWorkModeButton::CheckPointer()
+{
+    if (!rect().contains(mapFromGlobal(QCursor::pos())))
+        SetHovered(false);
 }
 
 TWorkModeBar::TWorkModeBar(const TImageList &images, const TImageList &disabledImages, QWidget *parent)

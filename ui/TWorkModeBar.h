@@ -3,6 +3,7 @@
 // tabs standing on the page below: the checked mode's tab stands up and open, the others sit
 // lower, filled silver; the caption turns blue under the mouse.
 
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -22,8 +23,15 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    void SetHovered(bool hovered);
+    // The window system does not always report the pointer leaving (a modal window or a menu
+    // opening meanwhile, the pointer leaving the window): while hovered the pointer is looked at.
+    void CheckPointer();
+
     const TImageList &m_images;
     const TImageList &m_disabledImages;
+    bool m_hovered = false;
+    QTimer m_pointerCheck;
 };
 
 class TWorkModeBar : public QWidget

@@ -32,6 +32,9 @@ eAnswer TMessageBoxPresenter::Ask(eMessageKind icon, const QString &caption, con
     if (buttons == eAnswerButtons::YesNoCancel)
         choice |= QMessageBox::Cancel;
     QMessageBox box(IconOf(icon), caption, text, choice, QApplication::activeWindow());
+    // A Yes/No question asks before something is deleted or overwritten: Enter keeps it.
+    if (buttons == eAnswerButtons::YesNo)
+        box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Yes: return eAnswer::Yes;
     case QMessageBox::No: return eAnswer::No;

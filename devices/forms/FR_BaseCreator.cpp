@@ -88,6 +88,9 @@ void TfBaseCreator::UpdateButtons()
         action->setEnabled(shown);
         button->setVisible(shown);
     }
+    // Enter goes on: to the next page, and on the last one it confirms.
+    btnNext->setDefault(buttons.Next);
+    btnFinnish->setDefault(buttons.Finish);
 }
 
 void TfBaseCreator::acPrevExecute()

@@ -50,7 +50,7 @@ TfDisplayBrightness::TfDisplayBrightness(QWidget *owner, bool asDialog) : TDocka
     connect(acSetBrightnessSensor, &QAction::triggered, this,
             &TfDisplayBrightness::acSetBrightnessSensorExecute);
     pBottom = MakeButtonPanel(this, "pBottom", {{"btnSetBrightnessSensor", acSetBrightnessSensor}},
-                              {{"btnCancel", acCancel}, {"btnOk", acOk}}, acOk);
+                              {{"btnOk", acOk}, {"btnCancel", acCancel}}, acOk);
     layout->addWidget(pBottom);
 
     if (!asDialog) {

@@ -112,7 +112,7 @@ TfDisplayBrightnessSensor::TfDisplayBrightnessSensor(QWidget *owner, int xA, int
     connect(acCancel, &QAction::triggered, this, &QDialog::reject);
     connect(acSetDefault, &QAction::triggered, this, &TfDisplayBrightnessSensor::acSetDefaultExecute);
     QWidget *panel = MakeButtonPanel(this, "pBottom", {{"btnSetDefault", acSetDefault}},
-                                     {{"btnCancel", acCancel}, {"btnOk", acOk}}, acOk);
+                                     {{"btnOk", acOk}, {"btnCancel", acCancel}}, acOk);
     panel->setGeometry(PicturePlace.x(), PicturePlace.y() + PictureSize.height() + 5, PictureSize.width(),
                        PanelHeight);
 

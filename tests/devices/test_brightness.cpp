@@ -4,6 +4,7 @@
 #include "devices/Ubrightnesssensor.h"
 #include "devices/forms/FR_DisplayBrightness.h"
 #include "devices/forms/FR_DisplayBrightnessSensor.h"
+#include "devices/forms/TBrightnessChart.h"
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TModalWatcher.h"
@@ -26,14 +27,16 @@ const TBrightnessChartGeometry Plot(QRect(40, 10, 240, 100));
 
 TEST(BrightnessChartGeometry, PositionsBecomeHoursAndLevelsWithinTheTable)
 {
+    constexpr int None = TBrightnessChartGeometry::NoHour;
     struct TCase
     {
         int X, Y, Hour, Level;
     };
+    // Right of the last column and a column's width or more left of the first there is no hour.
     const TCase cases[] = {
-        {40, 110, 0, 0},  {49, 101, 0, 0},    {50, 100, 1, 1},  {279, 10, 23, 10},
-        {155, 55, 11, 5}, {280, 60, 23, 5},   {900, 60, 23, 5}, {-50, 60, 0, 5},
-        {100, 0, 6, 10},  {100, -300, 6, 10}, {100, 111, 6, 0}, {100, 500, 6, 0},
+        {40, 110, 0, 0},    {49, 101, 0, 0},    {50, 100, 1, 1},  {279, 10, 23, 10}, {155, 55, 11, 5},
+        {280, 60, None, 5}, {900, 60, None, 5}, {31, 60, 0, 5},   {30, 60, None, 5}, {-50, 60, None, 5},
+        {100, 0, 6, 10},    {100, -300, 6, 10}, {100, 111, 6, 0}, {100, 500, 6, 0},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.X << ", " << c.Y);
@@ -53,11 +56,18 @@ TEST(BrightnessSchedule, EditsOfTheChartKeepAutoHours)
     schedule.PressChart(Plot, 45, 60); // hour 0, level 5
     EXPECT_EQ(display.Brightness[0][0], 5);
     schedule.DragChart(Plot, 75, 90); // hour 3, level 2
-    schedule.DragChart(Plot, 1000, -5);
     EXPECT_EQ(display.Brightness[0][3], 2);
-    EXPECT_EQ(display.Brightness[0][23], 10);
+    schedule.DragChart(Plot, 275, 500); // past the bottom: the lowest level
+    EXPECT_EQ(display.Brightness[0][23], 0);
     schedule.DragChart(Plot, 85, 110);
     EXPECT_EQ(display.Brightness[0][4], BrightnessAuto);
+
+    // Right of the last column, above the levels and below them a press changes nothing.
+    const auto before = display.Brightness;
+    schedule.DragChart(Plot, 1000, -5);
+    for (const QPoint at : {QPoint(285, 60), QPoint(100, 5), QPoint(100, 125)})
+        schedule.PressChart(Plot, at.x(), at.y());
+    EXPECT_EQ(display.Brightness, before);
 
     // Left of the plot: the axis value goes to every hour that has a level.
     schedule.PressChart(Plot, 10, 80);
@@ -82,9 +92,12 @@ TEST(BrightnessSchedule, AutoStripTogglesAnHourOrTheWholeDay)
     EXPECT_EQ(display.Brightness[0][0], BrightnessAuto);
     schedule.ClickStrip(Plot, 45);
     EXPECT_EQ(display.Brightness[0][0], 10);
-    // Right of the last box is still the last hour, never beyond the table.
-    schedule.ClickStrip(Plot, 2000);
-    EXPECT_EQ(display.Brightness[0][23], 10);
+    // Right of the last box is no hour.
+    const auto before = display.Brightness;
+    for (const int x : {281, 2000}) {
+        schedule.ClickStrip(Plot, x);
+        EXPECT_EQ(display.Brightness, before) << x;
+    }
 }
 
 TEST(BrightnessSchedule, OneDayForAllCopiesMondayOnStore)
@@ -204,6 +217,42 @@ TEST_F(BrightnessFormTest, AllAutoDayShowsGreyBarsAndChecksAndTheBoxRulesTheDays
     form.StoreToDisplay();
     for (int d = 0; d < 7; ++d)
         EXPECT_EQ(form.Display.Brightness[size_t(d)][12], BrightnessAuto) << "Monday's hours on day " << d;
+}
+
+// The margins round the bars belong to no hour: a click there, on the chart or on the strip,
+// changes nothing.
+TEST_F(BrightnessFormTest, ClicksBesideTheBarsChangeNoHour)
+{
+    TfDisplayBrightness form(nullptr, true);
+    form.resize(760, 420);
+    form.show();
+    auto *chart = Child<QWidget>(form, "Chart");
+    auto *strip = Child<QWidget>(form, "pbAutoB");
+    struct TCase
+    {
+        const char *Where;
+        QWidget *Widget;
+        QPoint At;
+    };
+    const TCase cases[] = {
+        {"right of the last bar", chart, QPoint(chart->width() - 3, chart->height() / 2)},
+        {"under the hours' labels", chart, QPoint(chart->width() / 2, chart->height() - 2)},
+        {"right of the last box", strip, QPoint(strip->width() - 3, strip->height() / 2)},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Where);
+        const auto before = form.Display.Brightness;
+        QTest::mouseClick(c.Widget, Qt::LeftButton, {}, c.At);
+        EXPECT_EQ(form.Display.Brightness, before);
+    }
+    // The last box and the last bar are hour 23's.
+    const TBrightnessChartGeometry plot = static_cast<TBrightnessChart *>(chart)->Geometry();
+    const int last = plot.ColumnCentre(23);
+    QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(last, strip->height() / 2));
+    EXPECT_EQ(form.Display.Brightness[0][23], BrightnessAuto);
+    QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(last, strip->height() / 2));
+    QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(last, plot.LevelY(3) - 2));
+    EXPECT_EQ(form.Display.Brightness[0][23], 3);
 }
 
 TEST_F(BrightnessFormTest, EmbeddedPageHasNoButtons)

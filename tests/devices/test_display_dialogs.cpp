@@ -5,9 +5,15 @@
 #include "core/forms/TBalloonHint.h"
 #include "devices/Uaddressfields.h"
 #include "devices/uTConnectionCheck.h"
+#include "devices/forms/FR_DisplayAdresses.h"
+#include "devices/forms/FR_DisplayBrightness.h"
+#include "devices/forms/FR_DisplayBrightnessSensor.h"
 #include "devices/forms/FR_DisplayInfo.h"
+#include "devices/forms/FR_DisplaysKindAndSize.h"
+#include "devices/forms/FR_ExpImpDisplays.h"
 #include "devices/forms/FR_NetSettings.h"
 #include "devices/forms/FR_Sending.h"
+#include "devices/forms/FR_SetDateTime.h"
 #include "tests/devices/SenderTestHelpers.h"
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TFormTestHelpers.h"
@@ -24,7 +30,9 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 // A loopback port that nothing listens on.
@@ -160,6 +168,36 @@ protected:
     TFakeSleep sleep;
 };
 } // namespace
+
+// Every dialog of the displays puts its buttons in one order: Confirm, then Cancel.
+TEST_F(DisplayDialogsTest, ConfirmStandsBeforeCancelInEveryDialog)
+{
+    std::vector<TPX5Display> list(1);
+    struct TCase
+    {
+        const char *Name;
+        std::function<QDialog *()> Make;
+    };
+    const TCase cases[] = {
+        {"data", [] { return new TfDisplayInfo(nullptr, true); }},
+        {"kind and size", [] { return new TfDisplaysKindAndSize(nullptr, true); }},
+        {"addressing", [] { return new TfDisplayAdresses(nullptr, true); }},
+        {"brightness", [] { return new TfDisplayBrightness(nullptr, true); }},
+        {"sensor", [] { return new TfDisplayBrightnessSensor(nullptr, 0, 0, 100, 100); }},
+        {"network", [] { return new TfNetSettings(nullptr, "2101", "192.168.0.11"); }},
+        {"date and time", [] { return new TfSetDateTime(nullptr); }},
+        {"export", [&list] { return new TfExpImpDisplays(nullptr, true, &list); }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::unique_ptr<QDialog> dialog(c.Make());
+        dialog->show();
+        const auto *ok = Child<QPushButton>(*dialog, "btnOk");
+        const auto *cancel = Child<QPushButton>(*dialog, "btnCancel");
+        ASSERT_TRUE(ok && cancel);
+        EXPECT_LT(ok->mapTo(dialog.get(), QPoint()).x(), cancel->mapTo(dialog.get(), QPoint()).x());
+    }
+}
 
 TEST_F(DisplayDialogsTest, DisplayInfoChecksTheAddressBeforeThePort)
 {

@@ -6,6 +6,7 @@
 #include "devices/Udevicecodes.h"
 #include "devices/forms/FR_DisplayAdresses.h"
 #include "devices/forms/FR_DisplayBrightness.h"
+#include "devices/forms/FR_DisplayList.h"
 #include "devices/forms/FR_DisplaysCreator.h"
 #include "tests/support/TDisplaySimulator.h"
 #include "tests/support/TEnglishDM.h"
@@ -161,6 +162,39 @@ TEST_F(DisplaysCreatorTest, ButtonsFollowThePageAndConfirmAddsTheFilledDisplay)
     });
     EXPECT_FALSE(TfDisplaysCreator::CreateDisplay(nullptr).has_value());
     EXPECT_EQ(cancel.Handled(), 1);
+}
+
+// From the display list's wizard button: Enter goes on to the next page, and on the last one it
+// confirms, and the list takes the new display.
+TEST_F(DisplaysCreatorTest, EnterGoesOnAndOnTheLastPageConfirms)
+{
+    DM->Displays.clear();
+    TfDisplayList list(nullptr);
+    list.show();
+    std::vector<int> pagesAfterEnter;
+    bool closedByEnter = false;
+    WhenShown<TfDisplaysCreator>([&](TfDisplaysCreator &wizard) {
+        SetData(wizard, "Keys", "10.0.0.9", "2101");
+        QTest::keyClick(Child<QLineEdit>(wizard, "edPort"), Qt::Key_Return);
+        pagesAfterEnter.push_back(wizard.PageIndex());
+        SetKindAndSize(wizard, "rbRegular", ebtTVX10, "2");
+        QTest::keyClick(Child<QLineEdit>(wizard, "edWidth"), Qt::Key_Return);
+        pagesAfterEnter.push_back(wizard.PageIndex());
+        if (wizard.PageIndex() == TfDisplaysCreator::pgAdress)
+            Next(wizard);
+        if (wizard.PageIndex() == TfDisplaysCreator::pgBrightness)
+            QTest::keyClick(Child<QWidget>(wizard, "Chart"), Qt::Key_Return);
+        closedByEnter = !wizard.isVisible();
+        // Whatever went wrong, the wizard must not hold the test.
+        if (!closedByEnter)
+            wizard.reject();
+    });
+    Child<QAction>(list, "acCreator")->trigger();
+    EXPECT_EQ(pagesAfterEnter, (std::vector<int>{TfDisplaysCreator::pgSize, TfDisplaysCreator::pgAdress}));
+    EXPECT_TRUE(closedByEnter);
+    ASSERT_EQ(DM->Displays.size(), 1u);
+    EXPECT_EQ(DM->Displays[0].Name, "Keys");
+    EXPECT_TRUE(DM->Displays[0].HasGeometry(2, 1, edtRectangle, ebtTVX10));
 }
 
 TEST_F(DisplaysCreatorTest, KindAndSizePageWithoutAModuleTypeStays)

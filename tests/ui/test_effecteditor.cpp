@@ -43,6 +43,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -414,6 +415,36 @@ TEST_F(EffectEditorTest, AVariantTileGeneratesAndOkMovesTheFramesIntoTheSpot)
     EXPECT_TRUE(Action("acEdit")->isEnabled());
 }
 
+// Frames waiting in the editor go into the spot chosen before, at the size they were made for:
+// the menus offer only what leaves the composition and the display list as they are, and the
+// window does not close under them.
+TEST_F(EffectEditorTest, WhileFramesWaitTheMenusOfferOnlyWhatReadsTheComposition)
+{
+    Start(4, 2);
+    const auto liveEntries = [this] {
+        QStringList names;
+        for (const char *menu : {"mFile", "mExport", "mOperationMode", "mConfiguration"})
+            for (const QAction *entry : Child<QMenu>(menu)->actions())
+                if (!entry->isSeparator() && !entry->menu() && entry->isEnabled())
+                    names << entry->objectName();
+        return names;
+    };
+    const QStringList idle = liveEntries();
+    Click(Tile("FRM70"));
+    TypeText("Wait");
+    Click(VariantTile(0));
+    const size_t generated = DM->Generator->Frames.size();
+    ASSERT_GT(generated, 0u);
+    EXPECT_EQ(liveEntries(), (QStringList{"acSave", "acSaveAs", "acExport", "acExportBySpot", "acExportToAvi",
+                                          "acEstMemAmount"}));
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+
+    Action("acInsertFramesOk")->trigger();
+    EXPECT_EQ(Spot().Frames.size(), generated);
+    EXPECT_EQ(liveEntries(), idle);
+}
+
 // 65000 frames and 600 more would be more than a spot holds: OK keeps the editor and the frames
 // and says why, so the operator can choose another variant or cancel.
 TEST_F(EffectEditorTest, OkOverTheFrameLimitKeepsTheEditorAndItsFrames)
@@ -598,6 +629,68 @@ TEST_F(EffectEditorTest, FlashAndMovieEffectsTakeTheirFramesFromTheExtractors)
         EXPECT_EQ(Spot().Frames.size(), inserted);
         EXPECT_EQ(Page(), Child("tbEdtAndPrv"));
     }
+}
+
+// A click on the picture source of an effect that takes text too: the still of the text goes,
+// the preview stays dark until a picture is chosen. On a 1024 x 768 screen the explorer's tree
+// shows a good many rows and the folder the operator opens with its whole name.
+TEST_F(EffectEditorTest, ThePictureSourceShowsItsOwnStillAndItsFolderWhole)
+{
+    Start(8, 4);
+    window->resize(1024, 768);
+    const QString folder = home.Home() + "/Shows/2026/Pictures of the summer show";
+    QDir().mkpath(folder);
+    QImage picture(128, 32, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 40, 40));
+    ASSERT_TRUE(picture.save(folder + "/red.png"));
+    const auto brightest = [](const QImage &image) {
+        int brightest = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                brightest = std::max(brightest, qGray(image.pixel(x, y)));
+        return brightest;
+    };
+    Click(Tile("FRM70"));
+    TypeText("Hello");
+    ASSERT_GT(brightest(EditorPicture()), 200);
+    auto *source = Child<QRadioButton>("rbImage");
+    QTest::mouseClick(source, Qt::LeftButton, {}, QPoint(8, source->height() / 2));
+    EXPECT_EQ(brightest(EditorPicture()), 0);
+
+    // From the home folder it starts on, the operator goes down by double clicks in the list.
+    auto *explorer = window->findChild<TfImageExplorer *>();
+    ASSERT_TRUE(explorer);
+    auto *list = explorer->findChild<QListView *>("lvFiles");
+    const auto entryNamed = [list](const QString &name) {
+        const QAbstractItemModel *entries = list->model();
+        for (int row = 0; row < entries->rowCount(list->rootIndex()); ++row)
+            if (const QModelIndex entry = entries->index(row, 0, list->rootIndex()); entry.data() == name)
+                return entry;
+        return QModelIndex();
+    };
+    for (const char *name : {"Shows", "2026", "Pictures of the summer show"}) {
+        ASSERT_TRUE(SpinUntil([&] { return entryNamed(name).isValid(); }, 5000)) << name;
+        const QPoint at = list->visualRect(entryNamed(name)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+    EXPECT_EQ(explorer->Folder(), folder);
+    auto *tree = explorer->findChild<QTreeView *>("tvFolders");
+    const auto nameWhole = [tree] {
+        const QModelIndex current = tree->currentIndex();
+        const QRect item = tree->visualRect(current);
+        return current.isValid() && item.left() >= 0 && item.top() >= 0 &&
+               item.left() + tree->sizeHintForIndex(current).width() <= tree->viewport()->width() &&
+               item.bottom() < tree->viewport()->height();
+    };
+    EXPECT_TRUE(SpinUntil(nameWhole, 5000));
+    EXPECT_EQ(tree->currentIndex().data().toString(), "Pictures of the summer show");
+    EXPECT_GE(tree->viewport()->height() / tree->sizeHintForRow(0), 10);
+    SaveScreenshot(window.get(), "effects_editor_picture_folders");
+
+    ASSERT_TRUE(SpinUntil([&] { return entryNamed("red.png").isValid(); }));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entryNamed("red.png")).center());
+    EXPECT_GT(brightest(EditorPicture()), 0);
 }
 
 TEST_F(EffectEditorTest, ScreenshotsOfTheChooserAndTheEditors)

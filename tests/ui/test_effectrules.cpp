@@ -110,7 +110,8 @@ TEST(EffectRules, EachEffectOpensWithItsFirstSource)
     EXPECT_EQ(EditorsHeight(eckText, true, 300), 200);
     EXPECT_EQ(EditorsHeight(eckTwoPictures, true, 300), 315);
     EXPECT_EQ(EditorsHeight(eckTwoPictures, false, 300), 184);
-    EXPECT_EQ(EditorsHeight(eckMovie, false, 0), 184);
+    for (const uint8_t explorer : {eckPicture, eckFlash, eckMovie})
+        EXPECT_EQ(EditorsHeight(explorer, false, 0), 300) << int(explorer);
     EXPECT_FALSE(HasTextBackground(eefStripes));
     EXPECT_TRUE(HasTextBackground(eefMove));
 }

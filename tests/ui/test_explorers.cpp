@@ -11,6 +11,7 @@
 #include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
+#include "tests/support/TTempHome.h"
 #include "ui/FR_ImageExplorer.h"
 #include "ui/FR_MovieExplorer.h"
 #include "ui/FR_SWFExplorer.h"
@@ -146,6 +147,42 @@ protected:
     QTemporaryDir dir;
 };
 } // namespace
+
+// A folder given to an explorer is the one its list shows, also where the folder tree's model
+// cannot point at it: not read so far, or read and not shown (a hidden folder); the tree marks
+// it where it can.
+TEST_F(ExplorerTest, AFolderGivenIsShownWhereverTheTreeStands)
+{
+    TTempHome home;
+    struct TCase
+    {
+        const char *Folder;
+        bool InTree; // a hidden folder is in the tree only while it is read the way to it
+    };
+    for (const TCase &c : {TCase{"/shows/of/this/year", true}, TCase{"/.shows/pictures", false}}) {
+        SCOPED_TRACE(c.Folder);
+        const QString folder = home.Home() + c.Folder;
+        QDir().mkpath(folder);
+        ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(folder + "/dot.png"));
+        for (const bool homeRead : {false, true}) {
+            SCOPED_TRACE(homeRead ? "after the tree has read the home" : "at once");
+            TfImageExplorer explorer;
+            explorer.show();
+            auto *tree = Child<QTreeView>(explorer, "tvFolders");
+            auto *folders = static_cast<QFileSystemModel *>(tree->model());
+            const auto homeListed = [&] { return folders->rowCount(folders->index(home.Home())) > 0; };
+            ASSERT_TRUE(!homeRead || SpinUntil(homeListed, 5000));
+            explorer.SetFolder(folder);
+            EXPECT_TRUE(SpinUntil([&] { return Listed(explorer) == QStringList{"dot.png"}; }, 5000))
+                << Listed(explorer).join(", ").toStdString();
+            EXPECT_EQ(explorer.Folder(), folder);
+            const auto marked = [&] { return folders->filePath(tree->currentIndex()) == folder; };
+            EXPECT_TRUE(!c.InTree || SpinUntil(marked, 5000));
+            EXPECT_TRUE(!tree->currentIndex().isValid() || folders->filePath(tree->currentIndex()) == folder)
+                << "the tree marks no other folder";
+        }
+    }
+}
 
 TEST_F(ExplorerTest, PictureExplorerListsItsPicturesAndFoldersAndPreviewsTheChosenOne)
 {

@@ -123,7 +123,7 @@ TEST(MainWorkModeRules, WhenEachModeMayBeShownAndWhatItShows)
     }
 }
 
-TEST(MainActionRules, SendingFreezesEverythingThatChangesTheCompositionTheEditorWhatReplacesIt)
+TEST(MainActionRules, SendingFreezesEverythingThatChangesTheCompositionTheEditorAllButWhatReadsIt)
 {
     struct Case
     {
@@ -133,17 +133,20 @@ TEST(MainActionRules, SendingFreezesEverythingThatChangesTheCompositionTheEditor
     for (const Case c : {
              Case{"acEdit", true, false, false},
              Case{"acInstant", true, false, false},
-             Case{"acModeWeek", true, false, true},
+             Case{"acModeWeek", true, false, false},
              Case{"acNew", true, false, false},
              Case{"acOpen", true, false, false},
-             Case{"acMergeCompo", true, false, true},
+             Case{"acMergeCompo", true, false, false},
              Case{"acSave", true, false, true},
-             Case{"acClose", true, false, true},
-             Case{"acDisplays", true, false, true},
+             Case{"acSaveAs", true, false, true},
+             Case{"acExportBySpot", true, false, true},
+             Case{"acExportToAvi", true, false, true},
+             Case{"acClose", true, false, false},
+             Case{"acDisplays", true, false, false},
              Case{"acCompoSettings", true, false, false},
              Case{"acEstMemAmount", true, false, true},
-             Case{"acAddSpot", true, false, true},
-             Case{"acDeleteFrames", true, false, true},
+             Case{"acAddSpot", true, false, false},
+             Case{"acDeleteFrames", true, false, false},
              Case{"acInsertFramesOk", true, false, true},
              Case{"acHelp", true, true, true},
              Case{"acAbout", true, true, true},

@@ -32,10 +32,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFileDialog>
 #include <QFile>
 #include <QInputDialog>
@@ -420,13 +422,65 @@ TEST_F(MainWindowTest, WorkModesSwitchPagesOnlyWhenTheyCan)
     Action("acEdit")->trigger();
     EXPECT_EQ(CheckedModes(), QStringList{"acEdit"});
 
-    // The effect editor page holds the work modes until it is left.
+    // The effect editor page holds the work modes, and what changes the composition, until it is left.
     auto *pages = Child<QStackedWidget>("pcMain");
     pages->setCurrentWidget(Child<QWidget>("tbEditor"));
     EXPECT_FALSE(Action("acPreview")->isEnabled());
-    EXPECT_TRUE(Action("acModeWeek")->isEnabled());
+    EXPECT_FALSE(Action("acModeWeek")->isEnabled());
     pages->setCurrentWidget(Child<QWidget>("tbEdtAndPrv"));
     EXPECT_TRUE(Action("acPreview")->isEnabled());
+}
+
+// The caption of a work-mode tab is blue while the pointer is over it, and only then: also when
+// the pointer has left without a word from the window system.
+TEST_F(MainWindowTest, WorkModeCaptionsAreBlueOnlyUnderThePointer)
+{
+    WriteSettings();
+    Start();
+    window->show();
+    const auto blueCaption = [](QWidget *button) {
+        const QImage picture = button->grab().toImage();
+        const int captionTop = button->height() - button->fontMetrics().height() - 8;
+        for (int y = captionTop; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (const QColor c = picture.pixelColor(x, y);
+                    c.blue() > 200 && c.red() < 90 && c.green() < 90)
+                    return true;
+        return false;
+    };
+    const auto turnsBlack = [&](QWidget *button) {
+        return QTest::qWaitFor([&] { return !blueCaption(button); }, 2000);
+    };
+    auto *page = Child<QWidget>("pcMain");
+    const QPoint away = page->mapToGlobal(page->rect().center());
+    for (const char *name : {"acPreview", "acSend"}) {
+        SCOPED_TRACE(name);
+        QToolButton *button = nullptr;
+        for (QToolButton *tool : Child<QWidget>("ToolBar1")->findChildren<QToolButton *>())
+            if (tool->defaultAction() == Action(name))
+                button = tool;
+        ASSERT_TRUE(button);
+        const QPoint over = button->mapToGlobal(button->rect().center());
+        QTest::mouseMove(button);
+        EXPECT_TRUE(blueCaption(button));
+        QTest::mouseMove(page, page->rect().center());
+        EXPECT_TRUE(turnsBlack(button));
+
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(over));
+        QEvent leave(QEvent::Leave);
+        QCursor::setPos(over);
+        QApplication::sendEvent(button, &enter);
+        EXPECT_TRUE(blueCaption(button));
+        QCursor::setPos(away);
+        QApplication::sendEvent(button, &leave);
+        EXPECT_FALSE(blueCaption(button));
+
+        // The pointer went elsewhere and its leaving was never reported.
+        QCursor::setPos(over);
+        QApplication::sendEvent(button, &enter);
+        QCursor::setPos(away);
+        EXPECT_TRUE(turnsBlack(button));
+    }
 }
 
 TEST_F(MainWindowTest, CompositionModeSetsTheButtonTheSpotListPictureAndTheSettings)
@@ -673,6 +727,44 @@ TEST_F(MainWindowTest, TheDisplayListOpensFromTheMenuAndBothSendingPagesFollowIt
         ASSERT_EQ(rows->topLevelItemCount(), before[size_t(p)] + 1) << p;
         EXPECT_EQ(rows->topLevelItem(before[size_t(p)])->text(0), "Added") << p;
     }
+}
+
+// The program's own question box: a question before a deletion has No as its default, so Enter
+// keeps the display; Yes deletes it.
+TEST_F(MainWindowTest, EnterInTheDeleteQuestionOfTheDisplayListKeepsTheDisplay)
+{
+    WriteSettings();
+    Start();
+    window->show();
+    DM->Displays = {SimDisplay(2101, 2, 1)};
+    const auto recorder = SetMessagePresenter(std::make_shared<TMessageBoxPresenter>());
+    std::vector<size_t> countsAfter;
+    QStringList asked;
+    TModalWatcher<TfDisplayList> list([&](TfDisplayList &form) {
+        auto *rows = form.findChild<QTreeWidget *>("lvDisplays");
+        rows->setCurrentItem(rows->topLevelItem(0));
+        for (const bool enter : {true, false}) {
+            // The key reaches the list's shortcut while its window is the active one.
+            form.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+            WhenShown<QMessageBox>([enter, &asked](QMessageBox &box) {
+                asked << box.text();
+                if (enter)
+                    QTest::keyClick(&box, Qt::Key_Return);
+                else
+                    box.button(QMessageBox::Yes)->click();
+            });
+            QTest::keyClick(rows, Qt::Key_Delete);
+            countsAfter.push_back(DM->Displays.size());
+        }
+        form.close();
+        return true;
+    });
+    Action("acDisplays")->trigger();
+    SetMessagePresenter(recorder);
+    EXPECT_EQ(list.Handled(), 1);
+    EXPECT_EQ(asked, QStringList(2, "Are you sure you want to delete?"));
+    EXPECT_EQ(countsAfter, (std::vector<size_t>{1, 0}));
 }
 
 TEST_F(MainWindowTest, PanelsMadeOnFirstUseShowTheLanguageAndTheDisplaysOfThatMoment)

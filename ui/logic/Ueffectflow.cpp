@@ -8,6 +8,8 @@
 namespace {
 constexpr int TextEditorsHeight = 200;
 constexpr int OtherEditorsHeight = 184;
+// The explorers' folder tree and file list need room for a good number of rows.
+constexpr int ExplorerEditorsHeight = 300;
 constexpr int SettingsMargin = 15;
 constexpr int MinStripWidth = 8;
 
@@ -64,9 +66,9 @@ int EditorsHeight(uint8_t source, bool hasSettings, int settingsNeededHeight)
 {
     if (source == eckText)
         return TextEditorsHeight;
-    if (source == eckTwoPictures && hasSettings)
-        return settingsNeededHeight + SettingsMargin;
-    return OtherEditorsHeight;
+    if (source == eckTwoPictures)
+        return hasSettings ? settingsNeededHeight + SettingsMargin : OtherEditorsHeight;
+    return ExplorerEditorsHeight;
 }
 
 bool TakesStripCounts(eEffectType id)

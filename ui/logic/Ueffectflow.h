@@ -21,7 +21,8 @@ bool SourceChoiceVisible(uint8_t mask);
 // Plasma, shutters, stripes, flare and image transform draw no background behind the text.
 bool HasTextBackground(eEffectType id);
 // The height of the editors' panel for the source shown; two pictures with settings need the
-// settings panel's height and a margin.
+// settings panel's height and a margin, the explorers of pictures, Flash files and movies room
+// for their folders and files.
 int EditorsHeight(uint8_t source, bool hasSettings, int settingsNeededHeight);
 
 // Shutters, stripes and both reveals split the display into strips.

@@ -52,11 +52,23 @@ const QHash<QString, eMainActionGroup> &Groups()
     return groups;
 }
 
-// Replacing the composition or changing its size would strand the frames the editor holds.
-bool ReplacesComposition(const QString &actionName)
+// The file and configuration actions that only read the composition: saving it as it stands,
+// exporting it, estimating its memory.
+bool OnlyReadsComposition(const QString &actionName)
 {
-    return actionName == QLatin1String("acNew") || actionName == QLatin1String("acOpen") ||
-           actionName == QLatin1String("acCompoSettings");
+    for (const char *name :
+         {"acSave", "acSaveAs", "acExport", "acExportBySpot", "acExportToAvi", "acEstMemAmount"})
+        if (actionName == QLatin1String(name))
+            return true;
+    return false;
+}
+
+// The effect editor's page leaves its own OK and Cancel, what needs no composition and what only reads it.
+bool AllowedInEditor(const QString &actionName)
+{
+    const eMainActionGroup group = MainActionGroup(actionName);
+    return group == eMainActionGroup::Free || group == eMainActionGroup::Editor ||
+           OnlyReadsComposition(actionName);
 }
 } // namespace
 
@@ -75,7 +87,7 @@ bool MainActionAllowed(const QString &actionName, const TMainWindowState &state)
     const eMainActionGroup group = MainActionGroup(actionName);
     if (state.Sending && group != eMainActionGroup::Free)
         return false;
-    if (state.EditorOpen && (group == eMainActionGroup::WorkMode || ReplacesComposition(actionName)))
+    if (state.EditorOpen && !AllowedInEditor(actionName))
         return false;
     if (state.Generating && group == eMainActionGroup::Editor)
         return false;

@@ -3,9 +3,11 @@
 // sender reads the composition and the display list without locks, so nothing that could change
 // them may run: the work modes, the file and configuration actions, the composition modes, the
 // spot, frame and editor actions. While the effect editor page is open, the frames it generated
-// wait for the display size they were made for, so nothing may replace the composition or change
-// its size, and the operator leaves the page only through its own OK or Cancel. While frames are
-// generated (a picture effect lets the window repaint meanwhile), OK and Cancel wait.
+// wait for the spot and the display size they were made for, so nothing may change, replace or
+// close the composition, nor change the display list: of the file and configuration actions only
+// saving, the exports and the memory estimate stay, which read it. The operator leaves the page
+// only through its own OK or Cancel. While frames are generated (a picture effect lets the window
+// repaint meanwhile), OK and Cancel wait.
 
 #include <QString>
 #include <map>

@@ -2,6 +2,7 @@
 
 #include "core/Ulngmessages.h"
 #include "core/Umsgroutines.h"
+#include "core/forms/Ufiledialogcolumns.h"
 #include "core/forms/Ulistviewhelpers.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
@@ -213,7 +214,7 @@ void TfImageChooser::ChoosePicture()
         dialog.setNameFilters(filters);
     if (!m_path.isEmpty())
         dialog.setDirectory(QFileInfo(m_path).absolutePath());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     // A picture that does not load leaves the option as it was.
     const QString path = dialog.selectedFiles().first();

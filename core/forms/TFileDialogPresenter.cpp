@@ -1,5 +1,6 @@
 #include "core/forms/TFileDialogPresenter.h"
 
+#include "core/forms/Ufiledialogcolumns.h"
 #include "core/forms/Utformtranslator.h"
 
 #include <QApplication>
@@ -16,7 +17,7 @@ QString TFileDialogPresenter::ChooseFile(const TFileDialogRequest &request)
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(request.DefaultSuffix);
     dialog.setNameFilter(ConvertFileFilter(request.Filter));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().front();
 }

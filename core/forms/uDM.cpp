@@ -9,6 +9,7 @@
 #include "core/Umsgroutines.h"
 #include "core/Uspecialframefonts.h"
 #include "core/Uxmlfile.h"
+#include "core/forms/Ufiledialogcolumns.h"
 #include "core/forms/Ulistpictures.h"
 #include "ui/FR_Help.h"
 
@@ -275,8 +276,12 @@ void TDM::ColorBoxGetColors(QStringList &names)
 
 QString BrowseForFolder(const QString &initialFolder, const QString &title)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, initialFolder,
-                                             QFileDialog::ShowDirsOnly);
+    QFileDialog dialog(QApplication::activeWindow(), title, initialFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (ExecFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().front();
 }
 
 bool ShellOpen(const QString &fileName)

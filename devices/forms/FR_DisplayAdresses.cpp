@@ -3,6 +3,7 @@
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
 #include "core/Umsgroutines.h"
+#include "core/forms/Ufiledialogcolumns.h"
 #include "core/forms/Uformactions.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
@@ -537,7 +538,7 @@ QString TfDisplayAdresses::ChooseFile(bool save)
     dialog.setDefaultSuffix(FileSuffix);
     dialog.setDirectory(DM->DocumentsDir);
     dialog.setNameFilter(ConvertFileFilter(LngMessages[MsgFileFilter]));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().front();
 }

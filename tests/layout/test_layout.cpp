@@ -7,6 +7,8 @@
 #include "core/Uappversion.h"
 #include "core/Ulngmessages.h"
 #include "core/Umsgroutines.h"
+#include "core/Ufiledialogs.h"
+#include "core/forms/TFileDialogPresenter.h"
 #include "core/forms/TMessageBoxPresenter.h"
 #include "core/forms/uDM.h"
 #include "devices/forms/FR_AutoFillDisplays.h"
@@ -52,6 +54,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -67,8 +70,10 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -85,7 +90,7 @@ void Settle()
 // question and its display kind and size answered (4 x 4 modules, room for the analogue clock), a
 // display in the list, a spot of frames.
 // Every window it opens is looked at; message boxes are shown for real, looked at and answered
-// with their default button.
+// No where they ask (the composition is not saved), otherwise with their default button.
 class TLayoutSession
 {
 public:
@@ -99,6 +104,7 @@ public:
         settings.write("<TVXPX5><AppSettings><LangId>" + language.toLatin1() + "</LangId></AppSettings></TVXPX5>");
         settings.close();
         m_previousPresenter = SetMessagePresenter(std::make_shared<TMessageBoxPresenter>());
+        m_previousFileDialogs = SetFileDialogPresenter(std::make_shared<TFileDialogPresenter>());
         m_boxes.setInterval(10);
         QObject::connect(&m_boxes, &QTimer::timeout, [this] { AnswerMessageBoxes(); });
         m_boxes.start();
@@ -145,6 +151,7 @@ public:
         window.reset();
         dm.reset();
         SetMessagePresenter(m_previousPresenter);
+        SetFileDialogPresenter(m_previousFileDialogs);
     }
 
     QAction *Action(const char *name) const { return window->findChild<QAction *>(QString::fromLatin1(name)); }
@@ -173,6 +180,21 @@ public:
         const QRect available = shown->screen()->availableGeometry();
         for (const QString &fault : InspectLayout(shown, available))
             m_faults.push_back(name + QStringLiteral(" | ") + fault);
+    }
+
+    // Every menu of the window, those of its menu bar, their submenus and its context menus,
+    // opened at its corner; not the menu bar's own overflow menu, which the menu bar checks.
+    void LookAtMenus(const QString &name, QWidget *owner)
+    {
+        const QList<QToolButton *> overflows = owner->findChildren<QToolButton *>("qt_menubar_ext_button");
+        for (QMenu *menu : owner->findChildren<QMenu *>()) {
+            const auto overflow = [menu](const QToolButton *more) { return more->menu() == menu; };
+            if (menu->actions().isEmpty() || std::any_of(overflows.begin(), overflows.end(), overflow))
+                continue;
+            menu->popup(owner->mapToGlobal(QPoint(0, 0)));
+            Look(QStringLiteral("%1, menu %2").arg(name, menu->objectName()), menu);
+            menu->hide();
+        }
     }
 
     // The main window's page as it stands now. On a screen of 1024 x 768 the pages fit the window
@@ -252,7 +274,12 @@ private:
                 m_answered << box;
                 m_shownBoxes.emplace_back(box->icon(), box->text());
                 Look(QStringLiteral("message box \"%1\"").arg(box->text().left(40)), box);
-                QTimer::singleShot(0, box, [box] { box->done(box->escapeButton() ? QMessageBox::No : 0); });
+                QTimer::singleShot(0, box, [box] {
+                    if (QAbstractButton *no = box->button(QMessageBox::No))
+                        no->click();
+                    else
+                        box->accept();
+                });
             }
     }
 
@@ -270,6 +297,7 @@ private:
 
     TClosedPort m_closedPort;
     std::shared_ptr<IMessagePresenter> m_previousPresenter;
+    std::shared_ptr<IFileDialogPresenter> m_previousFileDialogs;
     QTimer m_boxes;
     QList<QPointer<QMessageBox>> m_answered;
     std::map<QString, QTimer *> m_pending;
@@ -291,6 +319,18 @@ void ClickTile(TLayoutSession &s, const QString &name)
     auto *tile = s.window->findChild<TfrmEffect *>(name);
     ASSERT_TRUE(tile) << name.toStdString();
     QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+}
+
+// The help window, opened by a help action, looked at and closed.
+void LookAtHelp(TLayoutSession &s)
+{
+    Settle();
+    if (TfHelp *help = DM->HelpWindow.Made() ? &*DM->HelpWindow : nullptr; help && help->isVisible()) {
+        s.Look("help", help);
+        help->hide();
+    } else {
+        ADD_FAILURE() << "the help window did not show";
+    }
 }
 
 // What decides how the effect editor looks for an effect: its sources, the text's background
@@ -317,22 +357,13 @@ struct TWindowEntry
     std::function<void(TLayoutSession &)> Open;
 };
 
-// How each page of the main window is shown; these live on through a language switch. Each
-// entry leaves the program as it found it.
+// How each page of the main window is shown, and the windows the program keeps once they are
+// opened; these live on through a language switch. Each entry leaves the program as it found it.
 const std::vector<TWindowEntry> &MainWindowPages()
 {
     static const std::vector<TWindowEntry> pages = {
         {"main window, edit", [](TLayoutSession &s) { s.LookAtMainWindow("main window, edit"); }},
-        {"main window, menus",
-         [](TLayoutSession &s) {
-             for (QAction *menu : s.window->menuBar()->actions()) {
-                 if (!menu->menu())
-                     continue;
-                 menu->menu()->popup(s.window->mapToGlobal(QPoint(0, 0)));
-                 s.Look(QStringLiteral("menu %1").arg(menu->text()), menu->menu());
-                 menu->menu()->hide();
-             }
-         }},
+        {"main window, menus", [](TLayoutSession &s) { s.LookAtMenus("main window", s.window.get()); }},
         {"main window, preview",
          [](TLayoutSession &s) {
              s.Child<QTreeWidget>("lvSpots")->topLevelItem(0)->setSelected(true);
@@ -361,6 +392,31 @@ const std::vector<TWindowEntry> &MainWindowPages()
                  s.Action("acInsertFramesCancel")->trigger();
                  Settle();
              }
+         }},
+        {"picture dialog",
+         [](TLayoutSession &s) {
+             // The picture of a two-picture effect, chosen by a click on its path.
+             const std::vector<TEffect> &effects = DM->Generator->Effects;
+             const auto twoPictures = std::find_if(effects.begin(), effects.end(), [](const TEffect &effect) {
+                 return FirstSource(effect.ContentMask) == eckTwoPictures;
+             });
+             ASSERT_NE(twoPictures, effects.end());
+             ClickTile(s, CatalogueTileName(int(twoPictures - effects.begin()), 0));
+             Settle();
+             QWidget *path = s.Child("tbTwoPictures1")->findChild<QWidget *>("lbPath");
+             ASSERT_TRUE(path);
+             s.Modal<QFileDialog>("picture dialog",
+                                  [&] { QTest::mouseClick(path, Qt::LeftButton, {}, path->rect().center()); });
+             s.Action("acInsertFramesCancel")->trigger();
+         }},
+        {"help",
+         [](TLayoutSession &s) {
+             // The main window's help opens the manual; the help window is opened by the dialogs.
+             s.Modal<TfDisplayList>("display list, for its help", [&] { s.Action("acDisplays")->trigger(); },
+                                    [&](TfDisplayList &list) {
+                                        list.findChild<QAction *>("acHelp")->trigger();
+                                        LookAtHelp(s);
+                                    });
          }},
         {"main window, sending",
          [](TLayoutSession &s) {
@@ -446,6 +502,12 @@ const std::vector<TWindowEntry> &Dialogs()
                                      });
              DM->Displays[0].IP = QStringLiteral("127.0.0.1");
          }},
+        {"file dialogs",
+         [](TLayoutSession &s) {
+             s.Modal<QFileDialog>("open composition dialog", [&] { s.Action("acOpen")->trigger(); });
+             s.Modal<QFileDialog>("save composition dialog", [&] { s.Action("acSaveAs")->trigger(); });
+             s.Modal<QFileDialog>("frames export folder dialog", [&] { s.Action("acExport")->trigger(); });
+         }},
         {"AVI export",
          [](TLayoutSession &s) {
              TRecordingFileDialogs files;
@@ -467,7 +529,12 @@ const std::vector<TWindowEntry> &Dialogs()
                  const auto action = [&list](const char *name) { return list.findChild<QAction *>(name); };
                  s.Modal<TfDisplayInfo>("display data", [&] { action("acDisplayData")->trigger(); });
                  s.Modal<TfDisplaysKindAndSize>("display kind and size", [&] { action("acSize")->trigger(); });
-                 s.Modal<TfDisplayAdresses>("addressing", [&] { action("acAddress")->trigger(); });
+                 s.Modal<TfDisplayAdresses>("addressing", [&] { action("acAddress")->trigger(); },
+                                            [&](TfDisplayAdresses &addressing) {
+                                                s.Modal<QFileDialog>("addresses import dialog", [&] {
+                                                    addressing.findChild<QAction *>("acImport")->trigger();
+                                                });
+                                            });
                  s.Modal<TfDisplayBrightness>("brightness", [&] { action("acBrightness")->trigger(); },
                                               [&](TfDisplayBrightness &brightness) {
                                                   s.Modal<TfDisplayBrightnessSensor>("brightness sensor", [&] {
@@ -476,6 +543,8 @@ const std::vector<TWindowEntry> &Dialogs()
                                               });
                  s.Modal<TfDisplaysCreator>("new display wizard", [&] { action("acCreator")->trigger(); });
                  s.Modal<TfExpImpDisplays>("export displays", [&] { action("acExport")->trigger(); });
+                 s.Modal<QFileDialog>("import displays dialog", [&] { action("acImport")->trigger(); });
+                 s.LookAtMenus("display list", &list);
                  s.Modal<TfSetDateTime>("date and time", [&] { action("acSetDateTime")->trigger(); });
                  s.Modal<TfNetSettings>("network settings", [&] { action("acIPSet")->trigger(); });
                  list.SetSearchSetUp([](TDeviceSearch &search) {
@@ -493,13 +562,7 @@ const std::vector<TWindowEntry> &Dialogs()
                  EXPECT_EQ(s.MessageBoxes().back().second, LngMessages[73]);
                  EXPECT_EQ(s.MessageBoxes().back().first, QMessageBox::Critical);
                  action("acHelp")->trigger();
-                 Settle();
-                 if (TfHelp *help = DM->HelpWindow.Made() ? &*DM->HelpWindow : nullptr; help && help->isVisible()) {
-                     s.Look("help", help);
-                     help->hide();
-                 } else {
-                     ADD_FAILURE() << "the help window did not show";
-                 }
+                 LookAtHelp(s);
              });
          }},
     };
@@ -534,6 +597,14 @@ TEST_P(LayoutTest, EveryWindowFitsTheScreenAndShowsItsTextsWhole)
         // language's case.
         for (const TWindowEntry &entry : MainWindowPages())
             entry.Open(session);
+        // Last the editor that the pass after the switch opens first, as an operator edits the
+        // same effect before and after a switch: its hidden tabs get their new texts then.
+        const std::vector<TEffect> &effects = DM->Generator->Effects;
+        const auto first = std::find_if(effects.begin(), effects.end(),
+                                        [](const TEffect &effect) { return effect.Id != eefManyLines; });
+        ClickTile(session, CatalogueTileName(int(first - effects.begin()), 0));
+        Settle();
+        session.Action("acInsertFramesCancel")->trigger();
         session.ForgetFaults();
         session.SwitchLanguage(QString::fromLatin1(c.Language));
     }

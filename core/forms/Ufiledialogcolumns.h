@@ -1,0 +1,8 @@
+#pragma once
+// The file dialog sizes the columns of its detailed list for sample values, not for their
+// titles, which some languages make wider than those values.
+
+class QFileDialog;
+
+// Shows the dialog as exec() does, every column of its list at least as wide as its title.
+int ExecFileDialog(QFileDialog &dialog);

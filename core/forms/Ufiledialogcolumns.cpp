@@ -7,12 +7,19 @@
 int ExecFileDialog(QFileDialog &dialog)
 {
     // The titles follow the language of the moment, so a dialog kept between uses is fitted
-    // each time it shows.
+    // each time it shows. The first column, the names, is the widest by far: it gives up what
+    // the others gain, so that the list keeps the width the dialog gives it.
     for (QHeaderView *header : dialog.findChildren<QHeaderView *>()) {
-        if (header->orientation() != Qt::Horizontal)
+        if (header->orientation() != Qt::Horizontal || header->count() == 0)
             continue;
-        for (int section = 0; section < header->count(); ++section)
-            header->resizeSection(section, std::max(header->sectionSize(section), header->sectionSizeHint(section)));
+        int gained = 0;
+        for (int section = 1; section < header->count(); ++section) {
+            const int size = header->sectionSize(section);
+            const int fitted = std::max(size, header->sectionSizeHint(section));
+            gained += fitted - size;
+            header->resizeSection(section, fitted);
+        }
+        header->resizeSection(0, std::max(header->sectionSize(0) - gained, header->sectionSizeHint(0)));
     }
     return dialog.exec();
 }

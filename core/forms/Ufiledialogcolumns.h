@@ -4,5 +4,6 @@
 
 class QFileDialog;
 
-// Shows the dialog as exec() does, every column of its list at least as wide as its title.
+// Shows the dialog as exec() does, every column of its list at least as wide as its title and
+// the list as wide as before.
 int ExecFileDialog(QFileDialog &dialog);

@@ -8,6 +8,7 @@
 #include "core/Uglobaldefs.h"
 #include "core/Utcompoloader.h"
 #include "core/Utcomposition.h"
+#include "platform/TFrameMemory.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,10 +61,10 @@ TBench &Bench()
     return *bench;
 }
 
-// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
-long StatusKb(const char *key)
+// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM") or of another such file.
+long StatusKb(const char *key, const char *file = "/proc/self/status")
 {
-    std::ifstream status("/proc/self/status");
+    std::ifstream status(file);
     std::string line;
     const std::string prefix = std::string(key) + ":";
     while (std::getline(status, line))
@@ -85,10 +87,15 @@ double Seconds(const QElapsedTimer &t)
 }
 
 // Seconds to obtain and first touch the given bytes as frame-sized blocks of fresh memory: what
-// any load into memory pays beside the read itself, and the raw read into one reused buffer does not.
-double FreshMemorySeconds(size_t bytes, size_t blockBytes)
+// any load into memory pays beside the read itself, and the raw read into one reused buffer does
+// not. Taken as a load takes its frames' memory (from arenas on huge pages), or as blocks of the
+// heap on ordinary pages.
+double FreshMemorySeconds(size_t bytes, size_t blockBytes, bool asALoad)
 {
-    std::vector<std::vector<uint8_t>> blocks;
+    std::optional<TFrameArenaScope> arena;
+    if (asALoad)
+        arena.emplace(bytes);
+    std::vector<TFramePixels> blocks;
     blocks.reserve(bytes / blockBytes + 1);
     QElapsedTimer t;
     t.start();
@@ -147,29 +154,36 @@ void BM_LoadComposition(benchmark::State &state)
         const double raw = RawReadSeconds(b.dir.path(), size_t(QFileInfo(b.Path()).size()));
         TComposition loaded;
         const long rssBefore = StatusKb("VmRSS");
+        const long hugeBefore = StatusKb("AnonHugePages", "/proc/self/smaps_rollup");
         const bool reset = ResetPeak();
         QElapsedTimer t;
         t.start();
         const bool ok = LoadComposition(loaded, b.Path());
         const double load = Seconds(t);
         const long peak = StatusKb("VmHWM");
+        const long huge = StatusKb("AnonHugePages", "/proc/self/smaps_rollup") - hugeBefore;
         state.SetIterationTime(load);
         if (!ok || loaded.GetFrameCount() != SpotCount * FramesPerSpot ||
             loaded.Spots.back().Frames.back().Pixels != b.compo.Spots.back().Frames.back().Pixels)
             state.SkipWithError("load failed");
-        const double fresh = FreshMemorySeconds(b.pixelBytes, b.compo.Spots[0].Frames[0].Pixels.size());
+        const size_t frameBytes = b.compo.Spots[0].Frames[0].Pixels.size();
+        const double fresh = FreshMemorySeconds(b.pixelBytes, frameBytes, true);
+        const double small = FreshMemorySeconds(b.pixelBytes, frameBytes, false);
         const double peakRatio = double(peak - rssBefore) * 1024.0 / double(b.pixelBytes);
         ReportRatio(state, load, raw, "RawRead");
         state.counters["FreshMemory_ms"] = fresh * 1e3;
+        state.counters["FreshSmallPages_ms"] = small * 1e3;
         state.counters["ratio_to_read_and_memory"] = load / (raw + fresh);
+        state.counters["ratio_to_read_and_small_pages"] = load / (raw + small);
         state.counters["peak_MB"] = double(peak - rssBefore) / 1024.0;
         state.counters["peak_ratio"] = peakRatio;
-        std::printf("load %.3f s, raw read %.3f s, ratio %.2f; fresh memory for the frames %.3f s, "
-                    "ratio to read + memory %.2f\n",
-                    load, raw, load / raw, fresh, load / (raw + fresh));
-        std::printf("peak memory %.1f MB over %.1f MB of pixels, "
-                    "ratio %.3f%s\n",
+        state.counters["huge_pages_MB"] = double(huge) / 1024.0;
+        std::printf("load %.3f s, raw read %.3f s, ratio %.2f; fresh memory for the frames %.3f s as a load "
+                    "takes it (%.3f s on small pages), ratio to read + memory %.2f (%.2f)\n",
+                    load, raw, load / raw, fresh, small, load / (raw + fresh), load / (raw + small));
+        std::printf("peak memory %.1f MB over %.1f MB of pixels, ratio %.3f, %.1f MB of it on huge pages%s\n",
                     double(peak - rssBefore) / 1024.0, double(b.pixelBytes) / 1048576.0, peakRatio,
+                    double(huge) / 1024.0,
                     reset ? "" : " (peak not reset: upper bound)");
     }
 }

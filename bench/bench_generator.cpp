@@ -2,21 +2,41 @@
 // display and on one near the largest the controller takes; and the live text preview against
 // copying one frame. Decoded pictures and the coverage of large text at each place are kept
 // between generations, so each generation benchmark also reports its first run, with nothing kept
-// yet (ratio_cold).
+// yet (ratio_cold). Beside that selection with inputs of its own, every variant of the catalogue
+// is generated with the inputs the main window gives a new effect (AsTheWindowMakesIt), one after
+// another as an operator would try them, with the page faults of each generation.
 
 #include "BenchFloor.h"
 
 #include "core/Uglobaldefs.h"
+#include "core/forms/uDM.h"
 #include "generation/TPictureCache.h"
 #include "generation/Uteffectgenerator.h"
+#include "tests/support/TEventLoop.h"
+#include "tests/support/TRecordingPresenter.h"
+#include "tests/support/TTempHome.h"
+#include "ui/FRM_Effect.h"
+#include "ui/FR_ImageChooser.h"
+#include "ui/FR_ImageExplorer.h"
+#include "ui/FR_Main.h"
+#include "ui/logic/Ueffectflow.h"
+#include "ui/logic/Ueffecttiles.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QImage>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 struct TBenchEffect
@@ -218,6 +238,142 @@ void BM_Generate(benchmark::State &state, const TBenchEffect *effect, int w, int
     times.Report(state, MemcpySeconds(bytes), true);
 }
 
+// Every variant of the catalogue as the main window makes it for a new effect: its tiles are
+// clicked in the editor, which builds the generator's inputs from its default text options and
+// settings with a short text typed in (and pictures chosen where the source needs them); then the
+// generation is repeated with those inputs.
+struct TMainWindowBench
+{
+    TTempHome home;
+    TRecordingPresenter presenter;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TfMain> window;
+    QString pictures;
+    int effect = -1;
+
+    TMainWindowBench()
+    {
+        dm = std::make_unique<TDM>();
+        dm->AppSettings.LanguageCode = QStringLiteral("EN");
+        dm->Configured = true;
+        dm->Composition.SetDisplaySettings(16, 8, edtRectangle, ebtTVX30); // 256 x 64
+        dm->Generator->SetDisplayGeometry(&dm->Composition.Size);
+        window = std::make_unique<TfMain>(QStringList{QStringLiteral("pixmere5")});
+        window->resize(1280, 800);
+        window->show();
+        QCoreApplication::processEvents();
+        // The pictures an operator would choose for the sources that need them.
+        pictures = home.Path() + QStringLiteral("/pictures");
+        QDir().mkpath(pictures);
+        const QSize size(dm->Composition.Size.PixelWidth, dm->Composition.Size.PixelHeight);
+        for (int i = 0; i < 4; ++i) {
+            QImage picture(size, QImage::Format_RGB32);
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    picture.setPixel(x, y, qRgb((x * 5 + 40 * i) % 256, (y * 3 + 90 * i) % 256, (x + y) % 256));
+            picture.save(pictures + QStringLiteral("/%1.png").arg(i));
+        }
+    }
+    template <typename T = QWidget> T *Child(const QString &name) const { return window->findChild<T *>(name); }
+    static void Click(QWidget *tile) { QTest::mouseClick(tile, Qt::LeftButton); }
+
+    // Opens the editor on the effect as an operator does; false with the reason when it cannot.
+    bool OpenEffect(int index, std::string &why)
+    {
+        if (effect == index)
+            return true;
+        if (effect >= 0)
+            Child<QAction>(QStringLiteral("acInsertFramesCancel"))->trigger();
+        effect = -1;
+        auto *tile = Child<QScrollArea>(QStringLiteral("sbEffects"))->findChild<TfrmEffect *>(CatalogueTileName(index, 0));
+        if (!tile) {
+            why = "no tile";
+            return false;
+        }
+        Click(tile);
+        QCoreApplication::processEvents();
+        for (QPlainTextEdit *box : window->findChildren<QPlainTextEdit *>(QStringLiteral("mText")))
+            if (box->isVisible())
+                box->setPlainText(QStringLiteral("Sale 50%"));
+        const TEffect &e = dm->Generator->Effects[size_t(index)];
+        if (e.ContentMask & eckTwoPictures)
+            for (int i = 0; i < 2; ++i) {
+                auto *page = Child(QStringLiteral("tbTwoPictures%1").arg(i + 1));
+                auto *chooser = page ? page->findChild<TfImageChooser *>() : nullptr;
+                if (!chooser) {
+                    why = "no picture chooser";
+                    return false;
+                }
+                chooser->SetPicture(chooser->BackColor(), chooser->Placement(), pictures + QStringLiteral("/%1.png").arg(i));
+            }
+        if (e.PictureSet && FirstSource(e.ContentMask) == eckPicture) {
+            auto *explorer = window->findChild<TfImageExplorer *>();
+            if (!explorer) {
+                why = "no picture explorer";
+                return false;
+            }
+            explorer->SetFolder(pictures);
+            auto *list = explorer->findChild<QListView *>(QStringLiteral("lvFiles"));
+            SpinUntil([&] { return list->model()->rowCount(list->rootIndex()) == 4; });
+            explorer->findChild<QAction *>(QStringLiteral("acSelectAll"))->trigger();
+        }
+        effect = index;
+        return true;
+    }
+};
+std::unique_ptr<TMainWindowBench> MainBench;
+
+void BM_GenerateAsTheWindowDoes(benchmark::State &state, int effectIndex, int variant)
+{
+    TMainWindowBench &b = *MainBench;
+    const TEffect &effect = b.dm->Generator->Effects[size_t(effectIndex)];
+    // These sources do not go through the generator's renderers.
+    if (effect.Id == eefManyLines || effect.Id == eefPicturesFromFlash || effect.Id == eefPicturesFromMovie) {
+        state.SkipWithError(effect.Id == eefManyLines ? "its frames come from the many-lines editor"
+                                                      : "its frames come from a content extractor");
+        return;
+    }
+    std::string why;
+    if (!b.OpenEffect(effectIndex, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    b.presenter.Clear();
+    // The variant's tile builds the inputs and generates once, as for the operator.
+    auto *tile = b.Child<QScrollArea>(QStringLiteral("sbEditorEffects"))->findChild<TfrmEffect *>(VariantTileName(variant));
+    if (!tile) {
+        state.SkipWithError("no variant tile");
+        return;
+    }
+    TMainWindowBench::Click(tile);
+    if (!b.presenter.Messages().empty()) {
+        state.SkipWithError(b.presenter.Messages().back().Text.toStdString().c_str());
+        return;
+    }
+    TEffectGenerator &gen = *b.dm->Generator;
+    TRunTimes times;
+    size_t frames = 0;
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    for (auto _ : state) {
+        gen.Frames.clear();
+        QElapsedTimer timer;
+        timer.start();
+        uint8_t result = 0;
+        gen.Generate(result);
+        times.Add(double(timer.nsecsElapsed()) / 1e9);
+        frames = gen.Frames.size();
+        benchmark::DoNotOptimize(gen.Frames.data());
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    state.counters["page_faults"] = double(after.ru_minflt - before.ru_minflt) / double(state.iterations());
+    gen.Frames.clear();
+    const size_t bytes = frames * size_t(gen.Width) * size_t(gen.Height) * 3;
+    state.counters["frames"] = double(frames);
+    times.Report(state, MemcpySeconds(bytes));
+}
+
 void BM_RenderPreview(benchmark::State &state)
 {
     TBenchGenerator b(256, 64);
@@ -237,7 +393,7 @@ void BM_RenderPreview(benchmark::State &state)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     InitBoardDimensions();
     for (auto [w, h] : {std::pair{64, 32}, {256, 64}})
         for (const TBenchEffect &e : Effects) {
@@ -247,8 +403,18 @@ int main(int argc, char **argv)
         }
     benchmark::RegisterBenchmark("RenderPreview/text/256x64", BM_RenderPreview)
         ->Unit(benchmark::kMicrosecond);
+    MainBench = std::make_unique<TMainWindowBench>();
+    const std::vector<TEffect> &catalogue = MainBench->dm->Generator->Effects;
+    for (size_t e = 0; e < catalogue.size(); ++e)
+        for (size_t v = 0; v < catalogue[e].Variants.size(); ++v) {
+            const std::string name = "AsTheWindowMakesIt/" + catalogue[e].Key.mid(3).toStdString() + "/" +
+                                     std::to_string(v) + "/256x64";
+            benchmark::RegisterBenchmark(name.c_str(), BM_GenerateAsTheWindowDoes, int(e), int(v))
+                ->Unit(benchmark::kMillisecond);
+        }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    MainBench.reset();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "core/Ucompofileheader.h"
 #include "core/Uglobaldefs.h"
 #include "core/Ustreamtext.h"
+#include "platform/TFrameMemory.h"
 #include "platform/TLEStream.h"
 
 #include <QFile>
@@ -90,6 +91,10 @@ bool LoadComposition(TComposition &compo, QIODevice &device, ICompoLoadProgress 
 {
     TNoProgress none;
     TLEReader stream(device);
+    // The frames' pixels, at most the bytes of the file, are laid out in arenas of their own on
+    // huge pages. Declared before the staged spots, so that those of a failed read are gone
+    // before the arenas close.
+    const TFrameArenaScope arena(stream.Remaining());
     TStagedFile file;
     if (!ReadFile(stream, file, progress ? *progress : none)) {
         KeepAfterFailure(compo);

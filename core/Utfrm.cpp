@@ -66,6 +66,7 @@ bool TFrm::LoadFromStream(TLEReader &stream)
         stream.Fail();
     if (!stream.Ok())
         return false;
-    Pixels.resize(byteCount);
+    // Every byte is read into place, or the frame is dropped with the failed load.
+    Pixels.ResizeForOverwrite(byteCount);
     return stream.ReadBytes(Pixels.data(), byteCount);
 }

@@ -3,6 +3,7 @@
 // settings of a special frame.
 
 #include "core/Utspecialframe.h"
+#include "platform/TFrameMemory.h"
 
 class TLEReader;
 class TLEWriter;
@@ -17,7 +18,7 @@ public:
     bool Special = false;
     uint32_t Time = 0;
     bool Selected = false;
-    std::vector<uint8_t> Pixels;
+    TFramePixels Pixels;
     std::unique_ptr<TSpecialFrame> SpecialFrame;
 
     TFrm() = default;

@@ -23,7 +23,7 @@ constexpr qint64 StepIntervalMs = 16;
 
 // Asks for a frame's pixels ahead of its encoding, so that they come from memory while the
 // frame before is being sent.
-void PrefetchPixels(const std::vector<uint8_t> &pixels)
+void PrefetchPixels(const TFramePixels &pixels)
 {
     for (size_t i = 0; i < pixels.size(); i += 64)
         __builtin_prefetch(pixels.data() + i);

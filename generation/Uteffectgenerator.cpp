@@ -90,7 +90,7 @@ void TEffectGenerator::BuildCrossMask()
     MaskWork.Resize(CrossMask.Width(), CrossMask.Height());
 }
 
-bool TEffectGenerator::BitmapToFrameBits(const TBitmap24 &bitmap, std::vector<uint8_t> &pixels)
+bool TEffectGenerator::BitmapToFrameBits(const TBitmap24 &bitmap, TFramePixels &pixels)
 {
     if (bitmap.Width() != Width || bitmap.Height() != Height || pixels.size() != bitmap.ByteCount())
         return false;
@@ -99,7 +99,7 @@ bool TEffectGenerator::BitmapToFrameBits(const TBitmap24 &bitmap, std::vector<ui
     return true;
 }
 
-void TEffectGenerator::MaskFrameBits(std::vector<uint8_t> &pixels) const
+void TEffectGenerator::MaskFrameBits(TFramePixels &pixels) const
 {
     if (!Cross)
         return;
@@ -113,7 +113,7 @@ void TEffectGenerator::MaskFrameBits(std::vector<uint8_t> &pixels) const
     }
 }
 
-bool TEffectGenerator::FrameBitsToBitmap(TBitmap24 &bitmap, const std::vector<uint8_t> &pixels) const
+bool TEffectGenerator::FrameBitsToBitmap(TBitmap24 &bitmap, const TFramePixels &pixels) const
 {
     if (pixels.size() != bitmap.ByteCount())
         return false;

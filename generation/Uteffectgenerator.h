@@ -49,10 +49,10 @@ public:
     void BuildCrossMask();
     // The bitmap must have the display's size and pixels the display's byte count; false, with
     // pixels unchanged, otherwise. On a cross display the mask's corners come out black.
-    bool BitmapToFrameBits(const TBitmap24 &bitmap, std::vector<uint8_t> &pixels);
+    bool BitmapToFrameBits(const TBitmap24 &bitmap, TFramePixels &pixels);
     // The pixels must hold exactly the bitmap's byte count; false, with the bitmap unchanged,
     // otherwise.
-    bool FrameBitsToBitmap(TBitmap24 &bitmap, const std::vector<uint8_t> &pixels) const;
+    bool FrameBitsToBitmap(TBitmap24 &bitmap, const TFramePixels &pixels) const;
     uint8_t AddBitmapFrame(const TBitmap24 *bitmap, uint32_t timeMs);
     uint8_t AppendBitmapFrame(const TBitmap24 *bitmap, std::vector<TFrm> *frames, uint32_t timeMs);
     uint8_t AddFrameWithBitmap(const TBitmap24 *bitmap, TFrm *frame);
@@ -160,7 +160,7 @@ public:
 
 private:
     // The cross mask's black corners on frame pixels of the display's size.
-    void MaskFrameBits(std::vector<uint8_t> &pixels) const;
+    void MaskFrameBits(TFramePixels &pixels) const;
     // PrepareText, which also loads the first picture for the picture content unless told not to.
     void PrepareTextAndPicture(bool loadPicture);
     // The text font with the text's quality, as the painting operations set it.

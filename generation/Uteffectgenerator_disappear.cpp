@@ -26,10 +26,22 @@ void TEffectGenerator::GenerateRandomDisappear(uint8_t &result)
 
     // Each pixel's step of going black; a threshold below 1 leaves them all for the first step.
     const uint32_t range = uint32_t(std::max(threshold, 0));
-    std::vector<uint32_t> counters(size_t(Width) * Height);
+    const size_t count = size_t(Width) * Height;
+    std::vector<uint32_t> counters(count);
     for (uint32_t &c : counters)
         c = Random->Below(range);
     const uint32_t last = counters.empty() ? 0 : *std::max_element(counters.begin(), counters.end());
+    // Step s (from 0) lowers every counter above 0 and blacks out the pixels whose counter is 0:
+    // those whose drawn counter is at most s + 1. The pixels in the order they go black; a
+    // counter beyond the longest frame list never comes to 0 before the list is full.
+    const auto bucket = [](uint32_t c) { return size_t(std::min<uint32_t>(c, GlobalDefs::MaxFrameCount)); };
+    std::vector<uint32_t> start(bucket(last) + 2, 0), order(count);
+    for (const uint32_t c : counters)
+        ++start[bucket(c) + 1];
+    for (size_t b = 1; b < start.size(); ++b)
+        start[b] += start[b - 1];
+    for (size_t i = 0; i < count; ++i)
+        order[start[bucket(counters[i])]++] = uint32_t(i);
 
     std::vector<TFrm> own;
     const auto append = [&](const TBitmap24 &bitmap, uint32_t timeMs) {
@@ -41,13 +53,10 @@ void TEffectGenerator::GenerateRandomDisappear(uint8_t &result)
     if (!append(content, HoldTime))
         return;
     // At least one step, so that the sequence always ends black.
+    size_t black = 0;
     for (uint32_t step = 0; step < std::max(last, 1u); ++step) {
-        for (size_t i = 0; i < counters.size(); ++i) {
-            if (counters[i] > 0)
-                --counters[i];
-            if (counters[i] == 0)
-                std::fill_n(pixels.Pixels.begin() + i * 3, 3, 0);
-        }
+        for (; black < count && counters[order[black]] <= step + 1; ++black)
+            std::fill_n(pixels.Pixels.begin() + size_t(order[black]) * 3, 3, 0);
         FrameBitsToBitmap(frame, pixels.Pixels);
         if (!append(frame, GlobalDefs::MinFrameTime))
             return;

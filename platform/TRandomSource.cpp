@@ -72,11 +72,11 @@ void TRandomSource::Randomize()
 
 void TRandomSource::FillBelow(uint8_t *out, size_t count, uint32_t n)
 {
-    // Blocks of eight or four streams of LaneSteps draws; the last stream's state continues.
+    // Blocks of sixteen, eight or four streams of LaneSteps draws; the last stream's state continues.
     const bool fast = FastLanes();
-    for (const size_t lanes : {size_t(8), size_t(4)})
+    for (const size_t lanes : {MaxLanes, size_t(8), size_t(4)})
         while (count >= lanes * LaneSteps) {
-            uint64_t states[8];
+            uint64_t states[MaxLanes];
             states[0] = m_state;
             for (size_t j = 1; j < lanes; ++j)
                 states[j] = JumpLane(states[j - 1]);

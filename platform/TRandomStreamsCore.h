@@ -9,6 +9,8 @@
 
 namespace randomstreams {
 inline constexpr size_t LaneSteps = 512;
+// Streams drawn side by side at most: a multiple of four.
+inline constexpr size_t MaxLanes = 16;
 inline constexpr uint64_t Multiplier = 0x2545F4914F6CDD1DULL;
 
 inline uint64_t Step(uint64_t x)
@@ -24,7 +26,7 @@ inline uint8_t Scaled(uint64_t state, uint32_t n)
     return uint8_t((uint64_t(uint32_t((state * Multiplier) >> 32)) * n) >> 32);
 }
 
-// lanes (4 or 8) streams from states[j], each LaneSteps draws into out + j * LaneSteps; the
+// lanes (4, 8 or 16) streams from states[j], each LaneSteps draws into out + j * LaneSteps; the
 // states are left LaneSteps steps further on.
 void FillLanesPortable(uint64_t *states, size_t lanes, uint8_t *out, uint32_t n);
 void FillLanesFast(uint64_t *states, size_t lanes, uint8_t *out, uint32_t n);

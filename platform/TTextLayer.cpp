@@ -96,11 +96,18 @@ void BlendMask(TBitmap24 &target, const TTextLayer::TMask &m, int dx, int dy, co
 #if defined(__SSE2__)
         // Sixteen bytes at a time in 16-bit lanes. The last vector may reach past the row: the
         // bytes there get coverage 0 and keep their values; only at the bitmap's end does the
-        // tail go through a buffer.
+        // tail go through a buffer. Coverage 0 keeps the bytes and 255 gives the colour itself,
+        // so sixteen bytes of either need no arithmetic.
         const uint8_t *c = pattern;
         int j = 0;
+        const __m128i none = _mm_setzero_si128(), full = _mm_set1_epi8(char(0xFF));
         for (; j + 16 <= n; j += 16) {
-            BlendSixteen(row + j, k + j, c);
+            const __m128i kv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(k + j));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(kv, full)) == 0xFFFF)
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(row + j),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(c)));
+            else if (_mm_movemask_epi8(_mm_cmpeq_epi8(kv, none)) != 0xFFFF)
+                BlendSixteen(row + j, k + j, c);
             c = c == pattern + 32 ? pattern : c + 16;
         }
         if (j < n) {
@@ -213,8 +220,21 @@ bool TTextLayer::IsCanvas(const TFontSpec &font, const QString &text, int rectWi
 bool TTextLayer::IsArgb(eTextHint hint, const QString &family, float points, int style, const QString &text,
                         const TRectF &r, int alignment) const
 {
+    int dx = 0, dy = 0;
     return !m_isCanvas && m_hint == hint && m_family == family && m_points == points && m_style == style &&
-           m_text == text && m_rect.Width == r.Width && m_rect.Height == r.Height && m_alignment == alignment;
+           m_text == text && m_alignment == alignment && WholeShift(r, dx, dy);
+}
+
+bool TTextLayer::WholeShift(const TRectF &r, int &dx, int &dy) const
+{
+    // Only a shift by whole pixels keeps every glyph's position within its pixel.
+    const float fx = r.X - m_rect.X, fy = r.Y - m_rect.Y;
+    if (r.Width != m_rect.Width || r.Height != m_rect.Height || !(std::abs(fx) < 1e6f) || !(std::abs(fy) < 1e6f) ||
+        fx != std::trunc(fx) || fy != std::trunc(fy) || m_rect.X + fx != r.X || m_rect.Y + fy != r.Y)
+        return false;
+    dx = int(fx);
+    dy = int(fy);
+    return true;
 }
 
 void TTextLayer::DrawCanvas(TBitmap24 &target, const TRect &r, uint32_t color)
@@ -232,16 +252,12 @@ void TTextLayer::DrawArgb(TBitmap24 &target, const TRectF &r, uint32_t argb)
 {
     if ((argb >> 24) == 0 || target.IsEmpty())
         return;
-    // Only a shift by whole pixels keeps every glyph's position within its pixel.
-    const float fx = r.X - m_rect.X, fy = r.Y - m_rect.Y;
-    const bool whole = r.Width == m_rect.Width && r.Height == m_rect.Height && std::abs(fx) < 1e6f &&
-                       std::abs(fy) < 1e6f && fx == std::trunc(fx) && fy == std::trunc(fy) &&
-                       m_rect.X + fx == r.X && m_rect.Y + fy == r.Y;
-    if (!whole) {
+    int dx = 0, dy = 0;
+    if (!WholeShift(r, dx, dy)) {
         PaintArgb(target, r, argb);
         return;
     }
-    Draw(target, int(fx), int(fy), argb);
+    Draw(target, dx, dy, argb);
 }
 
 void TTextLayer::PaintDirect(TBitmap24 &target, int dx, int dy, uint32_t color)

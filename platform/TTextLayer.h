@@ -49,7 +49,8 @@ public:
     // Whether drawing in this colour composes the kept coverage rather than painting directly.
     bool Composes(uint32_t color) { return ModelFor(color) != eModel::Direct; }
 
-    // The arguments the layer was made for (colour aside).
+    // The arguments the layer was made for (colour aside); an ARGB layer also takes rectangles a
+    // whole number of pixels from its own, where every glyph falls on the same part of a pixel.
     bool IsCanvas(const TFontSpec &font, const QString &text, int rectWidth, uint32_t format) const;
     bool IsArgb(eTextHint hint, const QString &family, float points, int style, const QString &text,
                 const TRectF &r, int alignment) const;
@@ -77,6 +78,8 @@ private:
     };
 
     TTextLayer() = default;
+    // Whether r lies exactly (dx, dy) whole pixels from the layer's rectangle, of the same size.
+    bool WholeShift(const TRectF &r, int &dx, int &dy) const;
     void PaintDirect(TBitmap24 &target, int dx, int dy, uint32_t color);
     const TArgbTextMeasure &Measure();
     void PaintArgb(TBitmap24 &target, const TRectF &r, uint32_t argb);

@@ -45,6 +45,12 @@ enum eTag : uint16_t
 
 // The longest header: a rectangle of four 31-bit fields, the frame rate and the frame count.
 constexpr size_t MaxHeaderLength = 17 + 4;
+// Edges read from a file's outlines (shapes, morphs, glyphs): so many, and so many more for each
+// byte of the file as stored. A stored byte holds an edge or two of a drawing made by hand, but a
+// compressed run of repeated records, or a font whose glyphs all point at one outline, holds any
+// number, and each costs time to read; the outlines past it are left out.
+constexpr size_t MaxEdgesRead = size_t(1) << 16;
+constexpr size_t EdgesReadPerStoredByte = 16;
 
 // Inflates the body of a compressed file after its 8-byte header onto out, which holds that
 // header, a part at a time: the caller looks at the first bytes before it asks for the rest.
@@ -169,7 +175,10 @@ bool SkipFilters(TSwfReader &in)
 class TParser
 {
 public:
-    TParser(TSwfMovie &movie) : m_movie(movie) {}
+    TParser(TSwfMovie &movie, size_t storedLength)
+        : m_movie(movie), m_edgesLeft(MaxEdgesRead + EdgesReadPerStoredByte * storedLength)
+    {
+    }
 
     void Timeline(TSwfReader &in, TSwfTimeline &timeline, bool root);
 
@@ -190,8 +199,16 @@ private:
     bool Place(TSwfReader &in, uint16_t tag, TSwfPlace &place);
     bool RootTag(TSwfReader &in, uint16_t tag, TSwfTimeline &timeline);
 
+    bool Records(TSwfReader &in, int version, bool withStyles, TSwfShape &shape)
+    {
+        return ReadShapeRecords(in, version, withStyles, shape, m_edgesLeft);
+    }
+    // A font's glyphs; false when they go past the edges left.
+    bool Glyphs(const TSwfReader &table, const std::vector<size_t> &starts, size_t count, TSwfFontDef &def);
+
     TSwfMovie &m_movie;
     int64_t m_bitmapPixelsLeft = SwfMaxBitmapPixels;
+    size_t m_edgesLeft;
 };
 
 bool TParser::Shape(TSwfReader &in, int version, TSwfTimeline &timeline)
@@ -203,7 +220,7 @@ bool TParser::Shape(TSwfReader &in, int version, TSwfTimeline &timeline)
         in.Rect(); // edge bounds
         in.U8();   // stroke hints
     }
-    if (!ReadShapeRecords(in, version, true, def.Shape))
+    if (!Records(in, version, true, def.Shape))
         return false;
     def.Paths = BuildPaths(def.Shape);
     Define(id, std::move(def), timeline);
@@ -295,10 +312,10 @@ bool TParser::Morph(TSwfReader &in, int version, TSwfTimeline &timeline)
         def.Lines.push_back(l);
     }
     TSwfShape start, end;
-    if (!in.Ok() || !ReadShapeRecords(in, 1, false, start) || endAt < in.Pos())
+    if (!in.Ok() || !Records(in, 1, false, start) || endAt < in.Pos())
         return false;
     in.Skip(endAt - in.Pos());
-    if (!ReadShapeRecords(in, 1, false, end))
+    if (!Records(in, 1, false, end))
         return false;
     for (TSwfShapeGroup &g : start.Groups)
         def.StartEdges.insert(def.StartEdges.end(), g.Edges.begin(), g.Edges.end());
@@ -328,15 +345,6 @@ bool TParser::Bitmap(TSwfReader &in, uint16_t tag, TSwfTimeline &timeline)
     return true;
 }
 
-TSwfShape ReadGlyph(const TSwfReader &table, size_t from, size_t to)
-{
-    TSwfShape glyph;
-    TSwfReader body = table.Slice(from, to);
-    if (body.Ok())
-        ReadShapeRecords(body, 1, false, glyph);
-    return glyph;
-}
-
 QPainterPath GlyphPath(const TSwfShape &glyph)
 {
     QPainterPath path;
@@ -344,6 +352,20 @@ QPainterPath GlyphPath(const TSwfShape &glyph)
     for (const TSwfShapeGroup &g : glyph.Groups)
         path.addPath(FillPath(g.Edges, 1));
     return path;
+}
+
+bool TParser::Glyphs(const TSwfReader &table, const std::vector<size_t> &starts, size_t count,
+                     TSwfFontDef &def)
+{
+    for (size_t i = 0; i < count; ++i) {
+        // A glyph whose data is damaged keeps what could be read of it.
+        TSwfShape glyph;
+        TSwfReader body = table.Slice(starts[i], starts[i + 1]);
+        if (body.Ok() && !Records(body, 1, false, glyph) && m_edgesLeft == 0)
+            return false;
+        def.Glyphs.push_back(GlyphPath(glyph));
+    }
+    return true;
 }
 
 bool TParser::Font1(TSwfReader &in, TSwfTimeline &timeline)
@@ -359,8 +381,8 @@ bool TParser::Font1(TSwfReader &in, TSwfTimeline &timeline)
         return false;
     starts.push_back(table.Size());
     TSwfFontDef def;
-    for (size_t i = 0; i < count; ++i)
-        def.Glyphs.push_back(GlyphPath(ReadGlyph(table, starts[i], starts[i + 1])));
+    if (!Glyphs(table, starts, count, def))
+        return false;
     Define(id, std::move(def), timeline);
     return true;
 }
@@ -385,8 +407,8 @@ bool TParser::Font23(TSwfReader &in, bool font3, TSwfTimeline &timeline)
         return false;
     TSwfFontDef def;
     def.EmSize = font3 ? 20480 : 1024;
-    for (size_t i = 0; i < count; ++i)
-        def.Glyphs.push_back(GlyphPath(ReadGlyph(table, starts[i], starts[i + 1])));
+    if (!Glyphs(table, starts, count, def))
+        return false;
     TSwfReader rest = table.Slice(starts[count], table.Size());
     for (size_t i = 0; i < count && rest.Ok(); ++i)
         def.Codes.push_back(wideCodes ? rest.U16() : rest.U8());
@@ -742,6 +764,7 @@ TSwfShape TSwfMorphDef::At(uint16_t ratio) const
 TSwfMovie::eError ReadSwfMovie(QByteArray file, TSwfMovie &movie)
 {
     movie = TSwfMovie();
+    const size_t storedLength = size_t(file.size());
     if (file.size() < 8)
         return file.startsWith("FWS") || file.startsWith("CWS") ? TSwfMovie::BadHeader : TSwfMovie::NotFlash;
     TSwfReader head(reinterpret_cast<const uint8_t *>(file.constData()), 8);
@@ -778,7 +801,7 @@ TSwfMovie::eError ReadSwfMovie(QByteArray file, TSwfMovie &movie)
     }
     TSwfReader in(reinterpret_cast<const uint8_t *>(m.Data.constData()), size_t(m.Data.size()));
     in.Skip(headerEnd);
-    TParser(m).Timeline(in, m.Root, true);
+    TParser(m, storedLength).Timeline(in, m.Root, true);
     movie = std::move(m);
     return TSwfMovie::NoError;
 }

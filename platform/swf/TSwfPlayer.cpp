@@ -3,6 +3,7 @@
 #include "platform/swf/TSwfDisplayList.h"
 #include "platform/swf/TSwfMovie.h"
 #include "platform/swf/TSwfRenderer.h"
+#include "platform/swf/TSwfWork.h"
 
 #include <QFile>
 #include <cmath>
@@ -13,9 +14,6 @@ constexpr int MaxNesting = 32;
 // Live sprite instances and placed objects at most; a file that multiplies them gets no more.
 constexpr int MaxSprites = 4096;
 constexpr int MaxObjects = 100000;
-// Commands run (nested sprites' included) in one step of the timeline at most: a sprite that
-// places itself over and over would otherwise cost without end though few instances live.
-constexpr size_t MaxCommandsPerFrame = size_t(1) << 17;
 } // namespace
 
 // The movie and where its timeline stands.
@@ -30,7 +28,9 @@ public:
     bool Damaged = false;
     int Sprites = 0;
     int Objects = 0;
-    size_t Commands = 0; // run in this step
+    TSwfPass Pass;
+    size_t Commands = 0;        // run in this step
+    size_t CommandsAllowed = 0; // in this step
     mutable QImage Work;
 
     int FrameCount() const { return std::max(1, Movie.Root.FrameCount()); }
@@ -53,14 +53,17 @@ void TSwfPlayerState::Reset()
     Dictionary.clear();
     Frame = -1;
     Background = 0;
+    Pass.Restart();
 }
 
 void TSwfPlayerState::Advance()
 {
     Commands = 0;
+    CommandsAllowed = Pass.StartStep();
     AdvanceSprites(Root, 0);
     ++Frame;
     RunFrame(Movie.Root, Frame, Root, 0);
+    Pass.EndStep(Commands);
 }
 
 void TSwfPlayerState::RunFrame(const TSwfTimeline &timeline, int frame, TSwfDisplayList &list, int nesting)
@@ -70,7 +73,7 @@ void TSwfPlayerState::RunFrame(const TSwfTimeline &timeline, int frame, TSwfDisp
     const size_t to =
         size_t(frame) < timeline.FrameEnds.size() ? timeline.FrameEnds[frame] : timeline.Commands.size();
     for (size_t i = from; i < to; ++i) {
-        if (++Commands > MaxCommandsPerFrame) {
+        if (++Commands > CommandsAllowed) {
             Damaged = true;
             return;
         }
@@ -150,7 +153,7 @@ void TSwfPlayerState::Instantiate(TSwfObject &o, int nesting)
         RunFrame(sprite->Timeline, 0, o.Sprite->Objects, nesting + 1);
     } else {
         for (const TSwfPlace &p : button->Up)
-            if (++Commands <= MaxCommandsPerFrame)
+            if (++Commands <= CommandsAllowed)
                 Place(p, o.Sprite->Objects, nesting + 1);
     }
 }
@@ -233,6 +236,7 @@ bool TSwfPlayer::OpenData(const QByteArray &data)
         return false;
     }
     state->Damaged = state->Movie.Damaged;
+    state->Pass = TSwfPass(size_t(data.size()));
     m_state = std::move(state);
     m_error = NoError;
     m_state->Advance();
@@ -332,8 +336,10 @@ void TSwfPlayer::Paint(TBitmap24 &target, uint32_t color) const
             QTransform::fromScale(double(sw) / double(stage.Width()), double(sh) / double(stage.Height())) *
             QTransform::fromTranslate(x0, y0);
         QImage view(s.Work.scanLine(y0) + x0 * 4, sw, sh, s.Work.bytesPerLine(), QImage::Format_RGB32);
+        TSwfWork allowance = s.Pass.StartDrawing(s.Frame);
         TSwfRenderer(s.Movie, s.Dictionary, s.Damaged)
-            .Draw(view, s.Root, toStage * QTransform::fromTranslate(-x0, -y0), fit * 20);
+            .Draw(view, s.Root, toStage * QTransform::fromTranslate(-x0, -y0), fit * 20, allowance);
+        s.Pass.EndDrawing(allowance);
     }
     for (int y = 0; y < h; ++y) {
         const QRgb *in = reinterpret_cast<const QRgb *>(s.Work.constScanLine(y));

@@ -15,8 +15,10 @@ namespace {
 constexpr int MaxNesting = 32;
 // Masks inside masks deeper than this mask no further.
 constexpr int MaxMasks = 8;
-// Edges drawn in one frame at most.
-constexpr size_t MaxEdgesPerFrame = size_t(1) << 22;
+// Setting up the painting of a path costs about as much as 16 of its elements, and a pixel that
+// its outline crosses a quarter of one.
+constexpr int64_t Setup = 16;
+constexpr double PixelsPerElement = 4;
 // Blank space between a text field's border and its text, in twips.
 constexpr double TextGutter = 40;
 
@@ -49,10 +51,13 @@ bool AxisAligned(const QTransform &t)
 } // namespace
 
 void TSwfRenderer::Draw(QImage &image, const TSwfDisplayList &list, const QTransform &stage,
-                        double pixelScale)
+                        double pixelScale, TSwfWork &allowance)
 {
     m_pixelScale = pixelScale;
-    m_budget = MaxEdgesPerFrame;
+    m_left = &allowance;
+    m_refused = false;
+    m_image = QRectF(0, 0, image.width(), image.height());
+    m_imageArea = std::max(1.0, m_image.width() * m_image.height());
     QPainter p(&image);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     TContext c;
@@ -87,6 +92,9 @@ void TSwfRenderer::DrawMasked(QPainter &p, const TSwfObject &mask, TIterator fro
     if (from == to)
         return;
     const QSize size(p.device()->width(), p.device()->height());
+    // The mask and the layer under it are each a whole image more to make, fill and blend.
+    if (!Spend(0, 8 * m_imageArea))
+        return;
     TContext inner = c;
     ++inner.Masks;
     QImage maskImage(size, QImage::Format_ARGB32_Premultiplied);
@@ -116,7 +124,7 @@ void TSwfRenderer::DrawMasked(QPainter &p, const TSwfObject &mask, TIterator fro
 
 void TSwfRenderer::DrawObject(QPainter &p, const TSwfObject &o, const TContext &c)
 {
-    if (!o.Character || c.Nesting > MaxNesting || m_budget == 0)
+    if (!o.Character || c.Nesting > MaxNesting || !Spend(1))
         return;
     TContext child = c;
     child.Matrix = o.Matrix * c.Matrix;
@@ -126,6 +134,9 @@ void TSwfRenderer::DrawObject(QPainter &p, const TSwfObject &o, const TContext &
     if (auto *shape = std::get_if<TSwfShapeDef>(o.Character)) {
         DrawShape(p, shape->Shape, shape->Paths, child);
     } else if (auto *morph = std::get_if<TSwfMorphDef>(o.Character)) {
+        // Taking the shape between its ends costs as much as drawing it.
+        if (!Spend(int64_t(morph->StartEdges.size())))
+            return;
         const TSwfShape at = morph->At(o.Ratio);
         DrawShape(p, at, BuildPaths(at), child);
     } else if (std::holds_alternative<TSwfBitmapDef>(*o.Character)) {
@@ -149,25 +160,54 @@ void TSwfRenderer::DrawObject(QPainter &p, const TSwfObject &o, const TContext &
     }
 }
 
-bool TSwfRenderer::Spend(size_t edges)
+bool TSwfRenderer::Spend(int64_t edges, double pixels)
 {
-    if (edges <= m_budget) {
-        m_budget -= edges;
+    const double areas = pixels / m_imageArea;
+    if (!m_refused && edges <= m_left->Edges && areas <= m_left->Areas) {
+        m_left->Edges -= edges;
+        m_left->Areas -= areas;
         return true;
     }
-    m_budget = 0;
+    m_refused = true;
     m_damaged = true;
     return false;
+}
+
+bool TSwfRenderer::SpendOn(const QPainterPath &path, const QTransform &matrix, int times, double pixels)
+{
+    const int64_t elements = Setup + path.elementCount();
+    if (m_refused || elements * times > m_left->Edges)
+        return Spend(elements * times, pixels);
+    double crossed = 0;
+    QPointF last;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF at = matrix.map(QPointF(e.x, e.y));
+        if (!e.isMoveTo()) {
+            const double x0 = std::max(std::min(last.x(), at.x()), 0.0);
+            const double x1 = std::min(std::max(last.x(), at.x()), m_image.width());
+            const double y0 = std::max(std::min(last.y(), at.y()), 0.0);
+            const double y1 = std::min(std::max(last.y(), at.y()), m_image.height());
+            if (x0 <= x1 && y0 <= y1)
+                crossed += x1 - x0 + y1 - y0;
+        }
+        last = at;
+    }
+    if (Spend((elements + int64_t(crossed / PixelsPerElement)) * times, pixels))
+        return true;
+    m_left->Edges = 0; // the frame's work is spent on finding that out
+    return false;
+}
+
+double TSwfRenderer::Cover(const QRectF &rect, const QTransform &matrix, double margin) const
+{
+    const QRectF on = matrix.mapRect(rect).adjusted(-margin, -margin, margin, margin) & m_image;
+    return on.isEmpty() ? 0 : on.width() * on.height();
 }
 
 void TSwfRenderer::DrawShape(QPainter &p, const TSwfShape &shape, const std::vector<TSwfGroupPaths> &paths,
                              const TContext &c)
 {
-    size_t edges = 1; // the drawing itself costs as much as an edge
-    for (const TSwfShapeGroup &g : shape.Groups)
-        edges += g.Edges.size();
-    if (!Spend(edges))
-        return;
     for (size_t g = 0; g < shape.Groups.size() && g < paths.size(); ++g) {
         const TSwfShapeGroup &group = shape.Groups[g];
         for (size_t f = 0; f < group.Fills.size() && f < paths[g].Fills.size(); ++f)
@@ -213,6 +253,9 @@ QBrush TSwfRenderer::MakeBrush(const TSwfFillStyle &style, const TContext &c, do
         opacity = std::min(1.0, c.Cxform.Mult[3] / 256.0);
         brush = QBrush(*image);
     } else {
+        // Each pixel taken through the colour transform costs about an element.
+        if (!Spend(int64_t(image->width()) * image->height()))
+            return QBrush(Qt::NoBrush);
         brush = QBrush(Transformed(*image, c.Cxform));
     }
     brush.setTransform(style.Matrix);
@@ -222,6 +265,8 @@ QBrush TSwfRenderer::MakeBrush(const TSwfFillStyle &style, const TContext &c, do
 void TSwfRenderer::FillWith(QPainter &p, const QPainterPath &path, const TSwfFillStyle &style,
                             const TContext &c)
 {
+    if (!SpendOn(path, c.Matrix, 1, Cover(path.controlPointRect(), c.Matrix)))
+        return;
     double opacity;
     const QBrush brush = MakeBrush(style, c, opacity);
     if (brush.style() == Qt::NoBrush)
@@ -262,15 +307,18 @@ void TSwfRenderer::Stroke(QPainter &p, const QPainterPath &path, const TSwfLineS
 {
     if (path.isEmpty())
         return;
+    // Strokes thinner than a pixel on the screen are drawn one pixel wide.
+    const double scale = std::sqrt(std::abs(c.Matrix.determinant()));
+    const double onScreen = style.NoScale ? style.Width / 20.0 * m_pixelScale : style.Width * scale;
+    // The stroke's outline runs along both sides of the path.
+    if (!SpendOn(path, c.Matrix, 2, Cover(path.controlPointRect(), c.Matrix, std::max(1.0, onScreen) / 2)))
+        return;
     double opacity = 1;
     QPen pen;
     if (style.HasFill)
         pen.setBrush(MakeBrush(style.Fill, c, opacity));
     else
         pen.setColor(c.Cxform.Apply(style.Color).ToQColor());
-    // Strokes thinner than a pixel on the screen are drawn one pixel wide.
-    const double scale = std::sqrt(std::abs(c.Matrix.determinant()));
-    const double onScreen = style.NoScale ? style.Width / 20.0 * m_pixelScale : style.Width * scale;
     if (style.NoScale || onScreen < 1) {
         pen.setCosmetic(true);
         pen.setWidthF(std::max(1.0, onScreen));
@@ -292,11 +340,13 @@ void TSwfRenderer::DrawText(QPainter &p, const TSwfTextDef &text, const TContext
         const TSwfFontDef *font = Font(g.FontId);
         if (!font || g.Index >= font->Glyphs.size() || font->Glyphs[g.Index].isEmpty())
             continue;
-        if (!Spend(size_t(font->Glyphs[g.Index].elementCount())))
-            return;
         const double scale = g.Height / font->EmSize;
-        p.setTransform(QTransform(scale, 0, 0, scale, g.X, g.Y) * text.Matrix * c.Matrix);
-        p.fillPath(font->Glyphs[g.Index], c.Mask ? QColor(Qt::white) : c.Cxform.Apply(g.Color).ToQColor());
+        const QTransform at = QTransform(scale, 0, 0, scale, g.X, g.Y) * text.Matrix * c.Matrix;
+        const QPainterPath &glyph = font->Glyphs[g.Index];
+        if (!SpendOn(glyph, at, 1, Cover(glyph.controlPointRect(), at)))
+            return;
+        p.setTransform(at);
+        p.fillPath(glyph, c.Mask ? QColor(Qt::white) : c.Cxform.Apply(g.Color).ToQColor());
     }
 }
 
@@ -305,6 +355,8 @@ void TSwfRenderer::DrawEditText(QPainter &p, const TSwfEditTextDef &text, const 
     p.setTransform(c.Matrix);
     const QRectF box(text.Bounds.XMin, text.Bounds.YMin, double(text.Bounds.Width()),
                      double(text.Bounds.Height()));
+    if (!Spend(1, Cover(box, c.Matrix)))
+        return;
     if (text.Border && !c.Mask) {
         p.setPen(QPen(c.Cxform.Apply({0, 0, 0, 255}).ToQColor(), 0));
         p.setBrush(c.Cxform.Apply({255, 255, 255, 255}).ToQColor());
@@ -388,7 +440,7 @@ void TSwfRenderer::DrawEditText(QPainter &p, const TSwfEditTextDef &text, const 
             x = right - w;
         else if (text.Align == 2)
             x = left + indent + (right - left - indent - w) / 2;
-        if (!Spend(size_t(line.size()) * (outlines ? 16 : 64)))
+        if (!Spend(int64_t(line.size()) * (outlines ? 16 : 64)))
             break; // a glyph costs about as much as that many edges
         if (!outlines) {
             p.setFont(deviceFont);

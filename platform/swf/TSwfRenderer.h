@@ -2,6 +2,7 @@
 // Draws a display list with QPainter: shapes, morphs, bitmaps, text, sprites and masks.
 
 #include "platform/swf/TSwfDisplayList.h"
+#include "platform/swf/TSwfWork.h"
 
 #include <QImage>
 #include <QPainter>
@@ -17,7 +18,10 @@ public:
 
     // The list onto the image (already filled with the background) under the stage transform;
     // pixelScale is the size of one stage pixel on the image, for strokes that do not scale.
-    void Draw(QImage &image, const TSwfDisplayList &list, const QTransform &stage, double pixelScale);
+    // What is drawn is paid from allowance; what it cannot pay for is left out, and the file
+    // counts as damaged.
+    void Draw(QImage &image, const TSwfDisplayList &list, const QTransform &stage, double pixelScale,
+              TSwfWork &allowance);
 
 private:
     struct TContext
@@ -47,7 +51,16 @@ private:
     TSwfDictionary &m_dictionary;
     bool &m_damaged;
     double m_pixelScale = 1;
-    // Edges a frame may draw; a file past it is cut short there and counts as damaged.
-    size_t m_budget = 0;
-    bool Spend(size_t edges);
+    TSwfWork *m_left = nullptr;
+    QRectF m_image;
+    double m_imageArea = 1;
+    bool Spend(int64_t edges, double pixels = 0);
+    // Pays for drawing path under matrix times over, covering pixels: what the rasteriser walks,
+    // each element of the path and each pixel of the image that its segments cross in rows and
+    // columns (a segment off the image costs only itself).
+    bool SpendOn(const QPainterPath &path, const QTransform &matrix, int times, double pixels);
+    // The pixels that drawing in rect (in the units of matrix), reaching margin pixels past it,
+    // covers on the image.
+    double Cover(const QRectF &rect, const QTransform &matrix, double margin = 0) const;
+    bool m_refused = false; // something could not be paid for: the rest is left out
 };

@@ -108,7 +108,7 @@ bool ReadLineStyles(TSwfReader &in, int version, std::vector<TSwfLineStyle> &out
     return in.Ok();
 }
 
-bool ReadShapeRecords(TSwfReader &in, int version, bool withStyles, TSwfShape &shape)
+bool ReadShapeRecords(TSwfReader &in, int version, bool withStyles, TSwfShape &shape, size_t &edgesLeft)
 {
     TSwfShapeGroup group;
     if (withStyles &&
@@ -177,10 +177,12 @@ bool ReadShapeRecords(TSwfReader &in, int version, bool withStyles, TSwfShape &s
         }
         e.X1 = x;
         e.Y1 = y;
-        if (++edges > MaxEdges)
+        if (++edges > MaxEdges || edgesLeft == 0) {
             in.Fail();
-        else if (in.Ok())
+        } else if (in.Ok()) {
+            --edgesLeft;
             group.Edges.push_back(e);
+        }
     }
     shape.Groups.push_back(std::move(group));
     return in.Ok();

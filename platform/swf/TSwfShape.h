@@ -94,8 +94,9 @@ bool ReadLineStyles(TSwfReader &in, int version, std::vector<TSwfLineStyle> &out
 TSwfFillStyle ReadFillStyle(TSwfReader &in, int version);
 // The edges of a SHAPE or SHAPEWITHSTYLE record (withStyles: the style lists come first and
 // later records may bring new ones). Groups are appended to shape; false when the data ends
-// before the end record or holds more edges than any real shape.
-bool ReadShapeRecords(TSwfReader &in, int version, bool withStyles, TSwfShape &shape);
+// before the end record, or holds more edges than any real shape or than edgesLeft, which counts
+// down the edges read.
+bool ReadShapeRecords(TSwfReader &in, int version, bool withStyles, TSwfShape &shape, size_t &edgesLeft);
 
 // The closed outline of everything that has fill style index style on either side.
 QPainterPath FillPath(const std::vector<TSwfEdge> &edges, uint16_t style);

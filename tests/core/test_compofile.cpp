@@ -51,7 +51,7 @@ private:
     }
 };
 
-std::vector<uint8_t> PatternPixels(int count, int seed)
+TFramePixels PatternPixels(int count, int seed)
 {
     const QByteArray b = TBytes().Pattern(count, seed).data;
     return {b.begin(), b.end()};

@@ -35,7 +35,7 @@ TEST(GeneratorCore, StartsAsOneRectangularPixelAndAcceptsItsFrame)
     one.Fill(0x123456);
     ASSERT_EQ(gen.AddBitmapFrame(&one, 40), ercSuccess);
     ASSERT_EQ(gen.Frames.size(), 1u);
-    EXPECT_EQ(gen.Frames[0].Pixels, (std::vector<uint8_t>{0x12, 0x34, 0x56}));
+    EXPECT_EQ(gen.Frames[0].Pixels, (TFramePixels{0x12, 0x34, 0x56}));
     EXPECT_EQ(gen.Frames[0].Time, 40u);
     EXPECT_EQ(gen.NewFrame().Pixels.size(), 3u);
     EXPECT_EQ(gen.NewFrame().Time, uint32_t(GlobalDefs::MinFrameTime));

@@ -83,7 +83,7 @@ protected:
 };
 
 // Whether every pixel (blue, green, red bytes) has the colour value.
-bool AllPixels(const std::vector<uint8_t> &pixels, uint32_t color)
+bool AllPixels(const TFramePixels &pixels, uint32_t color)
 {
     const uint8_t bgr[3] = {uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color)};
     for (size_t i = 0; i < pixels.size(); ++i)

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <set>
 
@@ -387,6 +388,37 @@ TEST_F(PictureRenderers, RandomDisappearEndsBlackAndGrowsBackWhenShown)
     ASSERT_EQ(Run(eefRandomDisappear, {{"Show", 1}, {"Treshold", 1}}), ercSuccess);
     ASSERT_EQ(gen.Frames.size(), 2u);
     EXPECT_TRUE(AllBlack(FrameBitmap(1)));
+}
+
+// Each pixel goes black at the step its counter names: the counters are drawn in pixel order and
+// every step lowers the counters above 0, then blacks out the pixels at 0, as the frames are
+// checked against here step by step.
+TEST_F(PictureRenderers, RandomDisappearBlacksEachPixelOutAtItsCounter)
+{
+    UsePicture(PatternColor);
+    for (const int32_t threshold : {1, 2, 7, 60, 300}) {
+        SCOPED_TRACE(threshold);
+        gen.Random = std::make_unique<TFixedRandom>(uint32_t(threshold));
+        ASSERT_EQ(Run(eefRandomDisappear, {{"Show", 1}, {"Treshold", threshold}}), ercSuccess);
+        TFixedRandom draws{uint32_t(threshold)};
+        std::vector<uint32_t> counters(size_t(W) * H);
+        for (uint32_t &c : counters)
+            c = draws.Below(uint32_t(threshold));
+        const uint32_t last = *std::max_element(counters.begin(), counters.end());
+        ASSERT_EQ(gen.Frames.size(), size_t(std::max(last, 1u)) + 1);
+        TBitmap24 expected = Content();
+        EXPECT_EQ(FrameBitmap(0), expected);
+        for (size_t n = 1; n < gen.Frames.size(); ++n) {
+            for (size_t i = 0; i < counters.size(); ++i) {
+                if (counters[i] > 0)
+                    --counters[i];
+                if (counters[i] == 0)
+                    std::fill_n(expected.Bits() + i * 3, 3, 0);
+            }
+            ASSERT_EQ(FrameBitmap(n), expected) << n;
+            EXPECT_EQ(gen.Frames[n].Time, GlobalDefs::MinFrameTime);
+        }
+    }
 }
 
 TEST_F(PictureRenderers, MosaicFillsBlocksWithTheMeanOfTheirSampledPixels)

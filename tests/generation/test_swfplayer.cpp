@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <zlib.h>
 
 namespace {
@@ -649,5 +650,146 @@ TEST_F(SwfPlayerTest, HostileFilesAreRefusedOrCutFromTheirFirstBytes)
                 Near(f.Pixel(at[i].x(), at[i].y()), c.Shown[i] ? TRgb{0, 0, 0} : TRgb{255, 255, 255}, 0))
                 << i;
         EXPECT_EQ(m_player.Damaged(), c.Damaged);
+    }
+}
+
+// A few kilobytes that multiply their work: one outline or picture drawn over and over, in one
+// frame or in each of many, one outline read for many glyphs, or a timeline that runs without
+// end. Each is taken as the Flash extractor takes a file, every frame onto a large display, and
+// costs at most two seconds (of processor time, under the sanitizers) more than as many empty
+// frames: the player leaves out what goes past its work per frame and per file, as damage.
+TEST_F(SwfPlayerTest, FilesThatMultiplyTheirWorkAreTakenInBoundedTime)
+{
+    constexpr int W = 640, H = 480;
+    using F = TSwfFileWriter;
+    // Character 'c' placed 'per' times in a sprite that is placed 400 times: 400 * per objects.
+    auto multiplied = [](TSwfFileWriter &w, int c, int per, const QByteArray &cxform = {}, int clip = 0) {
+        TSwfFileWriter inner(0, 0);
+        for (int i = 0; i < per; ++i)
+            inner.Place(uint16_t(i + 1), c, {}, cxform, -1, clip ? per + 1 : 0);
+        if (clip)
+            inner.Place(uint16_t(per + 1), clip);
+        inner.ShowFrame();
+        w.Tag(39, F::U16(900) + F::U16(1) + inner.Tags());
+        TSwfFileWriter outer(0, 0);
+        for (int i = 0; i < 20; ++i)
+            outer.Place(uint16_t(i + 1), 900);
+        outer.ShowFrame();
+        w.Tag(39, F::U16(901) + F::U16(1) + outer.Tags());
+        for (int i = 0; i < 20; ++i)
+            w.Place(uint16_t(i + 1), 901);
+        w.ShowFrame();
+        w.ShowFrame();
+        return w.File(true);
+    };
+    struct TCase
+    {
+        const char *Name;
+        std::function<QByteArray()> Make;
+    };
+    const TCase cases[] = {
+        {"96000 gradient layers",
+         [&] {
+             TSwfFileWriter w(W, H);
+             TSwfShapeWriter s(3);
+             s.Rectangle(0, 0, W * Px, H * Px,
+                         s.Gradient(0x12, QTransform::fromScale(0.05, 0.05),
+                                    {{0, {255, 0, 0}}, {255, {0, 0, 255, 100}}}));
+             w.Tag(32, s.Define(1, 0, W * Px, 0, H * Px));
+             return multiplied(w, 1, 240, SwfWrite::Cxform({128, 256, 256, 256}, {10, 0, 0, 0}));
+         }},
+        {"4000 masks",
+         [&] {
+             TSwfFileWriter w(W, H);
+             w.Tag(32, RectShape(1, 0, 0, W, H, {255, 0, 0}));
+             return multiplied(w, 1, 10, {}, 1);
+         }},
+        {"a tinted picture drawn 96000 times",
+         [&] {
+             TSwfFileWriter w(W, H);
+             w.Tag(20,
+                   F::U16(2) + char(5) + F::U16(1000) + F::U16(1000) + SwfWrite::DeflatedZeros(4'000'000));
+             TSwfShapeWriter s(3);
+             s.Rectangle(0, 0, W * Px, H * Px, s.Bitmap(0x43, 2, QTransform::fromScale(0.1, 0.1)));
+             w.Tag(32, s.Define(1, 0, W * Px, 0, H * Px));
+             return multiplied(w, 1, 240, SwfWrite::Cxform({128, 256, 256, 256}, {10, 0, 0, 0}));
+         }},
+        {"an outline of 100000 edges across the stage in 400 frames",
+         [&] {
+             TSwfFileWriter w(W, H);
+             TSwfShapeWriter s(3);
+             s.Move(0, 0, 0, s.Solid({255, 0, 0}));
+             for (int i = 0; i < 100000; ++i)
+                 s.LineTo((i % 2) * W * Px, (i / 2) % (H * Px));
+             s.LineTo(0, 0);
+             w.Tag(32, s.Define(1, 0, W * Px, 0, H * Px));
+             w.Place(1, 1);
+             for (int i = 0; i < 400; ++i) {
+                 w.Place(1, 1, QTransform::fromTranslate(i % 2, 0), {}, -1, 0, true);
+                 w.ShowFrame();
+             }
+             return w.File(true);
+         }},
+        {"1000 glyphs of one outline of 100000 edges",
+         [&] {
+             TSwfFileWriter w(W, H);
+             TSwfShapeWriter g(1);
+             g.Move(0, 0, 0, 1);
+             for (int i = 0; i < 100000; ++i)
+                 g.LineTo((i % 2) * 20, i / 2);
+             g.LineTo(0, 0);
+             const QByteArray outline = g.Records(false);
+             // Every other glyph runs from the outline's start to its end (the others, backwards,
+             // are empty).
+             const int count = 2001;
+             const uint32_t start = (count + 1) * 4;
+             QByteArray font = F::U16(1) + char(0x08) + char(0) + char(1) + "F" + F::U16(count);
+             for (int i = 0; i <= count; ++i)
+                 font += F::U32(i % 2 ? start + uint32_t(outline.size()) : start);
+             w.Tag(48, font + outline + QByteArray(count, 'A'));
+             w.ShowFrame();
+             return w.File(true);
+         }},
+        {"a sprite that places 60000 times in each of 400 frames",
+         [&] {
+             TSwfFileWriter w(W, H);
+             w.Tag(32, RectShape(1, 0, 0, 1, 1, {255, 0, 0}));
+             TSwfFileWriter sprite(0, 0);
+             for (int i = 0; i < 60000; ++i)
+                 sprite.Place(uint16_t(1 + i % 2), 1);
+             sprite.ShowFrame();
+             sprite.ShowFrame();
+             w.Tag(39, F::U16(2) + F::U16(2) + sprite.Tags());
+             w.Place(1, 2);
+             for (int i = 0; i < 400; ++i)
+                 w.ShowFrame();
+             return w.File(true);
+         }},
+    };
+    // Taking every frame of a file onto the display, in CPU seconds.
+    auto take = [&](const QByteArray &bytes, TBitmap24 &frame) {
+        m_player.Close();
+        const std::clock_t start = std::clock();
+        EXPECT_TRUE(m_player.OpenData(bytes));
+        for (int i = 0; i < m_player.FrameCount(); ++i)
+            m_player.Render(i, frame, White);
+        return double(std::clock() - start) / CLOCKS_PER_SEC;
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray bytes = c.Make();
+        EXPECT_LT(bytes.size(), 8 * 1024);
+        TBitmap24 frame(W, H), again(W, H);
+        const double seconds = take(bytes, frame);
+        EXPECT_TRUE(m_player.Damaged());
+        // The last frame shows the same when it is drawn again, though the file's work is spent.
+        m_player.Paint(again, White);
+        EXPECT_TRUE(frame == again);
+        // What as many frames cost of themselves, with nothing in them.
+        TSwfFileWriter empty(W, H);
+        for (int i = m_player.FrameCount(); i > 0; --i)
+            empty.ShowFrame();
+        const double frames = take(empty.File(true), again);
+        EXPECT_LT(seconds, frames + 2.0);
     }
 }

@@ -3,6 +3,7 @@
 #include "tests/support/TTestFont.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 TBitmap24 Noise(int w, int h, uint32_t seed)
@@ -120,6 +121,38 @@ TEST(TextLayer, ArgbTextIsExactlyWhatThePainterDraws)
                 EXPECT_TRUE(actual == expected)
                     << c.text.toStdString() << " argb " << std::hex << argb << " shift " << shift;
             }
+        }
+    }
+}
+
+// A kept layer serves only rectangles whose glyphs fall on the same parts of pixels as its own:
+// one a fraction of a pixel away has a layer of its own, which composes too, so a text moved
+// down after one moved across is not painted afresh on every frame.
+TEST(TextLayer, ArgbLayersServeRectanglesAWholeNumberOfPixelsAway)
+{
+    ASSERT_FALSE(DejaVuSans().isEmpty());
+    TTextLayers layers;
+    const QString text = QStringLiteral("Sale 50%");
+    const auto layer = [&](const TRectF &r) -> TTextLayer & {
+        return layers.Argb(eTextHint::AntiAlias, DejaVuSans(), 70.f, 0, text, r, 1);
+    };
+    const TRectF across{256.f, -12.8f, 358.4f, 89.6f}, down{-51.2f, -89.f, 358.4f, 89.6f};
+    TTextLayer &first = layer(across);
+    EXPECT_EQ(&layer({across.X - 100.f, across.Y, across.Width, across.Height}), &first);
+    TTextLayer &second = layer(down);
+    EXPECT_NE(&second, &first);
+    EXPECT_EQ(&layer({down.X, down.Y + 40.f, down.Width, down.Height}), &second);
+    const uint32_t argb = 0x51FFFFFF;
+    int n = 0;
+    for (const auto &[kept, start, dx, dy] : {std::tuple{&first, across, -2.f, 0.f}, std::tuple{&second, down, 0.f, 2.f}}) {
+        EXPECT_TRUE(kept->Composes(argb));
+        for (int step = 0; step < 80; step += 9) {
+            const TRectF r{start.X + dx * float(step) * 8.f, start.Y + dy * float(step), start.Width, start.Height};
+            TBitmap24 expected = Noise(256, 64, uint32_t(++n)), actual = expected;
+            TGpGraphics direct{expected, eTextHint::AntiAlias};
+            DrawArgbText(direct, DejaVuSans(), 70.f, 0, text, r, 1, argb);
+            layer(r).DrawArgb(actual, r, argb);
+            EXPECT_TRUE(actual == expected) << "at " << r.X << "," << r.Y;
         }
     }
 }

@@ -451,10 +451,12 @@ private:
             raw = std::move(payload);
         else if (!Expand(payload, width * height * 3, raw))
             return frame;
-        if (frame.Special || !m_options.Wiring.empty())
-            frame.Pixels = Unwire(raw, width, height, frame.Special);
-        else
-            frame.Pixels = std::move(raw);
+        if (frame.Special || !m_options.Wiring.empty()) {
+            const std::vector<uint8_t> pixels = Unwire(raw, width, height, frame.Special);
+            frame.Pixels.assign(pixels.begin(), pixels.end());
+        } else {
+            frame.Pixels.assign(raw.begin(), raw.end());
+        }
         return frame;
     }
 

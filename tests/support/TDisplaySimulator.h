@@ -3,6 +3,7 @@
 // the protocol on a byte stream, keeps its state across connections, decodes and keeps every
 // frame it receives, and follows a script of faults.
 
+#include "platform/TFrameMemory.h"
 #include "tests/support/TDisplaySimulatorUdp.h"
 
 #include <QByteArray>
@@ -71,7 +72,7 @@ struct TSimFrame
     uint16_t Time = 0;
     // Blue, green, red, top row first when the wiring is known (special frames always);
     // otherwise the expanded payload as it came. Empty when a compressed payload was damaged.
-    std::vector<uint8_t> Pixels;
+    TFramePixels Pixels;
     std::vector<uint8_t> SpecialRecord;
 };
 

@@ -69,7 +69,7 @@ protected:
     void Type(const QString &text) const { QTest::keyClicks(OnPage<QPlainTextEdit>("mText"), text); }
     const std::vector<TFrm> &PageFrames() const { return Page()->Composition().Spots.at(0).Frames; }
     // What the generator draws of its text input now.
-    std::vector<uint8_t> Rendered() const
+    TFramePixels Rendered() const
     {
         TBitmap24 picture;
         DM->Generator->RenderPreview(picture);
@@ -87,7 +87,7 @@ TEST_F(InstantPageTest, TypingShowsTheTextAsOneFrameOfItsOwnAndTheEditorSharesIt
 {
     Action("acInstant")->trigger();
     ASSERT_TRUE(Page()->isVisible());
-    const std::vector<uint8_t> empty = PageFrames().at(0).Pixels;
+    const TFramePixels empty = PageFrames().at(0).Pixels;
     Type("A");
     ASSERT_EQ(PageFrames().size(), 1u);
     EXPECT_EQ(PageFrames()[0].Time, uint32_t(GlobalDefs::MinFrameTime));
@@ -176,7 +176,7 @@ TEST_F(InstantPageTest, AnEmptySizeBoxIsReportedAndLeavesThePreviousFrame)
     Action("acInstant")->trigger();
     Type("A");
     OnPage<QRadioButton>("rbTextAlignGivenSize")->setChecked(true);
-    const std::vector<uint8_t> before = PageFrames().at(0).Pixels;
+    const TFramePixels before = PageFrames().at(0).Pixels;
     Retype(OnPage<QLineEdit>("edTextFontSize"), "");
     presenter.Clear();
     Type("B");

@@ -180,7 +180,7 @@ TEST_F(ManyLinesEditor, WithEveryLineDeletedTheFrameIsTheBackground)
     Action(editor, "acGenerate")->trigger();
     ASSERT_EQ(editor.Spot().Frames.size(), 1u);
     // Left to right from the first gradient colour to the second.
-    const std::vector<uint8_t> &pixels = editor.Spot().Frames[0].Pixels;
+    const TFramePixels &pixels = editor.Spot().Frames[0].Pixels;
     EXPECT_EQ((std::vector<uint8_t>(pixels.begin(), pixels.begin() + 3)),
               (std::vector<uint8_t>{0x95, 0x59, 0x01}));
     EXPECT_EQ((std::vector<uint8_t>(pixels.begin() + (W - 1) * 3, pixels.begin() + W * 3)),

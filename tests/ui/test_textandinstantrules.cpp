@@ -125,7 +125,7 @@ TEST(InstantFrameRules, WhileSendingOnlyThePictureChanges)
     TInstant t;
     ASSERT_EQ(RegenerateInstantFrame(t.gen, t.page, t.edited, false, t.picture), ercSuccess);
     const TSizeHelper sentSize = t.page.Size;
-    const std::vector<uint8_t> sent = t.page.Spots[0].Frames[0].Pixels;
+    const TFramePixels sent = t.page.Spots[0].Frames[0].Pixels;
     const TFrm *sentFrame = &t.page.Spots[0].Frames[0];
 
     t.text.BackColor1 = 0xFF0000;

@@ -656,8 +656,11 @@ TEST_F(SwfPlayerTest, HostileFilesAreRefusedOrCutFromTheirFirstBytes)
 // A few kilobytes that multiply their work: one outline or picture drawn over and over, in one
 // frame or in each of many, one outline read for many glyphs, or a timeline that runs without
 // end. Each is taken as the Flash extractor takes a file, every frame onto a large display, and
-// costs at most two seconds (of processor time, under the sanitizers) more than as many empty
-// frames: the player leaves out what goes past its work per frame and per file, as damage.
+// costs (in processor time) no more than as many empty frames and four times an honest file
+// that draws a tinted picture over the whole stage in each of 128 frames: the player leaves out
+// what goes past its work per frame and per file, as damage. Measured against that file, the
+// bound holds on a slow or busy machine as on a fast one; without the budget, these files cost
+// thousands of times more.
 TEST_F(SwfPlayerTest, FilesThatMultiplyTheirWorkAreTakenInBoundedTime)
 {
     constexpr int W = 640, H = 480;
@@ -682,6 +685,15 @@ TEST_F(SwfPlayerTest, FilesThatMultiplyTheirWorkAreTakenInBoundedTime)
         w.ShowFrame();
         return w.File(true);
     };
+    // A picture of side by side pixels over the whole stage (shape 1), and a tint for it.
+    auto tintedPicture = [](TSwfFileWriter &w, uint16_t side) {
+        w.Tag(20, F::U16(2) + char(5) + F::U16(side) + F::U16(side) +
+                      SwfWrite::DeflatedZeros(4 * size_t(side) * side));
+        TSwfShapeWriter s(3);
+        s.Rectangle(0, 0, W * Px, H * Px, s.Bitmap(0x43, 2, QTransform::fromScale(100.0 / side, 100.0 / side)));
+        w.Tag(32, s.Define(1, 0, W * Px, 0, H * Px));
+    };
+    const QByteArray tint = SwfWrite::Cxform({128, 256, 256, 256}, {10, 0, 0, 0});
     struct TCase
     {
         const char *Name;
@@ -707,12 +719,8 @@ TEST_F(SwfPlayerTest, FilesThatMultiplyTheirWorkAreTakenInBoundedTime)
         {"a tinted picture drawn 96000 times",
          [&] {
              TSwfFileWriter w(W, H);
-             w.Tag(20,
-                   F::U16(2) + char(5) + F::U16(1000) + F::U16(1000) + SwfWrite::DeflatedZeros(4'000'000));
-             TSwfShapeWriter s(3);
-             s.Rectangle(0, 0, W * Px, H * Px, s.Bitmap(0x43, 2, QTransform::fromScale(0.1, 0.1)));
-             w.Tag(32, s.Define(1, 0, W * Px, 0, H * Px));
-             return multiplied(w, 1, 240, SwfWrite::Cxform({128, 256, 256, 256}, {10, 0, 0, 0}));
+             tintedPicture(w, 1000);
+             return multiplied(w, 1, 240, tint);
          }},
         {"an outline of 100000 edges across the stage in 400 frames",
          [&] {
@@ -775,6 +783,16 @@ TEST_F(SwfPlayerTest, FilesThatMultiplyTheirWorkAreTakenInBoundedTime)
             m_player.Render(i, frame, White);
         return double(std::clock() - start) / CLOCKS_PER_SEC;
     };
+    TSwfFileWriter honest(W, H);
+    tintedPicture(honest, 100);
+    honest.Place(1, 1, {}, tint);
+    for (int i = 0; i < 128; ++i) {
+        honest.Place(1, 1, QTransform::fromTranslate(i % 2, 0), tint, -1, 0, true);
+        honest.ShowFrame();
+    }
+    TBitmap24 honestFrame(W, H);
+    const double allowed = 4 * take(honest.File(true), honestFrame);
+    EXPECT_FALSE(m_player.Damaged());
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
         const QByteArray bytes = c.Make();
@@ -790,6 +808,6 @@ TEST_F(SwfPlayerTest, FilesThatMultiplyTheirWorkAreTakenInBoundedTime)
         for (int i = m_player.FrameCount(); i > 0; --i)
             empty.ShowFrame();
         const double frames = take(empty.File(true), again);
-        EXPECT_LT(seconds, frames + 2.0);
+        EXPECT_LT(seconds, frames + allowed);
     }
 }

@@ -258,7 +258,14 @@ public:
         }
     }
 
-    const std::vector<QString> &Faults() const { return m_faults; }
+    // Fails the test with every fault found, a line each.
+    void ExpectNoFaults() const
+    {
+        QString faults;
+        for (const QString &fault : m_faults)
+            faults += fault + QLatin1Char('\n');
+        EXPECT_TRUE(m_faults.empty()) << m_faults.size() << " faults:\n" << faults.toStdString();
+    }
     void ForgetFaults() { m_faults.clear(); }
     const std::vector<std::pair<QMessageBox::Icon, QString>> &MessageBoxes() const { return m_shownBoxes; }
 
@@ -613,10 +620,7 @@ TEST_P(LayoutTest, EveryWindowFitsTheScreenAndShowsItsTextsWhole)
             SCOPED_TRACE(entry.Name);
             entry.Open(session);
         }
-    QString faults;
-    for (const QString &fault : session.Faults())
-        faults += fault + QLatin1Char('\n');
-    EXPECT_TRUE(session.Faults().empty()) << session.Faults().size() << " faults:\n" << faults.toStdString();
+    session.ExpectNoFaults();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LayoutTest,
@@ -646,10 +650,7 @@ TEST(SmallScreenLayout, TheMainWindowFitsAScreenSmallerThanItsLeastSize)
         SCOPED_TRACE(entry.Name);
         entry.Open(session);
     }
-    QString faults;
-    for (const QString &fault : session.Faults())
-        faults += fault + QLatin1Char('\n');
-    EXPECT_TRUE(session.Faults().empty()) << session.Faults().size() << " faults:\n" << faults.toStdString();
+    session.ExpectNoFaults();
 }
 
 } // namespace

@@ -194,9 +194,25 @@ protected:
     void Start(const QStringList &arguments = {"pixmere5"})
     {
         dm = std::make_unique<TDM>();
+        OpenWindow(arguments);
+    }
+    void OpenWindow(const QStringList &arguments = {"pixmere5"})
+    {
         // The test program has no font files beside it.
         presenter.Clear();
         window = std::make_unique<TfMain>(arguments);
+    }
+    // Starts with one display in the list, simulated with these options and wired as it is.
+    std::unique_ptr<TDisplaySimulator> StartWithASimulatedDisplay(TSimOptions options)
+    {
+        dm = std::make_unique<TDM>();
+        TPX5Display display = SimDisplay(0, 2, 1);
+        options.Wiring = Wiring(display);
+        auto simulator = std::make_unique<TDisplaySimulator>(options);
+        display.Port = simulator->Port();
+        DM->Displays = {display};
+        OpenWindow();
+        return simulator;
     }
 
     template <typename T = QAction> T *Child(const char *name) const
@@ -640,15 +656,7 @@ TEST_F(MainWindowTest, QtsOwnButtonsSpeakTheLanguageOfTheStartAndOfTheMenu)
 TEST_F(MainWindowTest, TheSendPageHeadsItsDisplaysAsTheDisplayListAndSpeaksTheLanguageOfTheMenu)
 {
     WriteSettings();
-    dm = std::make_unique<TDM>();
-    TSimOptions options;
-    TPX5Display display = SimDisplay(0, 2, 1);
-    options.Wiring = Wiring(display);
-    TDisplaySimulator simulator(options);
-    display.Port = simulator.Port();
-    DM->Displays = {display};
-    presenter.Clear();
-    window = std::make_unique<TfMain>(QStringList{"pixmere5"});
+    const auto simulator = StartWithASimulatedDisplay({});
     TComposition &composition = DM->Composition;
     composition.Spots[0].Frames.push_back(NoiseFrame(composition.Size.PixelCount(), 1));
     window->RefreshSpotList();
@@ -827,14 +835,7 @@ TEST_F(MainWindowTest, DuringAnUploadEditsAndClosingAreRefusedAndEveryFrameArriv
     // The display holds the upload at its command until the test has tried everything.
     TUploadHold hold;
     hold.Hold(options);
-    dm = std::make_unique<TDM>();
-    TPX5Display display = SimDisplay(0, 2, 1);
-    options.Wiring = Wiring(display);
-    TDisplaySimulator simulator(options);
-    display.Port = simulator.Port();
-    DM->Displays = {display};
-    presenter.Clear();
-    window = std::make_unique<TfMain>(QStringList{"pixmere5"});
+    const auto simulator = StartWithASimulatedDisplay(options);
     TComposition &composition = DM->Composition;
     composition.AddSpot();
     for (TSpot &spot : composition.Spots)
@@ -864,7 +865,7 @@ TEST_F(MainWindowTest, DuringAnUploadEditsAndClosingAreRefusedAndEveryFrameArriv
 
     hold.Release();
     ASSERT_TRUE(SpinUntil([&] { return !window->IsSending(); }));
-    const TSimState state = simulator.State();
+    const TSimState state = simulator->State();
     ASSERT_EQ(state.Spots.size(), composition.Spots.size());
     for (size_t s = 0; s < composition.Spots.size(); ++s) {
         const TSpot &sent = composition.Spots[s];

@@ -22,6 +22,12 @@ QPushButton *MakeActionButton(QWidget *parent, const char *name, QAction *action
         button->setText(action->text());
         button->setToolTip(action->toolTip() == action->text() ? QString() : action->toolTip());
         button->setEnabled(action->isEnabled());
+        // An italic or bold action shows so on its button; other buttons keep their window's font.
+        QFont font = button->font();
+        font.setItalic(action->font().italic());
+        font.setBold(action->font().bold());
+        if (font != button->font())
+            button->setFont(font);
     };
     follow();
     QObject::connect(action, &QAction::changed, button, follow);

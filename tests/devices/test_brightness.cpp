@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -293,7 +294,10 @@ TEST_F(BrightnessFormTest, SensorHandlesDragAndKeepTheirValuesAfterReopening)
         } else {
             EXPECT_EQ(a->geometry().center(), QPoint(10 + 70, 10 + 330 - 90));
             EXPECT_EQ(b->geometry().center(), QPoint(10 + 470, 10 + 330 - 270));
-            Child<QAction>(sensor, "acSetDefault")->trigger();
+            auto *defaults = Child<QPushButton>(sensor, "btnSetDefault");
+            EXPECT_TRUE(defaults->font().italic());
+            EXPECT_FALSE(Child<QPushButton>(sensor, "btnOk")->font().italic());
+            QTest::mouseClick(defaults, Qt::LeftButton);
             EXPECT_EQ(a->geometry().center(), QPoint(10 + 70, 10 + 330));
             Child<QAction>(sensor, "acCancel")->trigger();
         }

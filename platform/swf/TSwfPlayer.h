@@ -12,9 +12,8 @@
 // that cannot be decoded is left out of the picture and marks the file damaged as well, and so
 // does a file that goes past the player's bounds (objects placed, edges of outlines read for
 // its length, and the work of a frame and of a pass through the file, see TSwfWork.h), which is
-// cut short there, and one whose bitmaps hold
-// more pixels than SwfMaxBitmapPixels, whose bitmaps past it are left out. Sprites nest at most
-// 32 deep and masks 8 deep.
+// cut short there, and one whose bitmaps hold more pixels than SwfMaxBitmapPixels, whose bitmaps
+// past it are left out. Sprites nest at most 32 deep and masks 8 deep.
 
 #include "platform/TBitmap24.h"
 

@@ -569,9 +569,11 @@ TEST_F(SpotsAndFramesTest, ExportIntoAFolderThatCannotBeWrittenNamesTheFile)
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     if (QFile probe(folder + "/probe"); probe.open(QIODevice::WriteOnly)) {
-        // Permissions do not hold the superuser back; a folder of the kernel's does.
+        // Permissions do not hold the superuser back; a folder standing where the first picture
+        // goes does. (Not a folder of the kernel's: the file dialog reads what it lists, and a
+        // read of /proc/kmsg waits for the kernel's next message.)
         probe.remove();
-        folder = "/proc";
+        QDir().mkpath(folder + "/1.bmp");
     }
     TModalWatcher<QFileDialog> picker([&](QFileDialog &d) { return ChooseFolder(d, folder); });
     Action("acExport")->trigger();

@@ -12,7 +12,7 @@
 #include <cstring>
 
 namespace {
-constexpr size_t ConfigBlockSize = 709;
+constexpr size_t ConfigBlockSize = DeviceBlocks::DisplayConfigBlockSize;
 constexpr TDataSender::TReplyPair OkPair = {drOk, drOk};
 // Four resumptions; the fifth break is counted down and ends them.
 constexpr int MaxBreaks = 5;

@@ -133,18 +133,6 @@ bool LoadPreviewPicture(TBitmap24 &target, const QString &path, QSize fitInto, Q
     return true;
 }
 
-bool LoadGifPicture(TBitmap24 &target, const QString &path)
-{
-    // The target is kept as it was when the file does not load.
-    TBitmap24 picture;
-    QSize pictureSize;
-    if (!LoadThroughCache(picture, path, WholePicture, WholePictureDecoder(QStringLiteral("gif")),
-                          pictureSize))
-        return false;
-    target = std::move(picture);
-    return true;
-}
-
 bool LoadJpegResource(TBitmap24 &target, const QString &name)
 {
     EnsureResources();

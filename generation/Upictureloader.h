@@ -16,8 +16,6 @@ bool LoadPicture(TBitmap24 &target, const TEffectImageOptions &options);
 // decoded at the smallest scale that still fills that (see ReadJpegScaled), other kinds whole.
 // pictureSize receives the size of the picture in its file. Failures as for LoadPicture.
 bool LoadPreviewPicture(TBitmap24 &target, const QString &path, QSize fitInto, QSize &pictureSize);
-// The first frame of a GIF file.
-bool LoadGifPicture(TBitmap24 &target, const QString &path);
 // A JPEG picture of the program's resources, asked for by name ("ID_SWF_LOGO"); false, with
 // the target unchanged, when there is no such resource or it does not decode.
 bool LoadJpegResource(TBitmap24 &target, const QString &name);

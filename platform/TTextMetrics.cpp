@@ -41,11 +41,6 @@ QStringList SplitTextLines(const QString &text)
     return lines;
 }
 
-QSize TextExtent(ITextMetrics &metrics, const TFontSpec &font, const QString &text)
-{
-    return LinesExtent(metrics, font, SplitTextLines(text));
-}
-
 QSize LinesExtent(ITextMetrics &metrics, const TFontSpec &font, const QStringList &lines)
 {
     if (lines.isEmpty())

@@ -42,10 +42,8 @@ public:
     virtual int LineWidth(const TFontSpec &font, const QString &line) = 0;
 };
 
-// The block the canvas draws the text in: the widest line by the line count times the line
-// height; 0 x 0 for empty text.
-QSize TextExtent(ITextMetrics &metrics, const TFontSpec &font, const QString &text);
-// The same for the text's lines (SplitTextLines), split once by a caller that measures many sizes.
+// The block the canvas draws the text's lines (SplitTextLines) in: the widest line by the line
+// count times the line height; 0 x 0 for no lines.
 QSize LinesExtent(ITextMetrics &metrics, const TFontSpec &font, const QStringList &lines);
 // The canvas's measures of a text taken as one line; an empty text measures 0 x 0.
 int TextWidth(ITextMetrics &metrics, const TFontSpec &font, const QString &text);

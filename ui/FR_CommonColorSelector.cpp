@@ -1,6 +1,6 @@
 #include "ui/FR_CommonColorSelector.h"
 
-#include "ui/Uicons.h"
+#include "core/forms/Uicons.h"
 
 #include <QFrame>
 #include <QLineEdit>

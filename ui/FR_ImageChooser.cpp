@@ -3,12 +3,12 @@
 #include "core/Ulngmessages.h"
 #include "core/Umsgroutines.h"
 #include "core/forms/Ufiledialogcolumns.h"
+#include "core/forms/Uicons.h"
 #include "core/forms/Ulistviewhelpers.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
 #include "generation/Upictureloader.h"
 #include "ui/TPictureView.h"
-#include "ui/Uicons.h"
 #include "ui/Uplacementactions.h"
 
 #include <QAction>

@@ -2,10 +2,10 @@
 
 #include "core/Ulngmessages.h"
 #include "core/Umsgroutines.h"
+#include "core/forms/Uicons.h"
 #include "core/forms/Ulistviewhelpers.h"
 #include "generation/Upictureloader.h"
 #include "ui/TPictureView.h"
-#include "ui/Uicons.h"
 #include "ui/Uplacementactions.h"
 #include "ui/logic/Uexplorerrules.h"
 

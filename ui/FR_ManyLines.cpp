@@ -4,6 +4,7 @@
 #include "core/Ulngmessages.h"
 #include "core/Umsgroutines.h"
 #include "core/forms/Uformactions.h"
+#include "core/forms/Uicons.h"
 #include "core/forms/Ulistviewhelpers.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
@@ -11,7 +12,6 @@
 #include "platform/TBusyCursor.h"
 #include "ui/FR_ImageChooser.h"
 #include "ui/FR_Preview.h"
-#include "ui/Uicons.h"
 
 #include <QAction>
 #include <QActionGroup>

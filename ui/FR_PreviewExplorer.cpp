@@ -1,7 +1,7 @@
 #include "ui/FR_PreviewExplorer.h"
 
+#include "core/forms/Uicons.h"
 #include "ui/TPictureView.h"
-#include "ui/Uicons.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,8 +1,8 @@
 #include "ui/FR_SimpleExplorer.h"
 
+#include "core/forms/Uicons.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
-#include "ui/Uicons.h"
 #include "ui/logic/Uexplorerrules.h"
 
 #include <QAction>

@@ -56,13 +56,11 @@ public:
     // The name is the form's object name and its language section.
     TfSimpleExplorer(const char *name, QStringList extensions, QWidget *parent = nullptr);
 
-    const QStringList &Extensions() const { return m_extensions; }
     // The list shows the folder's entries at once; the tree moves to it as soon as its own model
     // holds the way there.
     void SetFolder(const QString &folder);
     QString Folder() const { return m_folder; }
     void SetViewStyle(eViewStyle style);
-    eViewStyle ViewStyle() const { return m_viewStyle; }
     // The page the owner docks its settings panel into; it has a layout, empty at first.
     QWidget *SettingsPage() const { return m_settingsPage; }
     // Translates the form with its section; an explorer with colour boxes names their colours anew.

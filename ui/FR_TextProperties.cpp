@@ -2,6 +2,7 @@
 
 #include "core/Umsgroutines.h"
 #include "core/forms/Uformactions.h"
+#include "core/forms/Uicons.h"
 #include "core/forms/Ulistviewhelpers.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
@@ -9,7 +10,6 @@
 #include "ui/FR_ImageChooser.h"
 #include "ui/TPictureView.h"
 #include "ui/TPropertyCell.h"
-#include "ui/Uicons.h"
 #include "ui/Utabvisibility.h"
 #include "ui/logic/Utextpropertiesrules.h"
 

@@ -1,6 +1,6 @@
 #include "ui/Uplacementactions.h"
 
-#include "ui/Uicons.h"
+#include "core/forms/Uicons.h"
 
 #include <QAction>
 #include <QActionGroup>

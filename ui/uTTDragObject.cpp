@@ -28,7 +28,3 @@ void TTDragObject::MoveTo(const QPoint &globalPos, bool accepted)
     m_control->setCursor(accepted ? Qt::BlankCursor : Qt::ForbiddenCursor);
 }
 
-bool TTDragObject::ImageShown() const
-{
-    return m_view->isVisible();
-}

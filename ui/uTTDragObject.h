@@ -21,7 +21,6 @@ public:
 
     // The pointer at a global position, over a place that takes the drop or not.
     void MoveTo(const QPoint &globalPos, bool accepted);
-    bool ImageShown() const;
     const QPixmap &Image() const { return m_image; }
 
 private:

@@ -1,6 +1,6 @@
 #include "core/forms/TMessageBoxPresenter.h"
 
-#include "ui/FR_Question.h"
+#include "core/forms/FR_Question.h"
 
 #include <QApplication>
 #include <QMessageBox>

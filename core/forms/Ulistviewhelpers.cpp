@@ -50,11 +50,6 @@ void TColorBox::Picked(int index)
     emit Changed();
 }
 
-void TColorBox::SetColorNameHandler(TColorNameHandler handler)
-{
-    m_handler = std::move(handler);
-}
-
 uint32_t TColorBox::Selected() const
 {
     const int i = currentIndex();
@@ -90,12 +85,9 @@ void TColorBox::RebuildNames()
     const int selected = std::max(currentIndex(), 0);
     clear();
     const auto &colors = StandardColors();
-    auto name = [this](int index, uint32_t color, int message) {
-        return m_handler ? m_handler(index, color) : ColorName(message);
-    };
-    addItem(Swatch(m_ownColor), name(0, m_ownColor, OwnColorMessage));
-    for (size_t i = 0; i < colors.size(); ++i)
-        addItem(Swatch(colors[i].Color), name(int(i) + 1, colors[i].Color, colors[i].Message));
+    addItem(Swatch(m_ownColor), ColorName(OwnColorMessage));
+    for (const auto &c : colors)
+        addItem(Swatch(c.Color), ColorName(c.Message));
     setCurrentIndex(selected);
 }
 

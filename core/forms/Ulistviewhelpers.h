@@ -3,7 +3,6 @@
 
 #include <QComboBox>
 #include <QString>
-#include <functional>
 
 class QTreeWidget;
 
@@ -19,16 +18,14 @@ enum class eTickChange
 };
 void ChangeTicks(QTreeWidget *view, int column, eTickChange change);
 
-// A combo box of the standard colours whose names come from a handler, so they follow the
-// loaded language. The first entry is the operator's own colour, chosen in the colour dialog
+// A combo box of the standard colours whose names come from the message table, so they follow
+// the loaded language. The first entry is the operator's own colour, chosen in the colour dialog
 // when the operator picks that entry.
 class TColorBox : public QComboBox
 {
     Q_OBJECT
 public:
-    using TColorNameHandler = std::function<QString(int index, uint32_t color)>;
     explicit TColorBox(QWidget *parent = nullptr);
-    void SetColorNameHandler(TColorNameHandler handler);
     // Colour value red + 256 * green + 65536 * blue.
     uint32_t Selected() const;
     void SetSelected(uint32_t color);
@@ -41,9 +38,8 @@ signals:
 private:
     void Picked(int index);
 
-    TColorNameHandler m_handler;
     uint32_t m_ownColor = 0;
 };
 
-// Fetches the colour names again (after the handler was set or the language changed).
+// Fetches the colour names again (after the language changed).
 void RefreshColorBoxStyle(TColorBox *box);

@@ -9,9 +9,9 @@
 #include "core/Umsgroutines.h"
 #include "core/Uspecialframefonts.h"
 #include "core/Uxmlfile.h"
+#include "core/forms/FR_Help.h"
 #include "core/forms/Ufiledialogcolumns.h"
 #include "core/forms/Ulistpictures.h"
-#include "ui/FR_Help.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -5,13 +5,13 @@
 #include "core/Umsgroutines.h"
 #include "core/forms/Ufiledialogcolumns.h"
 #include "core/forms/Uformactions.h"
+#include "core/forms/Uicons.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
 #include "devices/Uaddressfile.h"
 #include "devices/Udevicecodes.h"
 #include "devices/forms/FR_Sending.h"
 #include "devices/forms/Uaddressgridview.h"
-#include "ui/Uicons.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -24,7 +24,6 @@ public:
     TSwfDictionary Dictionary;
     TSwfDisplayList Root;
     int Frame = -1;
-    uint32_t Background = 0;
     bool Damaged = false;
     int Sprites = 0;
     int Objects = 0;
@@ -52,7 +51,6 @@ void TSwfPlayerState::Reset()
         Remove(Root, it++);
     Dictionary.clear();
     Frame = -1;
-    Background = 0;
     Pass.Restart();
 }
 
@@ -85,8 +83,7 @@ void TSwfPlayerState::RunFrame(const TSwfTimeline &timeline, int frame, TSwfDisp
         case TSwfCommand::Free:
             Dictionary.erase(c.Id);
             break;
-        case TSwfCommand::Background:
-            Background = c.Index;
+        case TSwfCommand::Background: // the frames are painted on the colour the caller gives
             break;
         case TSwfCommand::Place:
             Place(Movie.Places[c.Index], list, nesting);
@@ -284,10 +281,6 @@ int TSwfPlayer::FrameInterval() const
     return m_state ? std::max(1, int(std::lround(1000.0 / PlayingRate(m_state->Movie.FrameRate)))) : 0;
 }
 
-uint32_t TSwfPlayer::BackgroundColor() const
-{
-    return m_state ? m_state->Background : 0;
-}
 int TSwfPlayer::CurrentFrame() const
 {
     return m_state ? m_state->Frame : -1;

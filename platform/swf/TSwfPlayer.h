@@ -62,8 +62,6 @@ public:
     // speed, 12 frames a second, a usual rate of Flash animation, rather than as fast as can be.
     static constexpr float RateOfRateless = 12;
     static float PlayingRate(float headerRate) { return headerRate > 0 ? headerRate : RateOfRateless; }
-    // The file's own background colour (0x00BBGGRR), black when it sets none.
-    uint32_t BackgroundColor() const;
 
     int CurrentFrame() const;
     // False, with nothing changed, for a frame outside 0..FrameCount() - 1.

@@ -3,12 +3,12 @@
 #include "core/Ulngmessages.h"
 #include "core/Uspecialframefonts.h"
 #include "core/Uxmlfile.h"
+#include "core/forms/FR_Help.h"
 #include "core/forms/Udrawnicons.h"
 #include "core/forms/Ulistpictures.h"
 #include "core/forms/uDM.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TTempHome.h"
-#include "ui/FR_Help.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,7 @@
 // The addressing editor on its real widgets, and against the display simulator on 127.0.0.1.
 
 #include "core/Uglobaldefs.h"
+#include "core/forms/FR_Help.h"
 #include "devices/Uaddressfile.h"
 #include "devices/Udevicecodes.h"
 #include "devices/forms/FR_DisplayAdresses.h"
@@ -9,7 +10,6 @@
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 #include "tests/support/TUploadFixture.h"
-#include "ui/FR_Help.h"
 
 #include <QAction>
 #include <QClipboard>

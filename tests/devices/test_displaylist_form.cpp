@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTableView>
@@ -536,7 +537,9 @@ TEST(SetDateTime, PickersFollowTheClockUntilTheOperatorTakesThemOver)
     EXPECT_EQ(date->date(), QDate(2031, 5, 9));
     Child<QPushButton>(dialog, "btnOk")->setFocus();
     clock.Advance(24 * 3600 * 1000);
-    QTest::qWait(3000);
+    // The next tick of the dialog's timer has run its handler once the spy sees it.
+    QSignalSpy ticks(Child<QTimer>(dialog, "Timer"), &QTimer::timeout);
+    ASSERT_TRUE(ticks.wait(10000));
     EXPECT_EQ(date->date(), QDate(2031, 5, 9)) << "a typed date survives the clock";
     EXPECT_EQ(time->time(), QTime(10, 1, 0));
     EXPECT_EQ(dialog.ChosenDateTime(), QDateTime(QDate(2031, 5, 9), QTime(10, 1, 0)));

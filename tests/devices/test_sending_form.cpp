@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -285,12 +286,27 @@ TEST_F(SendingFormTest, DestroyedWhileSendingEndsTheSenderFirst)
     TDisplaySimulator stalled(options);
     DM->Displays = {Display(stalled, "stalled")};
     auto form = Upload();
-    form->SetSenderSeams(FastSeams(sleep, 20000));
+    // The stall outlasts the test: only a stop request ends the upload in time.
+    TSenderSeams seams = FastSeams(sleep, 20000);
+    auto stopSeen = std::make_shared<std::atomic<bool>>(false);
+    seams.MakeTransport = [make = seams.MakeTransport, stopSeen](std::function<bool()> stopRequested) {
+        return make([stopRequested, stopSeen] {
+            const bool stop = stopRequested();
+            if (stop)
+                *stopSeen = true;
+            return stop;
+        });
+    };
+    form->SetSenderSeams(seams);
+    bool endReported = false;
+    QObject::connect(form.get(), &TfSending::SendingChanged, [&](bool sending) { endReported = !sending; });
     Child<QAction>(*form, "acStart")->trigger();
     ASSERT_TRUE(SpinUntil([&] { return stalled.State().Connections > 0; }));
     form.reset();
+    EXPECT_TRUE(endReported) << "the sender's end reaches the window before the window goes";
+    EXPECT_TRUE(*stopSeen) << "the window asks the sender to stop rather than waiting out the stall";
+    EXPECT_EQ(Endings(stalled), std::vector<QString>{"closed"});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SUCCEED();
 }
 
 TEST_F(SendingFormTest, ConsoleRowsAndReplyCodes)

@@ -13,6 +13,7 @@
 
 #include <ctime>
 #include <functional>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -580,7 +581,9 @@ TEST_F(SwfPlayerTest, AFileOfFrameRate0OpensAndPlaysAt12FramesASecond)
 // Files of a few hundred kilobytes that claim hundreds of megabytes cost next to nothing: a
 // compressed header that is none is refused from its first bytes, before the rest is inflated,
 // and bitmaps are held to a pixel budget for the whole file by the sizes their data states,
-// before any is unpacked. A bitmap past the budget is left out and the file is damaged.
+// before any is unpacked. A bitmap past the budget is left out and the file is damaged. Opening
+// costs less than inflating 16 MB on the same machine, a quarter of the least that inflating any
+// of these files or their bitmaps would.
 TEST_F(SwfPlayerTest, HostileFilesAreRefusedOrCutFromTheirFirstBytes)
 {
     // Lossless bitmaps of black pixels, packed as they would be.
@@ -626,6 +629,15 @@ TEST_F(SwfPlayerTest, HostileFilesAreRefusedOrCutFromTheirFirstBytes)
         {"the whole budget", withBitmaps({{4000, 4000}}), true, false, {}},
         {"one pixel more", withBitmaps({{4000, 4000}, {1, 1}}), true, true, {}},
     };
+    const size_t reference = size_t(16) << 20;
+    const QByteArray packed = SwfWrite::DeflatedZeros(reference);
+    std::vector<Bytef> unpacked(reference);
+    uLongf unpackedLength = uLongf(reference);
+    const std::clock_t inflateStart = std::clock();
+    ASSERT_EQ(uncompress(unpacked.data(), &unpackedLength,
+                         reinterpret_cast<const Bytef *>(packed.constData()), uLong(packed.size())),
+              Z_OK);
+    const double allowed = double(std::clock() - inflateStart) / CLOCKS_PER_SEC;
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_LT(c.Bytes.size(), 500 * 1024);
@@ -634,7 +646,7 @@ TEST_F(SwfPlayerTest, HostileFilesAreRefusedOrCutFromTheirFirstBytes)
         ASSERT_EQ(m_player.OpenData(c.Bytes), c.Opens);
         // Damage is known on opening, so every frame shows the same whichever came before.
         const double openSeconds = double(std::clock() - start) / CLOCKS_PER_SEC;
-        EXPECT_LT(openSeconds, 0.05);
+        EXPECT_LT(openSeconds, allowed);
         if (!c.Opens) {
             EXPECT_EQ(m_player.OpenError(), TSwfPlayer::BadHeader);
             continue;

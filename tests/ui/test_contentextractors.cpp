@@ -18,7 +18,6 @@
 #include "ui/FR_Preview.h"
 #include "ui/Upreviewcanvas.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -27,6 +26,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -188,8 +188,8 @@ TEST_F(ContentExtractors, AnUnreadableFlashHeaderGivesMessage46AndNoFrames)
 }
 
 // A file cut short, and one of 400 KB whose bitmap states 10000 x 10000 pixels, past what a
-// file's bitmaps may hold: the frames are made without what could not be read, at once, and the
-// file is reported damaged.
+// file's bitmaps may hold: the frames are made without what could not be read, at once (for less
+// processor time than the whole clip takes on the same machine), and the file is reported damaged.
 TEST_F(ContentExtractors, ADamagedFlashFileGivesWhatCouldBeReadAndSaysItIsDamaged)
 {
     QFile whole(Path("clip.swf"));
@@ -216,6 +216,13 @@ TEST_F(ContentExtractors, ADamagedFlashFileGivesWhatCouldBeReadAndSaysItIsDamage
     file.write(huge.File(true));
     file.close();
 
+    // In processor time: the 500 ms the dialog waits before it starts do not count.
+    auto seconds = [&](const char *name) {
+        const std::clock_t start = std::clock();
+        Generate<TfSWFContentExtractor>(eefPicturesFromFlash, Path(name));
+        return double(std::clock() - start) / CLOCKS_PER_SEC;
+    };
+    const double clipSeconds = seconds("clip.swf");
     struct Case
     {
         const char *name;
@@ -225,11 +232,7 @@ TEST_F(ContentExtractors, ADamagedFlashFileGivesWhatCouldBeReadAndSaysItIsDamage
         SCOPED_TRACE(c.name);
         presenter.Clear();
         gen.Frames.clear();
-        QElapsedTimer clock;
-        clock.start();
-        Generate<TfSWFContentExtractor>(eefPicturesFromFlash, Path(c.name));
-        // The dialog waits 500 ms before it starts.
-        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_LT(seconds(c.name), clipSeconds);
         EXPECT_EQ(gen.Frames.size(), c.frames);
         ASSERT_EQ(presenter.Messages().size(), 1u);
         EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Warning);

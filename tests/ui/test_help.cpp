@@ -1,6 +1,6 @@
 #include "core/Utlanguagechanger.h"
-#include "ui/FR_Help.h"
-#include "ui/logic/Uwindowplacement.h"
+#include "core/Uwindowplacement.h"
+#include "core/forms/FR_Help.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The question window: its line count, its do-not-ask box, and the road from the message seam.
 
 #include "core/Ulngmessages.h"
+#include "core/forms/FR_Question.h"
 #include "core/forms/TMessageBoxPresenter.h"
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
-#include "ui/FR_Question.h"
 
 #include <QApplication>
 #include <QCheckBox>

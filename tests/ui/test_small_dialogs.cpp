@@ -6,6 +6,7 @@
 #include "core/Unumberfields.h"
 #include "core/Utcomposition.h"
 #include "core/Utpx5display.h"
+#include "core/forms/FR_Help.h"
 #include "devices/forms/FR_DisplaysKindAndSize.h"
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TFormTestHelpers.h"
@@ -14,7 +15,6 @@
 #include "ui/FR_About.h"
 #include "ui/FR_CompoSetting.h"
 #include "ui/FR_FrameTime.h"
-#include "ui/FR_Help.h"
 #include "ui/FR_SpotEdit.h"
 #include "ui/FR_SpotList.h"
 

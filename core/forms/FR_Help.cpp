@@ -1,10 +1,10 @@
-#include "ui/FR_Help.h"
+#include "core/forms/FR_Help.h"
 
 #include "core/Ulngmessages.h"
 #include "core/Uresources.h"
 #include "core/Utlanguagechanger.h"
+#include "core/Uwindowplacement.h"
 #include "core/forms/Utformtranslator.h"
-#include "ui/logic/Uwindowplacement.h"
 
 #include <QApplication>
 #include <QFile>

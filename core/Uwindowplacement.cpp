@@ -1,4 +1,4 @@
-#include "ui/logic/Uwindowplacement.h"
+#include "core/Uwindowplacement.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/Uicons.h"
+#include "core/forms/Uicons.h"
 
 #include "core/Uresources.h"
 

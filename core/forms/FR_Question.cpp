@@ -1,4 +1,4 @@
-#include "ui/FR_Question.h"
+#include "core/forms/FR_Question.h"
 
 #include "core/Umsgroutines.h"
 #include "core/forms/Utformtranslator.h"

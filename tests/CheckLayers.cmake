@@ -1,0 +1,52 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a unit includes a header of a folder above it. The logic libraries include only
+# what they link; the windows of subsystems 1 to 3 include their own logic, the shared windows
+# of core/forms and nothing of ui/, where the main window and the editors live. The windows of
+# ui/ may include everything, so they are not listed.
+set(_may_platform platform)
+set(_may_core platform core)
+set(_may_generation platform core generation)
+set(_may_devices platform core devices)
+set(_may_ui/logic platform core generation ui/logic)
+# The data module holds the effect generator and the special-frame drawing.
+set(_may_core/forms platform core generation core/forms)
+set(_may_generation/forms platform core generation core/forms generation/forms)
+set(_may_devices/forms platform core devices core/forms devices/forms)
+
+# The folder a header belongs to, as the lists above name them: the longest that matches.
+set(_layers core/forms generation/forms devices/forms ui/logic platform core generation devices ui tests app
+  tools bench)
+
+set(_bad "")
+set(_count 0)
+foreach(_sub platform platform/swf core core/forms generation generation/forms devices devices/forms ui/logic)
+  string(REGEX REPLACE "/swf$" "" _own ${_sub})
+  file(GLOB _files ${SOURCE_DIR}/${_sub}/*.h ${SOURCE_DIR}/${_sub}/*.cpp)
+  foreach(_f ${_files})
+    math(EXPR _count "${_count} + 1")
+    file(STRINGS ${_f} _lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*/")
+    foreach(_l ${_lines})
+      string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" _inc "${_l}")
+      set(_of "")
+      foreach(_layer ${_layers})
+        if(_inc MATCHES "^${_layer}/")
+          set(_of ${_layer})
+          break()
+        endif()
+      endforeach()
+      if(NOT _of IN_LIST _may_${_own})
+        file(RELATIVE_PATH _rel ${SOURCE_DIR} ${_f})
+        list(JOIN _may_${_own} ", " _may)
+        list(APPEND _bad "${_rel}: ${_l}   (${_own} includes only from ${_may})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(_count LESS 100)
+  message(FATAL_ERROR "found only ${_count} units under '${SOURCE_DIR}'")
+endif()
+if(_bad)
+  list(JOIN _bad "\n" _msg)
+  message(FATAL_ERROR "includes run up a layer:\n${_msg}")
+endif()
+message(STATUS "checked the includes of ${_count} units: none runs up a layer")

@@ -10,6 +10,11 @@
 namespace {
 // Blocking waits are cut into slices so that a stop request is seen while a peer is silent.
 constexpr int WaitSliceMs = 20;
+
+int Slice(const QDeadlineTimer &deadline)
+{
+    return int(std::min<qint64>(WaitSliceMs, std::max<qint64>(1, deadline.remainingTime())));
+}
 } // namespace
 
 TTcpClient::TTcpClient(TTcpTimeouts timeouts, std::function<bool()> stopRequested)
@@ -139,7 +144,7 @@ void TTcpClient::Read(uint8_t *data, size_t count)
         CheckStop();
         if (deadline.hasExpired())
             throw ETcpError(QStringLiteral("Read timed out"), true);
-        const int slice = int(std::min<qint64>(WaitSliceMs, std::max<qint64>(1, deadline.remainingTime())));
+        const int slice = Slice(deadline);
         if (!m_socket->waitForReadyRead(slice) && m_socket->error() != QAbstractSocket::SocketTimeoutError &&
             m_socket->bytesAvailable() == 0)
             Fail();
@@ -166,8 +171,7 @@ bool TTcpClient::InputArrives(int ms)
         // A peer that has gone sends nothing more; the next write or read says so.
         if (deadline.hasExpired() || !Connected())
             return false;
-        const int slice = int(std::min<qint64>(WaitSliceMs, std::max<qint64>(1, deadline.remainingTime())));
-        m_socket->waitForReadyRead(slice);
+        m_socket->waitForReadyRead(Slice(deadline));
     }
     return true;
 }
@@ -186,8 +190,7 @@ bool TTcpClient::EndsQuietly(int ms)
             return false;
         CheckStop();
         pollfd ready = {fd, POLLIN, 0};
-        const int slice = int(std::min<qint64>(WaitSliceMs, std::max<qint64>(1, deadline.remainingTime())));
-        if (::poll(&ready, 1, slice) > 0) {
+        if (::poll(&ready, 1, Slice(deadline)) > 0) {
             uint8_t byte;
             const ssize_t got = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
             if (got > 0)

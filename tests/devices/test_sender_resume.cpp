@@ -227,7 +227,9 @@ TEST(SenderResume, EveryReplyIsReadWhereItIsDueHoweverItArrives)
          {}},
         {"a display that sends each spot's pair after its last frame",
          {3, 2},
-         [](TScriptedDevice &d) { d.SpotFrames = {3, 2}; },
+         [](TScriptedDevice &d) {
+             d.SpotFrames = {3, 2};
+         },
          {}},
         {"a second pair, late, after the first spot's",
          {3, 2},

@@ -18,6 +18,11 @@ constexpr TDataSender::TReplyPair OkPair = {drOk, drOk};
 constexpr int MaxBreaks = 5;
 constexpr int CountdownSeconds = 8;
 constexpr int WaitSliceMs = 20;
+// After an answer that nothing may follow, how long the display has to show bytes nobody asked
+// for, which would otherwise be read as the next reply.
+constexpr int SurplusWaitMs = 300;
+// At the end of a display's upload, how long the display has to close its side after ours.
+constexpr int CloseWaitMs = 1000;
 // Frame steps are handed to the window at most this often.
 constexpr qint64 StepIntervalMs = 16;
 
@@ -485,10 +490,10 @@ bool TDataSender::UploadToDisplay(const TPX5Display &display)
         return false;
     }
     const bool sent = SendSpots();
-    // The display has said all it had to; anything more is a fault, and closing on unread
-    // bytes would reset the connection.
-    if (sent && !m_stopped)
-        ExpectNoInput();
+    // The display has said all it had to. Anything more, however late, is a fault: some reply may
+    // have been read in the place of another. Closing on unread bytes would reset the connection.
+    if (sent && !m_stopped && !m_client->EndsQuietly(CloseWaitMs))
+        throw EUnaskedInput();
     m_client->Disconnect();
     return sent;
 }
@@ -544,8 +549,10 @@ bool TDataSender::SendSpotFrames(size_t &spot)
     // Frames of the spot that the display has confirmed holding.
     int confirmed = 0;
     for (;;) {
+        // The frame being written; the frame count at the closing read.
+        int inHand = from;
         try {
-            WriteFrames(spot, from);
+            WriteFrames(spot, from, inHand);
             // Whatever the display answers after the frames, the upload goes on; but only
             // these two bytes were due.
             ReadReplyPair();
@@ -557,7 +564,7 @@ bool TDataSender::SendSpotFrames(size_t &spot)
             if (isInterruptionRequested())
                 throw;
             TResumePoint point;
-            if (!Resume(error, point)) {
+            if (!Resume(error, {true, spot, inHand}, point)) {
                 if (point.Known)
                     ReportLostFrames(point.Spot, point.Frame);
                 else
@@ -574,10 +581,11 @@ bool TDataSender::SendSpotFrames(size_t &spot)
     }
 }
 
-void TDataSender::WriteFrames(size_t spot, int from)
+void TDataSender::WriteFrames(size_t spot, int from, int &inHand)
 {
     const TSpot &frames = m_composition->Spots[spot];
     for (int i = from; i < frames.GetFrameCount(); ++i) {
+        inHand = i;
         m_ports.FrameIndex = uint32_t(i);
         StopIfRequested();
         if (!Encode(frames.Frames[size_t(i)], m_ports, *m_sendBuffer))
@@ -590,6 +598,7 @@ void TDataSender::WriteFrames(size_t spot, int from)
         Write(*m_sendBuffer);
         StepFrames();
     }
+    inHand = frames.GetFrameCount();
 }
 
 int TDataSender::FramesBefore(size_t spot) const
@@ -610,7 +619,14 @@ void TDataSender::ReportLostFrames(size_t spot, int confirmed)
     });
 }
 
-bool TDataSender::Resume(const ETcpError &error, TResumePoint &point)
+bool TDataSender::WasSent(size_t spot, size_t frame, const TResumePoint &inHand) const
+{
+    if (spot > inHand.Spot)
+        return false;
+    return frame <= (spot == inHand.Spot ? size_t(inHand.Frame) : m_composition->Spots[spot].Frames.size());
+}
+
+bool TDataSender::Resume(const ETcpError &error, const TResumePoint &inHand, TResumePoint &point)
 {
     QString text = error.Text();
     bool unasked = Unasked(error);
@@ -638,16 +654,20 @@ bool TDataSender::Resume(const ETcpError &error, TResumePoint &point)
             m_resumeSpot = state.UploadSpot;
             m_resumeFrame = state.UploadedFrames;
             m_client->ClearInput();
-            // A point one past a spot's last frame leaves only the closing read.
-            const std::vector<TSpot> &spots = m_composition->Spots;
-            if (m_resumeSpot >= spots.size() || m_resumeFrame > spots[m_resumeSpot].Frames.size())
+            // A point past what went out would pass frames never sent for delivered; a point one
+            // past a spot's last frame leaves only the closing read.
+            if (!WasSent(m_resumeSpot, m_resumeFrame, inHand))
                 return false;
             point = {true, m_resumeSpot, m_resumeFrame};
             SendHeader(dcResume);
             m_client->Write(answer + 9, 4);
             if (!Accepted(ReadReplyPair()))
                 return false;
-            ExpectNoInput();
+            // Frames follow with no answer before them, so bytes that come meanwhile are not the
+            // confirmation's; at the spot's end its closing pair is due at once.
+            if (m_resumeFrame < m_composition->Spots[m_resumeSpot].Frames.size() &&
+                m_client->InputArrives(SurplusWaitMs))
+                throw EUnaskedInput();
             return true;
         } catch (const ETcpError &broken) {
             // A reconnect that fails, or is accepted and then breaks, is the next break.

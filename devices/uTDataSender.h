@@ -66,7 +66,9 @@ private:
     // The frames of spot s from its first and the two bytes after them. A break anywhere in that
     // resumes where the display's state answer says, which may move s; false when frames were lost.
     bool SendSpotFrames(size_t &spot);
-    void WriteFrames(size_t spot, int from);
+    // Writes the frames of spot from the given one; inHand follows the frame being written and is
+    // the frame count once all are.
+    void WriteFrames(size_t spot, int from, int &inHand);
     // Where the display's state answer says an upload goes on.
     struct TResumePoint
     {
@@ -74,10 +76,13 @@ private:
         size_t Spot = 0;
         int Frame = 0;
     };
-    // After a break: counts it down, reconnects and asks the display where to go on. True when the
-    // display confirmed the point; false when the frames cannot be delivered (the point is Known
-    // when the display named a valid one).
-    bool Resume(const ETcpError &error, TResumePoint &point);
+    // The display can hold only what went out: frames of spots whose header was sent, in the spot
+    // in hand those before the frame in hand.
+    bool WasSent(size_t spot, size_t frame, const TResumePoint &inHand) const;
+    // After a break while inHand was written: counts it down, reconnects and asks the display where
+    // to go on. True when the display confirmed the point; false when the frames cannot be
+    // delivered (the point is Known when the display named one it can hold).
+    bool Resume(const ETcpError &error, const TResumePoint &inHand, TResumePoint &point);
     void ReportLostFrames(size_t spot, int confirmed);
     int FramesBefore(size_t spot) const;
     // Raises the stop as a socket error once the operator asked for it, so the upload ends.

@@ -3,10 +3,18 @@
 #include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <algorithm>
+#include <cerrno>
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace {
 // Blocking waits are cut into slices so that a stop request is seen while a peer is silent.
 constexpr int WaitSliceMs = 20;
+
+int Slice(const QDeadlineTimer &deadline)
+{
+    return int(std::min<qint64>(WaitSliceMs, std::max<qint64>(1, deadline.remainingTime())));
+}
 } // namespace
 
 TTcpClient::TTcpClient(TTcpTimeouts timeouts, std::function<bool()> stopRequested)
@@ -136,7 +144,7 @@ void TTcpClient::Read(uint8_t *data, size_t count)
         CheckStop();
         if (deadline.hasExpired())
             throw ETcpError(QStringLiteral("Read timed out"), true);
-        const int slice = int(std::min<qint64>(WaitSliceMs, std::max<qint64>(1, deadline.remainingTime())));
+        const int slice = Slice(deadline);
         if (!m_socket->waitForReadyRead(slice) && m_socket->error() != QAbstractSocket::SocketTimeoutError &&
             m_socket->bytesAvailable() == 0)
             Fail();
@@ -153,4 +161,45 @@ bool TTcpClient::HasUnreadInput() const
 {
     // Unbuffered, so this asks the kernel what it holds.
     return m_socket && m_socket->isOpen() && m_socket->bytesAvailable() > 0;
+}
+
+bool TTcpClient::InputArrives(int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!HasUnreadInput()) {
+        CheckStop();
+        // A peer that has gone sends nothing more; the next write or read says so.
+        if (deadline.hasExpired() || !Connected())
+            return false;
+        m_socket->waitForReadyRead(Slice(deadline));
+    }
+    return true;
+}
+
+bool TTcpClient::EndsQuietly(int ms)
+{
+    if (!Connected())
+        return !HasUnreadInput();
+    // Qt closes both directions at once, so the sending side is ended on the socket itself; the
+    // socket stays connected for Qt, and Disconnect closes it as usual.
+    const int fd = int(m_socket->socketDescriptor());
+    ::shutdown(fd, SHUT_WR);
+    const QDeadlineTimer deadline(ms);
+    for (;;) {
+        if (HasUnreadInput())
+            return false;
+        CheckStop();
+        pollfd ready = {fd, POLLIN, 0};
+        if (::poll(&ready, 1, Slice(deadline)) > 0) {
+            uint8_t byte;
+            const ssize_t got = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+            if (got > 0)
+                return false;
+            // The peer's end, or its reset: nothing came before it.
+            if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+                return true;
+        }
+        if (deadline.hasExpired())
+            return true;
+    }
 }

@@ -63,6 +63,11 @@ public:
     virtual void ClearInput() = 0;
     // Bytes have arrived that no read has taken yet; asks without waiting.
     virtual bool HasUnreadInput() const = 0;
+    // Waits at most ms for bytes that no read has taken; true when some have arrived.
+    virtual bool InputArrives(int ms) = 0;
+    // Ends the sending side and waits at most ms for the peer to end its own: false when bytes
+    // arrived before it did. Disconnect closes the connection afterwards.
+    virtual bool EndsQuietly(int ms) = 0;
 };
 
 class TTcpClient : public ITcpTransport
@@ -82,6 +87,8 @@ public:
     void Read(uint8_t *data, size_t count) override;
     void ClearInput() override;
     bool HasUnreadInput() const override;
+    bool InputArrives(int ms) override;
+    bool EndsQuietly(int ms) override;
 
     // Takes over a socket that a server has accepted.
     void Adopt(intptr_t socketDescriptor);

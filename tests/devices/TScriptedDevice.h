@@ -6,6 +6,7 @@
 #include "tests/devices/SenderTestHelpers.h"
 #include "tests/support/TUploadFixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <gtest/gtest.h>
@@ -26,6 +27,24 @@ struct TScriptedDevice
     // The state answer's resume point; by default the frame whose write broke.
     std::optional<std::pair<uint16_t, uint16_t>> ResumePoint;
     TSimPair ResumeReply = {170, 170};
+    // The confirmation of a resumption comes in one segment with the pair after the spot's frames,
+    // as from a display that resumes at the spot's end.
+    bool ClosingWithResumeReply = false;
+    // Frames of each spot: when given, the pair after a spot's frames is sent once its last frame
+    // has arrived, rather than made up at the read.
+    std::vector<int> SpotFrames;
+    // Bytes the display sends late, once: after its answer to After (a command byte, or 0 for the
+    // pair after a spot's frames) while spot Spot is uploaded (-1: any). They are on their way
+    // until the sender waits for input (a read that needs them, a wait for bytes); Early ones
+    // arrive in any pause of the sender.
+    struct TLate
+    {
+        uint8_t After;
+        int Spot;
+        std::vector<uint8_t> Bytes;
+        bool Early = false;
+    };
+    std::vector<TLate> Late;
     std::function<void(int)> OnFrameWrite;
     // Called on the sender's thread with the status of the connection.
     std::function<void(eTcpStatus)> Status;
@@ -33,11 +52,20 @@ struct TScriptedDevice
     int Connects = 0;
     QStringList Hosts;          // the host of every connect
     std::vector<int> Delivered; // frame index of every whole packet, in order
+    std::vector<uint8_t> Commands; // every command header, in order
 
     bool Connected = false;
-    std::deque<uint8_t> Answers;
+    std::deque<uint8_t> Answers; // arrived and not yet read
+    // Sent and still on their way, segment by segment.
+    struct TSegment
+    {
+        std::vector<uint8_t> Bytes;
+        bool Early = false;
+    };
+    std::deque<TSegment> Later;
     uint8_t Command = 0;
     bool FramesFollow = false;
+    bool PayloadDue = false; // the command's payload is the next write
     int FrameWrites = 0;
     uint16_t Spot = 0, BrokenFrame = 0;
     int SpotHeaders = 0;
@@ -45,6 +73,32 @@ struct TScriptedDevice
     void Answer(const std::vector<uint8_t> &bytes)
     {
         Answers.insert(Answers.end(), bytes.begin(), bytes.end());
+    }
+
+    // An answer of the display, behind whatever is still on its way, and the late bytes the script
+    // adds to it.
+    void Say(const std::vector<uint8_t> &bytes, uint8_t after)
+    {
+        if (Later.empty())
+            Answer(bytes);
+        else
+            Later.push_back({bytes, false});
+        const auto late = std::find_if(Late.begin(), Late.end(), [&](const TLate &l) {
+            return l.After == after && (l.Spot < 0 || l.Spot == Spot);
+        });
+        if (late != Late.end()) {
+            Later.push_back({late->Bytes, late->Early});
+            Late.erase(late);
+        }
+    }
+
+    // Segments on their way arrive, from the first, while pred holds.
+    void Arrive(const std::function<bool(const TSegment &)> &pred)
+    {
+        while (!Later.empty() && pred(Later.front())) {
+            Answer(Later.front().Bytes);
+            Later.pop_front();
+        }
     }
 
     [[noreturn]] void Break()
@@ -59,13 +113,16 @@ struct TScriptedDevice
             throw ETcpError("Not connected");
         if (count == 5 && std::memcmp(data, "Dq3W", 4) == 0) {
             Command = data[4];
+            Commands.push_back(Command);
             FramesFollow = false;
+            PayloadDue = Command == dcComposition || Command == dcSpot || Command == dcResume;
             if (Command == dcSpot)
                 Spot = uint16_t(SpotHeaders++);
             if (Command == dcInfo) {
                 const auto [spot, frame] = ResumePoint.value_or(std::make_pair(Spot, BrokenFrame));
-                Answer({0, 0, 0, 0, 0, 0, 0, 0, 1, uint8_t(spot >> 8), uint8_t(spot), uint8_t(frame >> 8),
-                        uint8_t(frame)});
+                Say({0, 0, 0, 0, 0, 0, 0, 0, 1, uint8_t(spot >> 8), uint8_t(spot), uint8_t(frame >> 8),
+                     uint8_t(frame)},
+                    dcInfo);
             }
             return;
         }
@@ -82,14 +139,23 @@ struct TScriptedDevice
                 Break();
             }
             Delivered.push_back(data[0] << 8 | data[1]);
+            if (Spot < SpotFrames.size() && Delivered.back() + 1 == SpotFrames[Spot])
+                Say({170, 170}, 0);
             return;
         }
+        // A display that refused a command takes what follows for bytes of no command.
+        if (!PayloadDue)
+            return;
+        PayloadDue = false;
         // The payload of the last command.
         if (Command == dcResume) {
-            Answer({ResumeReply[0], ResumeReply[1]});
             FramesFollow = ResumeReply == TSimPair{170, 170};
+            if (FramesFollow && ClosingWithResumeReply)
+                Say({ResumeReply[0], ResumeReply[1], 170, 170}, dcResume);
+            else
+                Say({ResumeReply[0], ResumeReply[1]}, dcResume);
         } else {
-            Answer({170, 170});
+            Say({170, 170}, Command);
             FramesFollow = Command == dcSpot;
         }
         if (Command == dcComposition)
@@ -100,6 +166,8 @@ struct TScriptedDevice
     {
         if (!Connected)
             throw ETcpError("Not connected");
+        // A read waits for what is on its way, segment by segment.
+        Arrive([&](const TSegment &) { return Answers.size() < count; });
         if (Command == dcInfo && BrokenStateReads > 0) {
             --BrokenStateReads;
             Break();
@@ -138,20 +206,27 @@ public:
         }
         m_device.Connected = true;
         m_device.Answers.clear();
+        m_device.Later.clear();
     }
     bool Connected() const override { return m_device.Connected; }
     void Disconnect() override { m_device.Connected = false; }
     void Write(const uint8_t *data, size_t count) override { m_device.Write(data, count); }
     void Read(uint8_t *data, size_t count) override { m_device.Read(data, count); }
-    void ClearInput() override {}
+    void ClearInput() override { m_device.Answers.clear(); }
     bool HasUnreadInput() const override { return !m_device.Answers.empty(); }
+    bool InputArrives(int) override
+    {
+        m_device.Arrive([](const TScriptedDevice::TSegment &) { return true; });
+        return HasUnreadInput();
+    }
+    bool EndsQuietly(int ms) override { return !InputArrives(ms); }
 
 private:
     TScriptedDevice &m_device;
     QString m_host;
 };
 
-// One spot named "s" of noise frames for a display of one board.
+// Spots named "s", "t", "u", ... of noise frames for a display of one board.
 struct TScriptedUpload
 {
     static constexpr int Pixels = 16 * 8;
@@ -163,20 +238,29 @@ struct TScriptedUpload
     TScriptedDevice Device;
     TDataSender *Sender = nullptr;
 
-    explicit TScriptedUpload(int frames)
+    explicit TScriptedUpload(int frames) : TScriptedUpload(std::vector<int>{frames}) {}
+
+    explicit TScriptedUpload(const std::vector<int> &spotFrames)
     {
         SizeComposition(Composition, 1, 1);
-        Composition.AddSpot();
-        Composition.Spots[0].Name = QStringLiteral("s");
-        for (int i = 0; i < frames; ++i)
-            Composition.Spots[0].Frames.push_back(NoiseFrame(Pixels, uint32_t(i)));
+        for (size_t s = 0; s < spotFrames.size(); ++s) {
+            Composition.AddSpot();
+            TSpot &spot = Composition.Spots.back();
+            spot.Name = QChar(char16_t(u's' + s));
+            for (int i = 0; i < spotFrames[s]; ++i)
+                spot.Frames.push_back(NoiseFrame(Pixels, uint32_t(i)));
+        }
         Displays = {SimDisplay(1, 1, 1)};
     }
 
     void Run()
     {
         TSenderSeams seams;
-        seams.Sleep = Sleep.Seam();
+        seams.Sleep = [this, sleep = Sleep.Seam()](int ms) {
+            // Time passes for what is on its way, too.
+            Device.Arrive([](const TScriptedDevice::TSegment &segment) { return segment.Early; });
+            sleep(ms);
+        };
         seams.MakeTransport = [this](std::function<bool()>) {
             return std::make_unique<TScriptedTransport>(Device);
         };

@@ -125,10 +125,11 @@ TEST(SenderResume, BreakCountsFollowTheResumeRules)
 TEST(SenderResume, ResumePointsBeyondSignedRangeAreFollowed)
 {
     TScriptedUpload upload(40002);
-    upload.Device.BreakAtFrameWrites = {0};
+    // The break meets frame 40001, so the display may hold the frames before it.
+    upload.Device.BreakAtFrameWrites = {40001};
     upload.Device.ResumePoint = std::make_pair(uint16_t(0), uint16_t(40000));
     upload.Run();
-    EXPECT_EQ(upload.Device.Delivered, (std::vector<int>{40000, 40001}));
+    EXPECT_EQ(upload.Device.Delivered, Cat(Range(0, 40001), {40000, 40001}));
     EXPECT_EQ(upload.Report.Count("ProgressPos 2 40000"), 1);
     EXPECT_EQ(upload.Report.Count("Status 11 1"), 0);
 }
@@ -147,6 +148,138 @@ TEST(SenderResume, AResumePointOutsideTheCompositionFailsTheDisplay)
         EXPECT_EQ(upload.Report.Count("Problem 308 1,10,s"), 1);
         EXPECT_EQ(upload.Report.Count("Failed 1"), 1);
         EXPECT_EQ(upload.Report.Count("Status 11 1"), 1);
+    }
+}
+
+TEST(SenderResume, AResumePointPastWhatWasSentIsNotFollowed)
+{
+    struct TCase
+    {
+        const char *Name;
+        std::pair<uint16_t, uint16_t> Point;
+        std::vector<int> Delivered; // empty: the display fails
+    };
+    // Spots of 3, 2000 and 2 frames; the break meets frame 828 of the second.
+    const std::vector<int> sent = Cat(Range(0, 3), Range(0, 828));
+    const std::vector<TCase> cases = {
+        {"the frame in hand", {1, 828}, Cat(sent, Cat(Range(828, 2000), Range(0, 2)))},
+        {"a frame before it", {1, 500}, Cat(sent, Cat(Range(500, 2000), Range(0, 2)))},
+        {"the end of the spot before", {0, 3}, Cat(sent, Cat(Range(0, 2000), Range(0, 2)))},
+        {"the frame after the one in hand", {1, 829}, {}},
+        {"far past the frame in hand", {1, 1900}, {}},
+        {"the spot's last frame", {1, 1999}, {}},
+        {"a spot whose header was not sent", {2, 0}, {}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScriptedUpload upload({3, 2000, 2});
+        upload.Device.BreakAtFrameWrites = {3 + 828};
+        upload.Device.ResumePoint = c.Point;
+        upload.Run();
+
+        const TRecordingSenderReport &report = upload.Report;
+        const std::vector<uint8_t> &commands = upload.Device.Commands;
+        if (!c.Delivered.empty()) {
+            EXPECT_EQ(upload.Device.Delivered, c.Delivered);
+            EXPECT_EQ(report.Lines.filter("SpotSent").last(), "SpotSent u");
+            EXPECT_EQ(report.Count("Status 11 1"), 0) << report.Lines.join('\n').toStdString();
+            continue;
+        }
+        // The display is not told to resume where nothing was sent; nothing more goes to it.
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), dcResume), 0);
+        EXPECT_EQ(commands.back(), dcInfo);
+        EXPECT_EQ(upload.Device.Delivered, sent);
+        EXPECT_EQ(report.Count("Problem 308 1,2000,t"), 1) << report.Lines.join('\n').toStdString();
+        EXPECT_EQ(report.Lines.filter("SpotSent").join(','), "SpotSent s");
+        EXPECT_EQ(report.Count("Status 11 1"), 1);
+    }
+}
+
+TEST(SenderResume, EveryReplyIsReadWhereItIsDueHoweverItArrives)
+{
+    struct TCase
+    {
+        const char *Name;
+        std::vector<int> Spots;
+        std::function<void(TScriptedDevice &)> Script;
+        QString Failure; // the line that says why the display failed; empty: every frame delivered
+    };
+    const std::vector<uint8_t> okPair = {170, 170};
+    const auto brokenAt2 = [](TScriptedDevice &d, TSimPair resumeReply) {
+        d.BreakAtFrameWrites = {2};
+        d.ResumeReply = resumeReply;
+    };
+    const std::vector<TCase> cases = {
+        // Two bytes after the state answer, too late to be discarded with what was unread.
+        {"late bytes after the state answer, and a refused resumption",
+         {10},
+         [&](TScriptedDevice &d) {
+             brokenAt2(d, {213, 213});
+             d.Late = {{dcInfo, -1, okPair}};
+         },
+         "Problem 308 3,10,s"},
+        {"late bytes after the state answer, and a confirmed resumption",
+         {10},
+         [&](TScriptedDevice &d) {
+             brokenAt2(d, {170, 170});
+             d.Late = {{dcInfo, -1, okPair}};
+         },
+         {}},
+        {"a display that sends each spot's pair after its last frame",
+         {3, 2},
+         [](TScriptedDevice &d) {
+             d.SpotFrames = {3, 2};
+         },
+         {}},
+        {"a second pair, late, after the first spot's",
+         {3, 2},
+         [&](TScriptedDevice &d) {
+             d.SpotFrames = {3, 2};
+             d.Late = {{0, 0, okPair}};
+         },
+         "Problem 318 "},
+        {"a second pair after the first spot's, in the pause after it",
+         {3, 2},
+         [&](TScriptedDevice &d) {
+             d.SpotFrames = {3, 2};
+             d.Late = {{0, 0, okPair, true}};
+         },
+         "Problem 318 "},
+        {"a second pair, late, after the last spot's",
+         {3, 2},
+         [&](TScriptedDevice &d) {
+             d.SpotFrames = {3, 2};
+             d.Late = {{0, 1, okPair}};
+         },
+         "Problem 318 "},
+        // A display that holds every frame confirms, and its pair after the frames is due at once.
+        {"a confirmation in one segment with the pair after the spot's frames",
+         {10},
+         [](TScriptedDevice &d) {
+             d.BrokenClosingReads = 1;
+             d.ResumePoint = std::make_pair(uint16_t(0), uint16_t(10));
+             d.ClosingWithResumeReply = true;
+         },
+         {}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScriptedUpload upload(c.Spots);
+        c.Script(upload.Device);
+        upload.Run();
+
+        const TRecordingSenderReport &report = upload.Report;
+        if (!c.Failure.isEmpty()) {
+            EXPECT_GE(report.CountStarting(c.Failure), 1) << report.Lines.join('\n').toStdString();
+            EXPECT_EQ(report.Count("Status 11 1"), 1);
+            continue;
+        }
+        std::vector<int> every;
+        for (int frames : c.Spots)
+            every = Cat(every, Range(0, frames));
+        EXPECT_EQ(upload.Device.Delivered, every);
+        EXPECT_EQ(report.CountStarting("SpotSent"), int(c.Spots.size()));
+        EXPECT_EQ(report.Count("Status 11 1"), 0) << report.Lines.join('\n').toStdString();
     }
 }
 

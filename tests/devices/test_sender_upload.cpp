@@ -535,3 +535,55 @@ TEST(SenderUpload, BytesTheDisplayWasNotAskedForNeverPassForItsReplies)
         }
     }
 }
+
+TEST(SenderUpload, RepliesAreReadWhereTheyAreDueWhenBytesComeLateOrMerged)
+{
+    enum class eEnd
+    {
+        Surplus,   // fails: the display said more than it was asked
+        Delivered, // every frame, a success
+        Either,    // a success with every frame, or a failure that says why
+    };
+    struct TCase
+    {
+        const char *Name;
+        TSimFaults Faults;
+        eEnd End;
+    };
+    const QByteArray okPair(2, char(drOk));
+    const auto late = [&](int spot, int delayMs) {
+        TSimFaults faults;
+        faults.Extras = {{0, spot, okPair, delayMs}};
+        return faults;
+    };
+    // The display holds every frame of the first spot when the connection breaks, names its end,
+    // and its stack sends the confirmation and the pair after the frames as one segment.
+    TSimFaults merged;
+    merged.Resets = {{0, SmallFrames, 0}};
+    merged.HoldAnswer = dcResume;
+    const std::vector<TCase> cases = {
+        {"a pair 300 ms after the last spot's", late(1, 300), eEnd::Surplus},
+        {"a pair 600 ms after the last spot's", late(1, 600), eEnd::Surplus},
+        {"a pair 300 ms after the first spot's", late(0, 300), eEnd::Either},
+        {"a confirmation merged with the pair after the frames", merged, eEnd::Delivered},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUpload upload;
+        AddSmallSpots(upload);
+        TSimOptions options = Wired(SimDisplay(0, 1, 1));
+        options.Faults = c.Faults;
+        TDisplaySimulator simulator(options);
+        upload.Displays = {SimDisplay(simulator.Port(), 1, 1)};
+        upload.Run();
+
+        const TRecordingSenderReport &report = upload.Report;
+        const bool succeeded = report.Count("Status 11 1") == 0;
+        if (c.End == eEnd::Delivered || (c.End == eEnd::Either && succeeded)) {
+            ExpectEverythingArrived(upload, simulator);
+        } else {
+            EXPECT_FALSE(succeeded);
+            EXPECT_GE(report.Count("Problem 318 "), 1) << report.Lines.join('\n').toStdString();
+        }
+    }
+}

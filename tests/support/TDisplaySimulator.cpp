@@ -147,6 +147,7 @@ private:
         // A second handle keeps the connection's state readable after the client has closed the
         // first on seeing the other side go.
         m_watch = ::dup(int(descriptor));
+        m_held.clear();
         {
             std::lock_guard lock(m_mutex);
             ++m_state.Connections;
@@ -206,11 +207,29 @@ private:
         const auto extra = std::find_if(extras.begin(), extras.end(), [&](const TSimFaults::TExtra &e) {
             return e.After == after && (e.Spot < 0 || e.Spot == spot);
         });
+        QByteArray late;
+        int delayMs = 0;
         if (extra != extras.end()) {
-            bytes += extra->Bytes;
+            if (extra->DelayMs > 0) {
+                late = extra->Bytes;
+                delayMs = extra->DelayMs;
+            } else {
+                bytes += extra->Bytes;
+            }
             extras.erase(extra);
         }
-        Send(client, bytes);
+        if (after == m_options.Faults.HoldAnswer && m_held.isEmpty()) {
+            m_held = bytes;
+            return;
+        }
+        Send(client, m_held + bytes);
+        m_held.clear();
+        if (delayMs > 0) {
+            QThread::msleep(ulong(delayMs));
+            // The client may end its sending meanwhile, which Qt's socket takes for the end of the
+            // connection; the late bytes go out on the connection itself.
+            ::send(m_watch, late.constData(), size_t(late.size()), MSG_NOSIGNAL);
+        }
     }
 
     TSimPair Answer(TTcpClient &client, uint8_t command, TSimPair fallback = {Ok, Ok})
@@ -506,6 +525,7 @@ private:
     size_t m_headers = 0;           // spot headers accepted since the schedule
     TSimState m_state;
     std::vector<uint8_t> m_payload; // frame payloads that are not kept, on the simulator's thread
+    QByteArray m_held;              // an answer held back to go out with the next
 };
 
 TDisplaySimulator::TDisplaySimulator(TSimOptions options)

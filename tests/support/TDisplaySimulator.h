@@ -45,14 +45,21 @@ struct TSimFaults
     int StallCommand = -1;
     // Bytes that go out in the same write as an answer, as from a controller that says more than
     // it was asked; each fires once. After: the command answered (dcInfo: the state answer), or 0
-    // for the pair after a spot's frames. Spot: the spot being uploaded then, -1 for any.
+    // for the pair after a spot's frames. Spot: the spot being uploaded then, -1 for any. With a
+    // delay they go out that long after the answer, in a write of their own, while the simulator
+    // reads nothing.
     struct TExtra
     {
         uint8_t After;
         int Spot;
         QByteArray Bytes;
+        int DelayMs = 0;
     };
     std::vector<TExtra> Extras;
+    // The answer to this command waits and goes out in one write with the simulator's next
+    // answer, as from a network stack that merges small writes; that answer must follow without
+    // any further bytes from the client.
+    int HoldAnswer = -1;
 };
 
 // A board as the controller drives it: its port and position; in the display's board-list order.

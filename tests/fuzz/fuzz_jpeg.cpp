@@ -1,4 +1,5 @@
-// Any bytes either decode to a bitmap within the size limit or are refused; none crash.
+// Any bytes either decode to a bitmap within the size limit or are refused, and state an
+// orientation from 1 to 8; none crash.
 #include "platform/TJpegReader.h"
 
 #include <cstdlib>
@@ -8,6 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TBitmap24 target;
     if (ReadJpeg(data, size, target) &&
         (target.IsEmpty() || target.ByteCount() != size_t(target.RowLength()) * target.Height()))
+        std::abort();
+    const int orientation = ReadJpegOrientation(data, size);
+    if (orientation < 1 || orientation > 8)
         std::abort();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "core/Uresources.h"
 #include "generation/TPictureCache.h"
 #include "platform/TBitmapOps.h"
+#include "platform/TExifOrientation.h"
 #include "platform/TJpegReader.h"
 
 #include <QBuffer>
@@ -11,6 +12,7 @@
 #include <QImageReader>
 #include <exception>
 #include <mutex>
+#include <string_view>
 
 namespace {
 bool SizeAllowed(QSize size)
@@ -50,7 +52,12 @@ bool ReadWithQt(TBitmap24 &target, const uint8_t *data, size_t size, const char 
         return false;
     // An icon's directory may state another size than the picture inside it has.
     const QImage image = reader.read();
-    return SizeAllowed(image.size()) && target.FromImage(image);
+    if (!SizeAllowed(image.size()) || !target.FromImage(image))
+        return false;
+    // The toolkit's PNG reader does not read the orientation.
+    if (format == std::string_view("png") && reader.transformation() == QImageIOHandler::TransformationNone)
+        Orient(target, ReadPngOrientation(data, size));
+    return true;
 }
 
 // A whole JPEG picture, turned as its EXIF data says.

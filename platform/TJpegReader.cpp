@@ -1,6 +1,5 @@
 #include "platform/TJpegReader.h"
 
-#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <limits>
@@ -121,70 +120,4 @@ bool ReadJpegSize(const uint8_t *data, size_t size, int &width, int &height)
     if (!data || size == 0)
         return false;
     return Decode(data, size, 0, 0, nullptr, &width, &height);
-}
-
-namespace {
-// The orientation in an APP1 segment's payload: 0 when the segment holds no EXIF data (an XMP
-// packet), else its tag's value, or 1 when the data states none or cannot be read.
-int ExifOrientation(const uint8_t *segment, size_t size)
-{
-    static constexpr uint8_t Exif[] = {'E', 'x', 'i', 'f', 0, 0};
-    if (size < sizeof Exif || !std::equal(Exif, Exif + sizeof Exif, segment))
-        return 0;
-    // A TIFF file: its byte order, 42, and where its first directory starts.
-    const uint8_t *tiff = segment + sizeof Exif;
-    const size_t length = size - sizeof Exif;
-    if (length < 8 || tiff[0] != tiff[1] || (tiff[0] != 'I' && tiff[0] != 'M'))
-        return 1;
-    const bool big = tiff[0] == 'M';
-    // Callers keep at + 4 within the length.
-    const auto u16 = [&](size_t at) {
-        return big ? uint32_t(tiff[at]) << 8 | tiff[at + 1] : uint32_t(tiff[at + 1]) << 8 | tiff[at];
-    };
-    const auto u32 = [&](size_t at) {
-        return big ? u16(at) << 16 | u16(at + 2) : u16(at + 2) << 16 | u16(at);
-    };
-    const size_t directory = u32(4);
-    if (u16(2) != 42 || directory > length - 2)
-        return 1;
-    const size_t entries = u16(directory);
-    constexpr uint32_t OrientationTag = 0x0112, Short = 3;
-    // Each entry: tag, type, count, then the value itself when it fits in four bytes.
-    for (size_t entry = directory + 2, i = 0; i < entries && entry + 12 <= length; ++i, entry += 12) {
-        if (u16(entry) != OrientationTag)
-            continue;
-        const uint32_t value = u16(entry + 8);
-        return u16(entry + 2) == Short && u32(entry + 4) == 1 && value >= 1 && value <= 8 ? int(value) : 1;
-    }
-    return 1;
-}
-} // namespace
-
-int ReadJpegOrientation(const uint8_t *data, size_t size)
-{
-    if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8)
-        return 1;
-    constexpr uint8_t App1 = 0xE1, StartOfScan = 0xDA, End = 0xD9;
-    size_t at = 2;
-    while (at + 4 <= size && data[at] == 0xFF) {
-        const uint8_t marker = data[at + 1];
-        if (marker == 0xFF) { // fill byte
-            ++at;
-            continue;
-        }
-        if (marker == StartOfScan || marker == End)
-            break;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // markers without a length
-            at += 2;
-            continue;
-        }
-        const size_t length = size_t(data[at + 2]) << 8 | data[at + 3];
-        if (length < 2 || length > size - at - 2)
-            break;
-        if (marker == App1)
-            if (const int orientation = ExifOrientation(data + at + 4, length - 2))
-                return orientation;
-        at += 2 + length;
-    }
-    return 1;
 }

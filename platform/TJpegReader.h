@@ -19,8 +19,3 @@ int JpegScaleFor(int width, int height, int minWidth, int minHeight);
 // Decodes at the scale JpegScaleFor chooses: a preview that shows a large picture small needs only
 // a fraction of the work of a full decode. Failures as for ReadJpeg.
 bool ReadJpegScaled(const uint8_t *data, size_t size, int minWidth, int minHeight, TBitmap24 &target);
-
-// The orientation tag of the picture's EXIF data: how the picture is to be shown, as 1 (as
-// stored) to 8 (see TBitmapOps' Orient); 1 when the file states none or its EXIF data cannot be
-// read. Only the markers before the picture data are read, each within its own length.
-int ReadJpegOrientation(const uint8_t *data, size_t size);

@@ -1,5 +1,6 @@
 #include "generation/Upictureloader.h"
 
+#include "platform/TExifOrientation.h"
 #include "platform/TJpegReader.h"
 #include "tests/support/TTestPictures.h"
 
@@ -263,7 +264,7 @@ TEST_F(PictureLoader, PicturesUpToTheLimitsLoadAndOnePastIsRefused)
 
 // A photo is drawn as its orientation tag says, in frames and previews alike. The picture, as
 // stored: 64 x 32 of four quarters, red and green above, blue and white below.
-TEST_F(PictureLoader, JpegPicturesAreTurnedAsTheirOrientationSays)
+TEST_F(PictureLoader, PicturesAreTurnedAsTheirOrientationSays)
 {
     QImage stored(64, 32, QImage::Format_RGB32);
     for (int y = 0; y < 32; ++y)
@@ -271,7 +272,7 @@ TEST_F(PictureLoader, JpegPicturesAreTurnedAsTheirOrientationSays)
             stored.setPixel(x, y,
                             y < 16 ? (x < 32 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
                                    : (x < 32 ? qRgb(0, 0, 255) : qRgb(255, 255, 255)));
-    const QByteArray jpeg = Encode(stored, "jpeg", 95);
+    const QByteArray jpeg = Encode(stored, "jpeg", 95), png = Encode(stored, "png");
     struct TCase
     {
         int orientation;
@@ -296,30 +297,35 @@ TEST_F(PictureLoader, JpegPicturesAreTurnedAsTheirOrientationSays)
                 return ::testing::AssertionFailure() << "quarter " << i << ": " << std::hex << got[i];
         return ::testing::AssertionSuccess();
     };
-    for (const TCase &c : cases)
-        for (const bool bigEndian : {false, true}) {
-            SCOPED_TRACE(testing::Message()
-                         << "orientation " << c.orientation << (bigEndian ? " MM" : " II"));
-            const QString path = Write(QStringLiteral("photo%1%2.jpg").arg(c.orientation).arg(bigEndian),
-                                       WithExifOrientation(jpeg, c.orientation, bigEndian));
+    for (const TCase &c : cases) {
+        const std::pair<QString, QByteArray> files[] = {
+            {"-II.jpg", WithExifOrientation(jpeg, c.orientation, false)},
+            {"-MM.jpg", WithExifOrientation(jpeg, c.orientation, true)},
+            {".png", WithPngOrientation(png, c.orientation)},
+        };
+        for (const auto &[kind, bytes] : files) {
+            SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << kind.toStdString());
+            const QString path = Write(QStringLiteral("photo%1").arg(c.orientation) + kind, bytes);
             const bool turned = c.orientation >= 5 && c.orientation <= 8;
             const QSize upright = turned ? QSize(32, 64) : QSize(64, 32);
             ASSERT_TRUE(Load(path));
             EXPECT_EQ(QSize(target.Width(), target.Height()), upright);
             EXPECT_TRUE(quartersOf(target, c.quarters));
-            // The preview, decoded at a quarter of the size, shows the same and tells the upright size.
+            // The preview shows the same and tells the upright size; a JPEG preview is decoded
+            // at a quarter of the size.
             TBitmap24 preview;
             QSize size;
             ASSERT_TRUE(LoadPreviewPicture(preview, path, QSize(16, 16), size));
             EXPECT_EQ(size, upright);
-            EXPECT_EQ(QSize(preview.Width(), preview.Height()), upright / 4);
+            EXPECT_EQ(QSize(preview.Width(), preview.Height()), upright / (kind.endsWith(".jpg") ? 4 : 1));
             EXPECT_TRUE(quartersOf(preview, c.quarters));
         }
+    }
 }
 
-// The orientation is read from the markers before the picture data, each within its own
-// length; damaged or hostile EXIF data leaves the picture as stored.
-TEST(JpegOrientation, ReadWithinTheFileAndOtherwiseAsStored)
+// The orientation is read from the markers or chunks before the picture data, each within its
+// own length; damaged or hostile EXIF data leaves the picture as stored.
+TEST(OrientationTags, ReadWithinTheFileAndOtherwiseAsStored)
 {
     const QByteArray jpeg = Encode(Quad(), "jpeg");
     const QByteArray turned = WithExifOrientation(jpeg, 6, true);
@@ -330,36 +336,48 @@ TEST(JpegOrientation, ReadWithinTheFileAndOtherwiseAsStored)
         return b;
     };
     const QByteArray xmp = QByteArray::fromHex("ffe10009") + "http:/x";
+    const QByteArray png = Encode(Quad(), "png"), turnedPng = WithPngOrientation(png, 6);
+    const qsizetype exifChunk = turnedPng.indexOf("eXIf") - 4;
+    const QByteArray exif = turnedPng.mid(exifChunk, turnedPng.size() - png.size());
     struct TCase
     {
         const char *name;
+        bool png;
         QByteArray bytes;
         int orientation;
     };
     const std::vector<TCase> cases = {
-        {"turned", turned, 6},
-        {"after another APP1", jpeg.left(2) + xmp + turned.mid(2), 6},
-        {"none", jpeg, 1},
-        {"cut in the segment", turned.left(tiff + 20), 1},
-        {"segment longer than the file", patched(-8, QByteArray::fromHex("ffff")), 1},
-        {"directory past the end", patched(4, QByteArray::fromHex("7ffffff0")), 1},
-        {"more entries than the segment holds",
+        {"turned", false, turned, 6},
+        {"after another APP1", false, jpeg.left(2) + xmp + turned.mid(2), 6},
+        {"none", false, jpeg, 1},
+        {"cut in the segment", false, turned.left(tiff + 20), 1},
+        {"segment longer than the file", false, patched(-8, QByteArray::fromHex("ffff")), 1},
+        {"directory past the end", false, patched(4, QByteArray::fromHex("7ffffff0")), 1},
+        {"more entries than the segment holds", false,
          patched(8, QByteArray::fromHex("ffff")).replace(tiff + 22, 2, QByteArray::fromHex("0113")), 1},
-        {"not a short", patched(24, QByteArray::fromHex("0004")), 1},
-        {"no byte order", patched(0, "XX"), 1},
-        {"not TIFF", patched(2, QByteArray::fromHex("002b")), 1},
-        {"after the picture data",
+        {"not a short", false, patched(24, QByteArray::fromHex("0004")), 1},
+        {"no byte order", false, patched(0, "XX"), 1},
+        {"not TIFF", false, patched(2, QByteArray::fromHex("002b")), 1},
+        {"after the picture data", false,
          jpeg.left(jpeg.indexOf("\xFF\xDA")) + jpeg.mid(jpeg.indexOf("\xFF\xDA"), 4) +
              turned.mid(2, tiff + 30),
          1},
-        {"no start marker", turned.mid(2), 1},
-        {"empty", QByteArray(), 1},
+        {"no start marker", false, turned.mid(2), 1},
+        {"empty", false, QByteArray(), 1},
+        {"turned PNG", true, turnedPng, 6},
+        {"PNG without", true, png, 1},
+        {"PNG chunk longer than the file", true,
+         QByteArray(turnedPng).replace(exifChunk, 4, QByteArray::fromHex("7ffffff0")), 1},
+        {"PNG cut in the chunk", true, turnedPng.left(exifChunk + 20), 1},
+        {"PNG after the picture data", true, png.left(png.size() - 12) + exif + png.right(12), 1},
+        {"not a PNG", true, turnedPng.mid(1), 1},
     };
-    for (const TCase &c : cases)
-        EXPECT_EQ(ReadJpegOrientation(reinterpret_cast<const uint8_t *>(c.bytes.constData()),
-                                      size_t(c.bytes.size())),
-                  c.orientation)
+    for (const TCase &c : cases) {
+        const auto *data = reinterpret_cast<const uint8_t *>(c.bytes.constData());
+        const size_t size = size_t(c.bytes.size());
+        EXPECT_EQ(c.png ? ReadPngOrientation(data, size) : ReadJpegOrientation(data, size), c.orientation)
             << c.name;
+    }
 }
 
 TEST(JpegScale, SmallestScaleThatStillFills)

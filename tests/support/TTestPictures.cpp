@@ -114,17 +114,30 @@ QByteArray LargeGif(int width, int height)
     return g;
 }
 
-QByteArray WithExifOrientation(const QByteArray &jpeg, int orientation, bool bigEndian)
+namespace {
+// EXIF data: the TIFF header, then the first directory: a width entry before the orientation,
+// as cameras write them, and no next directory.
+QByteArray ExifTiff(int orientation, bool bigEndian)
 {
     const auto u16 = bigEndian ? U16BE : U16LE;
     const auto u32 = bigEndian ? U32BE : U32LE;
-    // The TIFF header, then the first directory: a width entry before the orientation, as
-    // cameras write them, and no next directory.
     QByteArray tiff = QByteArray(bigEndian ? "MM" : "II") + u16(42) + u32(8);
     tiff += u16(2);
     tiff += u16(0x0100) + u16(4) + u32(1) + u32(640);
     tiff += u16(0x0112) + u16(3) + u32(1) + u16(orientation) + u16(0);
     tiff += u32(0);
-    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
+    return tiff;
+}
+} // namespace
+
+QByteArray WithExifOrientation(const QByteArray &jpeg, int orientation, bool bigEndian)
+{
+    const QByteArray app1 = QByteArray("Exif\0\0", 6) + ExifTiff(orientation, bigEndian);
     return jpeg.left(2) + QByteArray("\xFF\xE1", 2) + U16BE(int(app1.size() + 2)) + app1 + jpeg.mid(2);
+}
+
+QByteArray WithPngOrientation(const QByteArray &png, int orientation)
+{
+    constexpr int AfterHeader = 8 + 25; // the signature and the header chunk
+    return png.left(AfterHeader) + PngChunk("eXIf", ExifTiff(orientation, true)) + png.mid(AfterHeader);
 }

@@ -17,3 +17,5 @@ QByteArray LargeGif(int width, int height);
 // The JPEG file with an EXIF segment that states the orientation (1 to 8, or any other value
 // the tag may hold) in the byte order named, put right after the start marker.
 QByteArray WithExifOrientation(const QByteArray &jpeg, int orientation, bool bigEndian);
+// The PNG file with an EXIF chunk that states the orientation, put right after its header.
+QByteArray WithPngOrientation(const QByteArray &png, int orientation);

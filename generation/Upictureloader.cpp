@@ -2,6 +2,8 @@
 
 #include "core/Uresources.h"
 #include "generation/TPictureCache.h"
+#include "platform/TBitmapOps.h"
+#include "platform/TExifOrientation.h"
 #include "platform/TJpegReader.h"
 
 #include <QBuffer>
@@ -9,22 +11,62 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <exception>
+#include <mutex>
+#include <string_view>
 
 namespace {
+bool SizeAllowed(QSize size)
+{
+    return size.isValid() && TBitmap24::PictureSizeAllowed(size.width(), size.height());
+}
+
+// The toolkit's picture readers refuse to make a picture larger than a limit that holds for the
+// whole program, by default less than a 36-megapixel photo takes. Pictures are measured against
+// our own limits before they are decoded, so the limit is raised to what the largest picture we
+// take needs in the widest pixels a reader makes (16 bits a channel).
+void AllowTheLargestPicture()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        constexpr int64_t Bytes = TBitmap24::MaxPicturePixels * 8, Megabyte = 1 << 20;
+        constexpr int Limit = int((Bytes + Megabyte - 1) / Megabyte);
+        const int current = QImageReader::allocationLimit();
+        if (current != 0 && current < Limit) // 0: no limit
+            QImageReader::setAllocationLimit(Limit);
+    });
+}
+
 // Only the decoder of the named format is tried: a file whose content does not match its
-// extension is refused, as it would be by the picture object of that kind.
+// extension is refused, as it would be by the picture object of that kind. A picture is turned
+// as it says it is to be shown.
 bool ReadWithQt(TBitmap24 &target, const uint8_t *data, size_t size, const char *format)
 {
+    AllowTheLargestPicture();
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
-    const QSize pictureSize = reader.size();
-    if (pictureSize.isValid() && !TBitmap24::PictureSizeAllowed(pictureSize.width(), pictureSize.height()))
+    reader.setAutoTransform(true);
+    if (!SizeAllowed(reader.size()))
         return false;
+    // An icon's directory may state another size than the picture inside it has.
     const QImage image = reader.read();
-    return !image.isNull() && target.FromImage(image);
+    if (!SizeAllowed(image.size()) || !target.FromImage(image))
+        return false;
+    // The toolkit's PNG reader does not read the orientation.
+    if (format == std::string_view("png") && reader.transformation() == QImageIOHandler::TransformationNone)
+        Orient(target, ReadPngOrientation(data, size));
+    return true;
+}
+
+// A whole JPEG picture, turned as its EXIF data says.
+bool ReadUprightJpeg(const uint8_t *data, size_t size, TBitmap24 &picture)
+{
+    if (!ReadJpeg(data, size, picture))
+        return false;
+    Orient(picture, ReadJpegOrientation(data, size));
+    return true;
 }
 
 // Hands the bytes of a file that the cache does not read (a resource) to the decoding call.
@@ -77,7 +119,7 @@ TPictureCache::TDecode WholePictureDecoder(const QString &extension)
     if (!format && extension != QLatin1String("jpg") && extension != QLatin1String("jpeg"))
         return nullptr;
     return [format](const uint8_t *data, size_t size, TBitmap24 &picture, QSize &pictureSize) {
-        if (!(format ? ReadWithQt(picture, data, size, format) : ReadJpeg(data, size, picture)))
+        if (!(format ? ReadWithQt(picture, data, size, format) : ReadUprightJpeg(data, size, picture)))
             return false;
         pictureSize = QSize(picture.Width(), picture.Height());
         return true;
@@ -119,10 +161,16 @@ bool LoadPreviewPicture(TBitmap24 &target, const QString &path, QSize fitInto, Q
         int width = 0, height = 0;
         if (!ReadJpegSize(data, size, width, height))
             return false;
-        const QSize shown = QSize(width, height).scaled(fit, Qt::KeepAspectRatio);
-        if (!ReadJpegScaled(data, size, shown.width(), shown.height(), picture))
+        // Orientations 5 to 8 turn the picture a quarter round: its sides change places.
+        const int orientation = ReadJpegOrientation(data, size);
+        const bool turned = orientation >= 5 && orientation <= 8;
+        const QSize upright = turned ? QSize(height, width) : QSize(width, height);
+        const QSize shown = upright.scaled(fit, Qt::KeepAspectRatio);
+        const QSize decoded = turned ? shown.transposed() : shown;
+        if (!ReadJpegScaled(data, size, decoded.width(), decoded.height(), picture))
             return false;
-        fileSize = QSize(width, height);
+        Orient(picture, orientation);
+        fileSize = upright;
         return true;
     };
     const uint64_t key = uint64_t(uint32_t(fit.width())) << 32 | uint32_t(fit.height());

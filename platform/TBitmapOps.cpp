@@ -90,3 +90,27 @@ void GradientFill(TBitmap24 &target, const TRect &r, uint32_t c1, uint32_t c2, b
             FillRect(target, {c.Left, y, c.Right, y + 1}, step(y - r.Top));
     }
 }
+
+void Orient(TBitmap24 &bitmap, int orientation)
+{
+    if (orientation < 2 || orientation > 8 || bitmap.IsEmpty())
+        return;
+    // Shown pixel (x, y) is stored at (x, y), or at (y, x) when turned, each coordinate counted
+    // from the far edge where mirrored.
+    const bool turned = orientation >= 5;
+    const bool fromRight = orientation == 2 || orientation == 3 || orientation == 7 || orientation == 8;
+    const bool fromBottom = orientation == 3 || orientation == 4 || orientation == 6 || orientation == 7;
+    const int64_t w = bitmap.Width(), h = bitmap.Height();
+    TBitmap24 shown(int(turned ? h : w), int(turned ? w : h));
+    // The step through the stored pixels for one shown pixel to the right.
+    const int64_t step = turned ? (fromBottom ? -w : w) : (fromRight ? -1 : 1);
+    const uint8_t *stored = bitmap.Bits();
+    for (int64_t y = 0; y < shown.Height(); ++y) {
+        int64_t from = turned ? (fromBottom ? (h - 1) * w : 0) + (fromRight ? w - 1 - y : y)
+                              : (fromBottom ? h - 1 - y : y) * w + (fromRight ? w - 1 : 0);
+        uint8_t *out = shown.Row(int(y));
+        for (int x = 0; x < shown.Width(); ++x, from += step)
+            std::copy_n(stored + from * 3, 3, out + x * 3);
+    }
+    bitmap = std::move(shown);
+}

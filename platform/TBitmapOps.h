@@ -18,6 +18,12 @@ void AndRect(TBitmap24 &target, int dx, int dy, const TBitmap24 &source, int sx,
 void CopyKeyed(TBitmap24 &target, int dx, int dy, const TBitmap24 &source, int sx, int sy, int w, int h,
                uint32_t key);
 
+// The bitmap turned or mirrored as an EXIF orientation says to show it: 1 as it is, 2 mirrored
+// left to right, 3 turned half round, 4 upside down, 5 mirrored about the diagonal from the top
+// left, 6 turned a quarter clockwise, 7 mirrored about the other diagonal, 8 turned a quarter
+// anticlockwise. Other values leave it as it is.
+void Orient(TBitmap24 &bitmap, int orientation);
+
 // Two-colour linear gradient over r (clipped): along x when horizontal, else along y. Of n steps,
 // step i takes each channel (c1 * (n - 1 - i) + c2 * i) / (n - 1) rounded half up, so the first
 // step is exactly c1 and the last exactly c2.

@@ -21,6 +21,8 @@ constexpr int64_t Setup = 16;
 constexpr double PixelsPerElement = 4;
 // Blank space between a text field's border and its text, in twips.
 constexpr double TextGutter = 40;
+// The toolkit's pens refuse this width and more.
+constexpr double MaxPenWidth = 32768;
 
 QImage Transformed(const QImage &source, const TSwfCxform &cx)
 {
@@ -313,24 +315,40 @@ void TSwfRenderer::Stroke(QPainter &p, const QPainterPath &path, const TSwfLineS
     // The stroke's outline runs along both sides of the path.
     if (!SpendOn(path, c.Matrix, 2, Cover(path.controlPointRect(), c.Matrix, std::max(1.0, onScreen) / 2)))
         return;
+    bool cosmetic = style.NoScale || onScreen < 1;
+    double width = cosmetic ? std::max(1.0, onScreen) : style.Width;
+    // The pen takes widths below MaxPenWidth only. A wider stroke is drawn in units k times
+    // larger, which the painter's transform makes good; a width on the image (cosmetic) is
+    // drawn in the image's own units, the outline taken there first.
+    QPainterPath outline = path;
+    QTransform matrix = c.Matrix, toUnits;
+    if (width >= MaxPenWidth) {
+        double k = 2;
+        while (width / k >= MaxPenWidth)
+            k *= 2;
+        toUnits = (cosmetic ? c.Matrix : QTransform()) * QTransform::fromScale(1 / k, 1 / k);
+        matrix = QTransform::fromScale(k, k) * (cosmetic ? QTransform() : c.Matrix);
+        outline = toUnits.map(path);
+        width /= k;
+        cosmetic = false;
+    }
     double opacity = 1;
     QPen pen;
-    if (style.HasFill)
-        pen.setBrush(MakeBrush(style.Fill, c, opacity));
-    else
-        pen.setColor(c.Cxform.Apply(style.Color).ToQColor());
-    if (style.NoScale || onScreen < 1) {
-        pen.setCosmetic(true);
-        pen.setWidthF(std::max(1.0, onScreen));
+    if (style.HasFill) {
+        QBrush brush = MakeBrush(style.Fill, c, opacity);
+        brush.setTransform(brush.transform() * toUnits);
+        pen.setBrush(brush);
     } else {
-        pen.setWidthF(style.Width);
+        pen.setColor(c.Cxform.Apply(style.Color).ToQColor());
     }
+    pen.setCosmetic(cosmetic);
+    pen.setWidthF(width);
     pen.setCapStyle(style.Cap == 1 ? Qt::FlatCap : style.Cap == 2 ? Qt::SquareCap : Qt::RoundCap);
     pen.setJoinStyle(style.Join == 1 ? Qt::BevelJoin : style.Join == 2 ? Qt::MiterJoin : Qt::RoundJoin);
     pen.setMiterLimit(style.Miter);
-    p.setTransform(c.Matrix);
+    p.setTransform(matrix);
     p.setOpacity(opacity);
-    p.strokePath(path, pen);
+    p.strokePath(outline, pen);
     p.setOpacity(1);
 }
 

@@ -1,4 +1,6 @@
-// Any bytes either decode to a bitmap within the size limit or are refused; none crash.
+// Any bytes either decode to a bitmap within the size limit or are refused, and state an
+// orientation from 1 to 8 as a JPEG or a PNG file; none crash.
+#include "platform/TExifOrientation.h"
 #include "platform/TJpegReader.h"
 
 #include <cstdlib>
@@ -9,5 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (ReadJpeg(data, size, target) &&
         (target.IsEmpty() || target.ByteCount() != size_t(target.RowLength()) * target.Height()))
         std::abort();
+    for (const int orientation : {ReadJpegOrientation(data, size), ReadPngOrientation(data, size)})
+        if (orientation < 1 || orientation > 8)
+            std::abort();
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "generation/Upictureloader.h"
 
+#include "platform/TExifOrientation.h"
 #include "platform/TJpegReader.h"
+#include "tests/support/TTestPictures.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -207,6 +209,175 @@ TEST_F(PictureLoader, RefusesWhatItCannotRead)
         EXPECT_TRUE(target.IsEmpty()) << name.toStdString();
     }
     EXPECT_FALSE(Load(dir.filePath("missing.png")));
+}
+
+// Pictures up to the program's own limits load in each kind the toolkit reads, however much room
+// its decoder takes for them; one past a limit is refused. The largest: 16384 x 6103 pixels.
+TEST_F(PictureLoader, PicturesUpToTheLimitsLoadAndOnePastIsRefused)
+{
+    constexpr int W = TBitmap24::MaxSide, H = int(TBitmap24::MaxPicturePixels / TBitmap24::MaxSide);
+    constexpr uint32_t Black = 0;
+    struct TCase
+    {
+        QString name;
+        int width, height;
+        // Three pixels: bottom left, top right, bottom right.
+        uint32_t bottomLeft, topRight, bottomRight;
+    };
+    // Each needs more room than the toolkit's readers allow by default (128 MB). One is of the
+    // largest size: the room follows from the size alone, and so large a picture is slow to load
+    // in a test build.
+    const std::vector<TCase> cases = {
+        {"largest.png", W, H, Red, Blue, Blue},
+        {"photo.bmp", 7000, 5000, Black, Blue, Black},
+        {"photo.gif", 7000, 5000, Red, Red, Green},
+    };
+    const auto write = [&](const QString &name, int width, int height) {
+        const QString path = dir.filePath(name);
+        if (name.endsWith(".bmp"))
+            EXPECT_TRUE(WriteLargeBmp(path, width, height));
+        else
+            Write(name, name.endsWith(".png") ? LargePng(width, height) : LargeGif(width, height));
+        return path;
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = write(c.name, c.width, c.height);
+        ASSERT_TRUE(Load(path));
+        ASSERT_EQ(target.Width(), c.width);
+        ASSERT_EQ(target.Height(), c.height);
+        EXPECT_EQ(target.Pixel(0, 0), Red);
+        EXPECT_EQ(target.Pixel(0, c.height - 1), c.bottomLeft);
+        EXPECT_EQ(target.Pixel(c.width - 1, 0), c.topRight);
+        EXPECT_EQ(target.Pixel(c.width - 1, c.height - 1), c.bottomRight);
+        target.Clear();
+        QFile::remove(path);
+    }
+    for (const QString kind : {"png", "bmp", "gif"})
+        for (const QSize past : {QSize(W, H + 1), QSize(W + 1, 1)}) {
+            const QString name = QStringLiteral("past%1x%2.").arg(past.width()).arg(past.height()) + kind;
+            target.Resize(4, 4);
+            EXPECT_FALSE(Load(write(name, past.width(), past.height()))) << name.toStdString();
+            EXPECT_TRUE(target.IsEmpty()) << name.toStdString();
+        }
+}
+
+// A photo is drawn as its orientation tag says, in frames and previews alike. The picture, as
+// stored: 64 x 32 of four quarters, red and green above, blue and white below.
+TEST_F(PictureLoader, PicturesAreTurnedAsTheirOrientationSays)
+{
+    QImage stored(64, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            stored.setPixel(x, y,
+                            y < 16 ? (x < 32 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
+                                   : (x < 32 ? qRgb(0, 0, 255) : qRgb(255, 255, 255)));
+    const QByteArray jpeg = Encode(stored, "jpeg", 95), png = Encode(stored, "png");
+    struct TCase
+    {
+        int orientation;
+        // The quarters as shown: top left, top right, bottom left, bottom right.
+        uint32_t quarters[4];
+    };
+    const std::vector<TCase> cases = {
+        {1, {Red, Green, Blue, White}}, {2, {Green, Red, White, Blue}}, // mirrored
+        {3, {White, Blue, Green, Red}}, {4, {Blue, White, Red, Green}}, // turned half round, flipped
+        {5, {Red, Blue, Green, White}},                                 // mirrored along the diagonal
+        {6, {Blue, Red, White, Green}},                                 // a quarter clockwise
+        {7, {White, Green, Blue, Red}},                                 // along the other diagonal
+        {8, {Green, White, Red, Blue}},                                 // a quarter anticlockwise
+        {0, {Red, Green, Blue, White}}, {9, {Red, Green, Blue, White}}, // not an orientation
+    };
+    const auto quartersOf = [](const TBitmap24 &b, const uint32_t(&want)[4]) {
+        const int w = b.Width(), h = b.Height();
+        const uint32_t got[4] = {b.Pixel(w / 4, h / 4), b.Pixel(w * 3 / 4, h / 4), b.Pixel(w / 4, h * 3 / 4),
+                                 b.Pixel(w * 3 / 4, h * 3 / 4)};
+        for (int i = 0; i < 4; ++i)
+            if (!Near(got[i], want[i]))
+                return ::testing::AssertionFailure() << "quarter " << i << ": " << std::hex << got[i];
+        return ::testing::AssertionSuccess();
+    };
+    for (const TCase &c : cases) {
+        const std::pair<QString, QByteArray> files[] = {
+            {"-II.jpg", WithExifOrientation(jpeg, c.orientation, false)},
+            {"-MM.jpg", WithExifOrientation(jpeg, c.orientation, true)},
+            {".png", WithPngOrientation(png, c.orientation)},
+        };
+        for (const auto &[kind, bytes] : files) {
+            SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << kind.toStdString());
+            const QString path = Write(QStringLiteral("photo%1").arg(c.orientation) + kind, bytes);
+            const bool turned = c.orientation >= 5 && c.orientation <= 8;
+            const QSize upright = turned ? QSize(32, 64) : QSize(64, 32);
+            ASSERT_TRUE(Load(path));
+            EXPECT_EQ(QSize(target.Width(), target.Height()), upright);
+            EXPECT_TRUE(quartersOf(target, c.quarters));
+            // The preview shows the same and tells the upright size; a JPEG preview is decoded
+            // at a quarter of the size.
+            TBitmap24 preview;
+            QSize size;
+            ASSERT_TRUE(LoadPreviewPicture(preview, path, QSize(16, 16), size));
+            EXPECT_EQ(size, upright);
+            EXPECT_EQ(QSize(preview.Width(), preview.Height()), upright / (kind.endsWith(".jpg") ? 4 : 1));
+            EXPECT_TRUE(quartersOf(preview, c.quarters));
+        }
+    }
+}
+
+// The orientation is read from the markers or chunks before the picture data, each within its
+// own length; damaged or hostile EXIF data leaves the picture as stored.
+TEST(OrientationTags, ReadWithinTheFileAndOtherwiseAsStored)
+{
+    const QByteArray jpeg = Encode(Quad(), "jpeg");
+    const QByteArray turned = WithExifOrientation(jpeg, 6, true);
+    const qsizetype tiff = turned.indexOf("MM");
+    const auto patched = [&](qsizetype at, const QByteArray &bytes) {
+        QByteArray b = turned;
+        b.replace(tiff + at, bytes.size(), bytes);
+        return b;
+    };
+    const QByteArray xmp = QByteArray::fromHex("ffe10009") + "http:/x";
+    const QByteArray png = Encode(Quad(), "png"), turnedPng = WithPngOrientation(png, 6);
+    const qsizetype exifChunk = turnedPng.indexOf("eXIf") - 4;
+    const QByteArray exif = turnedPng.mid(exifChunk, turnedPng.size() - png.size());
+    struct TCase
+    {
+        const char *name;
+        bool png;
+        QByteArray bytes;
+        int orientation;
+    };
+    const std::vector<TCase> cases = {
+        {"turned", false, turned, 6},
+        {"after another APP1", false, jpeg.left(2) + xmp + turned.mid(2), 6},
+        {"none", false, jpeg, 1},
+        {"cut in the segment", false, turned.left(tiff + 20), 1},
+        {"segment longer than the file", false, patched(-8, QByteArray::fromHex("ffff")), 1},
+        {"directory past the end", false, patched(4, QByteArray::fromHex("7ffffff0")), 1},
+        {"more entries than the segment holds", false,
+         patched(8, QByteArray::fromHex("ffff")).replace(tiff + 22, 2, QByteArray::fromHex("0113")), 1},
+        {"not a short", false, patched(24, QByteArray::fromHex("0004")), 1},
+        {"no byte order", false, patched(0, "XX"), 1},
+        {"not TIFF", false, patched(2, QByteArray::fromHex("002b")), 1},
+        {"after the picture data", false,
+         jpeg.left(jpeg.indexOf("\xFF\xDA")) + jpeg.mid(jpeg.indexOf("\xFF\xDA"), 4) +
+             turned.mid(2, tiff + 30),
+         1},
+        {"no start marker", false, turned.mid(2), 1},
+        {"empty", false, QByteArray(), 1},
+        {"turned PNG", true, turnedPng, 6},
+        {"PNG without", true, png, 1},
+        {"PNG chunk longer than the file", true,
+         QByteArray(turnedPng).replace(exifChunk, 4, QByteArray::fromHex("7ffffff0")), 1},
+        {"PNG cut in the chunk", true, turnedPng.left(exifChunk + 20), 1},
+        {"PNG after the picture data", true, png.left(png.size() - 12) + exif + png.right(12), 1},
+        {"not a PNG", true, turnedPng.mid(1), 1},
+    };
+    for (const TCase &c : cases) {
+        const auto *data = reinterpret_cast<const uint8_t *>(c.bytes.constData());
+        const size_t size = size_t(c.bytes.size());
+        EXPECT_EQ(c.png ? ReadPngOrientation(data, size) : ReadJpegOrientation(data, size), c.orientation)
+            << c.name;
+    }
 }
 
 TEST(JpegScale, SmallestScaleThatStillFills)

@@ -153,6 +153,82 @@ TEST_F(SwfPlayerTest, CurvedOutlinesHolesAndLines)
     EXPECT_GE(between, 1);
 }
 
+// Every width a line style can hold draws at that width: the widest in a shape placed 64 times
+// smaller, a narrow one in a shape placed 100 times larger, each along y = 50 px.
+TEST_F(SwfPlayerTest, LinesOfEveryWidthDrawAtTheirWidth)
+{
+    struct TCase
+    {
+        uint16_t width;
+        double scale;
+    };
+    for (const TCase c : {TCase{32767, 1.0 / 64}, TCase{32768, 1.0 / 64}, TCase{49152, 1.0 / 64},
+                          TCase{65535, 1.0 / 64}, TCase{6, 100}}) {
+        SCOPED_TRACE(c.width);
+        TSwfFileWriter w(100, 100);
+        TSwfShapeWriter s(3);
+        const auto at = [&](int px) { return int32_t(std::lround(px * Px / c.scale)); };
+        // An edge moves at most 65535 twips each way.
+        s.Move(at(20), at(50), 0, 0, s.Line(c.width, {255, 0, 0}));
+        s.LineTo(at(50), at(50));
+        s.LineTo(at(80), at(50));
+        w.Tag(32, s.Define(1, 0, at(100), 0, at(100)));
+        w.Place(1, 1, QTransform::fromScale(c.scale, c.scale));
+        w.ShowFrame();
+        Open(w.File());
+        const TBitmap24 f = Frame(0);
+        const double half = c.width * c.scale / Px / 2;
+        const int inside = int(half) - 1, outside = int(half) + 2;
+        EXPECT_TRUE(Near(f.Pixel(50, 50 - inside), {255, 0, 0}));
+        EXPECT_TRUE(Near(f.Pixel(50, 50 + inside), {255, 0, 0}));
+        EXPECT_TRUE(Near(f.Pixel(50, 50 - outside), {255, 255, 255}));
+        EXPECT_TRUE(Near(f.Pixel(50, 50 + outside), {255, 255, 255}));
+        EXPECT_FALSE(m_player.Damaged());
+    }
+}
+
+// The same for lines whose width is kept in stage pixels, here 11 image pixels each, which
+// makes the widest 36,000 pixels wide, and for a line painted with a gradient.
+TEST_F(SwfPlayerTest, WideUnscaledAndGradientLinesDraw)
+{
+    const auto define4 = [](const TSwfShapeWriter &s, int32_t size) {
+        QByteArray shape = s.Define(1, 0, size, 0, size);
+        const QByteArray bounds = SwfWrite::Rect(0, size, 0, size);
+        shape.insert(2 + bounds.size(), bounds + char(0)); // the edge bounds and a flags byte
+        return shape;
+    };
+    TSwfFileWriter small(9, 9);
+    TSwfShapeWriter unscaled(4);
+    unscaled.Move(0, 90, 0, 0, unscaled.Line(65535, {255, 0, 0}, true));
+    unscaled.LineTo(180, 90);
+    small.Tag(83, define4(unscaled, 180));
+    small.Place(1, 1);
+    small.ShowFrame();
+    Open(small.File());
+    TBitmap24 f = Frame(0);
+    for (const QPoint p : {QPoint(0, 0), QPoint(99, 0), QPoint(50, 50), QPoint(0, 99), QPoint(99, 99)})
+        EXPECT_TRUE(Near(f.Pixel(p.x(), p.y()), {255, 0, 0})) << p.x() << ", " << p.y();
+
+    // Red at the stage's left edge to blue at its right, on a line 51 px wide placed 64 times smaller.
+    TSwfFileWriter w(100, 100);
+    TSwfShapeWriter s(4);
+    const double k = 50.0 * Px * 64 / 16384;
+    const QTransform square =
+        QTransform::fromScale(k, k) * QTransform::fromTranslate(50 * Px * 64, 50 * Px * 64);
+    const int gradient = s.Gradient(0x10, square, {{0, {255, 0, 0}}, {255, {0, 0, 255}}});
+    s.Move(0, 50 * Px * 64, 0, 0, s.FilledLine(65535, gradient));
+    for (int x = 25; x <= 100; x += 25)
+        s.LineTo(x * Px * 64, 50 * Px * 64);
+    w.Tag(83, define4(s, 100 * Px * 64));
+    w.Place(1, 1, QTransform::fromScale(1.0 / 64, 1.0 / 64));
+    w.ShowFrame();
+    Open(w.File());
+    f = Frame(0);
+    EXPECT_TRUE(Near(f.Pixel(25, 40), {191, 0, 64}, 12));
+    EXPECT_TRUE(Near(f.Pixel(75, 60), {64, 0, 191}, 12));
+    EXPECT_TRUE(Near(f.Pixel(50, 10), {255, 255, 255}));
+}
+
 TEST_F(SwfPlayerTest, LinearRadialAndFocalGradients)
 {
     TSwfFileWriter w(100, 100);

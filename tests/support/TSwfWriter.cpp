@@ -186,9 +186,19 @@ int TSwfShapeWriter::Bitmap(uint8_t type, uint16_t id, const QTransform &m)
     return int(m_fills.size());
 }
 
-int TSwfShapeWriter::Line(uint16_t width, TSwfColor c)
+int TSwfShapeWriter::Line(uint16_t width, TSwfColor c, bool noScale)
 {
-    m_lines.push_back(TSwfFileWriter::U16(width) + SwfWrite::Color(c, m_version >= 3));
+    QByteArray style = TSwfFileWriter::U16(width);
+    if (m_version >= 4) // round caps and joins, no fill, the scale flags; no end cap
+        style += QByteArray::fromHex(noScale ? "0600" : "0000");
+    m_lines.push_back(style + SwfWrite::Color(c, m_version >= 3));
+    return int(m_lines.size());
+}
+
+int TSwfShapeWriter::FilledLine(uint16_t width, int fill)
+{
+    // Round caps and joins, with a fill; no end cap.
+    m_lines.push_back(TSwfFileWriter::U16(width) + QByteArray::fromHex("0800") + m_fills[size_t(fill - 1)]);
     return int(m_lines.size());
 }
 

@@ -12,6 +12,7 @@
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 #include "tests/support/TTempHome.h"
+#include "tests/support/TTestPictures.h"
 #include "ui/FR_ImageExplorer.h"
 #include "ui/FR_MovieExplorer.h"
 #include "ui/FR_SWFExplorer.h"
@@ -19,12 +20,14 @@
 #include "ui/logic/Uexplorerrules.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -243,6 +246,44 @@ TEST_F(ExplorerTest, AnUnreadablePictureIsReportedAndTheOneBeforeStays)
     EXPECT_EQ(Child<QLabel>(explorer, "lbSize")->text(), "64 x 32");
     EXPECT_EQ(Child<TPictureView>(explorer, "imgPreview")->Shown(), shown);
     EXPECT_EQ(changes, 1);
+}
+
+// A photo is previewed upright, as its orientation tag says, and its size is told as shown; a
+// picture within the program's limits is previewed however much room it takes, and one past
+// them is refused with the message.
+TEST_F(ExplorerTest, PhotosShowUprightAndPicturesUpToTheLimitsShow)
+{
+    // Stored 120 x 80, red above blue, to be turned a quarter clockwise: blue left of red.
+    QImage stored(120, 80, QImage::Format_RGB32);
+    stored.fill(qRgb(220, 0, 0));
+    QPainter(&stored).fillRect(0, 40, 120, 40, QColor(0, 0, 220));
+    QBuffer jpeg;
+    jpeg.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(stored.save(&jpeg, "jpg", 95));
+    WriteBytes(dir.filePath("photo.jpg"), WithExifOrientation(jpeg.data(), 6, false));
+    WriteBytes(dir.filePath("large.gif"), LargeGif(7000, 5000));
+    const QString past = WriteBytes(dir.filePath("past.gif"), LargeGif(TBitmap24::MaxSide, 6104));
+    TfImageExplorer explorer;
+    explorer.resize(900, 360);
+    explorer.show();
+    Open(explorer, dir.path(), {"large.gif", "past.gif", "photo.jpg"});
+    Click(explorer, "photo.jpg");
+    EXPECT_EQ(Child<QLabel>(explorer, "lbSize")->text(), "80 x 120");
+    const auto *preview = Child<TPictureView>(explorer, "imgPreview");
+    EXPECT_EQ(preview->ShownRect(), FitPictureRect({80, 120}, preview->size()));
+    const QImage shown = preview->Shown();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_LT(qRed(shown.pixel(shown.width() / 4, shown.height() / 2)), 60) << "blue on the left";
+    EXPECT_GT(qRed(shown.pixel(shown.width() * 3 / 4, shown.height() / 2)), 160) << "red on the right";
+    SaveScreenshot(&explorer, "image_explorer_upright_photo");
+
+    Click(explorer, "large.gif");
+    EXPECT_EQ(Child<QLabel>(explorer, "lbSize")->text(), "7000 x 5000");
+    EXPECT_TRUE(presenter.Messages().empty());
+    Click(explorer, "past.gif");
+    EXPECT_EQ(MessageTexts(presenter), QStringList{LngMessages[365] + ": " + past});
+    EXPECT_EQ(Child<QLabel>(explorer, "lbSize")->text(), "7000 x 5000");
+    EXPECT_EQ(explorer.FileName(), dir.filePath("large.gif"));
 }
 
 TEST_F(ExplorerTest, PlacementAndColourChangeTheSourceOnlyOnceAPictureIsChosen)

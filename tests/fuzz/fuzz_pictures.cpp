@@ -6,6 +6,7 @@
 #include "tests/fuzz/TFuzzSupport.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 
 namespace {
 bool WholeBitmap(const TBitmap24 &bitmap)
@@ -18,6 +19,10 @@ bool WholeBitmap(const TBitmap24 &bitmap)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     EnsureApplication<QGuiApplication>(); // the GIF and ICO readers are plugins
+    // Pictures of up to 1 MB (a quarter of a million pixels) rather than Qt's 256 MB: larger ones
+    // take the same paths, but their pixels would cost up to seconds a run under the
+    // instrumentation.
+    QImageReader::setAllocationLimit(1);
     // Each run decodes its own bytes, not a picture the cache kept from an earlier one.
     TPictureCache::Shared().Clear();
     QString gif;

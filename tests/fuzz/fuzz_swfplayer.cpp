@@ -1,6 +1,7 @@
 // Any bytes either are refused or open and play: the first frames render into a small
 // bitmap without a crash, and a frame index out of range is refused.
 #include "platform/swf/TSwfPlayer.h"
+#include "tests/fuzz/TFuzzSupport.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -8,10 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_swfplayer";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv); // text fields need the font database
+    EnsureApplication<QGuiApplication>(); // text fields need the font database
     TSwfPlayer player;
     if (!player.OpenData(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))))
         return 0;

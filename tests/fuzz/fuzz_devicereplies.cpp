@@ -97,6 +97,15 @@ public:
     }
     void ClearInput() override { m_playback.Waiting.clear(); }
     bool HasUnreadInput() const override { return !m_playback.Waiting.empty(); }
+    // A wait for surplus bytes takes the next chunk, if any; a break there ends the connection
+    // quietly, for the next write or read to find.
+    bool InputArrives(int) override
+    {
+        if (m_playback.Waiting.empty() && m_connected && !m_playback.Exhausted() && !m_playback.Arrive())
+            Disconnect();
+        return !m_playback.Waiting.empty();
+    }
+    bool EndsQuietly(int ms) override { return !InputArrives(ms); }
 
 private:
     void Live() const

@@ -1,11 +1,13 @@
 // Any bytes as a BMP, PNG, GIF and ICO picture file, loaded as a picture effect loads it: each
 // either gives a whole bitmap within the size limits or is refused with the bitmap empty; none
-// crash. The first frame of a GIF replaces the target only when it loads.
+// crash, also when the picture comes from the cache.
 #include "generation/TPictureCache.h"
 #include "generation/Upictureloader.h"
 #include "tests/fuzz/TFuzzSupport.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QImageReader>
 
 namespace {
@@ -19,10 +21,26 @@ bool WholeBitmap(const TBitmap24 &bitmap)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     EnsureApplication<QGuiApplication>(); // the GIF and ICO readers are plugins
-    // Pictures of up to 1 MB (a quarter of a million pixels) rather than Qt's 256 MB: larger ones
-    // take the same paths, but their pixels would cost up to seconds a run under the
-    // instrumentation.
-    QImageReader::setAllocationLimit(1);
+    // Pictures of up to 1 MB (a quarter of a million pixels) rather than the loader's own limit:
+    // larger ones take the same paths, but their pixels would cost up to seconds a run under the
+    // instrumentation. The loader raises the limit before its first read, so one small picture
+    // is read first.
+    static const bool limited = [] {
+        QImage one(1, 1, QImage::Format_RGB32);
+        one.fill(Qt::black);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        one.save(&buffer, "BMP");
+        TEffectImageOptions first;
+        first.Path = WriteFuzzInput(QStringLiteral("first.bmp"), reinterpret_cast<const uint8_t *>(bytes.data()),
+                                    size_t(bytes.size()));
+        TBitmap24 picture(1, 1);
+        LoadPicture(picture, first);
+        QImageReader::setAllocationLimit(1);
+        return true;
+    }();
+    (void)limited;
     // Each run decodes its own bytes, not a picture the cache kept from an earlier one.
     TPictureCache::Shared().Clear();
     QString gif;
@@ -37,11 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         else
             Check(picture.IsEmpty() && picture.ByteCount() == 0);
     }
-    // Now from the cache when it loaded above.
+    // Again, now from the cache when it loaded above: the same picture, or refused again.
+    TEffectImageOptions options;
+    options.Path = gif;
     TBitmap24 kept(3, 2);
-    if (LoadGifPicture(kept, gif))
+    if (LoadPicture(kept, options))
         Check(WholeBitmap(kept));
     else
-        Check(kept.Width() == 3 && kept.Height() == 2);
+        Check(kept.IsEmpty());
     return 0;
 }

@@ -55,7 +55,8 @@ bool ReadConfig(const QDomDocument &doc, TComposition &composition, TAppSettings
         const std::pair<const char *, bool> read[] = {
             {"Width", Xml::ReadInt(defaults, QStringLiteral("Width"), 1, TPX5Display::MaxModules, width)},
             {"Height", Xml::ReadInt(defaults, QStringLiteral("Height"), 1, TPX5Display::MaxModules, height)},
-            {"DisplayType", Xml::ReadKind(defaults, QStringLiteral("DisplayType"), LastDisplayType, displayType)},
+            {"DisplayType",
+             Xml::ReadKind(defaults, QStringLiteral("DisplayType"), LastDisplayType, displayType)},
             {"BoardType", Xml::ReadKind(defaults, QStringLiteral("BoardType"), LastBoardType, boardType)},
             {"Mode", Xml::ReadInt(defaults, QStringLiteral("Mode"), 0, CompositionModeCount - 1, mode)},
         };

@@ -17,7 +17,10 @@ constexpr int MsgTooLarge = 353;
 constexpr int MsgTooDeep = 354;
 constexpr int MsgTooManyElements = 355;
 
-TXmlLoadResult Damaged(const QString &why) { return {eXmlLoad::Damaged, why}; }
+TXmlLoadResult Damaged(const QString &why)
+{
+    return {eXmlLoad::Damaged, why};
+}
 
 // The document's reader costs time with the square of the nesting and recurses once a level
 // when the document goes, and a file may ask for more elements than memory holds: the bounds

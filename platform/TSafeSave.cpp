@@ -48,7 +48,10 @@ bool SyncFolder(const QString &folder, QString &error)
 }
 } // namespace
 
-QString SystemErrorText(int code) { return QString::fromStdString(std::error_code(code, std::generic_category()).message()); }
+QString SystemErrorText(int code)
+{
+    return QString::fromStdString(std::error_code(code, std::generic_category()).message());
+}
 
 bool CommitSafely(QSaveFile &file, QString &error)
 {
@@ -67,4 +70,7 @@ bool CommitSafely(QSaveFile &file, QString &error)
     return SyncFolder(QFileInfo(target).absolutePath(), error);
 }
 
-void SetSyncObserver(std::function<void(const QString &path)> observer) { Observer() = std::move(observer); }
+void SetSyncObserver(std::function<void(const QString &path)> observer)
+{
+    Observer() = std::move(observer);
+}

@@ -248,7 +248,8 @@ bool TfMain::WriteComposition(const QString &fileName)
         saved = DM->Composition.SaveToFile(fileName, &reason);
     }
     if (!saved)
-        ShowPlainMessage(LngMessages[MsgSaveFailed] + QStringLiteral(": ") + fileName + QLatin1Char('\n') + reason);
+        ShowPlainMessage(LngMessages[MsgSaveFailed] + QStringLiteral(": ") + fileName + QLatin1Char('\n') +
+                         reason);
     return saved;
 }
 

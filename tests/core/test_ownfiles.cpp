@@ -35,8 +35,9 @@ void Write(const QString &path, const QByteArray &bytes)
 }
 
 // The elements of a display that reads, and a list of them under the root.
-const QByteArray GoodDisplay = R"(Name="Hall" IP="10.0.0.2" Port="2101" Width="1" Height="1" DisplayType="0" BoardType="0" Checked="false"><Boards><BD1 Adress="" Port="0" x="0" y="0"/></Boards><Brightness BrightnessForAllDays="true" Bright_xA="0" Bright_xB="0" Bright_yA="0" Bright_yB="0">)" +
-                               QByteArray(168, 'K') + "</Brightness>";
+const QByteArray GoodDisplay =
+    R"(Name="Hall" IP="10.0.0.2" Port="2101" Width="1" Height="1" DisplayType="0" BoardType="0" Checked="false"><Boards><BD1 Adress="" Port="0" x="0" y="0"/></Boards><Brightness BrightnessForAllDays="true" Bright_xA="0" Bright_xB="0" Bright_yA="0" Bright_yB="0">)" +
+    QByteArray(168, 'K') + "</Brightness>";
 
 QByteArray DisplayElement(int n, const QByteArray &attributes = GoodDisplay)
 {
@@ -173,11 +174,12 @@ TEST_F(OwnFiles, TheFolderIsSyncedAfterTheNewFileTookTheOldOnesPlace)
 
 TEST_F(OwnFiles, HostileFilesAreRefusedQuicklyAsDamagedAndTheProgramGoesOn)
 {
-    const QByteArray deepList = "<TVXPX5><Displays>" + DisplayElement(1) + Nested(40000) + "</Displays></TVXPX5>";
+    const QByteArray deepList =
+        "<TVXPX5><Displays>" + DisplayElement(1) + Nested(40000) + "</Displays></TVXPX5>";
     // Kept as unknown elements are, and written back at the end.
     const QByteArray deepConfig =
-        R"(<TVXPX5><DefaultSettings Width="2" Height="1" DisplayType="0" BoardType="0" Mode="2"/>)" + Nested(60000) +
-        "</TVXPX5>";
+        R"(<TVXPX5><DefaultSettings Width="2" Height="1" DisplayType="0" BoardType="0" Mode="2"/>)" +
+        Nested(60000) + "</TVXPX5>";
     Write(DisplaysPath(), deepList);
     Write(ConfigPath(), deepConfig);
     QElapsedTimer timer;
@@ -236,8 +238,9 @@ TEST_F(OwnFiles, ADisplayListReadInPartIsCopiedAsideOnceBeforeTheNextSave)
     } cases[] = {
         {"list element in lower case", "<TVXPX5><displays>" + DisplayElement(1) + "</displays></TVXPX5>", 0},
         {"displays under the root", "<TVXPX5>" + DisplayElement(1) + DisplayElement(2) + "</TVXPX5>", 0},
-        {"a second list", "<TVXPX5><Displays>" + DisplayElement(1) + "</Displays><Displays>" + DisplayElement(2) +
-                              "</Displays></TVXPX5>",
+        {"a second list",
+         "<TVXPX5><Displays>" + DisplayElement(1) + "</Displays><Displays>" + DisplayElement(2) +
+             "</Displays></TVXPX5>",
          1},
     };
     for (const auto &c : cases) {
@@ -273,7 +276,9 @@ TEST_F(OwnFiles, SettingsWithAnImpossibleSizeAreCopiedAsideAndTheOperatorIsTold)
     }
     EXPECT_EQ(Read(ConfigPath() + ".damaged"), config);
     // Settings that are merely incomplete are an unconfigured program, as the first start leaves.
-    Write(ConfigPath(), R"(<TVXPX5><DefaultSettings Width="2" Height="1" DisplayType="-1" BoardType="-1" Mode="0"/></TVXPX5>)");
+    Write(
+        ConfigPath(),
+        R"(<TVXPX5><DefaultSettings Width="2" Height="1" DisplayType="-1" BoardType="-1" Mode="0"/></TVXPX5>)");
     recorder.Clear();
     TDM dm;
     dm.StartAborted = true;
@@ -297,7 +302,8 @@ TEST_F(OwnFiles, ManyDisplaysThatDoNotReadBringAFewBoxesAndOneThatCountsTheRest)
     ASSERT_EQ(told.size(), 4u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(told[size_t(i)].Text, "The display \"Hall\" was not loaded: Port is missing or not valid");
-    EXPECT_EQ(told[3].Text, "9996 more displays were not loaded\nThe display list file as it was is kept as " +
-                                DisplaysPath() + ".damaged");
+    EXPECT_EQ(told[3].Text,
+              "9996 more displays were not loaded\nThe display list file as it was is kept as " +
+                  DisplaysPath() + ".damaged");
     EXPECT_EQ(Read(DisplaysPath() + ".damaged"), list);
 }

@@ -268,7 +268,8 @@ TEST_F(AddressingFormTest, HostileImportsAreRefusedQuicklyAndLeaveTheGrid)
     form.show();
     QTest::keyClicks(Grid(form), "abcdef");
     const QByteArray deep = "<TVXPX5ADR><Settings Width=\"2\" Height=\"1\"/>" +
-                            QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000) + "</TVXPX5ADR>";
+                            QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000) +
+                            "</TVXPX5ADR>";
     const struct
     {
         const char *name;
@@ -297,7 +298,8 @@ TEST_F(AddressingFormTest, HostileImportsAreRefusedQuicklyAndLeaveTheGrid)
         EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
         EXPECT_TRUE(presenter.Messages()[0].Text.startsWith("data error: " + file.fileName()))
             << presenter.Messages()[0].Text.toStdString();
-        EXPECT_TRUE(presenter.Messages()[0].Text.contains(c.reason)) << presenter.Messages()[0].Text.toStdString();
+        EXPECT_TRUE(presenter.Messages()[0].Text.contains(c.reason))
+            << presenter.Messages()[0].Text.toStdString();
         EXPECT_EQ(Board(form, 1, 1).Adress, "ABCDEF");
     }
 }

@@ -395,6 +395,7 @@ TEST_F(ExpImpDisplaysTest, HostileImportFilesAreRefusedQuicklyAndAddNothing)
         ASSERT_EQ(presenter.Messages().size(), 1u);
         EXPECT_TRUE(presenter.Messages()[0].Text.startsWith("data error: " + file.fileName()))
             << presenter.Messages()[0].Text.toStdString();
-        EXPECT_TRUE(presenter.Messages()[0].Text.contains(c.reason)) << presenter.Messages()[0].Text.toStdString();
+        EXPECT_TRUE(presenter.Messages()[0].Text.contains(c.reason))
+            << presenter.Messages()[0].Text.toStdString();
     }
 }

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const bool init = (InitBoardDimensions(), true);
     (void)init;
     QDomDocument doc;
-    if (ParseXml(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), doc).Status != eXmlLoad::Loaded)
+    if (ParseXml(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), doc).Status !=
+        eXmlLoad::Loaded)
         return 0;
     // What was read writes back as a file that reads again, however deep it nests.
     QDomDocument reread;

@@ -18,9 +18,11 @@ QString PrivateNamespace()
         if (geteuid() != 0)
             return QStringLiteral("mounting a small disk needs root");
         if (unshare(CLONE_NEWNS) != 0)
-            return QStringLiteral("no mount namespace of our own: ") + QString::fromLocal8Bit(strerror(errno));
+            return QStringLiteral("no mount namespace of our own: ") +
+                   QString::fromLocal8Bit(strerror(errno));
         if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return QStringLiteral("mounts cannot be made private: ") + QString::fromLocal8Bit(strerror(errno));
+            return QStringLiteral("mounts cannot be made private: ") +
+                   QString::fromLocal8Bit(strerror(errno));
         return QString();
     }();
     return reason;
@@ -34,7 +36,8 @@ TSmallDisk::TSmallDisk(const QString &folder, int kilobytes) : m_folder(folder)
         return;
     QDir().mkpath(folder);
     const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
-    if (mount("px5-small-disk", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) != 0) {
+    if (mount("px5-small-disk", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) !=
+        0) {
         m_reason = QStringLiteral("tmpfs cannot be mounted: ") + QString::fromLocal8Bit(strerror(errno));
         return;
     }

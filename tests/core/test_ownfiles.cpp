@@ -1,5 +1,6 @@
 // The program's own XML files (displays.xml, config.xml, a display export) through the data
-// module's save and load paths: on a full disk, after a power cut, hostile, or read only in part.
+// module's save and load paths: on a full disk, across a power cut (with the composition file),
+// hostile, or read only in part.
 
 #include "core/Uappfolders.h"
 #include "core/Uappversion.h"
@@ -140,6 +141,7 @@ TEST_F(OwnFiles, TheFolderIsSyncedAfterTheNewFileTookTheOldOnesPlace)
     TDM dm;
     dm.StartAborted = true;
     const QString exported = Folder() + "/chosen.tvxpx5c";
+    const QString composition = Folder() + "/shown.tvxpx5";
     const struct
     {
         const char *what;
@@ -149,6 +151,7 @@ TEST_F(OwnFiles, TheFolderIsSyncedAfterTheNewFileTookTheOldOnesPlace)
         {"display list", DisplaysPath(), [&] { dm.SaveDisplays(); }},
         {"display export", exported, [&] { dm.SaveDisplays(exported, &dm.Displays); }},
         {"settings", ConfigPath(), [&] { dm.SaveConfig(); }},
+        {"composition", composition, [&] { dm.Composition.SaveToFile(composition); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

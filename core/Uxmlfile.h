@@ -20,7 +20,9 @@ struct TXmlLoadResult
 namespace XmlBounds {
 inline constexpr qint64 MaxFileSize = qint64(32) << 20;
 inline constexpr int MaxDepth = 64;
-inline constexpr int MaxElements = 1000000;
+// An element with attributes costs the document a few kilobytes; the largest display the
+// program takes has 130,050 boards.
+inline constexpr int MaxElements = 300000;
 } // namespace XmlBounds
 
 // A file larger, deeper or with more elements than the bounds is refused as damaged before its

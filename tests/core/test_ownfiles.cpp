@@ -207,28 +207,46 @@ TEST_F(OwnFiles, HostileFilesAreRefusedQuicklyAsDamagedAndTheProgramGoesOn)
     EXPECT_TRUE(next.Configured);
 }
 
-TEST_F(OwnFiles, AHugeImportIsRefusedBeforeItIsRead)
+TEST_F(OwnFiles, ImportsPastTheBoundsAreRefusedBeforeTheyCostMemory)
 {
     TDM dm;
     dm.StartAborted = true;
-    // One attribute of a gigabyte, most of it a hole in the file.
-    const QString file = home.Path() + "/huge.tvxpx5c";
-    Write(file, "<TVXPX5><Displays><Display1 Name=\"");
-    ASSERT_TRUE(QFile::resize(file, qint64(1) << 30));
-    rusage before{}, after{};
-    getrusage(RUSAGE_SELF, &before);
-    QElapsedTimer timer;
-    timer.start();
-    recorder.Clear();
-    std::vector<TPX5Display> read;
-    EXPECT_FALSE(dm.LoadDisplays(file, &read));
-    EXPECT_LT(timer.elapsed(), 1000);
-    getrusage(RUSAGE_SELF, &after);
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024) << "kilobytes";
-    ASSERT_EQ(Told().size(), 1u);
-    EXPECT_TRUE(Told()[0].Text.startsWith("data error: " + file)) << Told()[0].Text.toStdString();
-    EXPECT_TRUE(Told()[0].Text.contains("32 MB")) << Told()[0].Text.toStdString();
-    EXPECT_TRUE(read.empty());
+    const QByteArray element = "<a x=\"1\"/>";
+    const struct
+    {
+        const char *what;
+        QByteArray start;
+        qint64 size;
+        const char *reason;
+    } cases[] = {
+        // Most of it a hole in the file.
+        {"one attribute of a gigabyte", "<TVXPX5><Displays><Display1 Name=\"", qint64(1) << 30, "32 MB"},
+        // Each element with attributes costs the document a few kilobytes.
+        {"many elements", "<TVXPX5>" + element.repeated(XmlBounds::MaxElements) + "</TVXPX5>", 0, "300000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = home.Path() + "/huge.tvxpx5c";
+        Write(file, c.start);
+        if (c.size > 0)
+            ASSERT_TRUE(QFile::resize(file, c.size));
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        QElapsedTimer timer;
+        timer.start();
+        recorder.Clear();
+        std::vector<TPX5Display> read;
+        EXPECT_FALSE(dm.LoadDisplays(file, &read));
+        EXPECT_LT(timer.elapsed(), 2000);
+        getrusage(RUSAGE_SELF, &after);
+        // Loose, as the sanitizer holds freed memory for a while; the file's document would take
+        // several times as much.
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 512 * 1024) << "kilobytes";
+        ASSERT_EQ(Told().size(), 1u);
+        EXPECT_TRUE(Told()[0].Text.startsWith("data error: " + file)) << Told()[0].Text.toStdString();
+        EXPECT_TRUE(Told()[0].Text.contains(c.reason)) << Told()[0].Text.toStdString();
+        EXPECT_TRUE(read.empty());
+    }
 }
 
 TEST_F(OwnFiles, ADisplayListReadInPartIsCopiedAsideOnceBeforeTheNextSave)

@@ -24,8 +24,9 @@ TXmlLoadResult Damaged(const QString &why)
 
 // The document's reader costs time with the square of the nesting and recurses once a level
 // when the document goes, and a file may ask for more elements than memory holds: the bounds
-// are checked by a reader that costs neither, before the document is built.
-QString OutsideBounds(const QByteArray &bytes)
+// are checked by a reader that costs neither, before the document is built. False, with the
+// reason, past a bound.
+bool WithinBounds(const QByteArray &bytes, QString &why)
 {
     QXmlStreamReader reader(bytes);
     int depth = 0;
@@ -33,16 +34,20 @@ QString OutsideBounds(const QByteArray &bytes)
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            if (++depth > XmlBounds::MaxDepth)
-                return FormatMessage(MsgTooDeep, XmlBounds::MaxDepth);
-            if (++elements > XmlBounds::MaxElements)
-                return FormatMessage(MsgTooManyElements, XmlBounds::MaxElements);
+            if (++depth > XmlBounds::MaxDepth) {
+                why = FormatMessage(MsgTooDeep, XmlBounds::MaxDepth);
+                return false;
+            }
+            if (++elements > XmlBounds::MaxElements) {
+                why = FormatMessage(MsgTooManyElements, XmlBounds::MaxElements);
+                return false;
+            }
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
         }
     }
     // A file that is not well-formed is reported by the document's own reader.
-    return QString();
+    return true;
 }
 } // namespace
 
@@ -51,9 +56,9 @@ TXmlLoadResult ParseXml(const QByteArray &bytes, QDomDocument &doc)
     if (bytes.size() > XmlBounds::MaxFileSize)
         return Damaged(FormatMessage(MsgTooLarge, int(XmlBounds::MaxFileSize >> 20)));
     try {
-        const QString outside = OutsideBounds(bytes);
-        if (!outside.isEmpty())
-            return Damaged(outside);
+        QString why;
+        if (!WithinBounds(bytes, why))
+            return Damaged(why);
         QString message;
         int line = 0, column = 0;
         if (!doc.setContent(bytes, &message, &line, &column))

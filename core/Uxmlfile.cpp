@@ -22,10 +22,9 @@ TXmlLoadResult Damaged(const QString &why)
     return {eXmlLoad::Damaged, why};
 }
 
-// The document's reader costs time with the square of the nesting and recurses once a level
-// when the document goes, and a file may ask for more elements than memory holds: the bounds
-// are checked by a reader that costs neither, before the document is built. False, with the
-// reason, past a bound.
+// The document's reader costs time with the square of the nesting, and a file may ask for more
+// elements than memory holds: the bounds are checked by a reader that costs neither, before the
+// document is built. False, with the reason, past a bound.
 bool WithinBounds(const QByteArray &bytes, QString &why)
 {
     QXmlStreamReader reader(bytes);

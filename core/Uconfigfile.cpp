@@ -7,6 +7,8 @@
 #include "core/Utpx5display.h"
 #include "core/Uxmlfile.h"
 
+#include <utility>
+
 namespace {
 constexpr int LastDisplayType = edtCrossDouble;
 constexpr int LastBoardType = BoardTypeCount - 1;
@@ -42,25 +44,43 @@ void WriteConfig(QDomDocument &doc, const QString &version, const TComposition &
     settings.SaveToXML(app);
 }
 
-bool ReadConfig(const QDomDocument &doc, TComposition &composition, TAppSettings &settings)
+bool ReadConfig(const QDomDocument &doc, TComposition &composition, TAppSettings &settings, bool *readWhole)
 {
     const QDomElement root = doc.documentElement();
-    bool configured = false;
+    bool configured = false, impossible = false;
     const QDomElement defaults = root.firstChildElement(QStringLiteral("DefaultSettings"));
     int64_t width = 0, height = 0, mode = 0;
     uint8_t displayType = 255, boardType = 255;
-    if (!defaults.isNull() && Xml::ReadInt(defaults, QStringLiteral("Width"), 1, TPX5Display::MaxModules, width) &&
-        Xml::ReadInt(defaults, QStringLiteral("Height"), 1, TPX5Display::MaxModules, height) &&
-        Xml::ReadKind(defaults, QStringLiteral("DisplayType"), LastDisplayType, displayType) &&
-        Xml::ReadKind(defaults, QStringLiteral("BoardType"), LastBoardType, boardType) &&
-        Xml::ReadInt(defaults, QStringLiteral("Mode"), 0, CompositionModeCount - 1, mode) &&
+    if (!defaults.isNull()) {
+        const std::pair<const char *, bool> read[] = {
+            {"Width", Xml::ReadInt(defaults, QStringLiteral("Width"), 1, TPX5Display::MaxModules, width)},
+            {"Height", Xml::ReadInt(defaults, QStringLiteral("Height"), 1, TPX5Display::MaxModules, height)},
+            {"DisplayType",
+             Xml::ReadKind(defaults, QStringLiteral("DisplayType"), LastDisplayType, displayType)},
+            {"BoardType", Xml::ReadKind(defaults, QStringLiteral("BoardType"), LastBoardType, boardType)},
+            {"Mode", Xml::ReadInt(defaults, QStringLiteral("Mode"), 0, CompositionModeCount - 1, mode)},
+        };
+        bool complete = true;
+        for (const auto &[name, ok] : read) {
+            complete = complete && ok;
+            // A missing setting is an unconfigured program; one that is there but cannot be
+            // taken is a damaged file.
+            impossible = impossible || (!ok && defaults.hasAttribute(QString::fromLatin1(name)));
+        }
         // A size without a display kind or a module type is what an unconfigured run leaves.
-        displayType != edtNone && boardType != ebtNone && SizeAllowed(width, height, boardType)) {
-        // Taking the stored mode is no edit of the operator's, so it must not ask to save.
-        composition.AssignMode(static_cast<uint8_t>(mode));
-        composition.SetDisplaySettings(int(width), int(height), displayType, boardType);
-        configured = true;
+        if (complete && displayType != edtNone && boardType != ebtNone) {
+            if (SizeAllowed(width, height, boardType)) {
+                // Taking the stored mode is no edit of the operator's, so it must not ask to save.
+                composition.AssignMode(static_cast<uint8_t>(mode));
+                composition.SetDisplaySettings(int(width), int(height), displayType, boardType);
+                configured = true;
+            } else {
+                impossible = true;
+            }
+        }
     }
+    if (readWhole)
+        *readWhole = !impossible;
     const QDomElement app = root.firstChildElement(QStringLiteral("AppSettings"));
     if (!app.isNull())
         settings.LoadFromXML(app);

@@ -14,5 +14,8 @@ void WriteConfig(QDomDocument &doc, const QString &version, const TComposition &
                  const TAppSettings &settings);
 // Applies complete and valid default settings (a display kind, a module type and a size the
 // display record accepts) to the composition (without marking it changed) and returns true; the
-// application settings are read in any case.
-bool ReadConfig(const QDomDocument &doc, TComposition &composition, TAppSettings &settings);
+// application settings are read in any case. readWhole, when given, becomes false when a default
+// setting is there but impossible (a size the display record refuses, a kind out of range), so
+// the next save would write over what the file held.
+bool ReadConfig(const QDomDocument &doc, TComposition &composition, TAppSettings &settings,
+                bool *readWhole = nullptr);

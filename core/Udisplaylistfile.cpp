@@ -105,7 +105,7 @@ void TPX5Display::SaveToXML(QDomElement &element) const
     element.appendChild(bright);
 }
 
-bool TPX5Display::LoadFromXML(const QDomElement &element, QString *fault)
+bool TPX5Display::LoadFromXML(const QDomElement &element, QString *fault, QString *boardCount)
 {
     const auto failed = [fault](const QString &what) {
         if (fault)
@@ -139,13 +139,14 @@ bool TPX5Display::LoadFromXML(const QDomElement &element, QString *fault)
         if (items.at(i).isElement())
             boardElements.push_back(items.at(i).toElement());
     if (boardElements.size() != Boards.size()) {
-        ShowErrorMessage(QStringLiteral("LoadDisplay:: %1 <> %2!\n%3, %4, %5x%6\n%7")
-                             .arg(Boards.size())
-                             .arg(boardElements.size())
-                             .arg(Name, IP)
-                             .arg(Width)
-                             .arg(Height)
-                             .arg(BoardTypeName(BoardType)));
+        if (boardCount)
+            *boardCount = QStringLiteral("LoadDisplay:: %1 <> %2!\n%3, %4, %5x%6\n%7")
+                              .arg(Boards.size())
+                              .arg(boardElements.size())
+                              .arg(Name, IP)
+                              .arg(Width)
+                              .arg(Height)
+                              .arg(BoardTypeName(BoardType));
         return failed(QStringLiteral("Boards"));
     }
     for (size_t i = 0; i < Boards.size(); ++i)
@@ -198,14 +199,29 @@ size_t ReadDisplayList(const QDomDocument &doc, std::vector<TPX5Display> &list)
     for (QDomElement e = displays.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         // A display starts from the defaults, so what the element lacks never comes from another.
         TPX5Display display;
-        QString fault;
-        if (display.LoadFromXML(e, &fault)) {
+        QString fault, boardCount;
+        if (display.LoadFromXML(e, &fault, &boardCount)) {
             list.push_back(display);
             continue;
         }
-        ++skipped;
+        if (++skipped > DisplayFaultsShown)
+            continue;
+        if (!boardCount.isEmpty())
+            ShowErrorMessage(boardCount);
         const QString name = display.Name.isEmpty() ? e.tagName() : display.Name;
         ShowErrorMessage(FormatMessageTexts(MsgDisplayNotLoaded, {name, FormatMessageTexts(MsgNotValid, {fault})}));
     }
     return skipped;
+}
+
+bool DisplayListReadWhole(const QDomDocument &doc)
+{
+    int lists = 0;
+    for (QDomNode n = doc.documentElement().firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (n.isElement() && n.nodeName() == QLatin1String("Displays") && ++lists == 1)
+            continue;
+        if (n.isElement() || n.isCDATASection() || (n.isText() && !n.nodeValue().trimmed().isEmpty()))
+            return false;
+    }
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "core/Ucompofileheader.h"
 #include "core/Ulngmessages.h"
 #include "platform/TLEStream.h"
+#include "platform/TSafeSave.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -116,11 +117,14 @@ void TComposition::SetMode(uint8_t mode)
     }
 }
 
-bool TComposition::SaveToFile(const QString &fileName)
+bool TComposition::SaveToFile(const QString &fileName, QString *error)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (error)
+            *error = file.errorString();
         return false;
+    }
     TLEWriter stream(file);
     WriteCompoFileHeader(stream, Mode, Size);
     stream.WriteU32(static_cast<uint32_t>(Spots.size()));
@@ -133,11 +137,15 @@ bool TComposition::SaveToFile(const QString &fileName)
             break;
         }
     }
-    ok = ok && stream.Flush() && file.commit();
+    ok = ok && stream.Flush();
+    QString reason = stream.Error();
+    ok = ok && CommitSafely(file, reason);
     if (!ok) {
         // Nothing reached the file, so no spot counts as saved.
         for (size_t i = 0; i < wasModified.size(); ++i)
             Spots[i].Modified = wasModified[i];
+        if (error)
+            *error = reason;
         return false;
     }
     FileName = fileName;

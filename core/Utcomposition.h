@@ -53,7 +53,7 @@ public:
     void AssignMode(uint8_t mode) { Mode = mode; }
     // Writes the whole file or nothing: the previous file stays whole until every byte is on
     // disk. Success stores the name and clears the change markers; failure changes nothing.
-    bool SaveToFile(const QString &fileName);
+    bool SaveToFile(const QString &fileName, QString *error = nullptr);
     // The quick check before an open: identity, mode and display size record.
     static bool ReadFileHeader(const QString &fileName, TSizeHelper &size, uint8_t &mode);
 

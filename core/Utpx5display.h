@@ -99,9 +99,10 @@ public:
     eResultCode ParseConfigBlock(const std::vector<uint8_t> &block);
     // XML form (display list file); LoadFromXML is false for an element that does not read
     // whole, and the display is then to be dropped; fault, when given, names what did not read
-    // (an attribute, "Boards", a board's element, "Brightness").
+    // (an attribute, "Boards", a board's element, "Brightness"), and boardCount the message to
+    // show first when the element holds another number of boards than the display's grid.
     void SaveToXML(QDomElement &element) const;
-    bool LoadFromXML(const QDomElement &element, QString *fault = nullptr);
+    bool LoadFromXML(const QDomElement &element, QString *fault = nullptr, QString *boardCount = nullptr);
 
 private:
     static bool SizeAllowedFor(int width, int height, uint8_t boardType);

@@ -1,10 +1,75 @@
 #include "core/Uxmlfile.h"
 
+#include "core/Ulngmessages.h"
+#include "platform/TSafeSave.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <cerrno>
+#include <new>
+
+namespace {
+constexpr int MsgTooLarge = 353;
+constexpr int MsgTooDeep = 354;
+constexpr int MsgTooManyElements = 355;
+
+TXmlLoadResult Damaged(const QString &why)
+{
+    return {eXmlLoad::Damaged, why};
+}
+
+// The document's reader costs time with the square of the nesting, and a file may ask for more
+// elements than memory holds: the bounds are checked by a reader that costs neither, before the
+// document is built. False, with the reason, past a bound.
+bool WithinBounds(const QByteArray &bytes, QString &why)
+{
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    qint64 elements = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (++depth > XmlBounds::MaxDepth) {
+                why = FormatMessage(MsgTooDeep, XmlBounds::MaxDepth);
+                return false;
+            }
+            if (++elements > XmlBounds::MaxElements) {
+                why = FormatMessage(MsgTooManyElements, XmlBounds::MaxElements);
+                return false;
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    // A file that is not well-formed is reported by the document's own reader.
+    return true;
+}
+} // namespace
+
+TXmlLoadResult ParseXml(const QByteArray &bytes, QDomDocument &doc)
+{
+    if (bytes.size() > XmlBounds::MaxFileSize)
+        return Damaged(FormatMessage(MsgTooLarge, int(XmlBounds::MaxFileSize >> 20)));
+    try {
+        QString why;
+        if (!WithinBounds(bytes, why))
+            return Damaged(why);
+        QString message;
+        int line = 0, column = 0;
+        if (!doc.setContent(bytes, &message, &line, &column))
+            return Damaged(QStringLiteral("%1 (%2:%3)").arg(message).arg(line).arg(column));
+    } catch (const std::bad_alloc &) {
+        doc = QDomDocument();
+        return Damaged(SystemErrorText(ENOMEM));
+    }
+    if (doc.documentElement().isNull())
+        return Damaged(QStringLiteral("no root element"));
+    return {eXmlLoad::Loaded, {}};
+}
 
 TXmlLoadResult LoadXmlFile(const QString &path, QDomDocument &doc)
 {
@@ -13,13 +78,14 @@ TXmlLoadResult LoadXmlFile(const QString &path, QDomDocument &doc)
         return {eXmlLoad::Missing, {}};
     if (!file.open(QIODevice::ReadOnly))
         return {eXmlLoad::Unreadable, file.errorString()};
-    QString message;
-    int line = 0, column = 0;
-    if (!doc.setContent(&file, &message, &line, &column))
-        return {eXmlLoad::Damaged, QStringLiteral("%1 (%2:%3)").arg(message).arg(line).arg(column)};
-    if (doc.documentElement().isNull())
-        return {eXmlLoad::Damaged, QStringLiteral("no root element")};
-    return {eXmlLoad::Loaded, {}};
+    // Never more than one byte past the bound, whatever the file says its size is.
+    const qint64 limit = XmlBounds::MaxFileSize + 1;
+    if (file.size() >= limit)
+        return Damaged(FormatMessage(MsgTooLarge, int(XmlBounds::MaxFileSize >> 20)));
+    const QByteArray bytes = file.read(limit);
+    if (file.error() != QFileDevice::NoError)
+        return {eXmlLoad::Unreadable, file.errorString()};
+    return ParseXml(bytes, doc);
 }
 
 namespace {
@@ -63,19 +129,16 @@ QStringList OrderedAttributeNames(const QDomElement &element)
     return names;
 }
 
-void WriteNode(QXmlStreamWriter &out, const QDomNode &node)
+void WriteStartElement(QXmlStreamWriter &out, const QDomElement &element)
+{
+    out.writeStartElement(element.tagName());
+    for (const QString &name : OrderedAttributeNames(element))
+        out.writeAttribute(name, element.attribute(name));
+}
+
+void WriteLeaf(QXmlStreamWriter &out, const QDomNode &node)
 {
     switch (node.nodeType()) {
-    case QDomNode::ElementNode: {
-        const QDomElement element = node.toElement();
-        out.writeStartElement(element.tagName());
-        for (const QString &name : OrderedAttributeNames(element))
-            out.writeAttribute(name, element.attribute(name));
-        for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
-            WriteNode(out, child);
-        out.writeEndElement();
-        break;
-    }
     case QDomNode::TextNode:
         out.writeCharacters(node.nodeValue());
         break;
@@ -94,6 +157,33 @@ void WriteNode(QXmlStreamWriter &out, const QDomNode &node)
         break;
     }
 }
+
+// The node, its following siblings and everything below them, in document order. Walked, not
+// recursed, so no nesting of a document can exhaust the stack.
+void WriteNodes(QXmlStreamWriter &out, QDomNode node)
+{
+    const QDomNode top = node.parentNode();
+    while (!node.isNull()) {
+        if (node.isElement()) {
+            WriteStartElement(out, node.toElement());
+            if (node.hasChildNodes()) {
+                node = node.firstChild();
+                continue;
+            }
+            out.writeEndElement();
+        } else {
+            WriteLeaf(out, node);
+        }
+        // Up to the nearest node with a next sibling, closing each element left behind.
+        while (node.nextSibling().isNull()) {
+            node = node.parentNode();
+            if (node.isNull() || node == top)
+                return;
+            out.writeEndElement();
+        }
+        node = node.nextSibling();
+    }
+}
 } // namespace
 
 QByteArray XmlFileBytes(const QDomDocument &doc)
@@ -109,8 +199,7 @@ QByteArray XmlFileBytes(const QDomDocument &doc)
     QXmlStreamWriter out(&body);
     out.setAutoFormatting(true);
     out.setAutoFormattingIndent(2);
-    for (; !node.isNull(); node = node.nextSibling())
-        WriteNode(out, node);
+    WriteNodes(out, node);
     return declaration + (declaration.isEmpty() || body.startsWith('\n') ? "" : "\n") + body + '\n';
 }
 
@@ -118,10 +207,16 @@ bool SaveXmlFile(const QString &path, const QDomDocument &doc, QString *error)
 {
     QSaveFile file(path);
     const QByteArray bytes = XmlFileBytes(doc);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!ok && error)
-        *error = file.errorString();
-    return ok;
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly))
+        reason = file.errorString();
+    else if (file.write(bytes) != bytes.size())
+        reason = file.errorString();
+    else if (CommitSafely(file, reason))
+        return true;
+    if (error)
+        *error = reason;
+    return false;
 }
 
 namespace {

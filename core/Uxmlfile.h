@@ -16,8 +16,21 @@ struct TXmlLoadResult
     QString Error; // parse error with line and column, or the reason the file could not be read
 };
 
+// What a file may cost before it is refused as damaged: no file of the program's comes near.
+namespace XmlBounds {
+inline constexpr qint64 MaxFileSize = qint64(32) << 20;
+inline constexpr int MaxDepth = 64;
+// An element with attributes costs the document a few kilobytes; the largest display the
+// program takes has 130,050 boards.
+inline constexpr int MaxElements = 300000;
+} // namespace XmlBounds
+
+// A file larger, deeper or with more elements than the bounds is refused as damaged before its
+// document is built.
 TXmlLoadResult LoadXmlFile(const QString &path, QDomDocument &doc);
-// Writes the document as UTF-8 through QSaveFile, so a failed write leaves the old file whole.
+TXmlLoadResult ParseXml(const QByteArray &bytes, QDomDocument &doc);
+// Writes the document as UTF-8 through QSaveFile, checked to its end (CommitSafely), so a failed
+// write, a full disk or a power cut leaves the old file whole; error is the system's reason.
 bool SaveXmlFile(const QString &path, const QDomDocument &doc, QString *error = nullptr);
 // The file's bytes: indented by two, every element's attributes in a fixed order, so the same
 // document always gives the same bytes.

@@ -1,5 +1,7 @@
 #include "platform/TLEStream.h"
 
+#include "platform/TSafeSave.h"
+
 #include <QFileDevice>
 #include <QIODevice>
 #include <QSaveFile>
@@ -79,7 +81,7 @@ void TLEWriter::WriteDirect(const char *data, size_t size)
     while (m_ok && size > 0) {
         const qint64 n = m_device.write(data, qint64(size));
         if (n <= 0) {
-            m_ok = false;
+            Failed(m_device.errorString());
             return;
         }
         data += n;
@@ -116,7 +118,7 @@ void TLEWriter::WritePieces()
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            Failed();
+            Failed(SystemErrorText(written < 0 ? errno : EIO));
             return;
         }
         total += uint64_t(written);
@@ -133,12 +135,13 @@ void TLEWriter::WritePieces()
     }
     // Qt learns where the file now ends, so writes through it go on from there.
     if (m_ok && !m_device.seek(m_device.pos() + qint64(total)))
-        Failed();
+        Failed(m_device.errorString());
 }
 
-void TLEWriter::Failed()
+void TLEWriter::Failed(const QString &reason)
 {
     m_ok = false;
+    m_error = reason;
     // Written beside it, the file itself saw no error: its commit must fail all the same.
     if (auto *save = qobject_cast<QSaveFile *>(&m_device))
         save->cancelWriting();

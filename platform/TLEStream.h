@@ -8,6 +8,8 @@
 // further call does nothing and Ok() stays false; a failed write cancels a QSaveFile, so its
 // commit fails too.
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,6 +33,8 @@ public:
     // Hands the buffered bytes to the device; false once any write has failed.
     bool Flush();
     bool Ok() const { return m_ok; }
+    // The system's reason for the first failure; empty while Ok().
+    QString Error() const { return m_error; }
 
 private:
     struct TPiece
@@ -44,7 +48,7 @@ private:
     // Writes the pieces waiting and the buffered bytes after them, in order.
     void WritePending();
     void WritePieces();
-    void Failed();
+    void Failed(const QString &reason);
 
     QIODevice &m_device;
     std::vector<char> m_buffer;
@@ -56,6 +60,7 @@ private:
     size_t m_pendingBytes = 0;
     int m_handle = -1; // the file's descriptor when it is written unbuffered
     bool m_ok = true;
+    QString m_error;
 };
 
 class TLEReader

@@ -242,12 +242,14 @@ bool TfMain::SaveCompositionAs()
 bool TfMain::WriteComposition(const QString &fileName)
 {
     bool saved = false;
+    QString reason;
     {
         const TBusyCursor busy;
-        saved = DM->Composition.SaveToFile(fileName);
+        saved = DM->Composition.SaveToFile(fileName, &reason);
     }
     if (!saved)
-        ShowPlainMessage(LngMessages[MsgSaveFailed]);
+        ShowPlainMessage(LngMessages[MsgSaveFailed] + QStringLiteral(": ") + fileName + QLatin1Char('\n') +
+                         reason);
     return saved;
 }
 

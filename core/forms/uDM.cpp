@@ -29,6 +29,8 @@ constexpr int MsgReadError = 37;
 constexpr int MsgWriteError = 38;
 constexpr int MsgDataError = 28;
 constexpr int MsgKeptAs = 317;
+constexpr int MsgMoreNotLoaded = 356;
+constexpr int MsgSettingsKeptAs = 357;
 const QString ConfigFile = QStringLiteral("config.xml");
 const QString DisplaysFile = QStringLiteral("displays.xml");
 const QString StartLanguage = QStringLiteral("EN");
@@ -36,6 +38,16 @@ const QString StartLanguage = QStringLiteral("EN");
 void ReportFileError(int message, const QString &fileName, const QString &detail)
 {
     ShowErrorMessage(LngMessages[message] + QStringLiteral(": ") + fileName + QLatin1Char('\n') + detail);
+}
+
+// Copies a file that was not read whole before the next save writes over it; the copy's name, or
+// an empty text after its failure was reported.
+QString KeepCopyBeforeSave(const QString &fileName)
+{
+    const QString kept = KeepCopyOfFile(fileName);
+    if (kept.isEmpty())
+        ReportFileError(MsgWriteError, fileName + QStringLiteral(".damaged"), QString());
+    return kept;
 }
 } // namespace
 
@@ -231,14 +243,18 @@ bool TDM::LoadDisplays(const QString &fileName, std::vector<TPX5Display> *list)
         }
     }
     const size_t skipped = ReadDisplayList(doc, list ? *list : Displays);
+    QStringList told;
+    // The displays past the few reported one by one are counted in one message.
+    if (skipped > DisplayFaultsShown)
+        told << FormatMessage(MsgMoreNotLoaded, int(skipped - DisplayFaultsShown));
     // The next save writes only what was read; the file as it was stays beside it.
-    if (skipped > 0 && fileName.isEmpty()) {
-        const QString kept = KeepCopyOfFile(DisplaysFileName());
+    if (fileName.isEmpty() && (skipped > 0 || !DisplayListReadWhole(doc))) {
+        const QString kept = KeepCopyBeforeSave(DisplaysFileName());
         if (!kept.isEmpty())
-            ShowErrorMessage(FormatMessageTexts(MsgKeptAs, {kept}));
-        else
-            ReportFileError(MsgWriteError, DisplaysFileName() + QStringLiteral(".damaged"), QString());
+            told << FormatMessageTexts(MsgKeptAs, {kept});
     }
+    if (!told.isEmpty())
+        ShowErrorMessage(told.join(QLatin1Char('\n')));
     return true;
 }
 
@@ -269,7 +285,14 @@ bool TDM::LoadConfig()
         if (!LoadOwnFile(fileName, doc))
             return false;
     }
-    const bool configured = ReadConfig(doc, Composition, AppSettings);
+    bool whole = true;
+    const bool configured = ReadConfig(doc, Composition, AppSettings, &whole);
+    // The settings are saved at the end from what was read; the file as it was stays beside it.
+    if (!whole) {
+        const QString kept = KeepCopyBeforeSave(fileName);
+        if (!kept.isEmpty())
+            ShowErrorMessage(FormatMessageTexts(MsgSettingsKeptAs, {kept}));
+    }
     if (configured)
         Generator->SetDisplayGeometry(&Composition.Size);
     return configured;

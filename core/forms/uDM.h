@@ -77,10 +77,13 @@ public:
     // when the file could not be written (reported, the old file left whole).
     bool SaveDisplays(const QString &fileName = QString(), const std::vector<TPX5Display> *list = nullptr);
     // Appends the file's displays to the list; false when the file is missing or unreadable.
+    // displays.xml, when not read whole, is copied aside before the next save can write over it,
+    // and the operator is told once, naming the copy.
     bool LoadDisplays(const QString &fileName = QString(), std::vector<TPX5Display> *list = nullptr);
     QString DisplaysFileName() const;
 
     void SaveConfig();
+    // Settings with an impossible default display setting are copied aside like displays.xml.
     bool LoadConfig();
     QString ConfigFileName() const;
 

@@ -2,6 +2,7 @@
 #include "core/Utcompoloader.h"
 #include "core/Utcomposition.h"
 #include "tests/support/TEnglishDM.h"
+#include "tests/support/TSmallDisk.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -461,11 +462,13 @@ TEST_F(CompoFileTest, FailedSaveKeepsTheOldFileAndTheMarkers)
         small.rlim_cur = 64 * 1024;
         auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool saved = c.SaveToFile(path);
+        QString reason;
+        const bool saved = c.SaveToFile(path, &reason);
         setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, oldHandler);
 
         EXPECT_FALSE(saved);
+        EXPECT_EQ(reason, "File too large");
         EXPECT_EQ(Read(path), old);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.tvxpx5"});
         EXPECT_TRUE(c.Changed);
@@ -473,9 +476,37 @@ TEST_F(CompoFileTest, FailedSaveKeepsTheOldFileAndTheMarkers)
             EXPECT_TRUE(c.Spots[i].IsModified()) << i;
 
         const QString nowhere = PathOf("no-such-folder/x.tvxpx5");
-        EXPECT_FALSE(c.SaveToFile(nowhere));
+        EXPECT_FALSE(c.SaveToFile(nowhere, &reason));
+        EXPECT_EQ(reason, "No such file or directory");
         EXPECT_EQ(c.FileName, path);
         EXPECT_TRUE(c.IsModified());
+    }
+}
+
+TEST_F(CompoFileTest, AFullDiskKeepsTheOldFileAndNamesTheReason)
+{
+    TSmallDisk disk(PathOf("small"));
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason().toStdString();
+    // Small frames go through the stream's buffer, large ones are written from where they are.
+    for (const int framePixels : {128, 4096}) {
+        SCOPED_TRACE(framePixels);
+        TComposition c;
+        BuildTwoFrameModel(c);
+        const QString path = PathOf("small/kept.tvxpx5");
+        ASSERT_TRUE(c.SaveToFile(path));
+        const QByteArray old = Read(path);
+        disk.Fill();
+        c.AddSpot();
+        for (int f = 0; f < 100; ++f)
+            c.Spots.back().Frames.emplace_back(framePixels, 17);
+        c.Spots.back().SetModified();
+        QString reason;
+        EXPECT_FALSE(c.SaveToFile(path, &reason));
+        EXPECT_EQ(reason, "No space left on device");
+        EXPECT_EQ(Read(path), old);
+        EXPECT_TRUE(c.IsModified());
+        QFile::remove(PathOf("small/filler"));
     }
 }
 

@@ -9,10 +9,12 @@
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
+#include "tests/support/TSmallDisk.h"
 #include "tests/support/TUploadFixture.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -69,11 +71,13 @@ TPX5Display MakeDisplay(int width, int height, uint8_t kind, uint8_t boardType)
 }
 
 // Picks the file in the form's file dialog as soon as it is open.
-void AnswerFileDialog(QWidget &form, const char *name, const QString &path)
+// replace answers the file dialog's own question before it writes over a file.
+void AnswerFileDialog(QWidget &form, const char *name, const QString &path, bool replace = false)
 {
-    QTimer::singleShot(0, &form, [&form, name, path] {
+    QTimer::singleShot(0, &form, [&form, name, path, replace] {
         auto *dialog = form.findChild<QFileDialog *>(QString::fromLatin1(name));
         ASSERT_NE(dialog, nullptr) << name;
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, replace);
         dialog->selectFile(path);
         static_cast<QDialog *>(dialog)->accept(); // the file dialog hides its accept
     });
@@ -225,6 +229,79 @@ TEST_F(AddressingFormTest, ExportHoldsWhatWasTypedAndImportTakesOnlyAFittingFile
     EXPECT_EQ(presenter.Messages().size(), 1u);
     EXPECT_EQ(Board(form, 1, 1).Adress, "ABCDEF");
     EXPECT_EQ(Board(form, 2, 1).Adress, "") << "the file's addressing replaces the grid";
+}
+
+TEST_F(AddressingFormTest, AnExportOntoAFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    TSmallDisk disk(dir.filePath("small"));
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason().toStdString();
+    TfDisplayAdresses form(nullptr, true);
+    form.LoadDisplay(MakeDisplay(2, 1, edtRectangle, ebtTVX30));
+    form.show();
+    QTest::keyClicks(Grid(form), "abcdef");
+    const QString exported = dir.filePath("small/display.tvxpx5a");
+    AnswerFileDialog(form, "SaveDialog", exported);
+    Child<QAction>(form, "acExport")->trigger();
+    QFile file(exported);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    ASSERT_TRUE(presenter.Messages().empty());
+
+    disk.Fill();
+    Click(form, 2, 1);
+    QTest::keyClicks(Grid(form), "123456");
+    AnswerFileDialog(form, "SaveDialog", exported, true);
+    Child<QAction>(form, "acExport")->trigger();
+    ASSERT_EQ(presenter.Messages().size(), 1u);
+    EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
+    EXPECT_EQ(presenter.Messages()[0].Text, "write error: " + exported + "\nNo space left on device");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+}
+
+TEST_F(AddressingFormTest, HostileImportsAreRefusedQuicklyAndLeaveTheGrid)
+{
+    TfDisplayAdresses form(nullptr, true);
+    form.LoadDisplay(MakeDisplay(2, 1, edtRectangle, ebtTVX30));
+    form.show();
+    QTest::keyClicks(Grid(form), "abcdef");
+    const QByteArray deep = "<TVXPX5ADR><Settings Width=\"2\" Height=\"1\"/>" +
+                            QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000) +
+                            "</TVXPX5ADR>";
+    const struct
+    {
+        const char *name;
+        QByteArray start;
+        qint64 size;
+        const char *reason;
+    } cases[] = {
+        {"deep.tvxpx5a", deep, deep.size(), "64"},
+        // A gigabyte, most of it a hole in the file.
+        {"huge.tvxpx5a", "<TVXPX5ADR><Settings Width=\"", qint64(1) << 30, "32 MB"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(dir.filePath(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.start);
+        ASSERT_TRUE(file.resize(c.size));
+        file.close();
+        presenter.Clear();
+        QElapsedTimer timer;
+        timer.start();
+        AnswerFileDialog(form, "OpenDialog", file.fileName());
+        Child<QAction>(form, "acImport")->trigger();
+        EXPECT_LT(timer.elapsed(), 2000);
+        ASSERT_EQ(presenter.Messages().size(), 1u);
+        EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
+        EXPECT_TRUE(presenter.Messages()[0].Text.startsWith("data error: " + file.fileName()))
+            << presenter.Messages()[0].Text.toStdString();
+        EXPECT_TRUE(presenter.Messages()[0].Text.contains(c.reason))
+            << presenter.Messages()[0].Text.toStdString();
+        EXPECT_EQ(Board(form, 1, 1).Adress, "ABCDEF");
+    }
 }
 
 TEST_F(AddressingFormTest, CellEditorTakesHexInUpperCaseAndCommitsOnEnter)

@@ -11,11 +11,13 @@
 #include "tests/support/TRecordingFileDialogs.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
+#include "tests/support/TSmallDisk.h"
 #include "tests/support/TTempHome.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -327,4 +329,73 @@ TEST_F(ExpImpDisplaysTest, AnUnreadableImportFileIsReportedAndAddsNothing)
     ASSERT_EQ(presenter.Messages().size(), 1u);
     EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
     EXPECT_TRUE(QFile::exists(file)) << "somebody else's file is never moved";
+}
+
+TEST_F(ExpImpDisplaysTest, AnExportOntoAFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    const QString folder = QDir(home.Path()).filePath("small");
+    TSmallDisk disk(folder);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason().toStdString();
+    const QString file = folder + "/out.tvxpx5c";
+    {
+        TConfirmChoice confirm;
+        files.Answer(file);
+        ASSERT_TRUE(TfExpImpDisplays::Export(nullptr, TwoDisplays()));
+    }
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray old = written.readAll();
+    written.close();
+
+    disk.Fill();
+    std::vector<TPX5Display> three = TwoDisplays();
+    three.emplace_back();
+    TConfirmChoice confirm;
+    files.Answer(file);
+    presenter.Answer(eAnswer::Yes);
+    EXPECT_FALSE(TfExpImpDisplays::Export(nullptr, three));
+    ASSERT_EQ(presenter.Messages().size(), 2u) << "the question to replace the file, then the failure";
+    EXPECT_EQ(presenter.Messages()[1].Kind, eMessageKind::Error);
+    EXPECT_EQ(presenter.Messages()[1].Text, "write error: " + file + "\nNo space left on device");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), old);
+}
+
+TEST_F(ExpImpDisplaysTest, HostileImportFilesAreRefusedQuicklyAndAddNothing)
+{
+    const QByteArray deep = "<TVXPX5><Displays>" + QByteArray("<a>").repeated(200000) +
+                            QByteArray("</a>").repeated(200000) + "</Displays></TVXPX5>";
+    const struct
+    {
+        const char *name;
+        QByteArray start;
+        qint64 size;
+        const char *reason;
+    } cases[] = {
+        {"deep.tvxpx5c", deep, deep.size(), "64"},
+        // One attribute of a gigabyte, most of it a hole in the file.
+        {"huge.tvxpx5c", "<TVXPX5><Displays><Display1 Name=\"", qint64(1) << 30, "32 MB"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(QDir(home.Path()).filePath(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.start);
+        ASSERT_TRUE(file.resize(c.size));
+        file.close();
+        presenter.Clear();
+        std::vector<TPX5Display> ours = TwoDisplays();
+        QElapsedTimer timer;
+        timer.start();
+        files.Answer(file.fileName());
+        EXPECT_FALSE(TfExpImpDisplays::Import(nullptr, ours));
+        EXPECT_LT(timer.elapsed(), 2000);
+        EXPECT_EQ(ours.size(), 2u);
+        ASSERT_EQ(presenter.Messages().size(), 1u);
+        EXPECT_TRUE(presenter.Messages()[0].Text.startsWith("data error: " + file.fileName()))
+            << presenter.Messages()[0].Text.toStdString();
+        EXPECT_TRUE(presenter.Messages()[0].Text.contains(c.reason))
+            << presenter.Messages()[0].Text.toStdString();
+    }
 }

@@ -1,8 +1,9 @@
-// Arbitrary bytes as an addressing file and as pasted text: nothing may crash, a file is taken
-// only whole with the display's count of valid boards, and a paste changes all or nothing and
-// never reaches a corner of a cross.
+// Arbitrary bytes as an addressing file (read within the bounds of the program's XML files) and
+// as pasted text: nothing may crash, a file is taken only whole with the display's count of valid
+// boards, and a paste changes all or nothing and never reaches a corner of a cross.
 
 #include "core/Uglobaldefs.h"
+#include "core/Uxmlfile.h"
 #include "devices/Uaddressfile.h"
 #include "devices/Uaddressgrid.h"
 
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TPX5Display rectangle;
     rectangle.SetGeometry(2, 1, edtRectangleDouble, ebtTVX30);
     QDomDocument doc;
-    if (doc.setContent(bytes)) {
+    if (ParseXml(bytes, doc).Status == eXmlLoad::Loaded) {
         std::vector<TBoard> boards;
         QString error;
         if (ReadAddressDocument(doc, rectangle, boards, error)) {

@@ -1,12 +1,14 @@
-// Arbitrary bytes as displays.xml and config.xml: nothing may crash, every display that is read
-// must hold as many boards as its grid and read back equal after being written, and settings
-// that are read must survive being written and read again.
+// Arbitrary bytes as displays.xml and config.xml, read within the bounds of the program's XML
+// files: nothing may crash, what was read must write back as a file that reads again, every
+// display that is read must hold as many boards as its grid and read back equal after being
+// written, and settings that are read must survive being written and read again.
 
 #include "core/Uconfigfile.h"
 #include "core/Udisplaylistfile.h"
 #include "core/Uglobaldefs.h"
 #include "core/Utappsettings.h"
 #include "core/Utcomposition.h"
+#include "core/Uxmlfile.h"
 
 #include <QDomDocument>
 #include <cstdlib>
@@ -16,8 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const bool init = (InitBoardDimensions(), true);
     (void)init;
     QDomDocument doc;
-    if (!doc.setContent(QByteArray(reinterpret_cast<const char *>(data), int(size))))
+    if (ParseXml(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), doc).Status !=
+        eXmlLoad::Loaded)
         return 0;
+    // What was read writes back as a file that reads again, however deep it nests.
+    QDomDocument reread;
+    if (ParseXml(XmlFileBytes(doc), reread).Status != eXmlLoad::Loaded)
+        std::abort();
 
     std::vector<TPX5Display> list;
     ReadDisplayList(doc, list);
@@ -36,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     TComposition compo;
     TAppSettings settings;
-    const bool configured = ReadConfig(doc, compo, settings);
-    if (compo.Changed)
+    bool whole = true;
+    const bool configured = ReadConfig(doc, compo, settings, &whole);
+    if (compo.Changed || (configured && !whole))
         std::abort();
     QDomDocument written = doc.cloneNode(true).toDocument();
     WriteConfig(written, "5.18", compo, settings);

@@ -329,7 +329,7 @@ TEST_F(FileActionsTest, ASaveIntoAReadOnlyFolderShowsItsPlainBoxAndKeepsTheOldFi
     ASSERT_EQ(presenter.Messages().size(), 1u);
     EXPECT_EQ(LastMessage().Kind, eMessageKind::Plain);
     EXPECT_EQ(LastMessage().Caption, "");
-    EXPECT_EQ(LastMessage().Text, "Unsuccessful attempt to save");
+    EXPECT_EQ(LastMessage().Text, "Unsuccessful attempt to save: " + saved + "\nPermission denied");
     EXPECT_EQ(ReadFile(saved), before);
     EXPECT_EQ(Files(), QStringList{"kept.tvxpx5"});
     EXPECT_EQ(DM->Composition.FileName, saved);

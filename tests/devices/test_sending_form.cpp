@@ -305,7 +305,11 @@ TEST_F(SendingFormTest, DestroyedWhileSendingEndsTheSenderFirst)
     form.reset();
     EXPECT_TRUE(endReported) << "the sender's end reaches the window before the window goes";
     EXPECT_TRUE(*stopSeen) << "the window asks the sender to stop rather than waiting out the stall";
-    EXPECT_EQ(Endings(stalled), std::vector<QString>{"closed"});
+    // Ended from the program's side: an orderly close, or a reset when the close found bytes of
+    // the display's still unread, as a busy machine's timing may have it.
+    const auto endings = Endings(stalled);
+    ASSERT_EQ(endings.size(), 1u);
+    EXPECT_TRUE(endings[0] == "closed" || endings[0] == "reset") << endings[0].toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

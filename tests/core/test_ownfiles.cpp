@@ -9,6 +9,7 @@
 #include "core/Uxmlfile.h"
 #include "core/forms/uDM.h"
 #include "platform/TSafeSave.h"
+#include "tests/support/THostileXml.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TSmallDisk.h"
 #include "tests/support/TTempHome.h"
@@ -44,11 +45,6 @@ QByteArray DisplayElement(int n, const QByteArray &attributes = GoodDisplay)
 {
     const QByteArray tag = "Display" + QByteArray::number(n);
     return "<" + tag + " " + attributes + "</" + tag + ">";
-}
-
-QByteArray Nested(int depth)
-{
-    return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
 }
 
 class OwnFiles : public testing::Test
@@ -178,11 +174,11 @@ TEST_F(OwnFiles, TheFolderIsSyncedAfterTheNewFileTookTheOldOnesPlace)
 TEST_F(OwnFiles, HostileFilesAreRefusedQuicklyAsDamagedAndTheProgramGoesOn)
 {
     const QByteArray deepList =
-        "<TVXPX5><Displays>" + DisplayElement(1) + Nested(40000) + "</Displays></TVXPX5>";
+        "<TVXPX5><Displays>" + DisplayElement(1) + NestedXml(40000) + "</Displays></TVXPX5>";
     // Kept as unknown elements are, and written back at the end.
     const QByteArray deepConfig =
         R"(<TVXPX5><DefaultSettings Width="2" Height="1" DisplayType="0" BoardType="0" Mode="2"/>)" +
-        Nested(60000) + "</TVXPX5>";
+        NestedXml(60000) + "</TVXPX5>";
     Write(DisplaysPath(), deepList);
     Write(ConfigPath(), deepConfig);
     QElapsedTimer timer;
@@ -212,24 +208,16 @@ TEST_F(OwnFiles, ImportsPastTheBoundsAreRefusedBeforeTheyCostMemory)
     TDM dm;
     dm.StartAborted = true;
     const QByteArray element = "<a x=\"1\"/>";
-    const struct
-    {
-        const char *what;
-        QByteArray start;
-        qint64 size;
-        const char *reason;
-    } cases[] = {
+    const THostileFile cases[] = {
         // Most of it a hole in the file.
         {"one attribute of a gigabyte", "<TVXPX5><Displays><Display1 Name=\"", qint64(1) << 30, "32 MB"},
         // Each element with attributes costs the document a few kilobytes.
         {"many elements", "<TVXPX5>" + element.repeated(XmlBounds::MaxElements) + "</TVXPX5>", 0, "300000"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.name);
         const QString file = home.Path() + "/huge.tvxpx5c";
-        Write(file, c.start);
-        if (c.size > 0)
-            ASSERT_TRUE(QFile::resize(file, c.size));
+        ASSERT_TRUE(WriteWithHole(file, c.start, c.size));
         rusage before{}, after{};
         getrusage(RUSAGE_SELF, &before);
         QElapsedTimer timer;

@@ -7,6 +7,7 @@
 #include "devices/forms/FR_DisplayAdresses.h"
 #include "tests/support/TDisplaySimulator.h"
 #include "tests/support/TEnglishDM.h"
+#include "tests/support/THostileXml.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 #include "tests/support/TSmallDisk.h"
@@ -267,16 +268,8 @@ TEST_F(AddressingFormTest, HostileImportsAreRefusedQuicklyAndLeaveTheGrid)
     form.LoadDisplay(MakeDisplay(2, 1, edtRectangle, ebtTVX30));
     form.show();
     QTest::keyClicks(Grid(form), "abcdef");
-    const QByteArray deep = "<TVXPX5ADR><Settings Width=\"2\" Height=\"1\"/>" +
-                            QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000) +
-                            "</TVXPX5ADR>";
-    const struct
-    {
-        const char *name;
-        QByteArray start;
-        qint64 size;
-        const char *reason;
-    } cases[] = {
+    const QByteArray deep = "<TVXPX5ADR><Settings Width=\"2\" Height=\"1\"/>" + NestedXml(200000) + "</TVXPX5ADR>";
+    const THostileFile cases[] = {
         {"deep.tvxpx5a", deep, deep.size(), "64"},
         // A gigabyte, most of it a hole in the file.
         {"huge.tvxpx5a", "<TVXPX5ADR><Settings Width=\"", qint64(1) << 30, "32 MB"},
@@ -284,10 +277,7 @@ TEST_F(AddressingFormTest, HostileImportsAreRefusedQuicklyAndLeaveTheGrid)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QFile file(dir.filePath(c.name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.start);
-        ASSERT_TRUE(file.resize(c.size));
-        file.close();
+        ASSERT_TRUE(WriteWithHole(file.fileName(), c.start, c.size));
         presenter.Clear();
         QElapsedTimer timer;
         timer.start();

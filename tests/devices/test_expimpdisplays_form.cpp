@@ -7,6 +7,7 @@
 #include "devices/forms/FR_ExpImpDisplays.h"
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TFormTestHelpers.h"
+#include "tests/support/THostileXml.h"
 #include "tests/support/TModalWatcher.h"
 #include "tests/support/TRecordingFileDialogs.h"
 #include "tests/support/TRecordingPresenter.h"
@@ -364,15 +365,8 @@ TEST_F(ExpImpDisplaysTest, AnExportOntoAFullDiskKeepsTheOldFileAndSaysWhy)
 
 TEST_F(ExpImpDisplaysTest, HostileImportFilesAreRefusedQuicklyAndAddNothing)
 {
-    const QByteArray deep = "<TVXPX5><Displays>" + QByteArray("<a>").repeated(200000) +
-                            QByteArray("</a>").repeated(200000) + "</Displays></TVXPX5>";
-    const struct
-    {
-        const char *name;
-        QByteArray start;
-        qint64 size;
-        const char *reason;
-    } cases[] = {
+    const QByteArray deep = "<TVXPX5><Displays>" + NestedXml(200000) + "</Displays></TVXPX5>";
+    const THostileFile cases[] = {
         {"deep.tvxpx5c", deep, deep.size(), "64"},
         // One attribute of a gigabyte, most of it a hole in the file.
         {"huge.tvxpx5c", "<TVXPX5><Displays><Display1 Name=\"", qint64(1) << 30, "32 MB"},
@@ -380,10 +374,7 @@ TEST_F(ExpImpDisplaysTest, HostileImportFilesAreRefusedQuicklyAndAddNothing)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QFile file(QDir(home.Path()).filePath(c.name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.start);
-        ASSERT_TRUE(file.resize(c.size));
-        file.close();
+        ASSERT_TRUE(WriteWithHole(file.fileName(), c.start, c.size));
         presenter.Clear();
         std::vector<TPX5Display> ours = TwoDisplays();
         QElapsedTimer timer;

@@ -2,6 +2,7 @@
 
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
+#include "ui/TFolderTree.h"
 #include "ui/Uicons.h"
 #include "ui/logic/Uexplorerrules.h"
 
@@ -143,7 +144,7 @@ TfSimpleExplorer::TfSimpleExplorer(const char *name, QStringList extensions, QWi
     AddViewAction("acList", "view_list", evsList)->setChecked(true);
     AddViewAction("acDetails", "view_details", evsDetails);
 
-    m_tree = new QTreeView;
+    m_tree = new TFolderTree;
     m_tree->setObjectName(QStringLiteral("tvFolders"));
     m_tree->setModel(m_folders);
     m_tree->setHeaderHidden(true);
@@ -155,13 +156,20 @@ TfSimpleExplorer::TfSimpleExplorer(const char *name, QStringList extensions, QWi
     m_tree->header()->setStretchLastSection(false);
     m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (!current.isValid())
-                    return;
-                m_treeFolder.clear();
-                ShowFolder(m_folders->filePath(current));
-            });
+    connect(m_tree, &TFolderTree::OperatorMoved, this, [this](const QModelIndex &folder) {
+        m_treeFolder.clear();
+        ShowFolder(m_folders->filePath(folder));
+    });
+    // The model moves the tree's current row, or drops it with a branch it reads anew, as
+    // folders beside it come and go; once it is through, the tree marks the folder shown again.
+    const auto markLater = [this] {
+        if (!m_markQueued)
+            QMetaObject::invokeMethod(this, &TfSimpleExplorer::MarkShownFolder, Qt::QueuedConnection);
+        m_markQueued = true;
+    };
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, markLater);
+    connect(m_folders, &QAbstractItemModel::rowsRemoved, this, markLater);
+    connect(m_folders, &QAbstractItemModel::layoutChanged, this, markLater);
     connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this](const QString &loaded) {
         if (!m_treeFolder.isEmpty()) {
             SelectTreeFolder();
@@ -278,6 +286,19 @@ void TfSimpleExplorer::SelectTreeFolder()
     m_tree->setCurrentIndex(index);
     m_tree->expand(index);
     RevealInTree(index);
+}
+
+void TfSimpleExplorer::MarkShownFolder()
+{
+    m_markQueued = false;
+    // A folder given and not yet found in the tree is marked once the tree has read the way.
+    if (!m_treeFolder.isEmpty())
+        return;
+    const QModelIndex shown = m_folders->index(m_folder);
+    if (!shown.isValid() || shown == m_tree->currentIndex())
+        return;
+    m_tree->setCurrentIndex(shown);
+    RevealInTree(shown);
 }
 
 void TfSimpleExplorer::RevealInTree(const QModelIndex &folder)

@@ -21,6 +21,7 @@ class QStackedWidget;
 class QTabWidget;
 class QToolBar;
 class QTreeView;
+class TFolderTree;
 
 // The entries a folder shows: every folder, and the files the extension list lets through;
 // folders first, then by name. Its column headers are the language's.
@@ -96,6 +97,8 @@ private:
     QAction *AddViewAction(const char *name, const char *icon, eViewStyle style);
     void ShowFolder(const QString &folder);
     void SelectTreeFolder();
+    // Marks the folder shown in the tree where the tree's current row has left it.
+    void MarkShownFolder();
     // Scrolls the tree so that the folder's name shows whole where it can.
     void RevealInTree(const QModelIndex &folder);
     void ListSelectionChanged();
@@ -109,6 +112,7 @@ private:
     QString m_lastChosen;
     eViewStyle m_viewStyle = evsList;
     bool m_treePlaced = false;
+    bool m_markQueued = false;
     QFileSystemModel *m_folders;
     QFileSystemModel *m_files;
     TExplorerFilter *m_filter;
@@ -119,7 +123,7 @@ private:
     QActionGroup *m_viewGroup;
     QSplitter *m_folderSplitter;
     QSplitter *m_listSplitter;
-    QTreeView *m_tree;
+    TFolderTree *m_tree;
     QStackedWidget *m_views;
     QListView *m_list;
     QTreeView *m_details;

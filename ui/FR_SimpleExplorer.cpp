@@ -319,13 +319,21 @@ void TfSimpleExplorer::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // The tree's share needs the width the explorer has once it is shown.
-    if (m_treePlaced)
-        return;
-    m_treePlaced = true;
-    const int width = m_folderSplitter->width();
-    m_folderSplitter->setSizes({width * TreeFifths / 5, width - width * TreeFifths / 5});
-    if (m_tree->currentIndex().isValid())
-        RevealInTree(m_tree->currentIndex());
+    if (!m_treePlaced) {
+        m_treePlaced = true;
+        const int width = m_folderSplitter->width();
+        m_folderSplitter->setSizes({width * TreeFifths / 5, width - width * TreeFifths / 5});
+    }
+    // Each time it shows, the tree marks the folder listed and brings it into view once it is
+    // laid out at its size.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            MarkShownFolder();
+            if (m_tree->currentIndex().isValid())
+                RevealInTree(m_tree->currentIndex());
+        },
+        Qt::QueuedConnection);
 }
 
 void TfSimpleExplorer::ShowFolder(const QString &folder)

@@ -185,58 +185,69 @@ TEST_F(ExplorerTest, AFolderGivenIsShownWhereverTheTreeStands)
     }
 }
 
-// Folders made and removed beside the folder given, while the tree reads its way there and
-// after, never move the explorer; a click or a key in the tree does.
+// Folders and files made and removed beside the folder given and beside the folder holding it,
+// while the tree reads its way there and after, never move the explorer; the tree marks the
+// folder where it can (a hidden folder it holds only while it reads the way to it). A click or a
+// key in the tree moves the explorer.
 TEST_F(ExplorerTest, FoldersComingAndGoingBesideTheShownOneDoNotMoveTheExplorer)
 {
-    const QDir grand(dir.path());
-    ASSERT_TRUE(grand.mkdir("m outer"));
-    const QDir parent(grand.filePath("m outer"));
-    const QString shown = parent.filePath("m shows");
-    ASSERT_TRUE(parent.mkdir("m shows") && parent.mkdir("n beside"));
-    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(shown + "/dot.png"));
-    for (int i = 0; i < 20; ++i)
-        ASSERT_TRUE(parent.mkdir(QStringLiteral("a%1").arg(i)) && parent.mkdir(QStringLiteral("z%1").arg(i)));
-    TfImageExplorer explorer;
-    explorer.resize(900, 360);
-    explorer.show();
-    auto *tree = Child<QTreeView>(explorer, "tvFolders");
-    const auto treeFolder = [tree] {
-        return tree->currentIndex().data(QFileSystemModel::FilePathRole).toString();
-    };
-    explorer.SetFolder(shown);
-    QStringList wandered;
-    for (int round = 0; round < 200; ++round) {
-        for (const QDir &level : {parent, grand})
-            for (const char *side : {"b", "y"}) {
-                level.mkdir(QStringLiteral("%1%2").arg(side).arg(round));
-                level.rmdir(QStringLiteral("%1%2").arg(side).arg(round - 3));
-                QFile(level.filePath(QStringLiteral("%1%2.tmp").arg(side).arg(round)))
-                    .open(QIODevice::WriteOnly);
-                QFile::remove(level.filePath(QStringLiteral("%1%2.tmp").arg(side).arg(round - 2)));
-            }
-        if (round % 10 == 0)
-            parent.rmdir(QStringLiteral("%1%2").arg(round % 20 ? "a" : "z").arg(round / 10));
-        QTest::qWait(5);
-        if (explorer.Folder() != shown && !wandered.contains(explorer.Folder()))
-            wandered << explorer.Folder();
-    }
-    EXPECT_EQ(wandered, QStringList()) << "the explorer moved to a folder beside the one given";
-    QTest::qWait(300);
-    EXPECT_EQ(explorer.Folder(), shown);
-    EXPECT_EQ(Listed(explorer), QStringList{"dot.png"});
-    EXPECT_TRUE(SpinUntil([&] { return treeFolder() == shown; }, 5000)) << treeFolder().toStdString();
+    for (const char *name : {"m shows", ".m shows"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir temporary;
+        const QDir grand(temporary.path());
+        ASSERT_TRUE(grand.mkdir("m outer"));
+        const QDir parent(grand.filePath("m outer"));
+        const QString shown = parent.filePath(name);
+        const bool hidden = *name == '.';
+        ASSERT_TRUE(parent.mkdir(name) && parent.mkdir("n beside"));
+        ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(shown + "/dot.png"));
+        for (int i = 0; i < 20; ++i)
+            ASSERT_TRUE(parent.mkdir(QStringLiteral("a%1").arg(i)) && parent.mkdir(QStringLiteral("z%1").arg(i)));
+        TfImageExplorer explorer;
+        explorer.resize(900, 360);
+        explorer.show();
+        auto *tree = Child<QTreeView>(explorer, "tvFolders");
+        const auto treeFolder = [tree] {
+            return tree->currentIndex().data(QFileSystemModel::FilePathRole).toString();
+        };
+        explorer.SetFolder(shown);
+        QStringList wandered;
+        for (int round = 0; round < 200; ++round) {
+            for (const QDir &level : {parent, grand})
+                for (const char *side : {"b", "y", ".c"}) {
+                    level.mkdir(QStringLiteral("%1%2").arg(side).arg(round));
+                    level.rmdir(QStringLiteral("%1%2").arg(side).arg(round - 3));
+                    QFile(level.filePath(QStringLiteral("%1%2.tmp").arg(side).arg(round)))
+                        .open(QIODevice::WriteOnly);
+                    QFile::remove(level.filePath(QStringLiteral("%1%2.tmp").arg(side).arg(round - 2)));
+                }
+            if (round % 10 == 0)
+                parent.rmdir(QStringLiteral("%1%2").arg(round % 20 ? "a" : "z").arg(round / 10));
+            QTest::qWait(5);
+            if (explorer.Folder() != shown && !wandered.contains(explorer.Folder()))
+                wandered << explorer.Folder();
+        }
+        EXPECT_EQ(wandered, QStringList()) << "the explorer moved to a folder beside the one given";
+        QTest::qWait(300);
+        EXPECT_EQ(explorer.Folder(), shown);
+        EXPECT_EQ(Listed(explorer), QStringList{"dot.png"});
+        if (hidden) {
+            EXPECT_TRUE(treeFolder().isEmpty() || treeFolder() == shown) << treeFolder().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(SpinUntil([&] { return treeFolder() == shown; }, 5000)) << treeFolder().toStdString();
 
-    // The operator's click on the folder beside it, then a key up to the shown one again.
-    const auto *folders = static_cast<QFileSystemModel *>(tree->model());
-    const QModelIndex beside = folders->index(parent.filePath("n beside"));
-    ASSERT_TRUE(beside.isValid());
-    tree->scrollTo(beside);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(beside).center());
-    EXPECT_EQ(explorer.Folder(), parent.filePath("n beside"));
-    QTest::keyClick(tree, Qt::Key_Up);
-    EXPECT_EQ(explorer.Folder(), shown);
-    EXPECT_EQ(treeFolder(), shown);
+        // The operator's click on the folder beside it, then a key up to the shown one again.
+        const auto *folders = static_cast<QFileSystemModel *>(tree->model());
+        const QModelIndex beside = folders->index(parent.filePath("n beside"));
+        ASSERT_TRUE(beside.isValid());
+        tree->scrollTo(beside);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(beside).center());
+        EXPECT_EQ(explorer.Folder(), parent.filePath("n beside"));
+        QTest::keyClick(tree, Qt::Key_Up);
+        EXPECT_EQ(explorer.Folder(), shown);
+        EXPECT_EQ(treeFolder(), shown);
+    }
 }
 
 TEST_F(ExplorerTest, PictureExplorerListsItsPicturesAndFoldersAndPreviewsTheChosenOne)

@@ -161,15 +161,23 @@ TfSimpleExplorer::TfSimpleExplorer(const char *name, QStringList extensions, QWi
         ShowFolder(m_folders->filePath(folder));
     });
     // The model moves the tree's current row, or drops it with a branch it reads anew, as
-    // folders beside it come and go; once it is through, the tree marks the folder shown again.
-    const auto markLater = [this] {
-        if (!m_markQueued)
-            QMetaObject::invokeMethod(this, &TfSimpleExplorer::MarkShownFolder, Qt::QueuedConnection);
-        m_markQueued = true;
+    // folders beside it come and go, and folders it reads or sorts above the marked one push that
+    // down. Once the model is through, the tree marks the folder shown again, and keeps it in
+    // view where it was in view.
+    const auto followLater = [this] {
+        if (!m_treeChangeQueued)
+            QMetaObject::invokeMethod(this, &TfSimpleExplorer::FollowTreeChange, Qt::QueuedConnection);
+        m_treeChangeQueued = true;
     };
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, markLater);
-    connect(m_folders, &QAbstractItemModel::rowsRemoved, this, markLater);
-    connect(m_folders, &QAbstractItemModel::layoutChanged, this, markLater);
+    const auto noteBefore = [this, followLater] {
+        if (!m_treeChangeQueued)
+            m_markWasInView = MarkInView();
+        followLater();
+    };
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, followLater);
+    connect(m_folders, &QAbstractItemModel::rowsAboutToBeInserted, this, noteBefore);
+    connect(m_folders, &QAbstractItemModel::rowsAboutToBeRemoved, this, noteBefore);
+    connect(m_folders, &QAbstractItemModel::layoutAboutToBeChanged, this, noteBefore);
     connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this](const QString &loaded) {
         if (!m_treeFolder.isEmpty()) {
             SelectTreeFolder();
@@ -288,22 +296,33 @@ void TfSimpleExplorer::SelectTreeFolder()
     RevealInTree(index);
 }
 
-void TfSimpleExplorer::MarkShownFolder()
+bool TfSimpleExplorer::MarkInView() const
 {
-    m_markQueued = false;
+    const QModelIndex current = m_tree->currentIndex();
+    const QRect item = m_tree->visualRect(current);
+    return current.isValid() && !item.isEmpty() && m_tree->viewport()->rect().intersects(item);
+}
+
+void TfSimpleExplorer::FollowTreeChange()
+{
+    m_treeChangeQueued = false;
     // A folder given and not yet found in the tree is marked once the tree has read the way.
-    if (!m_treeFolder.isEmpty())
-        return;
-    const QModelIndex shown = m_folders->index(m_folder);
-    if (!shown.isValid() || shown == m_tree->currentIndex())
-        return;
-    m_tree->setCurrentIndex(shown);
-    RevealInTree(shown);
+    const QModelIndex shown = m_treeFolder.isEmpty() ? m_folders->index(m_folder) : QModelIndex();
+    if (shown.isValid() && shown != m_tree->currentIndex()) {
+        m_tree->setCurrentIndex(shown);
+        RevealInTree(shown);
+    } else if (m_markWasInView && !MarkInView() && m_tree->currentIndex().isValid()) {
+        RevealInTree(m_tree->currentIndex());
+    }
+    m_markWasInView = false;
 }
 
 void TfSimpleExplorer::RevealInTree(const QModelIndex &folder)
 {
-    m_tree->scrollTo(folder);
+    // Brought from out of view to the middle, so that a scroll bar that comes with the names
+    // does not cover it again.
+    const bool inView = m_tree->viewport()->rect().contains(m_tree->visualRect(folder));
+    m_tree->scrollTo(folder, inView ? QAbstractItemView::EnsureVisible : QAbstractItemView::PositionAtCenter);
     // Sideways the tree shows its column from the left; the name may end right of the view.
     const QRect item = m_tree->visualRect(folder);
     const int icon = m_tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, m_tree);
@@ -329,9 +348,8 @@ void TfSimpleExplorer::showEvent(QShowEvent *event)
     QMetaObject::invokeMethod(
         this,
         [this] {
-            MarkShownFolder();
-            if (m_tree->currentIndex().isValid())
-                RevealInTree(m_tree->currentIndex());
+            m_markWasInView = true;
+            FollowTreeChange();
         },
         Qt::QueuedConnection);
 }

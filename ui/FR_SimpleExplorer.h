@@ -97,8 +97,10 @@ private:
     QAction *AddViewAction(const char *name, const char *icon, eViewStyle style);
     void ShowFolder(const QString &folder);
     void SelectTreeFolder();
-    // Marks the folder shown in the tree where the tree's current row has left it.
-    void MarkShownFolder();
+    // After a change of the tree's model or current row: marks the folder shown where the current
+    // row has left it, and brings the marked folder back into view where it was in view.
+    void FollowTreeChange();
+    bool MarkInView() const;
     // Scrolls the tree so that the folder's name shows whole where it can.
     void RevealInTree(const QModelIndex &folder);
     void ListSelectionChanged();
@@ -112,7 +114,8 @@ private:
     QString m_lastChosen;
     eViewStyle m_viewStyle = evsList;
     bool m_treePlaced = false;
-    bool m_markQueued = false;
+    bool m_treeChangeQueued = false;
+    bool m_markWasInView = false;
     QFileSystemModel *m_folders;
     QFileSystemModel *m_files;
     TExplorerFilter *m_filter;

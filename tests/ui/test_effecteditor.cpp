@@ -808,6 +808,10 @@ TEST_F(EffectEditorTest, EachExplorerOpensWithItsTreeOnTheFolderItLists)
         };
         EXPECT_TRUE(SpinUntil(marked, 5000))
             << tree->currentIndex().data(QFileSystemModel::FilePathRole).toString().toStdString();
+        // The folders the tree reads meanwhile, above the marked one, do not push it out of view.
+        QTest::qWait(1000);
+        EXPECT_TRUE(marked()) << "the tree's mark went out of view, at "
+                              << tree->visualRect(tree->currentIndex()).y();
         SaveScreenshot(window.get(), QStringLiteral("effects_editor_explorer_%1").arg(c.Source));
         Action("acInsertFramesCancel")->trigger();
     }

@@ -587,6 +587,8 @@ void ChooseInMenu(QWidget *window, QMenu *menu, QAction *action)
 {
     menu->popup(window->mapToGlobal(QPoint(20, 20)));
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    SaveScreenshot(menu, QStringLiteral("menu_%1_%2_%3")
+                             .arg(menu->objectName(), DM->AppSettings.LanguageCode, action->objectName()));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
 }

@@ -41,8 +41,8 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>

@@ -31,8 +31,8 @@ void FitWidthToTitle(QWidget *window)
         return;
     }
     const QMargins margins = layout->contentsMargins();
-    auto *room = new QSpacerItem(TitleBarWidth(window) - margins.left() - margins.right(), 0, QSizePolicy::Minimum,
-                                 QSizePolicy::Fixed);
+    auto *room = new QSpacerItem(TitleBarWidth(window) - margins.left() - margins.right(), 0,
+                                 QSizePolicy::Minimum, QSizePolicy::Fixed);
     if (auto *grid = qobject_cast<QGridLayout *>(layout))
         grid->addItem(room, grid->rowCount(), 0, 1, grid->columnCount());
     else

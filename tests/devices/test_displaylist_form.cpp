@@ -33,9 +33,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTableView>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolBar>

@@ -237,10 +237,17 @@ TEST_F(ExplorerTest, FoldersComingAndGoingBesideTheShownOneDoNotMoveTheExplorer)
         }
         EXPECT_TRUE(SpinUntil([&] { return treeFolder() == shown; }, 5000)) << treeFolder().toStdString();
 
-        // The operator's click on the folder beside it, then a key up to the shown one again.
+        // Where the model removes the current row, or reads it anew, its selection model moves the
+        // current row to a neighbour, as here; the explorer stays and the tree marks it again.
         const auto *folders = static_cast<QFileSystemModel *>(tree->model());
         const QModelIndex beside = folders->index(parent.filePath("n beside"));
         ASSERT_TRUE(beside.isValid());
+        tree->selectionModel()->setCurrentIndex(beside, QItemSelectionModel::NoUpdate);
+        QTest::qWait(50);
+        EXPECT_EQ(explorer.Folder(), shown);
+        EXPECT_EQ(treeFolder(), shown);
+
+        // The operator's click on the folder beside it, then a key up to the shown one again.
         tree->scrollTo(beside);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(beside).center());
         EXPECT_EQ(explorer.Folder(), parent.filePath("n beside"));

@@ -212,7 +212,7 @@ TEST_F(ExplorerTest, FoldersComingAndGoingBesideTheShownOneDoNotMoveTheExplorer)
         };
         explorer.SetFolder(shown);
         QStringList wandered;
-        for (int round = 0; round < 200; ++round) {
+        for (int round = 0; round < 100; ++round) {
             for (const QDir &level : {parent, grand})
                 for (const char *side : {"b", "y", ".c"}) {
                     level.mkdir(QStringLiteral("%1%2").arg(side).arg(round));

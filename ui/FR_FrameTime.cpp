@@ -5,6 +5,7 @@
 #include "core/Unumberfields.h"
 #include "core/forms/Uformactions.h"
 #include "core/forms/Utformtranslator.h"
+#include "core/forms/Uwindowtitle.h"
 #include "core/forms/uDM.h"
 
 #include <QAction>
@@ -53,6 +54,7 @@ TfFrameTime::TfFrameTime(QWidget *owner, bool specialFrame, int currentMs)
     edTime->selectAll();
     if (DM)
         TranslateControl(DM->LanguageChanger, this, QStringLiteral("fFrameTime"));
+    FitWidthToTitle(this);
 }
 
 void TfFrameTime::ShowSeconds(const QString &text)

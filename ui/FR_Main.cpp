@@ -31,6 +31,7 @@
 #include "ui/uTTDragObject.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -127,6 +128,7 @@ TfMain::TfMain(const QStringList &arguments, QWidget *owner) : QMainWindow(owner
     if (DM->AppSettings.LanguageCode.isEmpty())
         DM->AppSettings.LanguageCode = LanguageCodeForLocale(SystemMessagesLocale());
     DM->SetLanguage();
+    MarkLanguageInUse();
     TranslateControl(DM->LanguageChanger, this, Section);
 
     if (!DM->Configured && !RunFirstRunSetup())
@@ -440,14 +442,25 @@ void TfMain::UpdateSpotListIcon()
 void TfMain::BuildLanguageMenu()
 {
     std::vector<TLangData> &languages = DM->LanguageChanger.Languages;
+    // The language in use is marked: one of several.
+    auto *group = new QActionGroup(mLanguage);
     for (size_t i = 0; i < languages.size(); ++i) {
         auto *item = new QAction(languages[i].Name, mLanguage);
         item->setObjectName(QStringLiteral("MENULANG%1").arg(i));
+        item->setCheckable(true);
+        group->addAction(item);
         item->setIcon(DM->il16x16.Icon(languages[i].ImageIndex));
         connect(item, &QAction::triggered, this, [this, item] { LanguageMenuClick(item); });
         mLanguage->addAction(item);
         languages[i].MenuItem = item;
     }
+}
+
+void TfMain::MarkLanguageInUse()
+{
+    for (const TLangData &lang : DM->LanguageChanger.Languages)
+        if (lang.MenuItem)
+            lang.MenuItem->setChecked(lang.Code == DM->LanguageChanger.LoadedCode());
 }
 
 void TfMain::LanguageMenuClick(QAction *item)
@@ -459,6 +472,7 @@ void TfMain::LanguageMenuClick(QAction *item)
         return;
     DM->AppSettings.LanguageCode = lang->Code;
     DM->SetLanguage();
+    MarkLanguageInUse();
     TranslateControl(DM->LanguageChanger, this, Section);
     FPreview->ApplyLanguage();
     FEditorPreview->ApplyLanguage();

@@ -94,6 +94,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Marks the language loaded in the Language menu.
+    void MarkLanguageInUse();
     void acEditExecute();
     void acPreviewExecute();
     void acSendExecute();

@@ -5,6 +5,7 @@
 #include "core/forms/uDM.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,8 +44,11 @@ void BuildMainActions(QMainWindow *form, TMainComponents &c)
     c.acPreview = Action(form, c, "acPreview", modes, 1);
     c.acSend = Action(form, c, "acSend", modes, 2);
     c.acInstant = Action(form, c, "acInstant", modes, 3);
+    // One work mode is always chosen: the modes are one choice of several.
+    auto *workModes = new QActionGroup(form);
     for (QAction *a : {c.acEdit, c.acPreview, c.acSend, c.acInstant}) {
         a->setCheckable(true);
+        workModes->addAction(a);
         // Pictures made for the toolbar tabs, too wide for a menu.
         a->setIconVisibleInMenu(false);
     }

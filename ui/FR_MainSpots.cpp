@@ -24,6 +24,8 @@ namespace {
 constexpr int MsgDeleteQuestion = 168;
 constexpr int MsgTooManySpots = 179;
 constexpr int MsgFrame = 226;
+// Between a spot's name and its frame count.
+constexpr int NameGap = 6;
 const QColor Cream(255, 251, 240);
 const QColor SelectedFill(204, 204, 255), Fill(224, 224, 224);
 const QColor Navy(0, 0, 128), Grey(128, 128, 128);
@@ -181,10 +183,18 @@ void TfMain::lvSpotsDrawItem(QPainter &p, const QRect &r, QTreeWidgetItem *item,
     const QRect upper(QPoint(numberRight + 5, top), QPoint(clientWidth - 10, middle));
     const QRect lower(QPoint(numberRight + 5, middle), QPoint(clientWidth - 10, inner.bottom()));
     const int line = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
-    p.setFont(ListFont(12, true));
-    p.drawText(upper, Qt::AlignLeft | line, item->text(TSpotRow::Name));
-    p.setFont(ListFont(10));
-    p.drawText(upper, Qt::AlignRight | line, LngMessages[MsgFrame] + item->text(TSpotRow::FrameCount));
+    const QFont countFont = ListFont(10);
+    const QString count = LngMessages[MsgFrame] + item->text(TSpotRow::FrameCount);
+    p.setFont(countFont);
+    p.drawText(upper, Qt::AlignRight | line, count);
+    // A long name ends with an ellipsis before the frame count.
+    const QFont nameFont = ListFont(12, true);
+    const int nameRoom = upper.width() - QFontMetrics(countFont).horizontalAdvance(count) - NameGap;
+    p.setFont(nameFont);
+    p.drawText(
+        upper, Qt::AlignLeft | line,
+        QFontMetrics(nameFont).elidedText(item->text(TSpotRow::Name), Qt::ElideRight, std::max(0, nameRoom)));
+    p.setFont(countFont);
 
     TSpotRow row;
     for (int c = 0; c < TSpotRow::ColumnCount; ++c)

@@ -3,6 +3,7 @@
 #include "core/forms/Uicons.h"
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
+#include "ui/TFolderTree.h"
 #include "ui/logic/Uexplorerrules.h"
 
 #include <QAction>
@@ -143,7 +144,7 @@ TfSimpleExplorer::TfSimpleExplorer(const char *name, QStringList extensions, QWi
     AddViewAction("acList", "view_list", evsList)->setChecked(true);
     AddViewAction("acDetails", "view_details", evsDetails);
 
-    m_tree = new QTreeView;
+    m_tree = new TFolderTree;
     m_tree->setObjectName(QStringLiteral("tvFolders"));
     m_tree->setModel(m_folders);
     m_tree->setHeaderHidden(true);
@@ -155,13 +156,28 @@ TfSimpleExplorer::TfSimpleExplorer(const char *name, QStringList extensions, QWi
     m_tree->header()->setStretchLastSection(false);
     m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (!current.isValid())
-                    return;
-                m_treeFolder.clear();
-                ShowFolder(m_folders->filePath(current));
-            });
+    connect(m_tree, &TFolderTree::OperatorMoved, this, [this](const QModelIndex &folder) {
+        m_treeFolder.clear();
+        ShowFolder(m_folders->filePath(folder));
+    });
+    // The model moves the tree's current row, or drops it with a branch it reads anew, as
+    // folders beside it come and go, and folders it reads or sorts above the marked one push that
+    // down. Once the model is through, the tree marks the folder shown again, and keeps it in
+    // view where it was in view.
+    const auto followLater = [this] {
+        if (!m_treeChangeQueued)
+            QMetaObject::invokeMethod(this, &TfSimpleExplorer::FollowTreeChange, Qt::QueuedConnection);
+        m_treeChangeQueued = true;
+    };
+    const auto noteBefore = [this, followLater] {
+        if (!m_treeChangeQueued)
+            m_markWasInView = MarkInView();
+        followLater();
+    };
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, followLater);
+    connect(m_folders, &QAbstractItemModel::rowsAboutToBeInserted, this, noteBefore);
+    connect(m_folders, &QAbstractItemModel::rowsAboutToBeRemoved, this, noteBefore);
+    connect(m_folders, &QAbstractItemModel::layoutAboutToBeChanged, this, noteBefore);
     connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this](const QString &loaded) {
         if (!m_treeFolder.isEmpty()) {
             SelectTreeFolder();
@@ -280,9 +296,33 @@ void TfSimpleExplorer::SelectTreeFolder()
     RevealInTree(index);
 }
 
+bool TfSimpleExplorer::MarkInView() const
+{
+    const QModelIndex current = m_tree->currentIndex();
+    const QRect item = m_tree->visualRect(current);
+    return current.isValid() && !item.isEmpty() && m_tree->viewport()->rect().intersects(item);
+}
+
+void TfSimpleExplorer::FollowTreeChange()
+{
+    m_treeChangeQueued = false;
+    // A folder given and not yet found in the tree is marked once the tree has read the way.
+    const QModelIndex shown = m_treeFolder.isEmpty() ? m_folders->index(m_folder) : QModelIndex();
+    if (shown.isValid() && shown != m_tree->currentIndex()) {
+        m_tree->setCurrentIndex(shown);
+        RevealInTree(shown);
+    } else if (m_markWasInView && !MarkInView() && m_tree->currentIndex().isValid()) {
+        RevealInTree(m_tree->currentIndex());
+    }
+    m_markWasInView = false;
+}
+
 void TfSimpleExplorer::RevealInTree(const QModelIndex &folder)
 {
-    m_tree->scrollTo(folder);
+    // Brought from out of view to the middle, so that a scroll bar that comes with the names
+    // does not cover it again.
+    const bool inView = m_tree->viewport()->rect().contains(m_tree->visualRect(folder));
+    m_tree->scrollTo(folder, inView ? QAbstractItemView::EnsureVisible : QAbstractItemView::PositionAtCenter);
     // Sideways the tree shows its column from the left; the name may end right of the view.
     const QRect item = m_tree->visualRect(folder);
     const int icon = m_tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, m_tree);
@@ -298,13 +338,20 @@ void TfSimpleExplorer::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // The tree's share needs the width the explorer has once it is shown.
-    if (m_treePlaced)
-        return;
-    m_treePlaced = true;
-    const int width = m_folderSplitter->width();
-    m_folderSplitter->setSizes({width * TreeFifths / 5, width - width * TreeFifths / 5});
-    if (m_tree->currentIndex().isValid())
-        RevealInTree(m_tree->currentIndex());
+    if (!m_treePlaced) {
+        m_treePlaced = true;
+        const int width = m_folderSplitter->width();
+        m_folderSplitter->setSizes({width * TreeFifths / 5, width - width * TreeFifths / 5});
+    }
+    // Each time it shows, the tree marks the folder listed and brings it into view once it is
+    // laid out at its size.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_markWasInView = true;
+            FollowTreeChange();
+        },
+        Qt::QueuedConnection);
 }
 
 void TfSimpleExplorer::ShowFolder(const QString &folder)

@@ -21,6 +21,7 @@ class QStackedWidget;
 class QTabWidget;
 class QToolBar;
 class QTreeView;
+class TFolderTree;
 
 // The entries a folder shows: every folder, and the files the extension list lets through;
 // folders first, then by name. Its column headers are the language's.
@@ -94,6 +95,10 @@ private:
     QAction *AddViewAction(const char *name, const char *icon, eViewStyle style);
     void ShowFolder(const QString &folder);
     void SelectTreeFolder();
+    // After a change of the tree's model or current row: marks the folder shown where the current
+    // row has left it, and brings the marked folder back into view where it was in view.
+    void FollowTreeChange();
+    bool MarkInView() const;
     // Scrolls the tree so that the folder's name shows whole where it can.
     void RevealInTree(const QModelIndex &folder);
     void ListSelectionChanged();
@@ -107,6 +112,8 @@ private:
     QString m_lastChosen;
     eViewStyle m_viewStyle = evsList;
     bool m_treePlaced = false;
+    bool m_treeChangeQueued = false;
+    bool m_markWasInView = false;
     QFileSystemModel *m_folders;
     QFileSystemModel *m_files;
     TExplorerFilter *m_filter;
@@ -117,7 +124,7 @@ private:
     QActionGroup *m_viewGroup;
     QSplitter *m_folderSplitter;
     QSplitter *m_listSplitter;
-    QTreeView *m_tree;
+    TFolderTree *m_tree;
     QStackedWidget *m_views;
     QListView *m_list;
     QTreeView *m_details;

@@ -1,6 +1,7 @@
 #include "core/forms/TMessageBoxPresenter.h"
 
 #include "core/forms/FR_Question.h"
+#include "core/forms/Uwindowtitle.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -22,6 +23,7 @@ QMessageBox::Icon IconOf(eMessageKind kind)
 void TMessageBoxPresenter::Show(eMessageKind kind, const QString &caption, const QString &text)
 {
     QMessageBox box(IconOf(kind), caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    FitWidthToTitle(&box);
     box.exec();
 }
 
@@ -32,6 +34,7 @@ eAnswer TMessageBoxPresenter::Ask(eMessageKind icon, const QString &caption, con
     if (buttons == eAnswerButtons::YesNoCancel)
         choice |= QMessageBox::Cancel;
     QMessageBox box(IconOf(icon), caption, text, choice, QApplication::activeWindow());
+    FitWidthToTitle(&box);
     // A Yes/No question asks before something is deleted or overwritten: Enter keeps it.
     if (buttons == eAnswerButtons::YesNo)
         box.setDefaultButton(QMessageBox::No);

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,7 +65,6 @@ TfDisplayInfo::TfDisplayInfo(QWidget *owner, bool asDialog) : TDockableDialog(ow
 
     Button1 = new QPushButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, acPing, &QAction::trigger);
     outer->addWidget(Button1);
     outer->addStretch(1);
@@ -73,11 +73,13 @@ TfDisplayInfo::TfDisplayInfo(QWidget *owner, bool asDialog) : TDockableDialog(ow
 
     pBottom = new QWidget(this);
     pBottom->setObjectName(QStringLiteral("pBottom"));
-    // Enter is taken by the fields themselves.
-    QHBoxLayout *bottom = MakeButtonRow(pBottom, {{"btnOk", acOk}, {"btnCancel", acCancel}});
+    QHBoxLayout *bottom = MakeButtonRow(pBottom, {{"btnOk", acOk}, {"btnCancel", acCancel}}, acOk);
     bottom->setContentsMargins(0, 0, 0, 0);
     pBottom->setLayout(bottom);
     outer->addWidget(pBottom);
+    // Enter presses the button that has the focus.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(true);
 
     connect(edDisplayName, &QLineEdit::returnPressed, edIP, [this] { edIP->setFocus(); });
     connect(edIP, &QLineEdit::returnPressed, edPort, [this] { edPort->setFocus(); });
@@ -105,6 +107,15 @@ TfDisplayInfo::TfDisplayInfo(QWidget *owner, bool asDialog) : TDockableDialog(ow
 }
 
 TfDisplayInfo::~TfDisplayInfo() = default;
+
+void TfDisplayInfo::keyPressEvent(QKeyEvent *event)
+{
+    // Enter in a field is the field's own: it has gone on to the next field or confirmed.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && AsDialog() && qobject_cast<QLineEdit *>(focusWidget()))
+        return;
+    TDockableDialog::keyPressEvent(event);
+}
 
 void TfDisplayInfo::SetValues(const QString &name, const QString &address, uint32_t port)
 {

@@ -33,6 +33,9 @@ public:
     // the check can be started again.
     void StopCheck();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void acOkExecute();
     void acPingExecute();

@@ -1,6 +1,7 @@
 #include "devices/forms/FR_GetCardSize.h"
 
 #include "core/forms/Utformtranslator.h"
+#include "core/forms/Uwindowtitle.h"
 #include "core/forms/uDM.h"
 
 #include <QComboBox>
@@ -39,6 +40,7 @@ TfGetCardSize::TfGetCardSize(QWidget *owner) : QDialog(owner)
     layout->addLayout(buttons);
     resize(380, 150);
     TranslateControl(DM->LanguageChanger, this, QStringLiteral("fGetCardSize"));
+    FitWidthToTitle(this);
 }
 
 uint32_t TfGetCardSize::CardSize() const

@@ -5,6 +5,7 @@
 #include "core/Utpx5display.h"
 #include "core/forms/Uformactions.h"
 #include "core/forms/Utformtranslator.h"
+#include "core/forms/Uwindowtitle.h"
 #include "core/forms/uDM.h"
 #include "devices/Uaddresschecks.h"
 #include "devices/Uaddressfields.h"
@@ -66,6 +67,7 @@ TfNetSettings::TfNetSettings(QWidget *owner, const QString &portText, const QStr
     outer->addLayout(MakeButtonRow(this, {{"btnOk", acOk}, {"btnCancel", acCancel}}, acOk));
     if (DM)
         TranslateControl(DM->LanguageChanger, this, QStringLiteral("fNetSettings"));
+    FitWidthToTitle(this);
 }
 
 QString TfNetSettings::Address() const { return edIP->text(); }

@@ -2,6 +2,7 @@
 
 #include "core/forms/Uformactions.h"
 #include "core/forms/Utformtranslator.h"
+#include "core/forms/Uwindowtitle.h"
 #include "core/forms/uDM.h"
 
 #include <QAction>
@@ -63,6 +64,7 @@ TfSetDateTime::TfSetDateTime(QWidget *owner, const IClock &clock) : QDialog(owne
     connect(&Timer, &QTimer::timeout, this, &TfSetDateTime::TimerTimer);
     Timer.start();
     TranslateControl(DM->LanguageChanger, this, objectName());
+    FitWidthToTitle(this);
 }
 
 QDateTime TfSetDateTime::ChosenDateTime() const

@@ -1,5 +1,6 @@
 #include "generation/forms/Utaviexportprompts.h"
 
+#include "core/forms/Uwindowtitle.h"
 #include "generation/forms/FR_AviCodec.h"
 
 #include <QInputDialog>
@@ -12,6 +13,7 @@ std::unique_ptr<QInputDialog> TAviExportPrompts::MakeFrameRatePrompt(QWidget *ow
     prompt->setWindowTitle(QStringLiteral("frame rate"));
     prompt->setLabelText(QStringLiteral("1 < frame rate < 60"));
     prompt->setTextValue(QString());
+    FitWidthToTitle(prompt.get());
     return prompt;
 }
 

@@ -39,6 +39,7 @@
 #include <QTableView>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <set>
@@ -256,6 +257,64 @@ TEST_F(DisplayListTest, DialogsChangeTheDisplayOnlyWhenConfirmedWithChanges)
     Action(*form, "acDisplayData")->trigger();
     EXPECT_EQ(DM->Displays[0].Name, before.Name);
     EXPECT_EQ(StoredDisplays().at(0).Name, before.Name);
+}
+
+// In the display's basic data Enter presses the button that has the focus, and Confirm is the
+// button it presses where no other has the focus.
+TEST_F(DisplayListTest, EnterInBasicDataPressesTheFocusedButton)
+{
+    TDisplaySimulator sim;
+    auto form = List({SimDisplay(sim.Port(), 2, 1)});
+    const auto click = [&form](const char *action) {
+        auto *bar = Child<QToolBar>(*form, "ToolBar1");
+        QWidget *button = bar->widgetForAction(Action(*form, action));
+        ASSERT_TRUE(button) << action;
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    };
+
+    // Data: Enter on the check runs it; Enter on Confirm keeps the new name.
+    bool shown = false;
+    WhenShown<TfDisplayInfo>([&](TfDisplayInfo &info) {
+        shown = true;
+        auto *ok = Child<QPushButton>(info, "btnOk");
+        EXPECT_TRUE(ok->isDefault());
+        Retype(Child<QLineEdit>(info, "edDisplayName"), "Renamed");
+        auto *check = Child<QPushButton>(info, "Button1");
+        check->setFocus();
+        QTest::keyClick(check, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !presenter.Messages().empty(); }, 20000));
+        EXPECT_EQ(MessageTexts(presenter), QStringList{"Ping: OK, correct connection"});
+        // Tab on to Confirm.
+        for (int i = 0; i < 6 && info.focusWidget() != ok; ++i)
+            QTest::keyClick(info.focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(info.focusWidget(), ok);
+        QTest::keyClick(ok, Qt::Key_Return);
+        if (info.isVisible()) {
+            ADD_FAILURE() << "Enter on Confirm did not close the dialog";
+            info.reject();
+        }
+    });
+    click("acDisplayData");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(DM->Displays[0].Name, "Renamed");
+    EXPECT_EQ(StoredDisplays().at(0).Name, "Renamed");
+
+    // Add: Enter on Cancel adds nothing.
+    shown = false;
+    WhenShown<TfDisplayInfo>([&](TfDisplayInfo &info) {
+        shown = true;
+        auto *cancel = Child<QPushButton>(info, "btnCancel");
+        cancel->setFocus();
+        QTest::keyClick(cancel, Qt::Key_Return);
+        if (info.isVisible()) {
+            ADD_FAILURE() << "Enter on Cancel did not close the dialog";
+            info.reject();
+        }
+        EXPECT_EQ(info.result(), QDialog::Rejected);
+    });
+    click("acAdd");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(DM->Displays.size(), 1u);
 }
 
 TEST_F(DisplayListTest, SendConfigurationCarriesTheBlockAndTheFonts)
@@ -509,6 +568,34 @@ TEST_F(DisplayListTest, EveryLanguageNamesEveryAction)
             SaveScreenshot(&form, "displaylist_FR");
             SaveScreenshot(&dialog, "setdatetime_FR");
         }
+    }
+}
+
+// The window that Find devices opens bears the button's name, and so does its own start button.
+TEST_F(DisplayListTest, TheDeviceSearchIsNamedAsTheButtonThatOpensIt)
+{
+    for (const char *code : {"PL", "FR", "IT", "EN"}) {
+        SCOPED_TRACE(code);
+        dm.AppSettings.LanguageCode = code;
+        ASSERT_TRUE(dm.SetLanguage());
+        auto form = List();
+        form->SetSearchSetUp([](TDeviceSearch &search) {
+            search.QueryAddress = QStringLiteral("127.0.0.1");
+            search.QueryPort = 9;
+        });
+        QWidget *button = Child<QToolBar>(*form, "ToolBar1")->widgetForAction(Action(*form, "acFindDevices"));
+        ASSERT_TRUE(button);
+        const QString caption = Action(*form, "acFindDevices")->text();
+        QString title, start;
+        WhenShown<TfAutoFillDisplays>([&](TfAutoFillDisplays &search) {
+            title = search.windowTitle();
+            start = Child<QAction>(search, "acStart")->text();
+            search.reject();
+        });
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        EXPECT_FALSE(caption.isEmpty());
+        EXPECT_EQ(title, caption);
+        EXPECT_EQ(start, caption);
     }
 }
 

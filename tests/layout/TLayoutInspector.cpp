@@ -1,5 +1,6 @@
 #include "tests/layout/TLayoutInspector.h"
 
+#include "core/forms/Uwindowtitle.h"
 #include "ui/FRM_Effect.h"
 
 #include <QAbstractButton>
@@ -91,6 +92,17 @@ public:
                               .arg(least.height())
                               .arg(m_available.width())
                               .arg(m_available.height()));
+        // The window manager's title bar is as wide as the window, and cuts a caption longer
+        // than that.
+        const bool titled = (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog) &&
+                            !window->windowFlags().testFlag(Qt::FramelessWindowHint);
+        if (titled && !window->windowTitle().isEmpty() && frame.width() < TitleBarWidth(window))
+            Fault(window,
+                  QStringLiteral("the title %1 needs %2 pixels with the window manager's buttons, the "
+                                 "window is %3 wide")
+                      .arg(Quoted(window->windowTitle()))
+                      .arg(TitleBarWidth(window))
+                      .arg(frame.width()));
         // Made as small as it allows, the window must still hold what it lays out.
         const QSize contents = window->minimumSizeHint();
         const bool resizable = window->minimumSize() != window->maximumSize();

@@ -33,6 +33,7 @@
 #include <QEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QListView>
@@ -766,6 +767,54 @@ TEST_F(EffectEditorTest, ThePictureSourceShowsItsOwnStillAndItsFolderWhole)
     ASSERT_TRUE(SpinUntil([&] { return entryNamed("red.png").isValid(); }));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entryNamed("red.png")).center());
     EXPECT_GT(brightest(EditorPicture()), 0);
+}
+
+// Each explorer opens on the home folder: its list lists it, and its tree marks it in view.
+TEST_F(EffectEditorTest, EachExplorerOpensWithItsTreeOnTheFolderItLists)
+{
+    Start(8, 4);
+    window->resize(1024, 768);
+    const std::vector<TEffect> &effects = DM->Generator->Effects;
+    const auto tileOf = [&effects](eEffectType id) {
+        const auto effect =
+            std::find_if(effects.begin(), effects.end(), [id](const TEffect &e) { return e.Id == id; });
+        return CatalogueTileName(int(effect - effects.begin()), 0).toLatin1();
+    };
+    struct TCase
+    {
+        QByteArray Tile;
+        const char *Source;
+    };
+    for (const TCase &c : {TCase{"FRM70", "rbImage"}, TCase{tileOf(eefPicturesFromFlash), "rbSWF"},
+                           TCase{tileOf(eefPicturesFromMovie), "rbMovie"}}) {
+        SCOPED_TRACE(c.Source);
+        Click(Tile(c.Tile.constData()));
+        auto *source = Child<QRadioButton>(c.Source);
+        if (!source->isChecked())
+            QTest::mouseClick(source, Qt::LeftButton, {}, QPoint(8, source->height() / 2));
+        TfSimpleExplorer *explorer = nullptr;
+        for (TfSimpleExplorer *one : window->findChildren<TfSimpleExplorer *>())
+            if (one->isVisible())
+                explorer = one;
+        ASSERT_TRUE(explorer);
+        EXPECT_EQ(explorer->Folder(), QDir::homePath());
+        auto *tree = explorer->findChild<QTreeView *>("tvFolders");
+        const auto marked = [tree] {
+            const QModelIndex current = tree->currentIndex();
+            const QRect item = tree->visualRect(current);
+            return current.isValid() && tree->selectionModel()->isSelected(current) &&
+                   current.data(QFileSystemModel::FilePathRole).toString() == QDir::homePath() &&
+                   !item.isEmpty() && tree->viewport()->rect().contains(item.center());
+        };
+        EXPECT_TRUE(SpinUntil(marked, 5000))
+            << tree->currentIndex().data(QFileSystemModel::FilePathRole).toString().toStdString();
+        // The folders the tree reads meanwhile, above the marked one, do not push it out of view.
+        QTest::qWait(1000);
+        EXPECT_TRUE(marked()) << "the tree's mark went out of view, at "
+                              << tree->visualRect(tree->currentIndex()).y();
+        SaveScreenshot(window.get(), QStringLiteral("effects_editor_explorer_%1").arg(c.Source));
+        Action("acInsertFramesCancel")->trigger();
+    }
 }
 
 TEST_F(EffectEditorTest, ScreenshotsOfTheChooserAndTheEditors)

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
@@ -184,6 +185,78 @@ TEST_F(ExplorerTest, AFolderGivenIsShownWhereverTheTreeStands)
             EXPECT_TRUE(!tree->currentIndex().isValid() || folders->filePath(tree->currentIndex()) == folder)
                 << "the tree marks no other folder";
         }
+    }
+}
+
+// Folders and files made and removed beside the folder given and beside the folder holding it,
+// while the tree reads its way there and after, never move the explorer; the tree marks the
+// folder where it can (a hidden folder it holds only while it reads the way to it). A click or a
+// key in the tree moves the explorer.
+TEST_F(ExplorerTest, FoldersComingAndGoingBesideTheShownOneDoNotMoveTheExplorer)
+{
+    for (const char *name : {"m shows", ".m shows"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir temporary;
+        const QDir grand(temporary.path());
+        ASSERT_TRUE(grand.mkdir("m outer"));
+        const QDir parent(grand.filePath("m outer"));
+        const QString shown = parent.filePath(name);
+        const bool hidden = *name == '.';
+        ASSERT_TRUE(parent.mkdir(name) && parent.mkdir("n beside"));
+        ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(shown + "/dot.png"));
+        for (int i = 0; i < 20; ++i)
+            ASSERT_TRUE(parent.mkdir(QStringLiteral("a%1").arg(i)) && parent.mkdir(QStringLiteral("z%1").arg(i)));
+        TfImageExplorer explorer;
+        explorer.resize(900, 360);
+        explorer.show();
+        auto *tree = Child<QTreeView>(explorer, "tvFolders");
+        const auto treeFolder = [tree] {
+            return tree->currentIndex().data(QFileSystemModel::FilePathRole).toString();
+        };
+        explorer.SetFolder(shown);
+        QStringList wandered;
+        for (int round = 0; round < 100; ++round) {
+            for (const QDir &level : {parent, grand})
+                for (const char *side : {"b", "y", ".c"}) {
+                    level.mkdir(QStringLiteral("%1%2").arg(side).arg(round));
+                    level.rmdir(QStringLiteral("%1%2").arg(side).arg(round - 3));
+                    QFile(level.filePath(QStringLiteral("%1%2.tmp").arg(side).arg(round)))
+                        .open(QIODevice::WriteOnly);
+                    QFile::remove(level.filePath(QStringLiteral("%1%2.tmp").arg(side).arg(round - 2)));
+                }
+            if (round % 10 == 0)
+                parent.rmdir(QStringLiteral("%1%2").arg(round % 20 ? "a" : "z").arg(round / 10));
+            QTest::qWait(5);
+            if (explorer.Folder() != shown && !wandered.contains(explorer.Folder()))
+                wandered << explorer.Folder();
+        }
+        EXPECT_EQ(wandered, QStringList()) << "the explorer moved to a folder beside the one given";
+        QTest::qWait(300);
+        EXPECT_EQ(explorer.Folder(), shown);
+        EXPECT_EQ(Listed(explorer), QStringList{"dot.png"});
+        if (hidden) {
+            EXPECT_TRUE(treeFolder().isEmpty() || treeFolder() == shown) << treeFolder().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(SpinUntil([&] { return treeFolder() == shown; }, 5000)) << treeFolder().toStdString();
+
+        // Where the model removes the current row, or reads it anew, its selection model moves the
+        // current row to a neighbour, as here; the explorer stays and the tree marks it again.
+        const auto *folders = static_cast<QFileSystemModel *>(tree->model());
+        const QModelIndex beside = folders->index(parent.filePath("n beside"));
+        ASSERT_TRUE(beside.isValid());
+        tree->selectionModel()->setCurrentIndex(beside, QItemSelectionModel::NoUpdate);
+        QTest::qWait(50);
+        EXPECT_EQ(explorer.Folder(), shown);
+        EXPECT_EQ(treeFolder(), shown);
+
+        // The operator's click on the folder beside it, then a key up to the shown one again.
+        tree->scrollTo(beside);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(beside).center());
+        EXPECT_EQ(explorer.Folder(), parent.filePath("n beside"));
+        QTest::keyClick(tree, Qt::Key_Up);
+        EXPECT_EQ(explorer.Folder(), shown);
+        EXPECT_EQ(treeFolder(), shown);
     }
 }
 

@@ -280,6 +280,48 @@ TEST_F(SpotsAndFramesTest, EditingASpotShowsItAndMarksTheCompositionChanged)
     EXPECT_EQ(Last(eMessageKind::Question)->Text, "Data has been changed. Do you want to save now?");
 }
 
+// A name too long for its row is cut with an ellipsis before the frame count, which stays whole.
+TEST_F(SpotsAndFramesTest, ALongSpotNameEndsBeforeTheFrameCount)
+{
+    const auto rename = [this](const QString &name) {
+        TModalWatcher<TfSpotEdit> edit([name](TfSpotEdit &dialog) {
+            Retype(Child<QLineEdit>(dialog, "edName"), name);
+            Child<QAction>(dialog, "acOk")->trigger();
+            return true;
+        });
+        QTest::mouseClick(Spots()->viewport(), Qt::LeftButton, {}, Row(0));
+        QTest::mouseDClick(Spots()->viewport(), Qt::LeftButton, {}, Row(0));
+        QTest::mouseRelease(Spots()->viewport(), Qt::LeftButton, {}, Row(0));
+        EXPECT_EQ(edit.Handled(), 1);
+        const QRect row = Spots()->visualItemRect(Spots()->topLevelItem(0));
+        return Spots()->viewport()->grab(row).toImage();
+    };
+    AddFrames(0, 1);
+    const QImage unnamed = rename(QString());
+    const QString name = QStringLiteral("Christmas offer in the gallery");
+    const QImage named = rename(name);
+    ASSERT_EQ(Composition().Spots[0].Name, name);
+    ASSERT_EQ(unnamed.size(), named.size());
+
+    // Unnamed, the upper line shows only the frame count right of the middle: where it starts.
+    const int upperBottom = named.height() / 2;
+    int countLeft = named.width();
+    for (int y = 10; y < upperBottom; ++y)
+        for (int x = named.width() / 2; x < named.width() - 10; ++x)
+            if (qGray(unnamed.pixel(x, y)) < 100)
+                countLeft = std::min(countLeft, x);
+    ASSERT_LT(countLeft, named.width() - 20) << "no frame count on the row";
+    // The name's pixels: those that differ between the two rows.
+    int nameRight = -1;
+    for (int y = 0; y < named.height(); ++y)
+        for (int x = 0; x < named.width(); ++x)
+            if (named.pixel(x, y) != unnamed.pixel(x, y))
+                nameRight = std::max(nameRight, x);
+    SaveScreenshot(Spots(), "spotlist_longname_EN");
+    EXPECT_LT(nameRight, countLeft - 2) << "the name runs into \"Frame:1\"";
+    EXPECT_GT(nameRight, countLeft - 40) << "the name leaves room it could use";
+}
+
 TEST_F(SpotsAndFramesTest, TheStripShowsTheSelectedSpotAndItsTotals)
 {
     const QLabel *frames = FrameCount();

@@ -38,8 +38,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEnterEvent>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +50,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyleOptionMenuItem>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -546,6 +547,82 @@ TEST_F(MainWindowTest, LanguageMenuTranslatesTheWindowAndItsPages)
     window.reset();
     for (const TLangData &lang : DM->LanguageChanger.Languages)
         EXPECT_EQ(lang.MenuItem, nullptr);
+}
+
+namespace {
+// How a menu draws an entry's mark, as the menu itself works it out.
+struct TMenuLook : QMenu
+{
+    using QMenu::initStyleOption;
+};
+
+QStyleOptionMenuItem::CheckType MarkOf(QMenu *menu, QAction *action)
+{
+    QStyleOptionMenuItem option;
+    const auto look = static_cast<void (QMenu::*)(QStyleOptionMenuItem *, const QAction *) const>(
+        &TMenuLook::initStyleOption);
+    (menu->*look)(&option, action);
+    return option.checkType;
+}
+
+// The entries of the menu that show a mark, each with "(o)" for a chosen radio mark, "( )" for
+// one not chosen, "[x]" and "[ ]" for check boxes.
+QStringList Marks(QMenu *menu)
+{
+    QStringList marks;
+    for (QAction *action : menu->actions()) {
+        const QStyleOptionMenuItem::CheckType mark = MarkOf(menu, action);
+        if (mark == QStyleOptionMenuItem::NotCheckable)
+            continue;
+        const bool radio = mark == QStyleOptionMenuItem::Exclusive;
+        marks << QString(radio ? (action->isChecked() ? "(o) " : "( ) ")
+                               : (action->isChecked() ? "[x] " : "[ ] ")) +
+                     action->objectName();
+    }
+    return marks;
+}
+
+// Opens the menu and clicks the entry, as the operator chooses it.
+void ChooseInMenu(QWidget *window, QMenu *menu, QAction *action)
+{
+    menu->popup(window->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    SaveScreenshot(menu, QStringLiteral("menu_%1_%2_%3")
+                             .arg(menu->objectName(), DM->AppSettings.LanguageCode, action->objectName()));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
+}
+} // namespace
+
+// The Language menu marks the language in use; the work modes are one choice of several, each
+// with its radio mark.
+TEST_F(MainWindowTest, TheMenusMarkTheLanguageInUseAndTheWorkModeAsOneChoiceOfSeveral)
+{
+    WriteSettings("FR");
+    Start();
+    window->show();
+    DM->Composition.Spots[0].Frames.emplace_back(DM->Composition.Size.PixelCount(), 40);
+    window->RefreshSpotList();
+    auto *languages = Child<QMenu>("mLanguage");
+    EXPECT_EQ(Marks(languages),
+              QStringList({"( ) MENULANG0", "( ) MENULANG1", "(o) MENULANG2", "( ) MENULANG3"}));
+    ChooseInMenu(window.get(), languages, languages->actions()[0]);
+    EXPECT_EQ(DM->AppSettings.LanguageCode, "PL");
+    EXPECT_EQ(Marks(languages),
+              QStringList({"(o) MENULANG0", "( ) MENULANG1", "( ) MENULANG2", "( ) MENULANG3"}));
+
+    auto *modes = Child<QMenu>("mOperationMode");
+    EXPECT_EQ(Marks(modes), QStringList({"(o) acEdit", "( ) acPreview", "( ) acSend"}));
+    ChooseInMenu(window.get(), modes, Action("acPreview"));
+    EXPECT_EQ(Marks(modes), QStringList({"( ) acEdit", "(o) acPreview", "( ) acSend"}));
+    ChooseInMenu(window.get(), modes, Action("acSend"));
+    EXPECT_EQ(Marks(modes), QStringList({"( ) acEdit", "( ) acPreview", "(o) acSend"}));
+    // The instant page is a work mode too: then none of the menu's is chosen.
+    Action("acInstant")->trigger();
+    EXPECT_EQ(Marks(modes), QStringList({"( ) acEdit", "( ) acPreview", "( ) acSend"}));
+    ChooseInMenu(window.get(), modes, Action("acEdit"));
+    EXPECT_EQ(Marks(modes), QStringList({"(o) acEdit", "( ) acPreview", "( ) acSend"}));
+    EXPECT_EQ(CheckedModes(), QStringList{"acEdit"});
 }
 
 // Qt's own buttons in each language as Qt's translations word them, without their mnemonics,

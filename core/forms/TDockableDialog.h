@@ -10,6 +10,7 @@ class TDockableDialog : public QDialog
     Q_OBJECT
 public:
     TDockableDialog(QWidget *owner, bool asDialog);
+    bool AsDialog() const { return m_asDialog; }
     void done(int result) override;
 
 protected:

@@ -27,7 +27,8 @@ void Log(void *context, int level, const char *format, va_list args)
     av_log_default_callback(context, level, format, args);
 }
 
-// FFmpeg's notices go to the standard error stream, which nobody reads here; errors stay.
+// FFmpeg's notices go to the standard error stream, which nobody reads here; errors stay, and
+// those of the container being read are heard.
 void QuietLog()
 {
     static std::once_flag once;
@@ -55,7 +56,7 @@ public:
 
 // A gap between two frames' time stamps this many times the usual one is no frame's time: the
 // stream jumps there (a recording resumed later, streams joined).
-constexpr int64_t JumpFactor = 10;
+constexpr double JumpFactor = 10;
 } // namespace
 
 struct TMovieReader::TState
@@ -292,18 +293,19 @@ double TMovieReader::TState::StampedFrameMs() const
         return 0;
     std::vector<int64_t> sorted = Stamps;
     std::sort(sorted.begin(), sorted.end());
-    std::vector<int64_t> gaps(sorted.size() - 1);
+    // In floating point: the stamps of a damaged file may lie anywhere.
+    std::vector<double> gaps(sorted.size() - 1);
     for (size_t i = 0; i < gaps.size(); ++i)
-        gaps[i] = sorted[i + 1] - sorted[i];
-    std::vector<int64_t> ordered = gaps;
+        gaps[i] = double(sorted[i + 1]) - double(sorted[i]);
+    std::vector<double> ordered = gaps;
     std::nth_element(ordered.begin(), ordered.begin() + ptrdiff_t(ordered.size() / 2), ordered.end());
-    const int64_t usual = ordered[ordered.size() / 2];
+    const double usual = ordered[ordered.size() / 2];
     // Averaged without the jumps; with no usual gap (most frames sharing a stamp) over them all.
     double sum = 0;
     int64_t counted = 0;
-    for (const int64_t gap : gaps)
+    for (const double gap : gaps)
         if (usual <= 0 || gap <= usual * JumpFactor) {
-            sum += double(gap);
+            sum += gap;
             ++counted;
         }
     if (counted == 0 || sum <= 0)

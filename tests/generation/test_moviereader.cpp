@@ -287,8 +287,9 @@ TEST_F(MovieReaderTest, TheStatedCountAgreesWithTheStatedLengthAtTheMoviesRate)
         TMovieReader reader;
         ASSERT_TRUE(reader.Open(Path(name)));
         EXPECT_DOUBLE_EQ(reader.FrameRate(), fps);
-        if (stated[1] != "N/A")
+        if (stated[1] != "N/A") {
             EXPECT_EQ(reader.LengthMs(), std::llround(stated[1].toDouble() * 1000));
+        }
         EXPECT_EQ(reader.FrameCount(), std::llround(double(reader.LengthMs()) * fps / 1000));
     }
 }

@@ -1,11 +1,30 @@
 #include "generation/Utexporttoavi.h"
 
+#include "core/Ulngmessages.h"
 #include "core/Utcomposition.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace {
 constexpr int MaxRate = 60;
+constexpr int MsgSizeRefused = 335;
+constexpr int MsgSizesTaken = 336;
+
+QString SizeText(int width, int height)
+{
+    return QStringLiteral("%1 x %2").arg(width).arg(height);
+}
+
+// An encoder's refusal of the display's size in the operator's words, with the sizes it takes.
+QString SizeRefusal(const TAviEncoder &encoder, int width, int height, const std::vector<QSize> &taken)
+{
+    QStringList sizes;
+    for (const QSize &size : taken)
+        sizes << SizeText(size.width(), size.height());
+    return FormatMessageTexts(MsgSizeRefused, {encoder.Description, SizeText(width, height)}) +
+           QLatin1Char('\n') + FormatMessageTexts(MsgSizesTaken, {sizes.join(QStringLiteral(", "))});
+}
 
 bool Exported(const TFrm &frame)
 {
@@ -53,9 +72,11 @@ bool TExportToAvi::Export(const TProgress &progress)
             }
 
     TAviWriter writer;
-    if (!writer.Open(m_fileName, m_composition.Size.PixelWidth, m_composition.Size.PixelHeight, rate,
-                     encoders[size_t(chosen)].Name)) {
-        m_errorText = writer.ErrorText();
+    const TAviEncoder &encoder = encoders[size_t(chosen)];
+    const int width = m_composition.Size.PixelWidth, height = m_composition.Size.PixelHeight;
+    if (!writer.Open(m_fileName, width, height, rate, encoder.Name)) {
+        m_errorText = writer.SizesTaken().empty() ? writer.ErrorText()
+                                                  : SizeRefusal(encoder, width, height, writer.SizesTaken());
         return false;
     }
     if (progress && !progress(0, total))

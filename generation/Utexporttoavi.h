@@ -44,8 +44,9 @@ public:
     // progress, when a frame does not have the composition's size, when the encoder cannot be
     // used or when writing fails. The caller shows the success or failure message.
     bool Export(const TProgress &progress = {});
-    // What went wrong, in FFmpeg's or the system's words, for a detail line; empty on success or
-    // when the operator cancelled.
+    // What went wrong, for a detail line: that the encoder does not take the display's size and
+    // which sizes it takes, in the operator's language, where the encoder has a few fixed sizes;
+    // otherwise in FFmpeg's or the system's words. Empty on success or when the operator cancelled.
     QString ErrorText() const { return m_errorText; }
 
 private:

@@ -92,11 +92,15 @@ void TMovieExtractorThread::Extract()
     const int64_t readMs = reader.ReadLengthMs();
     const int read = ClampToInt(reader.FramesRead());
     m_frameTime = FrameTimeOf(readMs, read);
+    // A movie that gives no frame at all is one that cannot be read, whatever its header says.
+    const bool unreadable = read == 0 && !isInterruptionRequested();
     OnMainThread([&] {
         for (size_t i = firstFrame; i < firstFrame + added; ++i)
             m_generator->Frames[i].Time = m_frameTime;
         m_owner->MovieRead(MovieInfoText(ClampToInt(readMs), read), read);
-        if (reader.Damaged())
+        if (unreadable)
+            ShowErrorMessage(LngMessages[MessageOf(eMovieError::Open)]);
+        else if (reader.Damaged())
             ShowWarningMessage(LngMessages[MsgMovieDamaged]);
     });
 }

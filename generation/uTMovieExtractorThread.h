@@ -6,7 +6,8 @@
 // The container's length and frame count serve while the frames come; a movie cut short or of
 // variable frame rate does not hold to them, so once the frames are read their own time stamps
 // give the time of every frame handed over and the count the progress ends at. A damaged movie
-// gives the frames before the damage and says so in a warning box at the end.
+// gives the frames before the damage and says so in a warning box at the end; one that gives no
+// frame at all gets the error box of a movie that cannot be opened.
 //
 // The worker only reads and scales, into a bitmap of its own. Everything that touches the
 // generator or the window (the information line, the progress, the thumbnail, the text, adding

@@ -72,6 +72,71 @@ bool AviTakes(const AVCodec *codec)
            EncoderPixelFormat(codec) != AV_PIX_FMT_NONE;
 }
 
+// The picture sizes of the encoders that take only a few, as their standards fix them: the CIF
+// family for H.261 and H.263, the television and HD profiles for DV. FFmpeg states no sizes of
+// an encoder, so each is tried before it is named.
+std::vector<QSize> FixedSizes(AVCodecID id)
+{
+    switch (id) {
+    case AV_CODEC_ID_H261:
+        return {{176, 144}, {352, 288}};
+    case AV_CODEC_ID_H263:
+        return {{128, 96}, {176, 144}, {352, 288}, {704, 576}, {1408, 1152}};
+    case AV_CODEC_ID_DVVIDEO:
+        return {{720, 480}, {720, 576}, {960, 720}, {1280, 1080}, {1440, 1080}};
+    default:
+        return {};
+    }
+}
+
+// How an encoder is set up for the file; the size is the caller's.
+struct TEncoderSetup
+{
+    AVRational FrameTime;
+    AVPixelFormat Format;
+    AVColorRange Range;
+    AVColorSpace Matrix;
+    bool GlobalHeader;
+};
+
+AVCodecContext *OpenEncoder(const AVCodec *codec, int width, int height, const TEncoderSetup &setup,
+                            int &code)
+{
+    AVCodecContext *context = avcodec_alloc_context3(codec);
+    if (!context) {
+        code = AVERROR(ENOMEM);
+        return nullptr;
+    }
+    context->width = width;
+    context->height = height;
+    context->time_base = setup.FrameTime;
+    context->framerate = av_inv_q(setup.FrameTime);
+    context->pix_fmt = setup.Format;
+    // Stated in the stream where the format has room for it, so readers convert back alike.
+    context->color_range = setup.Range;
+    context->colorspace = setup.Matrix;
+    context->thread_count = 0;
+    if (setup.GlobalHeader)
+        context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if ((code = avcodec_open2(context, codec, nullptr)) < 0)
+        avcodec_free_context(&context);
+    return context;
+}
+
+// The fixed sizes the encoder opens at, set up as it is for the file.
+std::vector<QSize> FixedSizesTaken(const AVCodec *codec, const TEncoderSetup &setup)
+{
+    std::vector<QSize> taken;
+    for (const QSize &size : FixedSizes(codec->id)) {
+        int code = 0;
+        AVCodecContext *context = OpenEncoder(codec, size.width(), size.height(), setup, code);
+        if (context)
+            taken.push_back(size);
+        avcodec_free_context(&context);
+    }
+    return taken;
+}
+
 } // namespace
 
 std::vector<TAviEncoder> AviEncoders()
@@ -246,6 +311,7 @@ bool TAviWriter::Open(const QString &path, int width, int height, int framesPerS
     m_state.reset();
     m_framesWritten = 0;
     m_errorText.clear();
+    m_sizesTaken.clear();
     if (width <= 0 || height <= 0 || framesPerSecond <= 0 ||
         av_image_check_size(unsigned(width), unsigned(height), 0, nullptr) < 0)
         return Fail(QStringLiteral("frame size or rate out of range"));
@@ -279,24 +345,18 @@ bool TAviWriter::Open(const QString &path, int width, int height, int framesPerS
         const AVCodec *codec = avcodec_find_encoder_by_name(encoder.toUtf8().constData());
         if (!codec || !AviTakes(codec))
             return Fail(QStringLiteral("no such encoder for AVI: ") + encoder);
-        s.Codec = avcodec_alloc_context3(codec);
-        if (!s.Codec)
-            return Fail(QStringLiteral("encoder"), AVERROR(ENOMEM));
-        s.Codec->width = width;
-        s.Codec->height = height;
-        s.Codec->time_base = s.FrameTime;
-        s.Codec->framerate = s.Stream->avg_frame_rate;
-        s.Codec->pix_fmt = EncoderPixelFormat(codec);
-        if (!s.Converter.Open(width, height, s.Codec->pix_fmt))
+        const AVPixelFormat format = EncoderPixelFormat(codec);
+        if (!s.Converter.Open(width, height, format))
             return Fail(QStringLiteral("pixel conversion for ") + encoder);
-        // Stated in the stream where the format has room for it, so readers convert back alike.
-        s.Codec->color_range = AVColorRange(s.Converter.ColourRange());
-        s.Codec->colorspace = AVColorSpace(s.Converter.ColourMatrix());
-        s.Codec->thread_count = 0;
-        if (s.Format->oformat->flags & AVFMT_GLOBALHEADER)
-            s.Codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        if ((code = avcodec_open2(s.Codec, codec, nullptr)) < 0)
+        const TEncoderSetup setup{s.FrameTime, format, AVColorRange(s.Converter.ColourRange()),
+                                  AVColorSpace(s.Converter.ColourMatrix()),
+                                  (s.Format->oformat->flags & AVFMT_GLOBALHEADER) != 0};
+        s.Codec = OpenEncoder(codec, width, height, setup, code);
+        if (!s.Codec) {
+            // Where it opens at sizes of its own the size was what it refused.
+            m_sizesTaken = FixedSizesTaken(codec, setup);
             return Fail(QStringLiteral("encoder ") + encoder, code);
+        }
         if ((code = avcodec_parameters_from_context(par, s.Codec)) < 0)
             return Fail(QStringLiteral("encoder ") + encoder, code);
         // The code an encoder gives depends on its pixel format for some (planar RGB is another

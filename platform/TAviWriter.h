@@ -7,6 +7,7 @@
 // every packet, the trailer and the flush to disk are checked, and only then does the file take
 // the target's name. A failure or a cancel leaves no file, and an older file of that name whole.
 
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,9 @@ public:
     void Cancel();
     int FramesWritten() const { return m_framesWritten; }
     QString ErrorText() const { return m_errorText; }
+    // After an Open that failed because the encoder does not take the size: the sizes it takes,
+    // for an encoder of a few fixed sizes, each of which it was seen to take; empty otherwise.
+    const std::vector<QSize> &SizesTaken() const { return m_sizesTaken; }
 
 private:
     struct TState;
@@ -53,4 +57,5 @@ private:
     std::unique_ptr<TState> m_state;
     int m_framesWritten = 0;
     QString m_errorText;
+    std::vector<QSize> m_sizesTaken;
 };

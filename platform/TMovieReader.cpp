@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <mutex>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,12 +15,48 @@ extern "C" {
 }
 
 namespace {
-// FFmpeg's notices go to the standard error stream, which nobody reads here; errors stay.
+// The container being read on this thread, and whether its reader has complained. A Matroska or
+// WebM file cut short ends its packets as a whole one does and tells of the cut only in its log.
+thread_local const void *t_container = nullptr;
+thread_local bool t_complained = false;
+
+void Log(void *context, int level, const char *format, va_list args)
+{
+    if (level <= AV_LOG_ERROR && context && context == t_container)
+        t_complained = true;
+    av_log_default_callback(context, level, format, args);
+}
+
+// FFmpeg's notices go to the standard error stream, which nobody reads here; errors stay, and
+// those of the container being read are heard.
 void QuietLog()
 {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+    std::call_once(once, [] {
+        av_log_set_level(AV_LOG_ERROR);
+        av_log_set_callback(&Log);
+    });
 }
+
+// Listens to the container's reader while it runs on this thread; Heard() tells whether it
+// complained meanwhile.
+class TContainerComplaints
+{
+public:
+    explicit TContainerComplaints(const AVFormatContext *format)
+    {
+        t_container = format;
+        t_complained = false;
+    }
+    ~TContainerComplaints() { t_container = nullptr; }
+    TContainerComplaints(const TContainerComplaints &) = delete;
+    TContainerComplaints &operator=(const TContainerComplaints &) = delete;
+    bool Heard() const { return t_complained; }
+};
+
+// A gap between two frames' time stamps this many times the usual one is no frame's time: the
+// stream jumps there (a recording resumed later, streams joined).
+constexpr double JumpFactor = 10;
 } // namespace
 
 struct TMovieReader::TState
@@ -31,11 +69,9 @@ struct TMovieReader::TState
     int Stream = -1;
     bool InputEnded = false;
     bool Damaged = false;
-    // The frames given so far, and the earliest and latest time stamps among them.
+    // The frames given so far, and the time stamps of those that carry one.
     int64_t FramesRead = 0;
-    int64_t TimedFrames = 0;
-    int64_t EarliestTime = 0;
-    int64_t LatestTime = 0;
+    std::vector<int64_t> Stamps;
 
     ~TState()
     {
@@ -50,6 +86,12 @@ struct TMovieReader::TState
     void Count();
     void Restart();
     bool Scale(uint8_t *bits, int width, int height);
+    // The time between two frames by their stamps in ms; 0 when they do not tell.
+    double StampedFrameMs() const;
+    // What the container states; 0 when it does not.
+    int64_t StatedLengthMs() const;
+    int64_t StatedCount() const { return std::max<int64_t>(VideoStream()->nb_frames, 0); }
+    double Rate() const;
 };
 
 TMovieReader::TMovieReader() = default;
@@ -74,8 +116,14 @@ bool TMovieReader::Open(const QString &path)
     // "file:" keeps a name with a colon from being taken for another protocol, and the white
     // list keeps playlists and references inside the file from reaching anything but local files.
     const QByteArray url = "file:" + path.toUtf8();
+    state->Format = avformat_alloc_context();
+    if (!state->Format)
+        return Fail(eMovieError::Open, AVERROR(ENOMEM));
+    // The reading of the streams' information may already meet the damage.
+    const TContainerComplaints complaints(state->Format);
     AVDictionary *options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
+    // Frees the context when it fails.
     int code = avformat_open_input(&state->Format, url.constData(), nullptr, &options);
     av_dict_free(&options);
     m_state = std::move(state);
@@ -83,6 +131,7 @@ bool TMovieReader::Open(const QString &path)
         return Fail(eMovieError::Open, code);
     if ((code = avformat_find_stream_info(m_state->Format, nullptr)) < 0)
         return Fail(eMovieError::StreamInfo, code);
+    m_state->Damaged = complaints.Heard();
     const AVCodec *decoder = nullptr;
     code = av_find_best_stream(m_state->Format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (code == AVERROR_STREAM_NOT_FOUND)
@@ -125,34 +174,50 @@ int TMovieReader::Height() const
     return m_state ? m_state->Codec->height : 0;
 }
 
+int64_t TMovieReader::TState::StatedLengthMs() const
+{
+    const AVStream *s = VideoStream();
+    if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
+        return av_rescale_q(s->duration, s->time_base, AVRational{1, 1000});
+    if (Format->duration != AV_NOPTS_VALUE && Format->duration > 0)
+        return av_rescale(Format->duration, 1000, AV_TIME_BASE);
+    return 0;
+}
+
+double TMovieReader::TState::Rate() const
+{
+    const AVRational rate = av_guess_frame_rate(Format, const_cast<AVStream *>(VideoStream()), nullptr);
+    return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
+}
+
 int64_t TMovieReader::LengthMs() const
 {
     if (!m_state)
         return 0;
-    const AVStream *s = m_state->VideoStream();
-    if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
-        return av_rescale_q(s->duration, s->time_base, AVRational{1, 1000});
-    if (m_state->Format->duration != AV_NOPTS_VALUE && m_state->Format->duration > 0)
-        return av_rescale(m_state->Format->duration, 1000, AV_TIME_BASE);
-    return 0;
+    if (const int64_t stated = m_state->StatedLengthMs(); stated > 0)
+        return stated;
+    const double rate = m_state->Rate();
+    return rate > 0 ? std::llround(double(m_state->StatedCount()) * 1000.0 / rate) : 0;
 }
 
 double TMovieReader::FrameRate() const
 {
-    if (!m_state)
-        return 0;
-    const AVRational rate =
-        av_guess_frame_rate(m_state->Format, const_cast<AVStream *>(m_state->VideoStream()), nullptr);
-    return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
+    return m_state ? m_state->Rate() : 0;
 }
 
 int64_t TMovieReader::FrameCount() const
 {
     if (!m_state)
         return 0;
-    if (m_state->VideoStream()->nb_frames > 0)
-        return m_state->VideoStream()->nb_frames;
-    return std::llround(double(LengthMs()) * FrameRate() / 1000.0);
+    const int64_t stated = m_state->StatedCount();
+    const int64_t lengthMs = m_state->StatedLengthMs();
+    const double rate = m_state->Rate();
+    if (lengthMs <= 0 || rate <= 0)
+        return stated;
+    // The header of a file cut short still counts the whole movie, while the length is that of
+    // the part found: the count follows the length, so that the two and the rate agree.
+    const int64_t held = std::llround(double(lengthMs) * rate / 1000.0);
+    return stated > 0 && std::abs(stated - held) <= 1 ? stated : held;
 }
 
 bool TMovieReader::TState::Decode()
@@ -175,7 +240,12 @@ bool TMovieReader::TState::Decode()
         }
         if (InputEnded)
             return false;
-        code = av_read_frame(Format, Packet);
+        {
+            const TContainerComplaints complaints(Format);
+            code = av_read_frame(Format, Packet);
+            if (complaints.Heard())
+                Damaged = true;
+        }
         if (code < 0) {
             if (code != AVERROR_EOF)
                 Damaged = true;
@@ -204,12 +274,8 @@ bool TMovieReader::TState::Scale(uint8_t *bits, int width, int height)
 void TMovieReader::TState::Count()
 {
     ++FramesRead;
-    const int64_t time = Frame->best_effort_timestamp;
-    if (time == AV_NOPTS_VALUE)
-        return;
-    EarliestTime = TimedFrames ? std::min(EarliestTime, time) : time;
-    LatestTime = TimedFrames ? std::max(LatestTime, time) : time;
-    ++TimedFrames;
+    if (Frame->best_effort_timestamp != AV_NOPTS_VALUE)
+        Stamps.push_back(Frame->best_effort_timestamp);
 }
 
 void TMovieReader::TState::Restart()
@@ -217,7 +283,34 @@ void TMovieReader::TState::Restart()
     avcodec_flush_buffers(Codec);
     InputEnded = false;
     Damaged = false;
-    FramesRead = TimedFrames = 0;
+    FramesRead = 0;
+    Stamps.clear();
+}
+
+double TMovieReader::TState::StampedFrameMs() const
+{
+    if (Stamps.size() < 2)
+        return 0;
+    std::vector<int64_t> sorted = Stamps;
+    std::sort(sorted.begin(), sorted.end());
+    // In floating point: the stamps of a damaged file may lie anywhere.
+    std::vector<double> gaps(sorted.size() - 1);
+    for (size_t i = 0; i < gaps.size(); ++i)
+        gaps[i] = double(sorted[i + 1]) - double(sorted[i]);
+    std::vector<double> ordered = gaps;
+    std::nth_element(ordered.begin(), ordered.begin() + ptrdiff_t(ordered.size() / 2), ordered.end());
+    const double usual = ordered[ordered.size() / 2];
+    // Averaged without the jumps; with no usual gap (most frames sharing a stamp) over them all.
+    double sum = 0;
+    int64_t counted = 0;
+    for (const double gap : gaps)
+        if (usual <= 0 || gap <= usual * JumpFactor) {
+            sum += gap;
+            ++counted;
+        }
+    if (counted == 0 || sum <= 0)
+        return 0;
+    return sum / double(counted) * av_q2d(VideoStream()->time_base) * 1000.0;
 }
 
 bool TMovieReader::ReadFrame(uint8_t *bits, int width, int height)
@@ -268,14 +361,11 @@ int64_t TMovieReader::ReadLengthMs() const
     if (!m_state || m_state->FramesRead == 0)
         return 0;
     const TState &s = *m_state;
-    double frameMs = 0;
-    if (s.TimedFrames >= 2 && s.LatestTime > s.EarliestTime)
-        frameMs = double(s.LatestTime - s.EarliestTime) * av_q2d(s.VideoStream()->time_base) * 1000.0 /
-                  double(s.TimedFrames - 1);
-    else if (LengthMs() > 0 && FrameCount() > 0)
+    double frameMs = s.StampedFrameMs();
+    if (frameMs <= 0 && LengthMs() > 0 && FrameCount() > 0)
         frameMs = double(LengthMs()) / double(FrameCount());
-    else if (const double rate = FrameRate(); rate > 0)
-        frameMs = 1000.0 / rate;
+    if (frameMs <= 0 && FrameRate() > 0)
+        frameMs = 1000.0 / FrameRate();
     // Time stamps of a damaged file may lie anywhere; a length beyond any movie stays in range.
     return std::llround(std::min(frameMs * double(s.FramesRead), 1e15));
 }

@@ -7,7 +7,9 @@
 // Any file FFmpeg opens will do; paths are UTF-8 and always name a local file, and nothing the
 // file refers to is fetched from the network. Open fails with the step that failed; a movie whose
 // data breaks off or is damaged gives the frames that could be decoded and then ends, and
-// Damaged() tells it apart from a movie that was read to its end. One reader serves one thread.
+// Damaged() tells it apart from a movie that was read to its end: the damage that the decoder or
+// the container's packets show, and what the container's reader reports in FFmpeg's log (a
+// Matroska or WebM file cut short ends as a whole one does). One reader serves one thread.
 //
 // The length and count a file states are what its container says, which a movie cut short or
 // one of variable frame rate does not hold to; the frames read tell their own length by their
@@ -47,10 +49,13 @@ public:
     // The size of the movie's pictures.
     int Width() const;
     int Height() const;
-    // 0 when the file does not tell.
+    // The length the file states, else its count over the frame rate; 0 when it does not tell.
     int64_t LengthMs() const;
     double FrameRate() const;
-    // The count the file states, else the length times the frame rate; 0 when neither is known.
+    // The count the length holds at the frame rate, so that the three agree: the count the file
+    // states where it is that within a frame (a header of a file cut short still counts the whole
+    // movie, while the length is that of the part found), else the length times the rate; the
+    // stated count when there is no length or rate; 0 when nothing is known.
     int64_t FrameCount() const;
 
     // The next frame scaled to the bitmap's size, which must not be empty; false at the end of
@@ -63,9 +68,10 @@ public:
     // Reading has met data that could not be read or decoded, or that the file marks as damaged.
     bool Damaged() const;
     // The frames read since the movie was opened or rewound, and the time they cover by their own
-    // time stamps: each is shown for the average time between two of them (the file's stated
-    // length over its count, else its frame rate, when fewer than two tell their time); 0 when
-    // that is not known either.
+    // time stamps: each is shown for the average time between two of them, leaving out the gaps
+    // of more than ten times the usual one, where the stream jumps (streams joined, a recording
+    // resumed later); the file's stated length over its count, else its frame rate, when fewer
+    // than two tell their time; 0 when that is not known either.
     int64_t FramesRead() const;
     int64_t ReadLengthMs() const;
 

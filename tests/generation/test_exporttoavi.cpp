@@ -2,7 +2,9 @@
 #include "generation/Utexporttoavi.h"
 
 #include "core/Uglobaldefs.h"
+#include "core/Ulngmessages.h"
 #include "core/Utcomposition.h"
+#include "tests/support/TEnglishDM.h"
 #include "tests/support/TFfmpegTool.h"
 
 #include <QDir>
@@ -260,4 +262,46 @@ TEST_F(ExportToAviTest, FrameOfAnotherSizeFailsTheExportBeforeAnyFile)
     EXPECT_FALSE(exporter.Export());
     EXPECT_FALSE(exporter.ErrorText().isEmpty());
     EXPECT_TRUE(Files().isEmpty());
+}
+
+// Encoders of fixed picture sizes refuse the display's: the failure says that the encoder does
+// not take the display's size and names the sizes it takes, each of which it is shown to take.
+TEST_F(ExportToAviTest, AnEncoderOfFixedSizesSaysItDoesNotTakeTheDisplaysSizeAndWhichItTakes)
+{
+    const TEnglishDM dm;
+    struct Case
+    {
+        const char *encoder;
+        QStringList sizes;
+    };
+    // DV frames in the 4:2:0 colour that the export gives the encoder are the PAL profile's only.
+    for (const Case &c : {Case{"h261", {"176 x 144", "352 x 288"}},
+                          Case{"h263", {"128 x 96", "176 x 144", "352 x 288", "704 x 576", "1408 x 1152"}},
+                          Case{"dvvideo", {"720 x 576"}}}) {
+        SCOPED_TRACE(c.encoder);
+        QString description;
+        for (const TAviEncoder &e : AviEncoders())
+            if (e.Name == c.encoder)
+                description = e.Description;
+        ASSERT_FALSE(description.isEmpty()) << "not offered";
+        prompts.Encoder = c.encoder;
+        TExportToAvi exporter(Target(), compo, prompts);
+        EXPECT_FALSE(exporter.Export());
+        EXPECT_TRUE(Files().isEmpty());
+        const QStringList lines = exporter.ErrorText().split('\n');
+        ASSERT_EQ(lines.size(), 2) << exporter.ErrorText().toStdString();
+        EXPECT_EQ(lines[0], FormatMessageTexts(335, {description, QStringLiteral("32 x 16")}));
+        const QString listed = lines[1];
+        const QString prefix = FormatMessageTexts(336, {QString()});
+        ASSERT_TRUE(listed.startsWith(prefix)) << listed.toStdString();
+        const QStringList sizes = listed.mid(prefix.size()).split(QStringLiteral(", "));
+        EXPECT_EQ(sizes, c.sizes) << listed.toStdString();
+        for (const QString &size : sizes) {
+            const QStringList wh = size.split(QStringLiteral(" x "));
+            ASSERT_EQ(wh.size(), 2);
+            TAviWriter writer;
+            EXPECT_TRUE(writer.Open(dir.filePath("taken.avi"), wh[0].toInt(), wh[1].toInt(), 25, c.encoder))
+                << size.toStdString() << ": " << writer.ErrorText().toStdString();
+        }
+    }
 }

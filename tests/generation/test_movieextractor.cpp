@@ -139,23 +139,26 @@ TEST_F(MovieExtractorTest, MoviesWhoseHeaderMisstatesTheirFramesTakeTheTimeOfThe
     struct Case
     {
         const char *name;
-        int stated;    // the frame count the header states
+        int statedMs;  // the length the file states
+        int stated;    // the frame count it states, at the movie's own rate
         int frames;    // the frames that come
         int lengthMs;  // theirs: each the average time between two frames' time stamps
         uint32_t time; // of each frame
         bool damaged;
     };
-    // The cut one keeps 23 frames; of the variable one 38 come over 2933 ms from the first one's
-    // start to the last one's, 79.3 ms apart.
+    // The cut one's header counts the whole movie's 50 frames, its length is that of the 25 of
+    // its index, and 23 of them can be read; of the variable one 38 come over 2933 ms from the
+    // first one's start to the last one's, 79.3 ms apart.
     for (const Case &c :
-         {Case{"cut.avi", 50, 23, 920, 40, true}, Case{"variable.avi", 89, 38, 3013, 79, false},
-          Case{"understated.avi", 10, 50, 2000, 40, false}}) {
+         {Case{"cut.avi", 1000, 25, 23, 920, 40, true}, Case{"variable.avi", 2967, 89, 38, 3013, 79, false},
+          Case{"understated.avi", 400, 10, 50, 2000, 40, false}}) {
         SCOPED_TRACE(c.name);
         presenter.Clear();
         gen.Frames.clear();
         gen.Creation->Picture1.Path = Path(c.name);
         TRecordingExtraction run;
         run.Run(&gen);
+        EXPECT_EQ(run.Info, MovieInfoText(c.statedMs, c.stated));
         EXPECT_EQ(run.Maximum, c.stated);
         EXPECT_EQ(run.ProgressMaximum, std::max(c.stated, c.frames));
         const int frames = run.Position;
@@ -173,6 +176,47 @@ TEST_F(MovieExtractorTest, MoviesWhoseHeaderMisstatesTheirFramesTakeTheTimeOfThe
         } else {
             EXPECT_TRUE(presenter.Messages().empty());
         }
+    }
+}
+
+// Matroska and WebM movies cut short give the frames before the cut, as many as ffmpeg decodes,
+// and the damage warning, as a cut AVI does; two recordings joined with a jump of an hour in their
+// time stamps give frames of their own 40 ms. A movie of which no frame can be read, cut before
+// its first frame or with frames that cannot be decoded, gets the message of a movie that cannot
+// be read.
+TEST_F(MovieExtractorTest, DamagedMoviesOfEveryKindGiveTheFramesBeforeTheDamageAndSaySo)
+{
+    ASSERT_TRUE(MakeCutMovie(Path("cut5.mkv"), "mpeg4", 5));
+    ASSERT_TRUE(MakeCutMovie(Path("cut50.mkv"), "mpeg4", 50));
+    ASSERT_TRUE(MakeCutMovie(Path("cut95.webm"), "libvpx", 95));
+    ASSERT_TRUE(MakeBitFlippedMp4(Path("flipped.mp4")));
+    ASSERT_TRUE(MakeJumpingMovie(Path("jump.ts")));
+    struct Case
+    {
+        const char *name;
+        uint32_t time;
+        int message;
+        eMessageKind kind;
+    };
+    for (const Case &c :
+         {Case{"cut50.mkv", 40, 326, eMessageKind::Warning},
+          Case{"cut95.webm", 40, 326, eMessageKind::Warning}, Case{"jump.ts", 40, 326, eMessageKind::Warning},
+          Case{"cut5.mkv", 0, 43, eMessageKind::Error}, Case{"flipped.mp4", 0, 43, eMessageKind::Error}}) {
+        SCOPED_TRACE(c.name);
+        const size_t decoded = size_t(DecodeToBgr24(Path(c.name), "scale=2:2").size() / 12);
+        presenter.Clear();
+        gen.Frames.clear();
+        gen.Creation->Picture1.Path = Path(c.name);
+        TRecordingExtraction run;
+        run.Run(&gen);
+        EXPECT_EQ(run.Ends, 1);
+        ASSERT_EQ(gen.Frames.size(), decoded);
+        EXPECT_EQ(c.time == 0, decoded == 0);
+        for (const TFrm &f : gen.Frames)
+            EXPECT_EQ(f.Time, c.time);
+        ASSERT_EQ(presenter.Messages().size(), 1u);
+        EXPECT_EQ(presenter.Messages()[0].Kind, c.kind);
+        EXPECT_EQ(presenter.Messages()[0].Text, LngMessages[c.message]);
     }
 }
 

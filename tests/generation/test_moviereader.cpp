@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -52,6 +53,13 @@ protected:
             << error.toStdString();
         ASSERT_TRUE(MakeCutMovie(Path("cut.avi")));
         ASSERT_TRUE(MakeVariableRateMovie(Path("variable.avi")));
+        // Matroska and WebM movies of 50 frames, whole and cut short.
+        for (int percent : {5, 50, 95, 100}) {
+            ASSERT_TRUE(MakeCutMovie(Path(QStringLiteral("cut%1.mkv").arg(percent)), "mpeg4", percent));
+            ASSERT_TRUE(MakeCutMovie(Path(QStringLiteral("cut%1.webm").arg(percent)), "libvpx", percent));
+        }
+        ASSERT_TRUE(MakeBitFlippedMp4(Path("flipped.mp4")));
+        ASSERT_TRUE(MakeJumpingMovie(Path("jump.ts")));
     }
     static void TearDownTestSuite() { s_dir.reset(); }
     static QString Path(const QString &name) { return s_dir->filePath(name); }
@@ -254,12 +262,92 @@ TEST_F(MovieReaderTest, CutAndVariableRateMoviesTellTheirLengthByTheirFrames)
         EXPECT_EQ(reader.FramesRead(), 0);
         EXPECT_EQ(reader.ReadLengthMs(), 0);
     }
-    // What the containers state instead: the cut file its whole length's count over half the time,
-    // the variable one 89 frames at 30 a second.
-    TMovieReader cut, variable;
-    ASSERT_TRUE(cut.Open(Path("cut.avi")) && variable.Open(Path("variable.avi")));
-    EXPECT_EQ(cut.FrameCount(), 50);
+    // What the containers state instead: the variable one 89 frames at 30 a second.
+    TMovieReader variable;
+    ASSERT_TRUE(variable.Open(Path("variable.avi")));
     EXPECT_EQ(variable.FrameCount(), 89);
+}
+
+// A cut AVI's header still counts the whole movie's 50 frames, while its length is that of the
+// part its index was found for: the count follows that length at the movie's own rate, as ffprobe
+// states them, so that length, count and rate agree. Whole files keep what they state.
+TEST_F(MovieReaderTest, TheStatedCountAgreesWithTheStatedLengthAtTheMoviesRate)
+{
+    for (const char *name : {"cut.avi", "testsrc.avi", "variable.avi", "testsrc.mkv"}) {
+        SCOPED_TRACE(name);
+        const QList<QByteArray> stated =
+            RunFfprobe({"-v", "error", "-select_streams", "v", "-show_entries",
+                        "stream=duration,r_frame_rate", "-of", "default=nw=1:nk=1", Path(name)})
+                .trimmed()
+                .split('\n');
+        ASSERT_EQ(stated.size(), 2);
+        const QList<QByteArray> rate = stated[0].split('/');
+        ASSERT_EQ(rate.size(), 2);
+        const double fps = rate[0].toDouble() / rate[1].toDouble();
+        TMovieReader reader;
+        ASSERT_TRUE(reader.Open(Path(name)));
+        EXPECT_DOUBLE_EQ(reader.FrameRate(), fps);
+        if (stated[1] != "N/A") {
+            EXPECT_EQ(reader.LengthMs(), std::llround(stated[1].toDouble() * 1000));
+        }
+        EXPECT_EQ(reader.FrameCount(), std::llround(double(reader.LengthMs()) * fps / 1000));
+    }
+}
+
+// Matroska and WebM files cut short, and an MP4 none of whose frames can be decoded: the frames
+// ffmpeg decodes of them, and the movie told damaged; the whole files are not.
+TEST_F(MovieReaderTest, CutMatroskaWebmAndUndecodableMp4GiveFfmpegsFramesAndAreDamaged)
+{
+    struct Case
+    {
+        const char *name;
+        bool damaged;
+    };
+    for (const Case &c : {Case{"cut100.mkv", false}, Case{"cut100.webm", false}, Case{"cut5.mkv", true},
+                          Case{"cut50.mkv", true}, Case{"cut95.mkv", true}, Case{"cut5.webm", true},
+                          Case{"cut50.webm", true}, Case{"cut95.webm", true}, Case{"flipped.mp4", true}}) {
+        SCOPED_TRACE(c.name);
+        constexpr int w = 32, h = 24;
+        const QByteArray expected =
+            DecodeToBgr24(Path(c.name), QStringLiteral("scale=%1:%2:flags=area").arg(w).arg(h));
+        TMovieReader reader;
+        QByteArray frames;
+        if (reader.Open(Path(c.name))) {
+            std::vector<uint8_t> frame(size_t(w) * h * 3);
+            while (reader.ReadFrame(frame.data(), w, h))
+                frames.append(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size()));
+            EXPECT_EQ(reader.Damaged(), c.damaged);
+        } else {
+            EXPECT_TRUE(c.damaged) << reader.ErrorText().toStdString();
+        }
+        EXPECT_EQ(frames.size() / (w * h * 3), expected.size() / (w * h * 3));
+        EXPECT_TRUE(frames == expected);
+    }
+}
+
+// Two recordings joined in one stream, the second stamped an hour later: the frames keep their
+// own spacing, 40 ms as ffprobe reads their stamps, and the jump stretches none of them.
+TEST_F(MovieReaderTest, AJumpInTheTimeStampsStretchesNoFrame)
+{
+    const QList<QByteArray> lines =
+        RunFfprobe({"-v", "error", "-select_streams", "v", "-show_entries",
+                    "frame=best_effort_timestamp_time", "-of", "default=nw=1:nk=1", Path("jump.ts")})
+            .split('\n');
+    std::vector<double> stamps;
+    for (const QByteArray &line : lines)
+        if (!line.trimmed().isEmpty())
+            stamps.push_back(line.trimmed().toDouble());
+    ASSERT_EQ(stamps.size(), 100u);
+    const double spacingMs = (stamps[49] - stamps[0]) * 1000 / 49;
+    ASSERT_NEAR(spacingMs, 40, 0.01);
+    ASSERT_GT(stamps[50] - stamps[49], 3500);
+    TMovieReader reader;
+    ASSERT_TRUE(reader.Open(Path("jump.ts"))) << reader.ErrorText().toStdString();
+    TBitmap24 frame(8, 4);
+    while (reader.ReadFrame(frame))
+        ;
+    EXPECT_EQ(reader.FramesRead(), 100);
+    EXPECT_EQ(reader.ReadLengthMs(), std::llround(spacingMs * 100));
 }
 
 TEST_F(MovieReaderTest, OpensPathsWithPolishLetters)

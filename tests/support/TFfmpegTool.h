@@ -19,6 +19,16 @@ QByteArray RunFfprobe(const QStringList &args);
 bool MakeCutMovie(const QString &path);
 bool MakeVariableRateMovie(const QString &path);
 bool MakeUnderstatedMovie(const QString &path);
+// 2 s of 320 x 240 at 25 frames a second made with the encoder, in the container that the name's
+// extension names; the file keeps the first percent of the bytes, as a download or a copy broken
+// off leaves it.
+bool MakeCutMovie(const QString &path, const QString &encoder, int percent);
+// An MP4 movie (H.264, 2 s of 64 x 32 at 25 frames a second) whose picture data has one bit
+// changed in every seventh byte, so that none of its frames can be decoded.
+bool MakeBitFlippedMp4(const QString &path);
+// Two recordings of 2 s at 25 frames a second joined byte for byte in one MPEG transport stream,
+// the second stamped an hour after the first: 100 frames 40 ms apart, with a jump of an hour.
+bool MakeJumpingMovie(const QString &path);
 // Every frame of a movie as ffmpeg decodes it, as raw BGR24 frames one after the other; the
 // filter, when given, is applied first (a scaling, for example).
 QByteArray DecodeToBgr24(const QString &path, const QString &filter = QString());

@@ -308,6 +308,32 @@ TEST_F(ContentExtractors, AMovieWhoseHeaderMisstatesItsFramesTakesTheTimeOfItsFr
     }
 }
 
+// A Matroska movie cut short gives the frames before the cut and the damage warning; an MP4 of
+// which no frame can be decoded gives the message of a movie that cannot be read and no frames.
+TEST_F(ContentExtractors, ADamagedMatroskaOrMp4MovieSaysSo)
+{
+    ASSERT_TRUE(MakeCutMovie(Path("cut.mkv"), "mpeg4", 50));
+    ASSERT_TRUE(MakeBitFlippedMp4(Path("flipped.mp4")));
+    struct Case
+    {
+        const char *name;
+        eMessageKind kind;
+        int message;
+    };
+    for (const Case &c :
+         {Case{"cut.mkv", eMessageKind::Warning, 326}, Case{"flipped.mp4", eMessageKind::Error, 43}}) {
+        SCOPED_TRACE(c.name);
+        const size_t decoded = size_t(DecodeToBgr24(Path(c.name), "scale=2:2").size() / 12);
+        presenter.Clear();
+        gen.Frames.clear();
+        Generate<TfMovieContentExtractor>(eefPicturesFromMovie, Path(c.name));
+        EXPECT_EQ(gen.Frames.size(), decoded);
+        ASSERT_EQ(presenter.Messages().size(), 1u);
+        EXPECT_EQ(presenter.Messages()[0].Kind, c.kind);
+        EXPECT_EQ(presenter.Messages()[0].Text, LngMessages[c.message]);
+    }
+}
+
 TEST_F(ContentExtractors, CancelMidwayKeepsTheFramesSoFarAndEnds)
 {
     Generate<TfMovieContentExtractor>(

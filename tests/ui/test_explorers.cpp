@@ -633,6 +633,22 @@ TEST_F(MovieExplorerTest, ASecondMovieClosesTheFirstBeforeItOpens)
     EXPECT_EQ(explorer.FileName(), s_dir->filePath("second.avi"));
 }
 
+// A 25 frames a second AVI cut short: its header still counts the whole movie, its length is that
+// of the part that remains; the line gives the count that length holds at the movie's own rate.
+TEST_F(MovieExplorerTest, ACutMovieShowsItsLengthWithTheCountItHoldsAtItsOwnRate)
+{
+    QDir(dir.path()).mkdir("cut");
+    const QString folder = QDir(dir.path()).filePath("cut");
+    ASSERT_TRUE(MakeCutMovie(QDir(folder).filePath("cut.avi")));
+    TfMovieExplorer explorer;
+    explorer.resize(900, 360);
+    explorer.show();
+    Open(explorer, folder, {"cut.avi"});
+    Click(explorer, "cut.avi");
+    ASSERT_TRUE(SpinUntil([&] { return explorer.DeviceNumber() != 0; }));
+    EXPECT_EQ(explorer.InfoText().toStdString(), "Time: 0:01:0000, frames: 25 (25 FPS)");
+}
+
 TEST_F(MovieExplorerTest, AMovieThatDoesNotOpenLeavesTheLineEmptyAndNothingPlaying)
 {
     QDir(dir.path()).mkdir("m");

@@ -860,6 +860,29 @@ INSTANTIATE_TEST_SUITE_P(Confirmations, AviExportFromTheMenu,
                              return std::string(info.param.stream);
                          });
 
+// H.261 chosen for a display of another size: the failure says that the encoder does not take the
+// display's size and which sizes it takes, and no file is made.
+TEST_F(FileActionsTest, AviExportWithAnEncoderOfOtherSizesSaysWhichSizesItTakes)
+{
+    AddFrames(2);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    dialogs.Answer(folder + "/clip.avi");
+    TAviOperator operatorHands("25", QStringLiteral("h261"), eConfirm::DoubleClick);
+    ChooseFromMenus(*window, {window->findChild<QMenu *>("mFile"), window->findChild<QMenu *>("mExport")},
+                    Action("acExportToAvi"));
+    EXPECT_TRUE(operatorHands.CodecConfirmed);
+    EXPECT_FALSE(operatorHands.ProgressShown);
+    EXPECT_EQ(LastMessage().Kind, eMessageKind::Error);
+    const QString size =
+        QStringLiteral("%1 x %2").arg(DM->Composition.Size.PixelWidth).arg(DM->Composition.Size.PixelHeight);
+    EXPECT_EQ(LastMessage().Text.toStdString(),
+              (LngMessages[307] + '\n' + FormatMessageTexts(335, {"H.261", size}) + '\n' +
+               FormatMessageTexts(336, {"176 x 144, 352 x 288"}))
+                  .toStdString());
+    EXPECT_TRUE(Files().isEmpty()) << Files().join(", ").toStdString();
+}
+
 // Runs the steps on the modal windows as they come, one step a window.
 class TDialogScript
 {

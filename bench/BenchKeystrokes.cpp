@@ -34,14 +34,17 @@ double BestKeystrokeSeconds(benchmark::State &state, QPlainTextEdit *text, TfPre
     return best;
 }
 
-void RegisterKeystrokeBenchmarks(const std::string &prefix, void (*run)(benchmark::State &, bool ownSize, bool paint))
+void RegisterKeystrokeBenchmarks(const std::string &prefix,
+                                 void (*run)(benchmark::State &, bool ownSize, bool paint))
 {
     struct TCase
     {
         const char *Name;
         bool OwnSize, Paint;
     };
-    for (const TCase &c : {TCase{"/preview_zoom1", true, false}, TCase{"/preview_zoom1_painted", true, true},
-                           TCase{"/preview_fitted_grid", false, false}, TCase{"/preview_fitted_grid_painted", false, true}})
-        benchmark::RegisterBenchmark((prefix + c.Name).c_str(), run, c.OwnSize, c.Paint)->Unit(benchmark::kMillisecond);
+    for (const TCase &c :
+         {TCase{"/preview_zoom1", true, false}, TCase{"/preview_zoom1_painted", true, true},
+          TCase{"/preview_fitted_grid", false, false}, TCase{"/preview_fitted_grid_painted", false, true}})
+        benchmark::RegisterBenchmark((prefix + c.Name).c_str(), run, c.OwnSize, c.Paint)
+            ->Unit(benchmark::kMillisecond);
 }

@@ -18,4 +18,5 @@ double BestKeystrokeSeconds(benchmark::State &state, QPlainTextEdit *text, TfPre
 
 // The four cases of such a benchmark, prefix + "/preview_zoom1", "/preview_zoom1_painted",
 // "/preview_fitted_grid" and "/preview_fitted_grid_painted", in milliseconds.
-void RegisterKeystrokeBenchmarks(const std::string &prefix, void (*run)(benchmark::State &, bool ownSize, bool paint));
+void RegisterKeystrokeBenchmarks(const std::string &prefix,
+                                 void (*run)(benchmark::State &, bool ownSize, bool paint));

@@ -142,8 +142,8 @@ void BM_SaveComposition(benchmark::State &state)
         }
         state.SetIterationTime(bestSave);
         ReportRatio(state, bestSave, bestRaw, "RawReplace");
-        std::printf("save %.3f s, raw replace %.3f s, ratio %.2f (%zu pixel bytes, file %zu bytes)\n", bestSave,
-                    bestRaw, bestSave / bestRaw, b.pixelBytes, fileBytes);
+        std::printf("save %.3f s, raw replace %.3f s, ratio %.2f (%zu pixel bytes, file %zu bytes)\n",
+                    bestSave, bestRaw, bestSave / bestRaw, b.pixelBytes, fileBytes);
     }
 }
 
@@ -183,8 +183,7 @@ void BM_LoadComposition(benchmark::State &state)
                     load, raw, load / raw, fresh, small, load / (raw + fresh), load / (raw + small));
         std::printf("peak memory %.1f MB over %.1f MB of pixels, ratio %.3f, %.1f MB of it on huge pages%s\n",
                     double(peak - rssBefore) / 1024.0, double(b.pixelBytes) / 1048576.0, peakRatio,
-                    double(huge) / 1024.0,
-                    reset ? "" : " (peak not reset: upper bound)");
+                    double(huge) / 1024.0, reset ? "" : " (peak not reset: upper bound)");
     }
 }
 

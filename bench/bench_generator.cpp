@@ -206,8 +206,9 @@ void BM_Generate(benchmark::State &state, const TBenchEffect *effect, int w, int
     QTemporaryDir dir;
     ChooseSettingsAndPictures(b.gen, *effect, dir);
     // An entry's own settings replace the catalogue's where it names them.
-    TEffectSettings settings =
-        !effect->Settings.empty() ? effect->Settings : in.Settings ? *in.Settings : TEffectSettings{};
+    TEffectSettings settings = !effect->Settings.empty() ? effect->Settings
+                               : in.Settings             ? *in.Settings
+                                                         : TEffectSettings{};
     in.Settings = &settings;
     if (effect->Pictures > 0) {
         QImage picture(w, h, QImage::Format_RGB888);
@@ -270,11 +271,15 @@ struct TMainWindowBench
             QImage picture(size, QImage::Format_RGB32);
             for (int y = 0; y < size.height(); ++y)
                 for (int x = 0; x < size.width(); ++x)
-                    picture.setPixel(x, y, qRgb((x * 5 + 40 * i) % 256, (y * 3 + 90 * i) % 256, (x + y) % 256));
+                    picture.setPixel(x, y,
+                                     qRgb((x * 5 + 40 * i) % 256, (y * 3 + 90 * i) % 256, (x + y) % 256));
             picture.save(pictures + QStringLiteral("/%1.png").arg(i));
         }
     }
-    template <typename T = QWidget> T *Child(const QString &name) const { return window->findChild<T *>(name); }
+    template <typename T = QWidget> T *Child(const QString &name) const
+    {
+        return window->findChild<T *>(name);
+    }
     static void Click(QWidget *tile) { QTest::mouseClick(tile, Qt::LeftButton); }
 
     // Opens the editor on the effect as an operator does; false with the reason when it cannot.
@@ -285,7 +290,8 @@ struct TMainWindowBench
         if (effect >= 0)
             Child<QAction>(QStringLiteral("acInsertFramesCancel"))->trigger();
         effect = -1;
-        auto *tile = Child<QScrollArea>(QStringLiteral("sbEffects"))->findChild<TfrmEffect *>(CatalogueTileName(index, 0));
+        auto *tile = Child<QScrollArea>(QStringLiteral("sbEffects"))
+                         ->findChild<TfrmEffect *>(CatalogueTileName(index, 0));
         if (!tile) {
             why = "no tile";
             return false;
@@ -304,7 +310,8 @@ struct TMainWindowBench
                     why = "no picture chooser";
                     return false;
                 }
-                chooser->SetPicture(chooser->BackColor(), chooser->Placement(), pictures + QStringLiteral("/%1.png").arg(i));
+                chooser->SetPicture(chooser->BackColor(), chooser->Placement(),
+                                    pictures + QStringLiteral("/%1.png").arg(i));
             }
         if (e.PictureSet && FirstSource(e.ContentMask) == eckPicture) {
             auto *explorer = window->findChild<TfImageExplorer *>();
@@ -340,7 +347,8 @@ void BM_GenerateAsTheWindowDoes(benchmark::State &state, int effectIndex, int va
     }
     b.presenter.Clear();
     // The variant's tile builds the inputs and generates once, as for the operator.
-    auto *tile = b.Child<QScrollArea>(QStringLiteral("sbEditorEffects"))->findChild<TfrmEffect *>(VariantTileName(variant));
+    auto *tile = b.Child<QScrollArea>(QStringLiteral("sbEditorEffects"))
+                     ->findChild<TfrmEffect *>(VariantTileName(variant));
     if (!tile) {
         state.SkipWithError("no variant tile");
         return;

@@ -43,7 +43,8 @@ void BM_Keystroke(benchmark::State &state, bool ownSize, bool paint)
     window.show();
     QCoreApplication::processEvents();
     // The static text effect opens the editor on the text.
-    auto *tile = window.findChild<QScrollArea *>(QStringLiteral("sbEffects"))->findChild<TfrmEffect *>(QStringLiteral("FRM00"));
+    auto *tile = window.findChild<QScrollArea *>(QStringLiteral("sbEffects"))
+                     ->findChild<TfrmEffect *>(QStringLiteral("FRM00"));
     QTest::mouseClick(tile, Qt::LeftButton);
     // The editor's own text box; the instant page and the hidden panel of two pictures have one too.
     QPlainTextEdit *text = nullptr;

@@ -115,9 +115,9 @@ double ProgramStartSeconds(TStartTimes *times = nullptr)
 }
 
 // One start in this process, timed from main() to the painted window, printed for the parent: the
-// time that passed and the processor time that the process (all its threads) took. "pair" shows the bare window first,
-// as the first window of the process, and then starts the program in the same process; it prints
-// the two windows' times.
+// time that passed and the processor time that the process (all its threads) took. "pair" shows the bare
+// window first, as the first window of the process, and then starts the program in the same process; it
+// prints the two windows' times.
 int RunChild(const char *kind, int argc, char **argv, const QElapsedTimer &sinceMain, double cpuAtMain)
 {
     QApplication app(argc, argv);

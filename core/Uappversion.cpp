@@ -16,4 +16,7 @@ QString GetFileVersionText(const QString &fileName)
     return VersionText(PX5_VERSION_MAJOR, PX5_VERSION_MINOR, PX5_VERSION_PATCH);
 }
 
-QString GetAppVersion() { return GetFileVersionText(QCoreApplication::applicationFilePath()); }
+QString GetAppVersion()
+{
+    return GetFileVersionText(QCoreApplication::applicationFilePath());
+}

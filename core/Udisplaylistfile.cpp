@@ -35,7 +35,8 @@ bool HoldsTextOnly(const QDomElement &e)
     return true;
 }
 // One child per item, named by the stem and the item's position counted from 1.
-template <typename T> void AppendNumbered(QDomElement parent, const QString &stem, const std::vector<T> &items)
+template <typename T>
+void AppendNumbered(QDomElement parent, const QString &stem, const std::vector<T> &items)
 {
     for (size_t i = 0; i < items.size(); ++i) {
         QDomElement e = parent.ownerDocument().createElement(stem + QString::number(i + 1));
@@ -209,7 +210,8 @@ size_t ReadDisplayList(const QDomDocument &doc, std::vector<TPX5Display> &list)
         if (!boardCount.isEmpty())
             ShowErrorMessage(boardCount);
         const QString name = display.Name.isEmpty() ? e.tagName() : display.Name;
-        ShowErrorMessage(FormatMessageTexts(MsgDisplayNotLoaded, {name, FormatMessageTexts(MsgNotValid, {fault})}));
+        ShowErrorMessage(
+            FormatMessageTexts(MsgDisplayNotLoaded, {name, FormatMessageTexts(MsgNotValid, {fault})}));
     }
     return skipped;
 }

@@ -16,8 +16,8 @@ inline constexpr uint16_t MaxFrameCount = 65535;
 inline constexpr char FileIdentity[11] = "TVXT-PX5-K";
 inline constexpr int8_t FileFormatVersion = 1;
 // Glyph width, height and spacing of the six special-frame fonts, indexed by size - 1.
-inline constexpr int SpecialFrameFontSizes[6][3] = {
-    {3, 5, 1}, {6, 8, 1}, {8, 12, 2}, {11, 16, 2}, {16, 24, 3}, {22, 32, 4}};
+inline constexpr int SpecialFrameFontSizes[6][3] = {{3, 5, 1},   {6, 8, 1},   {8, 12, 2},
+                                                    {11, 16, 2}, {16, 24, 3}, {22, 32, 4}};
 inline constexpr int SpecialFrameGlyphCount = 18;
 } // namespace GlobalDefs
 
@@ -28,7 +28,8 @@ extern const QStringList TempFormats;
 QString ClockShapeName(int index);
 inline constexpr int ClockShapeCount = 3;
 
-enum eBoardType : uint8_t {
+enum eBoardType : uint8_t
+{
     ebtTVX30 = 0,
     ebtTVX25 = 1,
     ebtTVX20 = 2,
@@ -55,7 +56,8 @@ void InitBoardDimensions();
 // Dimensions of a module type; all zero for a type without a row (the table is not extended).
 TBoardDimensions BoardDimensionsOf(uint8_t boardType);
 
-enum eDisplayType : uint8_t {
+enum eDisplayType : uint8_t
+{
     edtRectangle = 0,
     edtRectangleDouble = 1,
     edtCross = 2,
@@ -66,7 +68,10 @@ inline bool IsDoubleSided(uint8_t displayType)
 {
     return displayType == edtRectangleDouble || displayType == edtCrossDouble;
 }
-inline bool IsCross(uint8_t displayType) { return displayType == edtCross || displayType == edtCrossDouble; }
+inline bool IsCross(uint8_t displayType)
+{
+    return displayType == edtCross || displayType == edtCrossDouble;
+}
 
 QString DisplayTypeName(uint8_t displayType);
 QString BoardTypeName(uint8_t boardType);

@@ -2,8 +2,8 @@
 // The numbered message table and the system's identity texts. Code refers to a message by its
 // number and reads the text when it shows it, so a language switch changes every later message.
 
-#include <QString>
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 #include <array>
 

@@ -14,7 +14,10 @@ public:
     {
         return buttons == eAnswerButtons::YesNoCancel ? eAnswer::Cancel : eAnswer::No;
     }
-    bool AskQuestion(const QString &, const QString &, bool, bool *, const QString &) override { return false; }
+    bool AskQuestion(const QString &, const QString &, bool, bool *, const QString &) override
+    {
+        return false;
+    }
 };
 
 std::shared_ptr<IMessagePresenter> &Presenter()
@@ -36,10 +39,22 @@ std::shared_ptr<IMessagePresenter> SetMessagePresenter(std::shared_ptr<IMessageP
     return previous;
 }
 
-void ShowInfoMessage(const QString &text) { ShowMessage(eMessageKind::Info, text); }
-void ShowWarningMessage(const QString &text) { ShowMessage(eMessageKind::Warning, text); }
-void ShowErrorMessage(const QString &text) { ShowMessage(eMessageKind::Error, text); }
-void ShowPlainMessage(const QString &text) { Presenter()->Show(eMessageKind::Plain, QString(), text); }
+void ShowInfoMessage(const QString &text)
+{
+    ShowMessage(eMessageKind::Info, text);
+}
+void ShowWarningMessage(const QString &text)
+{
+    ShowMessage(eMessageKind::Warning, text);
+}
+void ShowErrorMessage(const QString &text)
+{
+    ShowMessage(eMessageKind::Error, text);
+}
+void ShowPlainMessage(const QString &text)
+{
+    Presenter()->Show(eMessageKind::Plain, QString(), text);
+}
 
 eAnswer AskYesNo(const QString &text, eMessageKind icon)
 {
@@ -61,7 +76,7 @@ bool AskQuestion(const QString &question, const QString &explanation, bool showD
 void ErrorCodeToText(uint8_t code, QString &text)
 {
     // Message numbers by result code; 0 where the code has no message of its own.
-    static const int messages[20] = {23, 24, 25, 26, 27, 28, 0, 29, 30, 31,
+    static const int messages[20] = {23, 24, 25, 26, 27, 28, 0,  29, 30, 31,
                                      32, 33, 34, 0,  35, 36, 37, 38, 39, 47};
     if (code < 20 && messages[code] != 0)
         text = LngMessages[messages[code]];

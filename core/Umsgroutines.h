@@ -7,10 +7,26 @@
 #include <memory>
 
 // Plain: a box without icon or caption.
-enum class eMessageKind { Info, Warning, Error, Question, Plain };
+enum class eMessageKind
+{
+    Info,
+    Warning,
+    Error,
+    Question,
+    Plain
+};
 
-enum class eAnswer { Yes, No, Cancel };
-enum class eAnswerButtons { YesNo, YesNoCancel };
+enum class eAnswer
+{
+    Yes,
+    No,
+    Cancel
+};
+enum class eAnswerButtons
+{
+    YesNo,
+    YesNoCancel
+};
 
 class IMessagePresenter
 {
@@ -19,7 +35,8 @@ public:
     virtual void Show(eMessageKind kind, const QString &caption, const QString &text) = 0;
     // A message box with a question (or warning) icon and Yes/No or Yes/No/Cancel buttons. Yes/No
     // boxes ask before something is deleted, erased or overwritten, so No is their default.
-    virtual eAnswer Ask(eMessageKind icon, const QString &caption, const QString &text, eAnswerButtons buttons) = 0;
+    virtual eAnswer Ask(eMessageKind icon, const QString &caption, const QString &text,
+                        eAnswerButtons buttons) = 0;
     // The program's own question window: a question, its explanation and, when showDoNotAsk is
     // set, the "do not ask me this question" box, whose tick on Yes clears *askAgain; captioned
     // with the application title when caption is empty. True for Yes.
@@ -43,7 +60,8 @@ bool AskQuestion(const QString &question, const QString &explanation, bool showD
                  bool *askAgain = nullptr, const QString &caption = QString());
 
 // Result codes of generation, input checks and streams.
-enum eResultCode : uint8_t {
+enum eResultCode : uint8_t
+{
     ercSuccess = 0,
     ercNoElements = 1,
     ercAborted = 2,

@@ -2,7 +2,10 @@
 
 #include <QtGlobal>
 
-static void RegisterResources() { Q_INIT_RESOURCE(resources); }
+static void RegisterResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
 
 void EnsureResources()
 {

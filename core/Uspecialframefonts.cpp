@@ -33,9 +33,10 @@ bool ReadPlainBmp(QFile &file, const QByteArray &header, QSize size, TBitmap24 &
     const uint32_t offset = qFromLittleEndian<uint32_t>(bytes + 10);
     const int32_t width = qFromLittleEndian<int32_t>(bytes + 18);
     const int32_t height = qFromLittleEndian<int32_t>(bytes + 22);
-    if (qFromLittleEndian<uint32_t>(bytes + 14) != InfoHeaderSize || qFromLittleEndian<uint16_t>(bytes + 26) != 1 ||
-        qFromLittleEndian<uint32_t>(bytes + 30) != 0 || offset < FileHeaderSize + InfoHeaderSize ||
-        width != size.width() || (height != size.height() && height != -size.height()))
+    if (qFromLittleEndian<uint32_t>(bytes + 14) != InfoHeaderSize ||
+        qFromLittleEndian<uint16_t>(bytes + 26) != 1 || qFromLittleEndian<uint32_t>(bytes + 30) != 0 ||
+        offset < FileHeaderSize + InfoHeaderSize || width != size.width() ||
+        (height != size.height() && height != -size.height()))
         return false;
     const qint64 rowLength = (qint64(width) * 3 + 3) / 4 * 4;
     if (!file.seek(offset))
@@ -51,7 +52,10 @@ bool ReadPlainBmp(QFile &file, const QByteArray &header, QSize size, TBitmap24 &
 }
 } // namespace
 
-QString SpecialFrameFontFileName(int fontNumber) { return QStringLiteral("TVX_%1.bmp").arg(fontNumber); }
+QString SpecialFrameFontFileName(int fontNumber)
+{
+    return QStringLiteral("TVX_%1.bmp").arg(fontNumber);
+}
 
 QSize SpecialFrameFontPictureSize(int fontNumber)
 {

@@ -21,7 +21,10 @@ public:
 };
 
 // The shortest records: an empty name and no frames; a plain frame without pixels.
-uint64_t MinSpotBytes(int8_t version) { return 4 + 2 + (version > 0 ? 5 : 0) + 4; }
+uint64_t MinSpotBytes(int8_t version)
+{
+    return 4 + 2 + (version > 0 ? 5 : 0) + 4;
+}
 constexpr uint64_t MinFrameBytes = 1 + 4 + 4;
 
 struct TStagedFile

@@ -57,7 +57,9 @@ bool TComposition::IsModified() const
 
 void TComposition::SortSpots()
 {
-    auto less = Mode == ecmDaily ? CompareSpotsByTime : Mode == ecmWeekly ? CompareSpotsByDayTime : CompareSpotsByName;
+    auto less = Mode == ecmDaily    ? CompareSpotsByTime
+                : Mode == ecmWeekly ? CompareSpotsByDayTime
+                                    : CompareSpotsByName;
     if (std::is_sorted(Spots.begin(), Spots.end(), less))
         return;
     // Contents move between positions; each position keeps its number and anchor.

@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-enum eCompositionMode : uint8_t {
+enum eCompositionMode : uint8_t
+{
     ecmAutomatic = 0,
     ecmDaily = 1,
     ecmWeekly = 2,

@@ -43,4 +43,7 @@ public:
     }
 };
 
-inline bool FrameIsSelected(const TFrm &frame) { return frame.Selected; }
+inline bool FrameIsSelected(const TFrm &frame)
+{
+    return frame.Selected;
+}

@@ -8,9 +8,15 @@
 #include <algorithm>
 #include <tuple>
 
-TSpot::TSpot() { Init(); }
+TSpot::TSpot()
+{
+    Init();
+}
 
-TSpot::TSpot(const TSizeHelper *size) : Size(size) { Init(); }
+TSpot::TSpot(const TSizeHelper *size) : Size(size)
+{
+    Init();
+}
 
 TSpot::TSpot(const TSpot &other)
     : Modified(other.Modified), Size(other.Size), RepeatCount(other.RepeatCount), Hour(other.Hour),

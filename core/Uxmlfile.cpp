@@ -93,23 +93,40 @@ namespace {
 // in alphabetical order. The document keeps attributes in a hash, whose order differs from run
 // to run, so the file is written from this order.
 const QStringList AttributeOrder = {
-    QStringLiteral("ver"),          QStringLiteral("Name"),
-    QStringLiteral("Adress"),       QStringLiteral("IP"),
-    QStringLiteral("Port"),         QStringLiteral("x"),
-    QStringLiteral("y"),            QStringLiteral("Width"),
-    QStringLiteral("Height"),       QStringLiteral("DisplayType"),
-    QStringLiteral("BoardType"),    QStringLiteral("Mode"),
-    QStringLiteral("Checked"),      QStringLiteral("BrightnessForAllDays"),
-    QStringLiteral("Bright_xA"),    QStringLiteral("Bright_xB"),
-    QStringLiteral("Bright_yA"),    QStringLiteral("Bright_yB"),
-    QStringLiteral("ShowFrame"),    QStringLiteral("Color"),
-    QStringLiteral("FrameColor"),   QStringLiteral("BodyColor"),
-    QStringLiteral("HourColor"),    QStringLiteral("MinuteColor"),
-    QStringLiteral("SecondColor"),  QStringLiteral("BodyTransparency"),
-    QStringLiteral("Opacity"),      QStringLiteral("Type"),
-    QStringLiteral("Color1"),       QStringLiteral("Color2"),
-    QStringLiteral("GradientDirection"), QStringLiteral("Color3"),
-    QStringLiteral("PictureDisplayMode"), QStringLiteral("PicturePath"),
+    QStringLiteral("ver"),
+    QStringLiteral("Name"),
+    QStringLiteral("Adress"),
+    QStringLiteral("IP"),
+    QStringLiteral("Port"),
+    QStringLiteral("x"),
+    QStringLiteral("y"),
+    QStringLiteral("Width"),
+    QStringLiteral("Height"),
+    QStringLiteral("DisplayType"),
+    QStringLiteral("BoardType"),
+    QStringLiteral("Mode"),
+    QStringLiteral("Checked"),
+    QStringLiteral("BrightnessForAllDays"),
+    QStringLiteral("Bright_xA"),
+    QStringLiteral("Bright_xB"),
+    QStringLiteral("Bright_yA"),
+    QStringLiteral("Bright_yB"),
+    QStringLiteral("ShowFrame"),
+    QStringLiteral("Color"),
+    QStringLiteral("FrameColor"),
+    QStringLiteral("BodyColor"),
+    QStringLiteral("HourColor"),
+    QStringLiteral("MinuteColor"),
+    QStringLiteral("SecondColor"),
+    QStringLiteral("BodyTransparency"),
+    QStringLiteral("Opacity"),
+    QStringLiteral("Type"),
+    QStringLiteral("Color1"),
+    QStringLiteral("Color2"),
+    QStringLiteral("GradientDirection"),
+    QStringLiteral("Color3"),
+    QStringLiteral("PictureDisplayMode"),
+    QStringLiteral("PicturePath"),
     QStringLiteral("PictureBackground"),
 };
 
@@ -259,7 +276,10 @@ QDomDocument NewXmlDocument()
 }
 
 namespace Xml {
-QString BoolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString BoolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 QDomElement FindOrAddChild(QDomNode parent, const QString &name)
 {
@@ -315,5 +335,8 @@ bool ReadKind(const QDomElement &element, const QString &name, int last, uint8_t
     return true;
 }
 
-QString KindText(uint8_t value) { return QString::number(static_cast<int8_t>(value)); }
+QString KindText(uint8_t value)
+{
+    return QString::number(static_cast<int8_t>(value));
+}
 } // namespace Xml

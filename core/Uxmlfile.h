@@ -8,7 +8,13 @@
 #include <QString>
 #include <cstdint>
 
-enum class eXmlLoad { Missing, Loaded, Unreadable, Damaged };
+enum class eXmlLoad
+{
+    Missing,
+    Loaded,
+    Unreadable,
+    Damaged
+};
 
 struct TXmlLoadResult
 {
@@ -51,7 +57,8 @@ QString BoolText(bool value);
 QDomElement FindOrAddChild(QDomNode parent, const QString &name);
 // False, with value untouched, when the attribute is missing, not a number or out of range.
 bool ReadInt(const QDomElement &element, const QString &name, int64_t min, int64_t max, int64_t &value);
-template <typename T> bool ReadNumber(const QDomElement &element, const QString &name, int64_t min, int64_t max, T &value)
+template <typename T>
+bool ReadNumber(const QDomElement &element, const QString &name, int64_t min, int64_t max, T &value)
 {
     int64_t v = 0;
     if (!ReadInt(element, name, min, max, v))

@@ -31,7 +31,8 @@ size_t MarkEqualNeighbours(const uint8_t *px, size_t steps, uint64_t *words)
     return MarkEqualNeighboursPortable(px, steps, words);
 }
 
-size_t WriteRecordsPortable(const uint8_t *px, size_t pixels, const uint64_t *words, uint8_t *dst, size_t limit)
+size_t WriteRecordsPortable(const uint8_t *px, size_t pixels, const uint64_t *words, uint8_t *dst,
+                            size_t limit)
 {
     return wirekernels::Records(px, pixels, words, dst, limit);
 }

@@ -16,7 +16,8 @@ size_t MarkEqualNeighboursPortable(const uint8_t *px, size_t steps, uint64_t *wo
 // bytes beyond the limit.
 inline constexpr size_t RecordsOverreach = 2 + 48 + 4;
 size_t WriteRecords(const uint8_t *px, size_t pixels, const uint64_t *words, uint8_t *dst, size_t limit);
-size_t WriteRecordsPortable(const uint8_t *px, size_t pixels, const uint64_t *words, uint8_t *dst, size_t limit);
+size_t WriteRecordsPortable(const uint8_t *px, size_t pixels, const uint64_t *words, uint8_t *dst,
+                            size_t limit);
 
 // Rows of one board, 16 pixels each and rowPitch bytes apart in src, written one after another
 // to dst in the wire's colour order (stored B, G, R become R, G, B).

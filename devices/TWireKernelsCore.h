@@ -32,9 +32,10 @@ inline void SwapThirds(const TVector (&v)[3], TVector (&o)[3], TTake take, TEith
 {
     o[0] = either(take(v[0], _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, -1)),
                   take(v[1], _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1)));
-    o[1] = either(either(take(v[0], _mm_setr_epi8(-1, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
-                         take(v[1], _mm_setr_epi8(0, -1, 4, 3, 2, 7, 6, 5, 10, 9, 8, 13, 12, 11, -1, 15))),
-                  take(v[2], _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1)));
+    o[1] = either(
+        either(take(v[0], _mm_setr_epi8(-1, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
+               take(v[1], _mm_setr_epi8(0, -1, 4, 3, 2, 7, 6, 5, 10, 9, 8, 13, 12, 11, -1, 15))),
+        take(v[2], _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1)));
     o[2] = either(take(v[1], _mm_setr_epi8(14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
                   take(v[2], _mm_setr_epi8(-1, 3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10, 15, 14, 13)));
 }
@@ -100,7 +101,8 @@ inline void SwapTwoRows(const uint8_t *first, const uint8_t *second, uint8_t *ds
             _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(first + 16 * k))),
             _mm_loadu_si128(reinterpret_cast<const __m128i *>(second + 16 * k)), 1);
     SwapThirds(
-        v, o, [](__m256i x, __m128i index) { return _mm256_shuffle_epi8(x, _mm256_broadcastsi128_si256(index)); },
+        v, o,
+        [](__m256i x, __m128i index) { return _mm256_shuffle_epi8(x, _mm256_broadcastsi128_si256(index)); },
         [](__m256i x, __m256i y) { return _mm256_or_si256(x, y); });
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst), _mm256_permute2x128_si256(o[0], o[1], 0x20));
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + 32), _mm256_permute2x128_si256(o[2], o[0], 0x30));
@@ -170,7 +172,10 @@ inline size_t Ones(uint64_t x)
 #endif
 }
 
-inline size_t Least(size_t a, size_t b) { return a < b ? a : b; }
+inline size_t Least(size_t a, size_t b)
+{
+    return a < b ? a : b;
+}
 
 // A lower bound of the compressed length from the marks alone: every pixel that differs from its
 // right neighbour costs its 3 bytes, every segment its record header (2 for a literal, 4 for a
@@ -191,7 +196,10 @@ struct TLengthBound
         previous = bits >> 63;
         first = 0;
     }
-    size_t Length(size_t steps) const { return 3 * (steps - equal) + 2 * literalSegments + 4 * runSegments + 4; }
+    size_t Length(size_t steps) const
+    {
+        return 3 * (steps - equal) + 2 * literalSegments + 4 * runSegments + 4;
+    }
 };
 
 // Bit i of the words set when pixel i equals pixel i + 1, for i below steps; bits beyond are 0.
@@ -219,7 +227,8 @@ inline size_t Mark(const uint8_t *px, size_t steps, uint64_t *words, [[maybe_unu
         const uint64_t e2 = m[2] & m[2] >> 1 & m[2] >> 2;
         // Pixels 0-21 start at bits 0, 3 .. 63 of the first word, 22-42 at 2, 5 .. 62 of the
         // second, 43-63 at 1, 4 .. 61 of the third.
-        const uint64_t equal = _pext_u64(e0, 0x9249249249249249ull) | _pext_u64(e1, 0x4924924924924924ull) << 22 |
+        const uint64_t equal = _pext_u64(e0, 0x9249249249249249ull) |
+                               _pext_u64(e1, 0x4924924924924924ull) << 22 |
                                _pext_u64(e2, 0x2492492492492492ull) << 43;
         words[i / 64] = equal;
         bound.Add(equal, ~uint64_t(0));

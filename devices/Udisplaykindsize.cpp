@@ -13,7 +13,10 @@ bool TallCrossModule(uint8_t boardType)
 }
 
 // Corner modules a cross face leaves out.
-int CrossCorners(uint8_t boardType) { return TallCrossModule(boardType) ? 8 : 4; }
+int CrossCorners(uint8_t boardType)
+{
+    return TallCrossModule(boardType) ? 8 : 4;
+}
 
 struct TModuleMetres
 {
@@ -24,14 +27,22 @@ struct TModuleMetres
 TModuleMetres ModuleMetres(uint8_t boardType)
 {
     switch (boardType) {
-    case ebtTVX30: return {0.5f, 0.25f};
-    case ebtTVX25: return {0.4f, 0.2f};
-    case ebtTVX20: return {0.32f, 0.32f};
-    case ebtTVX16: return {0.256f, 0.256f};
-    case ebtTVX12: return {0.4f, 0.2f};
-    case ebtTVX10: return {0.32f, 0.32f};
-    case ebtTVX8: return {0.256f, 0.256f};
-    default: return {0.f, 0.f};
+    case ebtTVX30:
+        return {0.5f, 0.25f};
+    case ebtTVX25:
+        return {0.4f, 0.2f};
+    case ebtTVX20:
+        return {0.32f, 0.32f};
+    case ebtTVX16:
+        return {0.256f, 0.256f};
+    case ebtTVX12:
+        return {0.4f, 0.2f};
+    case ebtTVX10:
+        return {0.32f, 0.32f};
+    case ebtTVX8:
+        return {0.256f, 0.256f};
+    default:
+        return {0.f, 0.f};
     }
 }
 } // namespace
@@ -56,11 +67,16 @@ int SizeFieldValue(const QString &text)
 int ModuleCount(uint8_t kind, int width, int height, uint8_t boardType)
 {
     switch (kind) {
-    case edtRectangle: return width * height;
-    case edtRectangleDouble: return 2 * width * height;
-    case edtCross: return TallCrossModule(boardType) ? 10 : 5;
-    case edtCrossDouble: return TallCrossModule(boardType) ? 20 : 10;
-    default: return 0;
+    case edtRectangle:
+        return width * height;
+    case edtRectangleDouble:
+        return 2 * width * height;
+    case edtCross:
+        return TallCrossModule(boardType) ? 10 : 5;
+    case edtCrossDouble:
+        return TallCrossModule(boardType) ? 20 : 10;
+    default:
+        return 0;
     }
 }
 
@@ -79,8 +95,8 @@ uint64_t RectangleBoardCount(uint8_t kind, int width, int height, uint8_t boardT
     if (kind != edtRectangle && kind != edtRectangleDouble)
         return 0;
     const TBoardDimensions dims = BoardDimensionsOf(boardType);
-    const uint64_t boards = uint64_t(std::max(width, 0)) * dims.BoardsAcross * uint64_t(std::max(height, 0)) *
-                            dims.BoardsDown;
+    const uint64_t boards =
+        uint64_t(std::max(width, 0)) * dims.BoardsAcross * uint64_t(std::max(height, 0)) * dims.BoardsDown;
     return kind == edtRectangleDouble ? 2 * boards : boards;
 }
 

@@ -32,8 +32,8 @@ QString ResultText(eResultCode code)
 bool DisplayListActionEnabled(const QString &actionName, int rowCount)
 {
     static const QStringList free = {QStringLiteral("acFindDevices"), QStringLiteral("acCreator"),
-                                     QStringLiteral("acAdd"), QStringLiteral("acImport"),
-                                     QStringLiteral("acHelp"), QStringLiteral("acCancel")};
+                                     QStringLiteral("acAdd"),         QStringLiteral("acImport"),
+                                     QStringLiteral("acHelp"),        QStringLiteral("acCancel")};
     return rowCount > 0 || free.contains(actionName);
 }
 
@@ -52,9 +52,10 @@ TConfigUpload BuildConfigUpload(const TPX5Display &display, const TFontPictures 
         return Refused(LngMessages[MsgIncorrectType]);
     if (display.Boards.empty())
         return Refused(LngMessages[MsgNoModules]);
-    const bool addressesGiven = std::all_of(display.Boards.begin(), display.Boards.end(), [](const TBoard &board) {
-        return board.Adress.size() == size_t(TAddressGrid::AddressLength);
-    });
+    const bool addressesGiven =
+        std::all_of(display.Boards.begin(), display.Boards.end(), [](const TBoard &board) {
+            return board.Adress.size() == size_t(TAddressGrid::AddressLength);
+        });
     if (!addressesGiven)
         return Refused(LngMessages[MsgNoAddresses], true);
     // The block has sixteen address slots a port; the builder would write a seventeenth board

@@ -17,5 +17,5 @@ eHello ExchangeHello(ITcpTransport &client)
     std::vector<uint8_t> identity(hello[2] == 1 ? 21 : 23);
     client.Read(identity.data(), identity.size());
     return std::memcmp(identity.data(), IdentityTag, IdentityTagSize) == 0 ? eHello::Compatible
-                                                                            : eHello::Incompatible;
+                                                                           : eHello::Incompatible;
 }

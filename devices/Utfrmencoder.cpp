@@ -156,7 +156,8 @@ bool Encode(const TFrm &frame, const TPortHelper &ports, std::vector<uint8_t> &o
     // The compressed bytes are used only when they come to at most four fifths of the raw ones.
     const size_t threshold = raw * 4 / 5;
     out.resize(HeaderSize + std::max(raw, threshold + CompressSlack));
-    const size_t compressed = raw > 0 ? CompressPixels(payload, raw / 3, out.data() + HeaderSize, threshold) : 0;
+    const size_t compressed =
+        raw > 0 ? CompressPixels(payload, raw / 3, out.data() + HeaderSize, threshold) : 0;
     const size_t length = compressed > 0 ? compressed : raw;
     if (compressed == 0 && raw > 0)
         std::memcpy(out.data() + HeaderSize, payload, raw);

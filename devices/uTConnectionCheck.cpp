@@ -6,10 +6,14 @@
 int ConnectionCheckMessage(eConnectionCheck result)
 {
     switch (result) {
-    case eConnectionCheck::Compatible: return 243;
-    case eConnectionCheck::Incompatible: return 242;
-    case eConnectionCheck::TimedOut: return 72;
-    case eConnectionCheck::Failed: break;
+    case eConnectionCheck::Compatible:
+        return 243;
+    case eConnectionCheck::Incompatible:
+        return 242;
+    case eConnectionCheck::TimedOut:
+        return 72;
+    case eConnectionCheck::Failed:
+        break;
     }
     return 32;
 }

@@ -131,7 +131,7 @@ private:
     const std::vector<TPX5Display> *m_displays;
     TPortHelper m_ports;
     TSenderSeams m_seams;
-    std::atomic<int> m_pendingSteps{0}; // frame steps not yet handed to the window
+    std::atomic<int> m_pendingSteps{0};     // frame steps not yet handed to the window
     std::atomic<bool> m_stepsPosted{false}; // a call that hands them over is queued
     QElapsedTimer m_stepClock;              // since the last such call was posted
     int m_attempts = 0;

@@ -122,7 +122,8 @@ bool TEffectGenerator::FrameBitsToBitmap(TBitmap24 &bitmap, const TFramePixels &
     return true;
 }
 
-uint8_t TEffectGenerator::AppendBitmapFrame(const TBitmap24 *bitmap, std::vector<TFrm> *frames, uint32_t timeMs)
+uint8_t TEffectGenerator::AppendBitmapFrame(const TBitmap24 *bitmap, std::vector<TFrm> *frames,
+                                            uint32_t timeMs)
 {
     if (!bitmap || !frames)
         return ercMissingInput;

@@ -184,8 +184,8 @@ void TEffectGenerator::RenderPreview(TBitmap24 &target, const bool *rebuild)
     case eckFlash:
     case eckMovie:
         target.Fill(0);
-        LoadJpegResource(WorkBitmap,
-                         Creation->ContentKind == eckFlash ? QStringLiteral("ID_SWF_LOGO") : QStringLiteral("ID_VIDEO_LOGO"));
+        LoadJpegResource(WorkBitmap, Creation->ContentKind == eckFlash ? QStringLiteral("ID_SWF_LOGO")
+                                                                       : QStringLiteral("ID_VIDEO_LOGO"));
         PlacePicture(target, 0);
         PaintText(target);
         break;

@@ -30,8 +30,7 @@ void PlaceAlong(TRect &r, bool horizontal, int v, int extent)
 }
 
 // The positions of a block that passes from one value to another, one pixel a frame, both ends included.
-template <class TFrame>
-void Pass(int from, int to, TFrame frame)
+template <class TFrame> void Pass(int from, int to, TFrame frame)
 {
     const int step = from <= to ? 1 : -1;
     for (int v = from;; v += step) {
@@ -60,8 +59,8 @@ void TEffectGenerator::GenerateMove(uint8_t &result)
         return;
     const bool horizontal = IsHorizontal(direction);
     const QString &text = Creation->Text1.Text;
-    const QSize block = MovingTextSize(text.contains(QStringLiteral("\r\n")) ? text.split(QStringLiteral("\r\n"))
-                                                                             : QStringList{text});
+    const QSize block = MovingTextSize(
+        text.contains(QStringLiteral("\r\n")) ? text.split(QStringLiteral("\r\n")) : QStringList{text});
     const int tw = text.isEmpty() ? 0 : block.width(), th = text.isEmpty() ? 0 : block.height();
     TBitmap24 p;
     SizeBitmap(p);

@@ -106,7 +106,8 @@ void TEffectGenerator::GenerateReveal3(uint8_t &result)
         }
         if (!FrameAccepted(AppendBitmapFrame(&shown, &frames, GlobalDefs::MinFrameTime), result))
             return;
-        pending = std::any_of(states.begin(), states.end(), [&](const TCell &cell) { return cell.Progress <= last; });
+        pending = std::any_of(states.begin(), states.end(),
+                              [&](const TCell &cell) { return cell.Progress <= last; });
     }
     if (show != 0 && !FrameAccepted(AppendBitmapFrame(&shown, &frames, ClosingTime), result))
         return;
@@ -118,7 +119,8 @@ void TEffectGenerator::GenerateReveal3(uint8_t &result)
 void TEffectGenerator::GenerateReveal4(uint8_t &result)
 {
     int32_t show, across, down;
-    if (!Param("Show", show, result) || !Setting("StripesH", across, result) || !Setting("StripesV", down, result))
+    if (!Param("Show", show, result) || !Setting("StripesH", across, result) ||
+        !Setting("StripesV", down, result))
         return;
     if (!StripCountFits(across, Width, result) || !StripCountFits(down, Height, result))
         return;

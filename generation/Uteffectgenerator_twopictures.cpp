@@ -21,8 +21,8 @@ constexpr int DissolveBatch = 64;
 constexpr uint32_t White = 0xFFFFFF;
 
 // Alphas of the flare strip: a short rise to the peak (entry 16), then a long tail.
-constexpr std::array<uint8_t, 24> FlareProfile = {1,   2,   3,   4,   4,   11,  19,  26,  33,  48,  62, 85,
-                                                  109, 147, 180, 205, 255, 202, 135, 75,  39,  20,  5,  1};
+constexpr std::array<uint8_t, 24> FlareProfile = {1,   2,   3,   4,   4,   11,  19,  26, 33, 48, 62, 85,
+                                                  109, 147, 180, 205, 255, 202, 135, 75, 39, 20, 5,  1};
 constexpr int FlarePeak = 16;
 
 // Where "TextPlacement" puts the text: on every frame, or once on picture 1 or picture 2.

@@ -39,8 +39,8 @@ bool ClipCopy(TClip &c, int targetW, int targetH, int sourceW, int sourceH);
 
 // Calls op(targetRow, sourceRow, pixels) for each row of the clipped overlap.
 template <class TRowOp>
-void ForEachClippedRow(TBitmap24 &target, int dx, int dy, const TBitmap24 &source, int sx, int sy, int w, int h,
-                       TRowOp op)
+void ForEachClippedRow(TBitmap24 &target, int dx, int dy, const TBitmap24 &source, int sx, int sy, int w,
+                       int h, TRowOp op)
 {
     TClip c{dx, dy, sx, sy, w, h};
     if (!ClipCopy(c, target.Width(), target.Height(), source.Width(), source.Height()))

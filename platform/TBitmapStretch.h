@@ -10,7 +10,11 @@
 
 #include "platform/TBitmap24.h"
 
-enum class eStretchMode { Nearest, Area };
+enum class eStretchMode
+{
+    Nearest,
+    Area
+};
 
 void StretchRect(TBitmap24 &target, int dx, int dy, int dw, int dh, const TBitmap24 &source, int sx, int sy,
                  int sw, int sh, eStretchMode mode);

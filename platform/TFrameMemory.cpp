@@ -42,8 +42,14 @@ size_t PageSize()
     return size;
 }
 
-size_t RoundUp(size_t value, size_t unit) { return (value + unit - 1) / unit * unit; }
-size_t RoundDown(size_t value, size_t unit) { return value / unit * unit; }
+size_t RoundUp(size_t value, size_t unit)
+{
+    return (value + unit - 1) / unit * unit;
+}
+size_t RoundDown(size_t value, size_t unit)
+{
+    return value / unit * unit;
+}
 
 void Poison(const void *data, size_t bytes)
 {
@@ -113,7 +119,8 @@ thread_local TFrameArenaScope *t_scope = nullptr;
 uint8_t *MapAligned(size_t bytes)
 {
     const size_t span = bytes + HugePage;
-    void *raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void *raw =
+        mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (raw == MAP_FAILED)
         return nullptr;
     uint8_t *const start = static_cast<uint8_t *>(raw);
@@ -262,7 +269,8 @@ void Release(void *data, size_t bytes) noexcept
             const auto block = std::lower_bound(arena->Blocks.begin(), arena->Blocks.end(), offset,
                                                 [](const TBlock &b, size_t at) { return b.Offset < at; });
             // Anything else is not memory this arena handed out: freeing it would damage it.
-            if (block == arena->Blocks.end() || block->Offset != offset || !block->Live || block->Size != bytes)
+            if (block == arena->Blocks.end() || block->Offset != offset || !block->Live ||
+                block->Size != bytes)
                 std::abort();
             block->Live = false;
             Poison(data, bytes);

@@ -56,8 +56,7 @@ public:
     TFramePixels() noexcept = default;
     explicit TFramePixels(size_t count, uint8_t value = 0) { assign(count, value); }
     TFramePixels(std::initializer_list<uint8_t> bytes) { assign(bytes.begin(), bytes.end()); }
-    template <std::forward_iterator Iterator>
-    TFramePixels(Iterator first, Iterator last)
+    template <std::forward_iterator Iterator> TFramePixels(Iterator first, Iterator last)
     {
         assign(first, last);
     }
@@ -89,8 +88,7 @@ public:
     uint8_t &operator[](size_t i) noexcept { return m_data[i]; }
     const uint8_t &operator[](size_t i) const noexcept { return m_data[i]; }
 
-    template <std::forward_iterator Iterator>
-    void assign(Iterator first, Iterator last)
+    template <std::forward_iterator Iterator> void assign(Iterator first, Iterator last)
     {
         const size_t count = size_t(std::distance(first, last));
         ResizeForOverwrite(count);

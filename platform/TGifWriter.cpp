@@ -68,7 +68,8 @@ std::vector<uint32_t> MedianCut(std::vector<TColorCount> colors)
         if (bestBox == boxes.size())
             break;
         const TBox box = boxes[bestBox];
-        const auto first = colors.begin() + std::ptrdiff_t(box.Begin), last = colors.begin() + std::ptrdiff_t(box.End);
+        const auto first = colors.begin() + std::ptrdiff_t(box.Begin),
+                   last = colors.begin() + std::ptrdiff_t(box.End);
         std::sort(first, last, [bestChannel](const TColorCount &a, const TColorCount &b) {
             return Channel(a.Rgb, bestChannel) < Channel(b.Rgb, bestChannel);
         });
@@ -252,7 +253,8 @@ QByteArray TGifWriter::Encode() const
     colors.reserve(histogram.size());
     for (const auto &[rgb, count] : histogram)
         colors.push_back({rgb, count});
-    std::sort(colors.begin(), colors.end(), [](const TColorCount &a, const TColorCount &b) { return a.Rgb < b.Rgb; });
+    std::sort(colors.begin(), colors.end(),
+              [](const TColorCount &a, const TColorCount &b) { return a.Rgb < b.Rgb; });
     std::vector<uint32_t> palette;
     if (colors.size() <= PaletteSize)
         for (const TColorCount &c : colors)

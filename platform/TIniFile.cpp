@@ -67,7 +67,10 @@ const TIniFile::TSection &TIniFile::Built(const TSection &section) const
     return section;
 }
 
-bool TIniFile::SectionExists(const QString &section) const { return Find(section) != nullptr; }
+bool TIniFile::SectionExists(const QString &section) const
+{
+    return Find(section) != nullptr;
+}
 
 bool TIniFile::ValueExists(const QString &section, const QString &key) const
 {

@@ -31,7 +31,8 @@ public:
     const QHash<QString, QString> *SectionValues(const QString &section) const;
     // Every key and value of a section in the order written, a key given again included, for a
     // caller that reads a whole section once; the views last as long as the store's text.
-    void ForEachValue(const QString &section, const std::function<void(QStringView key, QStringView value)> &visit) const;
+    void ForEachValue(const QString &section,
+                      const std::function<void(QStringView key, QStringView value)> &visit) const;
 
 private:
     struct TLine

@@ -27,7 +27,10 @@ TLEWriter::TLEWriter(QIODevice &device, size_t bufferSize) : m_device(device), m
         m_handle = file->handle();
 }
 
-void TLEWriter::WriteU8(uint8_t value) { Put(&value, 1); }
+void TLEWriter::WriteU8(uint8_t value)
+{
+    Put(&value, 1);
+}
 
 void TLEWriter::WriteU16(uint16_t value)
 {
@@ -41,7 +44,10 @@ void TLEWriter::WriteU32(uint32_t value)
     Put(&le, sizeof le);
 }
 
-void TLEWriter::WriteBytes(const void *data, size_t size) { Put(data, size); }
+void TLEWriter::WriteBytes(const void *data, size_t size)
+{
+    Put(data, size);
+}
 
 void TLEWriter::WriteBytesInPlace(const void *data, size_t size)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // The pseudo-random numbers of the renderers, behind a seam so tests can fix the sequence.
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 class IRandomSource
 {

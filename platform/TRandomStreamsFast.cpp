@@ -8,8 +8,7 @@ namespace randomstreams {
 namespace {
 // Vectors of four streams each, stepped side by side so that the steps of one do not wait on
 // those of another.
-template <size_t Vectors>
-void FillVectors(uint64_t *states, uint8_t *out, uint32_t n)
+template <size_t Vectors> void FillVectors(uint64_t *states, uint8_t *out, uint32_t n)
 {
     const __m256i kLow = _mm256_set1_epi64x(int64_t(Multiplier & 0xFFFFFFFFu));
     const __m256i kHigh = _mm256_set1_epi64x(int64_t(Multiplier >> 32));

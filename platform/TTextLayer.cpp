@@ -135,9 +135,18 @@ void BlendMask(TBitmap24 &target, const TTextLayer::TMask &m, int dx, int dy, co
 }
 
 // The painter's divisions: by 255 (also its byte product), by 65535, and from 16 bits to 8.
-inline unsigned Div255(unsigned x) { return (x + (x >> 8) + 0x80) >> 8; }
-inline unsigned Div65535(unsigned x) { return (x + (x >> 16) + 0x8000u) >> 16; }
-inline unsigned Div257(unsigned x) { return (x - (x >> 8) + 0x80) >> 8; }
+inline unsigned Div255(unsigned x)
+{
+    return (x + (x >> 8) + 0x80) >> 8;
+}
+inline unsigned Div65535(unsigned x)
+{
+    return (x + (x >> 16) + 0x8000u) >> 16;
+}
+inline unsigned Div257(unsigned x)
+{
+    return (x - (x >> 8) + 0x80) >> 8;
+}
 
 // A colour as the painter fills an outline with it, by coverage k: each channel premultiplied in
 // 16 bits and brought back to 8, times k; and the part of a byte beneath that remains.
@@ -148,7 +157,8 @@ struct TFillColour
     TFillColour(const uint8_t *bgr, unsigned alpha)
     {
         for (int i = 0; i < 3; ++i) {
-            const unsigned c = Div257(alpha == 255 ? bgr[i] * 257u : Div65535(bgr[i] * 257u * (alpha * 257u)));
+            const unsigned c =
+                Div257(alpha == 255 ? bgr[i] * 257u : Div65535(bgr[i] * 257u * (alpha * 257u)));
             for (unsigned k = 0; k < 256; ++k)
                 Channel[i][k] = uint8_t(Div255(c * k));
         }
@@ -229,8 +239,9 @@ bool TTextLayer::WholeShift(const TRectF &r, int &dx, int &dy) const
 {
     // Only a shift by whole pixels keeps every glyph's position within its pixel.
     const float fx = r.X - m_rect.X, fy = r.Y - m_rect.Y;
-    if (r.Width != m_rect.Width || r.Height != m_rect.Height || !(std::abs(fx) < 1e6f) || !(std::abs(fy) < 1e6f) ||
-        fx != std::trunc(fx) || fy != std::trunc(fy) || m_rect.X + fx != r.X || m_rect.Y + fy != r.Y)
+    if (r.Width != m_rect.Width || r.Height != m_rect.Height || !(std::abs(fx) < 1e6f) ||
+        !(std::abs(fy) < 1e6f) || fx != std::trunc(fx) || fy != std::trunc(fy) || m_rect.X + fx != r.X ||
+        m_rect.Y + fy != r.Y)
         return false;
     dx = int(fx);
     dy = int(fy);
@@ -471,9 +482,8 @@ const std::vector<TTextLayer::TMask> &TTextLayer::PlacedMasks(int dx, int dy, in
     TBitmap24 device(1, 1);
     const QImage deviceImage = device.Image();
     // Each line is a fill of its own, as the painter draws them, where it places them.
-    const TTextPlacement placed =
-        PlaceMeasuredArgbText(Measure(), {m_rect.X + float(dx), m_rect.Y + float(dy), m_rect.Width, m_rect.Height},
-                              m_alignment);
+    const TTextPlacement placed = PlaceMeasuredArgbText(
+        Measure(), {m_rect.X + float(dx), m_rect.Y + float(dy), m_rect.Width, m_rect.Height}, m_alignment);
     TBitmap24 scratch(width, height);
     for (qsizetype i = 0; i < placed.Lines.size(); ++i) {
         scratch.Fill(0);

@@ -118,7 +118,8 @@ TMeasuredWords &MeasuredWords(const QFontMetrics &metrics, const QWidget &tile)
         return words;
     if (!words.Metrics)
         qAddPostRoutine([] { words = {}; });
-    const QString face = tile.font().key() + QStringLiteral("@%1x%2").arg(tile.logicalDpiX()).arg(tile.logicalDpiY());
+    const QString face =
+        tile.font().key() + QStringLiteral("@%1x%2").arg(tile.logicalDpiX()).arg(tile.logicalDpiY());
     if (face != words.Face) {
         words.Face = face;
         words.Widths.clear();
@@ -147,12 +148,13 @@ void TfrmEffect::WrapDescription()
     const QFontMetrics metrics = fontMetrics();
     // The chooser's tiles share their face and most of their words: each word is measured once.
     QHash<QString, int> &wordWidths = MeasuredWords(metrics, *this).Widths;
-    const int lines = DescriptionLineCount(m_description, labelWidth, [&metrics, &wordWidths](const QString &text) {
-        auto it = wordWidths.constFind(text);
-        if (it == wordWidths.constEnd())
-            it = wordWidths.insert(text, metrics.horizontalAdvance(text));
-        return *it;
-    });
+    const int lines =
+        DescriptionLineCount(m_description, labelWidth, [&metrics, &wordWidths](const QString &text) {
+            auto it = wordWidths.constFind(text);
+            if (it == wordWidths.constEnd())
+                it = wordWidths.insert(text, metrics.horizontalAdvance(text));
+            return *it;
+        });
     resize(width(), TileHeight(lines, metrics.height()));
 }
 
@@ -175,7 +177,8 @@ void TfrmEffect::mousePressEvent(QMouseEvent *event)
 
 void TfrmEffect::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click)
         FrameClick();
@@ -214,7 +217,8 @@ void TfrmEffect::paintEvent(QPaintEvent *event)
             style()->drawItemPixmap(&painter, area, Qt::AlignCenter, picture);
         else
             painter.drawPixmap(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter,
-                                                   picture.size() / picture.devicePixelRatio() * m_shownScale, area),
+                                                   picture.size() / picture.devicePixelRatio() * m_shownScale,
+                                                   area),
                                picture);
     }
 }
@@ -267,10 +271,11 @@ void TfrmEffect::PaintText(QPainter &painter, const QRect &area, int alignment, 
     painter.save();
     painter.setClipRect(area);
     painter.setPen(color);
-    style()->drawItemText(&painter, area,
-                          int(QStyle::visualAlignment(direction, Qt::Alignment(alignment))) |
-                              (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft),
-                          palette(), isEnabled(), text, QPalette::NoRole);
+    style()->drawItemText(
+        &painter, area,
+        int(QStyle::visualAlignment(direction, Qt::Alignment(alignment))) |
+            (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft),
+        palette(), isEnabled(), text, QPalette::NoRole);
     painter.restore();
 }
 
@@ -333,7 +338,8 @@ void TfrmEffect::PBPaint(QPainter &painter)
     painter.fillRect(rect(), Qt::black);
     painter.setPen(m_border);
     painter.setBrush(Qt::black);
-    painter.drawRect(QRect(QPoint(BorderInset, BorderInset), QPoint(width() - BorderInset - 1, height() - BorderInset - 1)));
+    painter.drawRect(QRect(QPoint(BorderInset, BorderInset),
+                           QPoint(width() - BorderInset - 1, height() - BorderInset - 1)));
     const QRect area(QPoint(GradientInset, GradientInset),
                      QPoint(width() - GradientInset, height() - GradientInset) - QPoint(1, 1));
     QLinearGradient gradient(area.topLeft(), area.bottomLeft());

@@ -1,8 +1,9 @@
 #pragma once
 // One tile of the effect chooser: a title, a picture of the effect that plays while the pointer
 // is over the tile, and a description wrapped to the tile's width, on a blue gradient inside a
-// thin border, all painted by the tile itself (the chooser holds many tiles). A click hands the tile's two numbers (effect number and variant index) to its
-// click handler; what they mean depends on where the tile stands.
+// thin border, all painted by the tile itself (the chooser holds many tiles). A click hands the tile's two
+// numbers (effect number and variant index) to its click handler; what they mean depends on where the tile
+// stands.
 
 #include <QColor>
 #include <QWidget>
@@ -64,7 +65,8 @@ private:
     void FrameMouseEnter();
     void FrameMouseLeave();
     void PBPaint(QPainter &painter);
-    void PaintText(QPainter &painter, const QRect &area, int alignment, const QString &text, const QColor &color);
+    void PaintText(QPainter &painter, const QRect &area, int alignment, const QString &text,
+                   const QColor &color);
     QRect PictureRect() const;
     void ReadPicture() const;
     void ShowMovieFrame();

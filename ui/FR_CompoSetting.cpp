@@ -18,7 +18,16 @@
 
 namespace {
 constexpr int DisplayRole = Qt::UserRole;
-enum eColumn { cName, cAddress, cPort, cKind, cSize, cModule, ColumnCount };
+enum eColumn
+{
+    cName,
+    cAddress,
+    cPort,
+    cKind,
+    cSize,
+    cModule,
+    ColumnCount
+};
 const char *const ModeNames[] = {"rbAutomatic", "rbDaily", "rbWeekly", "rbManual1", "rbManual2"};
 } // namespace
 
@@ -93,7 +102,8 @@ void TfCompoSetting::FillDisplayList()
         item->setText(cAddress, display.IP);
         item->setText(cPort, QString::number(display.Port));
         item->setText(cKind, DisplayTypeName(display.DisplayType));
-        item->setText(cSize, DisplaySizeText(display.Width, display.Height, display.PixelWidth, display.PixelHeight));
+        item->setText(
+            cSize, DisplaySizeText(display.Width, display.Height, display.PixelWidth, display.PixelHeight));
         item->setText(cModule, BoardTypeName(display.BoardType));
         const QColor color = DisplayRowFontColor(display);
         for (int c = 0; c < ColumnCount; ++c)

@@ -29,7 +29,8 @@ TfFrameTime::TfFrameTime(QWidget *owner, bool specialFrame, int currentMs)
     edTime = new QLineEdit(this);
     edTime->setObjectName(QStringLiteral("edTime"));
     edTime->setMaxLength(9);
-    edTime->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edTime));
+    edTime->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edTime));
     auto *ms = new QLabel(QStringLiteral("[ms]"), this);
     ms->setObjectName(QStringLiteral("Label2"));
     lbSeconds = new QLabel(this);

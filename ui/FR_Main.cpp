@@ -41,8 +41,8 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -204,7 +204,8 @@ void TfMain::WatchScreen()
     const auto watch = [this](QScreen *now) {
         disconnect(m_screenArea);
         if (now)
-            m_screenArea = connect(now, &QScreen::availableGeometryChanged, this, &TfMain::FitMinimumToScreen);
+            m_screenArea =
+                connect(now, &QScreen::availableGeometryChanged, this, &TfMain::FitMinimumToScreen);
         FitMinimumToScreen();
     };
     connect(windowHandle(), &QWindow::screenChanged, this, watch);
@@ -264,9 +265,15 @@ void TfMain::DockPages()
     FEffectSettings->ApplyLanguage();
 }
 
-TfImageChooser &TfMain::FirstPictureChooser() { return PictureChooser(FFirstPictureChooser, tbTwoPictures1); }
+TfImageChooser &TfMain::FirstPictureChooser()
+{
+    return PictureChooser(FFirstPictureChooser, tbTwoPictures1);
+}
 
-TfImageChooser &TfMain::SecondPictureChooser() { return PictureChooser(FSecondPictureChooser, tbTwoPictures2); }
+TfImageChooser &TfMain::SecondPictureChooser()
+{
+    return PictureChooser(FSecondPictureChooser, tbTwoPictures2);
+}
 
 TfImageChooser &TfMain::PictureChooser(std::unique_ptr<TfImageChooser> &chooser, QWidget *page)
 {
@@ -503,7 +510,8 @@ void TfMain::acHelpExecute()
         if (QFileInfo::exists(manual)) {
             // A desktop without a program for PDF files says so only on the standard error.
             if (!ShellOpen(manual))
-                ShowErrorMessage(FormatMessage(MsgManualNotOpened, qUtf8Printable(QDir::toNativeSeparators(manual))));
+                ShowErrorMessage(
+                    FormatMessage(MsgManualNotOpened, qUtf8Printable(QDir::toNativeSeparators(manual))));
             return;
         }
     }
@@ -532,7 +540,10 @@ void TfMain::acDisplaysExecute()
         FStandaloneSending->RefreshDisplays();
 }
 
-void TfMain::acEstMemAmountExecute() { EstimateMemoryUsage(this); }
+void TfMain::acEstMemAmountExecute()
+{
+    EstimateMemoryUsage(this);
+}
 
 void TfMain::closeEvent(QCloseEvent *event)
 {

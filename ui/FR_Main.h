@@ -224,9 +224,10 @@ private:
     // Effect chooser and editor (FR_MainEffects.cpp, FR_MainGenerate.cpp).
     void SetUpEffectEditor();
     void ApplyEffectEditorLanguage();
-    TfrmEffect *AddEffectTile(QWidget *box, const QString &title, const QString &description, const QString &name,
-                              int effectNumber, int variantIndex, const QString &picture, int left, int top, int width,
-                              TfrmEffect::TClickHandler onClick, const TTileColors *colors = nullptr);
+    TfrmEffect *AddEffectTile(QWidget *box, const QString &title, const QString &description,
+                              const QString &name, int effectNumber, int variantIndex, const QString &picture,
+                              int left, int top, int width, TfrmEffect::TClickHandler onClick,
+                              const TTileColors *colors = nullptr);
     void LayOutEffectRows();
     void EffectTileClick(int effectNumber, int variantIndex);
     // The many-lines effect makes its frames in an editor of its own.

@@ -48,7 +48,8 @@ protected:
             painter.fillRect(r, active ? palette().color(QPalette::Button) : QColor(128, 128, 128));
             painter.setPen(palette().color(QPalette::ButtonText));
             const int top = active ? 8 : 4;
-            painter.drawText(r.adjusted(8, top, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, tabText(i));
+            painter.drawText(r.adjusted(8, top, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                             tabText(i));
         }
     }
 };

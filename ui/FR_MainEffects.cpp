@@ -44,9 +44,10 @@ void FitTileBox(QScrollArea *box)
 }
 } // namespace
 
-TfrmEffect *TfMain::AddEffectTile(QWidget *box, const QString &title, const QString &description, const QString &name,
-                                  int effectNumber, int variantIndex, const QString &picture, int left, int top,
-                                  int width, TfrmEffect::TClickHandler onClick, const TTileColors *colors)
+TfrmEffect *TfMain::AddEffectTile(QWidget *box, const QString &title, const QString &description,
+                                  const QString &name, int effectNumber, int variantIndex,
+                                  const QString &picture, int left, int top, int width,
+                                  TfrmEffect::TClickHandler onClick, const TTileColors *colors)
 {
     auto *tile = new TfrmEffect(box);
     tile->SetTitle(title);
@@ -71,16 +72,17 @@ void TfMain::CreateEffectTiles()
     const auto &specs = SpecialTileSpecs();
     for (size_t i = 0; i < specs.size(); ++i)
         FSpecialTiles[i] = AddEffectTile(
-            box, LngMessages[MsgSpecialFrame], LngMessages[specs[i].Description], QString::fromLatin1(specs[i].Name), -1,
-            specs[i].Kind, SpecialTilePictureName(specs[i].Kind), specs[i].Left, TileTop, specs[i].Width,
+            box, LngMessages[MsgSpecialFrame], LngMessages[specs[i].Description],
+            QString::fromLatin1(specs[i].Name), -1, specs[i].Kind, SpecialTilePictureName(specs[i].Kind),
+            specs[i].Left, TileTop, specs[i].Width,
             [this](int effect, int kind) { SpecialFrameTileClick(effect, kind); }, &SpecialTileColors);
     std::vector<TEffect> &effects = DM->Generator->Effects;
     for (size_t e = 0; e < effects.size(); ++e)
         for (size_t v = 0; v < effects[e].Variants.size(); ++v)
             effects[e].Variants[v].Tile = AddEffectTile(
                 box, LngMessages[effects[e].Caption], LngMessages[effects[e].Variants[v].Caption],
-                CatalogueTileName(int(e), int(v)), int(e) + 1, int(v), EffectTilePictureName(effects[e].Key, int(v)),
-                0, 0, TileWidth,
+                CatalogueTileName(int(e), int(v)), int(e) + 1, int(v),
+                EffectTilePictureName(effects[e].Key, int(v)), 0, 0, TileWidth,
                 [this](int effect, int variant) { EffectTileClick(effect, variant); });
     LayOutEffectRows();
 }
@@ -100,7 +102,8 @@ void TfMain::LayOutEffectRows()
     for (size_t e = 0; e < effects.size(); ++e)
         for (size_t v = 0; v < effects[e].Variants.size(); ++v) {
             const TTilePlace &place = rows[e][v];
-            static_cast<TfrmEffect *>(effects[e].Variants[v].Tile)->setGeometry(place.Left, place.Top, place.Width, place.Height);
+            static_cast<TfrmEffect *>(effects[e].Variants[v].Tile)
+                ->setGeometry(place.Left, place.Top, place.Width, place.Height);
         }
     FitTileBox(sbEffects);
 }
@@ -133,10 +136,10 @@ void TfMain::ShowEffectVariants(int effectIndex)
     std::vector<TfrmEffect *> tiles;
     std::vector<int> heights;
     for (size_t v = 0; v < effect.Variants.size(); ++v) {
-        tiles.push_back(AddEffectTile(box, LngMessages[effect.Caption], LngMessages[effect.Variants[v].Caption],
-                                      VariantTileName(int(v)), effectIndex, int(v),
-                                      EffectTilePictureName(effect.Key, int(v)), 0, 0, width,
-                                      [this](int e, int variant) { GenerateEffectFrames(e, variant); }));
+        tiles.push_back(AddEffectTile(
+            box, LngMessages[effect.Caption], LngMessages[effect.Variants[v].Caption],
+            VariantTileName(int(v)), effectIndex, int(v), EffectTilePictureName(effect.Key, int(v)), 0, 0,
+            width, [this](int e, int variant) { GenerateEffectFrames(e, variant); }));
         heights.push_back(tiles.back()->height());
     }
     const auto places = LayoutVariantTiles(heights, width);

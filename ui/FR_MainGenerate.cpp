@@ -38,7 +38,8 @@ constexpr int PreviewEffect = 0, PreviewVariant = 1;
 
 // The explorer of a source, made and docked into its page the first time the source is chosen.
 template <typename TExplorer>
-TExplorer &ExplorerOnPage(std::unique_ptr<TExplorer> &explorer, QWidget *page, const std::function<void()> &changed)
+TExplorer &ExplorerOnPage(std::unique_ptr<TExplorer> &explorer, QWidget *page,
+                          const std::function<void()> &changed)
 {
     if (!explorer) {
         explorer = std::make_unique<TExplorer>();
@@ -52,8 +53,11 @@ TExplorer &ExplorerOnPage(std::unique_ptr<TExplorer> &explorer, QWidget *page, c
 void TfMain::SetUpEffectEditor()
 {
     const std::pair<QRadioButton *, void (TfMain::*)()> sources[] = {
-        {rbText, &TfMain::rbTextClick},       {rbImage, &TfMain::rbImageClick}, {rbTwoPictures, &TfMain::rbTwoPicturesClick},
-        {rbSWF, &TfMain::rbSWFClick},         {rbMovie, &TfMain::rbMovieClick}};
+        {rbText, &TfMain::rbTextClick},
+        {rbImage, &TfMain::rbImageClick},
+        {rbTwoPictures, &TfMain::rbTwoPicturesClick},
+        {rbSWF, &TfMain::rbSWFClick},
+        {rbMovie, &TfMain::rbMovieClick}};
     // Each runs when its button becomes checked.
     for (const auto &[button, handler] : sources)
         connect(button, &QRadioButton::toggled, this, [this, handler = handler](bool checked) {
@@ -206,8 +210,8 @@ void TfMain::rbTextClick()
     if (DockTextPanel(tbText)) {
         TextProperties().LoadSettings(DM->Generator->Creation->Text1);
         // Shown again only for effects that draw the text's background.
-        TextProperties().SetBackgroundTabVisible(FCurrentEffect < 0 ||
-                                                 HasTextBackground(DM->Generator->Effects[size_t(FCurrentEffect)].Id));
+        TextProperties().SetBackgroundTabVisible(
+            FCurrentEffect < 0 || HasTextBackground(DM->Generator->Effects[size_t(FCurrentEffect)].Id));
     }
     ShowSourceStill();
 }
@@ -224,7 +228,8 @@ bool TfMain::DockTextPanelOnExplorer(TfPreviewExplorer &explorer)
 
 void TfMain::rbImageClick()
 {
-    TfImageExplorer &explorer = ExplorerOnPage(FImageExplorer, tbImageExplorer, [this] { ExplorerInputChanged(); });
+    TfImageExplorer &explorer =
+        ExplorerOnPage(FImageExplorer, tbImageExplorer, [this] { ExplorerInputChanged(); });
     if (DockTextPanelOnExplorer(explorer))
         TextProperties().LoadSettings(DM->Generator->Creation->Text1);
     explorer.SetMultiSelect(DM->Generator->Creation->PictureSet);
@@ -249,15 +254,16 @@ void TfMain::rbSWFClick()
 
 void TfMain::rbMovieClick()
 {
-    DockTextPanelOnExplorer(ExplorerOnPage(FMovieExplorer, tbMovieExplorer, [this] { ExplorerInputChanged(); }));
+    DockTextPanelOnExplorer(
+        ExplorerOnPage(FMovieExplorer, tbMovieExplorer, [this] { ExplorerInputChanged(); }));
     pcEditors->setCurrentWidget(tbMovieExplorer);
     ShowSourceStill();
 }
 
 uint8_t TfMain::GetContentKind() const
 {
-    return ContentKindOf({rbText->isChecked(), rbImage->isChecked(), rbTwoPictures->isChecked(), rbSWF->isChecked(),
-                          rbMovie->isChecked()});
+    return ContentKindOf({rbText->isChecked(), rbImage->isChecked(), rbTwoPictures->isChecked(),
+                          rbSWF->isChecked(), rbMovie->isChecked()});
 }
 
 TEditorSources TfMain::EditorSources()
@@ -292,8 +298,8 @@ uint8_t TfMain::CollectEffectInputs(int effectIndex, int variantIndex)
         return ercNoSource;
     if (kind == eckText)
         return TextProperties().StoreSettings();
-    const uint8_t result =
-        CollectSourceInputs(kind, EditorSources(), inputs, [](const QString &path) { return QFileInfo::exists(path); });
+    const uint8_t result = CollectSourceInputs(kind, EditorSources(), inputs,
+                                               [](const QString &path) { return QFileInfo::exists(path); });
     if (result != ercSuccess)
         return result;
     // The text goes over the pictures too; its own checks do not stop them.
@@ -371,8 +377,10 @@ void TfMain::SwapTwoPictures()
 {
     TEffectCreationHelper &inputs = *DM->Generator->Creation;
     SwapPictures(inputs);
-    FirstPictureChooser().SetPicture(inputs.Picture1.BackColor, inputs.Picture1.Placement, inputs.Picture1.Path);
-    SecondPictureChooser().SetPicture(inputs.Picture2.BackColor, inputs.Picture2.Placement, inputs.Picture2.Path);
+    FirstPictureChooser().SetPicture(inputs.Picture1.BackColor, inputs.Picture1.Placement,
+                                     inputs.Picture1.Path);
+    SecondPictureChooser().SetPicture(inputs.Picture2.BackColor, inputs.Picture2.Placement,
+                                      inputs.Picture2.Path);
     TwoPictureInputChanged();
 }
 

@@ -53,7 +53,8 @@ TfSpotEdit::TfSpotEdit(QWidget *owner, TSpot *spot, uint8_t mode) : QDialog(owne
     edRepeats = new QLineEdit;
     edRepeats->setObjectName(QStringLiteral("edRepeats"));
     edRepeats->setMaxLength(5);
-    edRepeats->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edRepeats));
+    edRepeats->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edRepeats));
     pRepeats = MakePage(this, "pRepeats", "Label2", edRepeats);
     outer->addWidget(pRepeats);
 

@@ -36,7 +36,8 @@ void PaintHourLabels(QPainter &p, int top)
     p.setFont(PointFont(8));
     for (int hour = 0; hour < 24; ++hour) {
         const int y = top + HourHeight * hour;
-        p.drawText(QRect(20, y - 10, 44, 20), Qt::AlignLeft | Qt::AlignVCenter, QString::asprintf("%02d:00", hour));
+        p.drawText(QRect(20, y - 10, 44, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::asprintf("%02d:00", hour));
     }
 }
 } // namespace
@@ -117,7 +118,8 @@ void TSpotListPicture::PaintSpots(QPainter &p, const QRect &exposed) const
     if (count == 0)
         return;
     const QFont numberFont = PointFont(22);
-    const int numberWidth = QFontMetrics(numberFont).horizontalAdvance(QString(QString::number(count).size(), '9'));
+    const int numberWidth =
+        QFontMetrics(numberFont).horizontalAdvance(QString(QString::number(count).size(), '9'));
     const QFont nameFont = PointFont(12, true);
     const QFont smallFont = PointFont(10);
     const bool automatic = m_composition.Mode == ecmAutomatic;

@@ -74,8 +74,8 @@ void TfStandaloneSending::BuildPanels()
             SendingEnded();
         emit SendingChanged(sending);
     });
-    for (QWidget *panel : {static_cast<QWidget *>(FTextProperties.get()), static_cast<QWidget *>(FPreview.get()),
-                           static_cast<QWidget *>(FSending.get())})
+    for (QWidget *panel : {static_cast<QWidget *>(FTextProperties.get()),
+                           static_cast<QWidget *>(FPreview.get()), static_cast<QWidget *>(FSending.get())})
         panel->show();
     ApplyLanguage();
 }

@@ -2,7 +2,8 @@
 
 #include "core/forms/Utformtranslator.h"
 
-TCommonSelector::TCommonSelector(QSize designSize, QWidget *parent) : QWidget(parent), m_designSize(designSize)
+TCommonSelector::TCommonSelector(QSize designSize, QWidget *parent)
+    : QWidget(parent), m_designSize(designSize)
 {
     // Each frame is translated with a section of its own, not its owner's.
     MarkSelfTranslating(this);

@@ -27,4 +27,3 @@ void TTDragObject::MoveTo(const QPoint &globalPos, bool accepted)
     m_view->setVisible(accepted);
     m_control->setCursor(accepted ? Qt::BlankCursor : Qt::ForbiddenCursor);
 }
-

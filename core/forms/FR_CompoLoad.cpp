@@ -37,7 +37,10 @@ QProgressBar *AddBar(QWidget *parent, QLayout *layout, const char *name)
     return bar;
 }
 
-int BarValue(uint32_t count) { return int(std::min<uint32_t>(count, INT_MAX)); }
+int BarValue(uint32_t count)
+{
+    return int(std::min<uint32_t>(count, INT_MAX));
+}
 } // namespace
 
 TfCompoLoad::TfCompoLoad(QWidget *owner, const QString &fileName, TComposition &composition)

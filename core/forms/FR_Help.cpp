@@ -48,7 +48,10 @@ QMargins Widest(const QMargins &a, const QMargins &b)
 }
 } // namespace
 
-QSize THelpTitleStrip::sizeHint() const { return {MinimumWidth, fontMetrics().height() + 12}; }
+QSize THelpTitleStrip::sizeHint() const
+{
+    return {MinimumWidth, fontMetrics().height() + 12};
+}
 
 void THelpTitleStrip::paintEvent(QPaintEvent *)
 {
@@ -136,7 +139,8 @@ void TfHelp::PlaceBeside(const QWidget *opener)
         return;
     // Before the window manager has framed this window, its frame is taken as wide as the
     // opener's.
-    const QMargins margins = opener ? Widest(FrameMargins(*this), FrameMargins(*opener)) : FrameMargins(*this);
+    const QMargins margins =
+        opener ? Widest(FrameMargins(*this), FrameMargins(*opener)) : FrameMargins(*this);
     const QRect frame = FrameBeside(screen->availableGeometry(), opener ? opener->frameGeometry() : QRect(),
                                     size().grownBy(margins));
     resize(frame.size().shrunkBy(margins).expandedTo(minimumSize()));
@@ -181,4 +185,7 @@ void TfHelp::resizeEvent(QResizeEvent *event)
     KeepInside();
 }
 
-QString TfHelp::Text() const { return m_text->toPlainText(); }
+QString TfHelp::Text() const
+{
+    return m_text->toPlainText();
+}

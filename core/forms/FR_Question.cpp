@@ -35,7 +35,8 @@ TfQuestion::TfQuestion(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::WindowS
     pHeader->setObjectName(QStringLiteral("pHeader"));
     imQuestion = new QLabel(pHeader);
     imQuestion->setObjectName(QStringLiteral("imQuestion"));
-    imQuestion->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(PictureSize, PictureSize));
+    imQuestion->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(PictureSize, PictureSize));
     lbQuestion = new QLabel(pHeader);
     lbQuestion->setObjectName(QStringLiteral("lbQuestion"));
     lbQuestion->setWordWrap(true);
@@ -96,7 +97,8 @@ int TfQuestion::CountLines(const QString &text, const QFontMetrics &metrics, int
     return lines;
 }
 
-void TfQuestion::Prepare(const QString &question, const QString &explanation, bool showDoNotAsk, bool *askAgain)
+void TfQuestion::Prepare(const QString &question, const QString &explanation, bool showDoNotAsk,
+                         bool *askAgain)
 {
     lbQuestion->setText(question);
     lbExplanation->setText(explanation);
@@ -118,7 +120,8 @@ void TfQuestion::Prepare(const QString &question, const QString &explanation, bo
     const int explanationTop = pHeader->geometry().bottom() + 1 + 3;
     const int explanationWidth = clientWidth - 2 * Margin;
     const QFontMetrics metrics(lbExplanation->font());
-    const int explanationLines = explanation.isEmpty() ? 0 : CountLines(explanation, metrics, explanationWidth - 10);
+    const int explanationLines =
+        explanation.isEmpty() ? 0 : CountLines(explanation, metrics, explanationWidth - 10);
     const int explanationHeight = int(metrics.height() * explanationLines * 1.3);
     lbExplanation->setGeometry(Margin, explanationTop, explanationWidth, explanationHeight);
     int bottom = explanationTop + explanationHeight;

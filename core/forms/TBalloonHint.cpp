@@ -45,9 +45,15 @@ void TBalloonHint::ShowAt(QWidget *field, const QString &title, const QString &t
     m_hideTimer.start();
 }
 
-QString TBalloonHint::Title() const { return m_title->text(); }
+QString TBalloonHint::Title() const
+{
+    return m_title->text();
+}
 
-QString TBalloonHint::Text() const { return m_text->text(); }
+QString TBalloonHint::Text() const
+{
+    return m_text->text();
+}
 
 bool TBalloonHint::eventFilter(QObject *watched, QEvent *event)
 {

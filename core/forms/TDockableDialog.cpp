@@ -2,8 +2,7 @@
 
 #include <QKeyEvent>
 
-TDockableDialog::TDockableDialog(QWidget *owner, bool asDialog)
-    : QDialog(owner), m_asDialog(asDialog)
+TDockableDialog::TDockableDialog(QWidget *owner, bool asDialog) : QDialog(owner), m_asDialog(asDialog)
 {
     // A dialog asked for no window type becomes a window all the same.
     if (!asDialog)

@@ -52,7 +52,8 @@ public:
         if (mode == QIcon::Disabled) {
             // The greyed picture follows from the normal one of the same size.
             QStyleOption option;
-            picture = QApplication::style()->generatedIconPixmap(mode, pixmap(size, QIcon::Normal, state), &option);
+            picture =
+                QApplication::style()->generatedIconPixmap(mode, pixmap(size, QIcon::Normal, state), &option);
         } else if (const TDrawnIcon *drawn = FindDrawnIcon(m_fileName, size)) {
             // The list's own size was drawn at build time, exactly as below.
             picture = QPixmap::fromImage(drawn->Image());

@@ -4,7 +4,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-TLabeledEdit::TLabeledEdit(QWidget *parent) : QWidget(parent), m_label(new QLabel(this)), m_edit(new QLineEdit(this))
+TLabeledEdit::TLabeledEdit(QWidget *parent)
+    : QWidget(parent), m_label(new QLabel(this)), m_edit(new QLineEdit(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

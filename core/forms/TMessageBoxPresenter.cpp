@@ -10,11 +10,16 @@ namespace {
 QMessageBox::Icon IconOf(eMessageKind kind)
 {
     switch (kind) {
-    case eMessageKind::Info: return QMessageBox::Information;
-    case eMessageKind::Warning: return QMessageBox::Warning;
-    case eMessageKind::Error: return QMessageBox::Critical;
-    case eMessageKind::Question: return QMessageBox::Question;
-    case eMessageKind::Plain: return QMessageBox::NoIcon;
+    case eMessageKind::Info:
+        return QMessageBox::Information;
+    case eMessageKind::Warning:
+        return QMessageBox::Warning;
+    case eMessageKind::Error:
+        return QMessageBox::Critical;
+    case eMessageKind::Question:
+        return QMessageBox::Question;
+    case eMessageKind::Plain:
+        return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }
@@ -39,9 +44,12 @@ eAnswer TMessageBoxPresenter::Ask(eMessageKind icon, const QString &caption, con
     if (buttons == eAnswerButtons::YesNo)
         box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
-    case QMessageBox::Yes: return eAnswer::Yes;
-    case QMessageBox::No: return eAnswer::No;
-    default: return buttons == eAnswerButtons::YesNoCancel ? eAnswer::Cancel : eAnswer::No;
+    case QMessageBox::Yes:
+        return eAnswer::Yes;
+    case QMessageBox::No:
+        return eAnswer::No;
+    default:
+        return buttons == eAnswerButtons::YesNoCancel ? eAnswer::Cancel : eAnswer::No;
     }
 }
 

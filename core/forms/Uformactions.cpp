@@ -35,7 +35,8 @@ QPushButton *MakeActionButton(QWidget *parent, const char *name, QAction *action
     return button;
 }
 
-QHBoxLayout *MakeButtonRow(QWidget *parent, std::initializer_list<TActionButton> buttons, QAction *defaultAction)
+QHBoxLayout *MakeButtonRow(QWidget *parent, std::initializer_list<TActionButton> buttons,
+                           QAction *defaultAction)
 {
     auto *row = new QHBoxLayout;
     row->addStretch(1);
@@ -68,9 +69,10 @@ QString TwoLines(const QString &caption, const QFontMetrics &metrics)
 {
     QString best = caption;
     int bestWidth = metrics.horizontalAdvance(caption);
-    for (qsizetype at = caption.indexOf(QLatin1Char(' ')); at >= 0; at = caption.indexOf(QLatin1Char(' '), at + 1)) {
-        const int wider =
-            std::max(metrics.horizontalAdvance(caption.left(at)), metrics.horizontalAdvance(caption.mid(at + 1)));
+    for (qsizetype at = caption.indexOf(QLatin1Char(' ')); at >= 0;
+         at = caption.indexOf(QLatin1Char(' '), at + 1)) {
+        const int wider = std::max(metrics.horizontalAdvance(caption.left(at)),
+                                   metrics.horizontalAdvance(caption.mid(at + 1)));
         if (wider < bestWidth) {
             bestWidth = wider;
             best = caption.left(at) + QLatin1Char('\n') + caption.mid(at + 1);

@@ -99,11 +99,16 @@ TDM::~TDM()
         DM = nullptr;
 }
 
-void TDM::InitBoardDimensions() { ::InitBoardDimensions(); }
+void TDM::InitBoardDimensions()
+{
+    ::InitBoardDimensions();
+}
 
 void TDM::LoadSpecialFrameFonts(const QString &folder)
 {
-    const QString dir = folder.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("gfx")) : folder;
+    const QString dir = folder.isEmpty()
+                            ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("gfx"))
+                            : folder;
     for (TBitmap24 &work : WorkBitmaps)
         work = NewWorkBitmap();
     for (TBitmap24 &font : FontBitmaps)
@@ -178,7 +183,8 @@ void TDM::LoadStartLanguage()
     QString code;
     const QString path = QDir(SettingsFolderPath(AppVersion)).filePath(ConfigFile);
     if (LoadXmlFile(path, doc).Status == eXmlLoad::Loaded) {
-        code = TAppSettings::StoredLanguageCode(doc.documentElement().firstChildElement(QStringLiteral("AppSettings")));
+        code = TAppSettings::StoredLanguageCode(
+            doc.documentElement().firstChildElement(QStringLiteral("AppSettings")));
         // The start reads the same file again for the settings a moment later.
         m_startConfigPath = path;
         m_startConfig = doc;
@@ -187,7 +193,10 @@ void TDM::LoadStartLanguage()
         LoadLanguageCode(StartLanguage);
 }
 
-QString TDM::ConfigFileName() const { return AppDataDir.isEmpty() ? QString() : QDir(AppDataDir).filePath(ConfigFile); }
+QString TDM::ConfigFileName() const
+{
+    return AppDataDir.isEmpty() ? QString() : QDir(AppDataDir).filePath(ConfigFile);
+}
 
 bool TDM::LoadOwnFile(const QString &fileName, QDomDocument &doc)
 {
@@ -205,7 +214,8 @@ bool TDM::LoadOwnFile(const QString &fileName, QDomDocument &doc)
     }
     // Kept for the operator to inspect; the program goes on with its defaults.
     const QString kept = KeepDamagedFile(fileName);
-    ReportFileError(MsgDataError, fileName, kept.isEmpty() ? result.Error : result.Error + QStringLiteral("\n-> ") + kept);
+    ReportFileError(MsgDataError, fileName,
+                    kept.isEmpty() ? result.Error : result.Error + QStringLiteral("\n-> ") + kept);
     doc = QDomDocument();
     return false;
 }
@@ -298,17 +308,23 @@ bool TDM::LoadConfig()
     return configured;
 }
 
-void TDM::ShowHelp() { HelpWindow->ShowHelp(); }
+void TDM::ShowHelp()
+{
+    HelpWindow->ShowHelp();
+}
 
-void TDM::ShowHelpTopic(const QString &topic) { HelpWindow->ShowTopic(topic); }
+void TDM::ShowHelpTopic(const QString &topic)
+{
+    HelpWindow->ShowTopic(topic);
+}
 
 void TDM::ColorBoxGetColors(QStringList &names)
 {
     static const std::pair<const char *, int> table[] = {
-        {"Custom...", 2}, {"clBlack", 3},   {"clMaroon", 4},      {"clGreen", 5},    {"clOlive", 6},
-        {"clNavy", 7},    {"clPurple", 8},  {"clTeal", 9},        {"clGray", 10},    {"clSilver", 11},
-        {"clRed", 12},    {"clLime", 13},   {"clYellow", 14},     {"clBlue", 15},    {"clFuchsia", 16},
-        {"clAqua", 17},   {"clWhite", 18},  {"clMoneyGreen", 19}, {"clSkyBlue", 20}, {"clCream", 21},
+        {"Custom...", 2}, {"clBlack", 3},  {"clMaroon", 4},      {"clGreen", 5},    {"clOlive", 6},
+        {"clNavy", 7},    {"clPurple", 8}, {"clTeal", 9},        {"clGray", 10},    {"clSilver", 11},
+        {"clRed", 12},    {"clLime", 13},  {"clYellow", 14},     {"clBlue", 15},    {"clFuchsia", 16},
+        {"clAqua", 17},   {"clWhite", 18}, {"clMoneyGreen", 19}, {"clSkyBlue", 20}, {"clCream", 21},
         {"clMedGray", 22}};
     for (const auto &[name, message] : table) {
         const int i = names.indexOf(QLatin1String(name));
@@ -329,6 +345,7 @@ QString BrowseForFolder(const QString &initialFolder, const QString &title)
 
 bool ShellOpen(const QString &fileName)
 {
-    const QUrl url = QFileInfo::exists(fileName) ? QUrl::fromLocalFile(fileName) : QUrl::fromUserInput(fileName);
+    const QUrl url =
+        QFileInfo::exists(fileName) ? QUrl::fromLocalFile(fileName) : QUrl::fromUserInput(fileName);
     return QDesktopServices::openUrl(url);
 }

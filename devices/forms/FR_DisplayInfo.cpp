@@ -60,7 +60,8 @@ TfDisplayInfo::TfDisplayInfo(QWidget *owner, bool asDialog) : TDockableDialog(ow
     edIP = AddEdit(this, grid, 1, "edIP");
     AddLabel(this, grid, 2, "Label3");
     edPort = AddEdit(this, grid, 2, "edPort");
-    edPort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edPort));
+    edPort->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edPort));
     grid->setColumnStretch(1, 1);
 
     Button1 = new QPushButton(this);
@@ -124,9 +125,15 @@ void TfDisplayInfo::SetValues(const QString &name, const QString &address, uint3
     edPort->setText(QString::number(port));
 }
 
-QString TfDisplayInfo::DisplayName() const { return edDisplayName->text(); }
+QString TfDisplayInfo::DisplayName() const
+{
+    return edDisplayName->text();
+}
 
-QString TfDisplayInfo::Address() const { return edIP->text(); }
+QString TfDisplayInfo::Address() const
+{
+    return edIP->text();
+}
 
 uint16_t TfDisplayInfo::Port() const
 {

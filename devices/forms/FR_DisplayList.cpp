@@ -81,7 +81,8 @@ TfDisplayList::TfDisplayList(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("fDisplayList"));
     resize(1000, 520);
-    const auto action = [this](QAction *&member, const char *name, int image, void (TfDisplayList::*handler)()) {
+    const auto action = [this](QAction *&member, const char *name, int image,
+                               void (TfDisplayList::*handler)()) {
         member = MakeAction(this, name);
         member->setIcon(DM->il32x32.Icon(image));
         connect(member, &QAction::triggered, this, handler);
@@ -147,7 +148,8 @@ TfDisplayList::TfDisplayList(QWidget *owner) : QDialog(owner)
     connect(lvDisplays, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { pmDisplays->popup(lvDisplays->viewport()->mapToGlobal(at)); });
     connect(lvDisplays, &QTreeWidget::itemDoubleClicked, this, [this] { acDisplayData->trigger(); });
-    connect(lvDisplays, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActionIcons(SelectedIndex()); });
+    connect(lvDisplays, &QTreeWidget::itemSelectionChanged, this,
+            [this] { UpdateActionIcons(SelectedIndex()); });
 
     TranslateControl(DM->LanguageChanger, this, objectName());
     RefreshList();
@@ -163,7 +165,8 @@ void TfDisplayList::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     // Long captions (French) take two lines rather than hide commands behind the overflow.
-    const int room = contentsRect().width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
+    const int room =
+        contentsRect().width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
     for (QToolBar *bar : {ToolBar1, ToolBar2})
         FitToolBarCaptions(bar, room);
 }
@@ -389,7 +392,8 @@ void TfDisplayList::acDownloadExecute()
     if (!display)
         return;
     std::vector<uint8_t> block;
-    const bool received = RunCommand(*display, dcDownloadConfig, {}, DeviceBlocks::DisplayConfigBlockSize, &block);
+    const bool received =
+        RunCommand(*display, dcDownloadConfig, {}, DeviceBlocks::DisplayConfigBlockSize, &block);
     // Read into a copy: a block that does not read whole leaves the display as it was.
     TPX5Display read = *display;
     if (!received || read.ParseConfigBlock(block) != ercSuccess) {

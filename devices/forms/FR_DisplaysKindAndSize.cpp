@@ -71,7 +71,8 @@ QLineEdit *MakeSizeEdit(QWidget *parent, const char *name)
     auto *edit = new QLineEdit(QStringLiteral("1"), parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setMaxLength(3);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), edit));
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), edit));
     edit->setFixedWidth(60);
     return edit;
 }
@@ -84,7 +85,8 @@ QGroupBox *MakeGroup(QWidget *parent, const char *name)
 }
 } // namespace
 
-TfDisplaysKindAndSize::TfDisplaysKindAndSize(QWidget *owner, const bool &asDialog) : TDockableDialog(owner, asDialog)
+TfDisplaysKindAndSize::TfDisplaysKindAndSize(QWidget *owner, const bool &asDialog)
+    : TDockableDialog(owner, asDialog)
 {
     setObjectName(QStringLiteral("fDisplaysKindAndSize"));
     acOk = MakeAction(this, "acOk");
@@ -98,8 +100,10 @@ TfDisplaysKindAndSize::TfDisplaysKindAndSize(QWidget *owner, const bool &asDialo
 
     auto *kinds = MakeGroup(this, "GroupBox1");
     auto *kindGrid = new QGridLayout(kinds);
-    const std::pair<QRadioButton **, const char *> buttons[] = {
-        {&rbRegular, "rbRegular"}, {&rb2Side, "rb2Side"}, {&rbCross, "rbCross"}, {&rbCross2Side, "rbCross2Side"}};
+    const std::pair<QRadioButton **, const char *> buttons[] = {{&rbRegular, "rbRegular"},
+                                                                {&rb2Side, "rb2Side"},
+                                                                {&rbCross, "rbCross"},
+                                                                {&rbCross2Side, "rbCross2Side"}};
     for (int kind = 0; kind < 4; ++kind) {
         auto *picture = new QLabel(kinds);
         picture->setPixmap(KindPicture(uint8_t(kind)));
@@ -209,9 +213,15 @@ int TfDisplaysKindAndSize::GetBoardType() const
     return cbBoardType->currentIndex() < 0 ? -1 : cbBoardType->currentData().toInt();
 }
 
-int TfDisplaysKindAndSize::GetWidth() const { return SizeFieldValue(edWidth->text()); }
+int TfDisplaysKindAndSize::GetWidth() const
+{
+    return SizeFieldValue(edWidth->text());
+}
 
-int TfDisplaysKindAndSize::GetHeight() const { return SizeFieldValue(edHeight->text()); }
+int TfDisplaysKindAndSize::GetHeight() const
+{
+    return SizeFieldValue(edHeight->text());
+}
 
 void TfDisplaysKindAndSize::SetValues(const int &width, const int &height, const uint8_t &kind,
                                       const uint8_t &moduleType)
@@ -228,7 +238,8 @@ void TfDisplaysKindAndSize::SetValues(const int &width, const int &height, const
             order[k]->setChecked(k == kind);
         for (QRadioButton *button : order)
             button->setAutoExclusive(true);
-        cbBoardType->setCurrentIndex(moduleType < BoardTypeCount ? cbBoardType->count() - moduleType - 1 : -1);
+        cbBoardType->setCurrentIndex(moduleType < BoardTypeCount ? cbBoardType->count() - moduleType - 1
+                                                                 : -1);
     }
     ApplyKindRules();
 }
@@ -262,7 +273,8 @@ void TfDisplaysKindAndSize::UpdateLabels()
     const int height = GetHeight();
     lbBoardCount->setText(QString::number(ModuleCount(kind, width, height, type)));
     QPalette palette = lbBoardCount->palette();
-    palette.setColor(QPalette::WindowText, BoardLimitExceeded(kind, width, height, type) ? Qt::red : Qt::black);
+    palette.setColor(QPalette::WindowText,
+                     BoardLimitExceeded(kind, width, height, type) ? Qt::red : Qt::black);
     lbBoardCount->setPalette(palette);
     lbSurf->setText(QLocale().toString(double(DisplaySurface(kind, width, height, type)), 'f', 3));
 }

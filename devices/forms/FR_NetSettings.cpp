@@ -54,11 +54,13 @@ TfNetSettings::TfNetSettings(QWidget *owner, const QString &portText, const QStr
     edSubnetMask->setText(QStringLiteral("255.255.255.0"));
     edGateway->setText(QStringLiteral("192.168.0.1"));
     edPort->setMaxLength(5);
-    edPort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edPort));
+    edPort->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edPort));
     connect(edIP, &QLineEdit::textChanged, this, [this](const QString &text) {
         std::array<uint8_t, 4> ip;
         QPalette palette = edIP->palette();
-        palette.setColor(QPalette::Text, StrToIPv4(text, ip) ? this->palette().color(QPalette::Text) : QColor(Qt::red));
+        palette.setColor(QPalette::Text,
+                         StrToIPv4(text, ip) ? this->palette().color(QPalette::Text) : QColor(Qt::red));
         edIP->setPalette(palette);
     });
     edIP->setText(address);
@@ -70,9 +72,15 @@ TfNetSettings::TfNetSettings(QWidget *owner, const QString &portText, const QStr
     FitWidthToTitle(this);
 }
 
-QString TfNetSettings::Address() const { return edIP->text(); }
+QString TfNetSettings::Address() const
+{
+    return edIP->text();
+}
 
-QString TfNetSettings::PortText() const { return edPort->text(); }
+QString TfNetSettings::PortText() const
+{
+    return edPort->text();
+}
 
 void TfNetSettings::acOkExecute()
 {

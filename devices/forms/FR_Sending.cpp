@@ -35,7 +35,16 @@ constexpr int ClosingDelayMs = 1000;
 constexpr int TimeColumnWidth = 150;
 constexpr int DisplayRole = Qt::UserRole;
 constexpr int KindRole = Qt::UserRole;
-enum eDisplayColumn { dcName, dcAddress, dcPort, dcKind, dcSize, dcModule, DisplayColumnCount };
+enum eDisplayColumn
+{
+    dcName,
+    dcAddress,
+    dcPort,
+    dcKind,
+    dcSize,
+    dcModule,
+    DisplayColumnCount
+};
 // Images of the shared 16-pixel list for the console kinds normal, error, success and info.
 constexpr int ConsoleImages[] = {7, 4, 5, 6};
 
@@ -75,7 +84,10 @@ QToolButton *MakeButton(QWidget *parent, const char *name, QAction *action)
 }
 
 // A range of 0 to 0 would show as an endless busy animation; nothing to count shows empty.
-void SetBarMaximum(QProgressBar *bar, int maximum) { bar->setRange(0, std::max(maximum, 1)); }
+void SetBarMaximum(QProgressBar *bar, int maximum)
+{
+    bar->setRange(0, std::max(maximum, 1));
+}
 
 // A button holding two actions would offer the other as a menu.
 void SetButtonAction(QToolButton *button, QAction *action)
@@ -154,8 +166,8 @@ TfSending::TfSending(QWidget *owner, TComposition *composition, const uint8_t &c
     acClose->setVisible(!upload);
     // The parts show with the window unless hidden here: showing them now would polish and lay
     // them out before the window is ever shown. The Start button takes the Close button's place.
-    for (QWidget *part : std::initializer_list<QWidget *>{lvDisplays, cbShowMatched, btnStart, pClosing, pbDisplays,
-                                                          pbSpots, pbFrames})
+    for (QWidget *part : std::initializer_list<QWidget *>{lvDisplays, cbShowMatched, btnStart, pClosing,
+                                                          pbDisplays, pbSpots, pbFrames})
         if (!upload)
             part->hide();
     if (upload)
@@ -184,7 +196,10 @@ void TfSending::SetHostPort(const QString &host, uint16_t port)
     m_port = port;
 }
 
-TComposition &TfSending::Composition() const { return m_composition ? *m_composition : DM->Composition; }
+TComposition &TfSending::Composition() const
+{
+    return m_composition ? *m_composition : DM->Composition;
+}
 
 bool TfSending::Matches(const TPX5Display &display) const
 {
@@ -225,7 +240,8 @@ void TfSending::WriteDisplayRowTexts()
             continue;
         const TPX5Display &display = DM->Displays[index];
         item->setText(dcKind, DisplayTypeName(display.DisplayType));
-        item->setText(dcSize, DisplaySizeText(display.Width, display.Height, display.PixelWidth, display.PixelHeight));
+        item->setText(
+            dcSize, DisplaySizeText(display.Width, display.Height, display.PixelWidth, display.PixelHeight));
         item->setText(dcModule, BoardTypeName(display.BoardType));
     }
     AutoSizeListViewColumns(lvDisplays);
@@ -306,7 +322,10 @@ void TfSending::acStopExecute()
         m_sender->requestInterruption();
 }
 
-void TfSending::acCloseExecute() { close(); }
+void TfSending::acCloseExecute()
+{
+    close();
+}
 
 void TfSending::acCopyToClipboardExecute()
 {
@@ -341,8 +360,8 @@ void TfSending::StartSender()
 void TfSending::CreateSender(TComposition *composition, std::vector<uint8_t> *receiveBuffer,
                              const std::vector<TPX5Display> *displays)
 {
-    m_sender = new TDataSender(this, composition, receiveBuffer, &SendBuffer, m_port, m_host, Command, displays,
-                               m_seams);
+    m_sender = new TDataSender(this, composition, receiveBuffer, &SendBuffer, m_port, m_host, Command,
+                               displays, m_seams);
     emit SendingChanged(true);
 }
 
@@ -357,8 +376,8 @@ void TfSending::AddConsoleLine(const QString &text, const int &kind)
     item->setText(0, ConsoleTimeText(QDateTime::currentDateTime(), DM->LanguageChanger.Locale()));
     item->setText(1, line);
     // Wider date and time formats than the usual one would be cut off.
-    const int timeWidth = lvConsole->fontMetrics().horizontalAdvance(item->text(0)) + lvConsole->iconSize().width() +
-                          3 * lvConsole->fontMetrics().averageCharWidth();
+    const int timeWidth = lvConsole->fontMetrics().horizontalAdvance(item->text(0)) +
+                          lvConsole->iconSize().width() + 3 * lvConsole->fontMetrics().averageCharWidth();
     if (timeWidth > lvConsole->columnWidth(0))
         lvConsole->setColumnWidth(0, timeWidth);
     const int k = kind >= ckNormal && kind <= ckInfo ? kind : ckNormal;
@@ -398,14 +417,20 @@ QProgressBar *TfSending::Bar(uint8_t bar) const
     }
 }
 
-void TfSending::Checking(uint32_t, uint16_t) { AddConsoleLine(LngMessages[182], ckInfo); }
+void TfSending::Checking(uint32_t, uint16_t)
+{
+    AddConsoleLine(LngMessages[182], ckInfo);
+}
 
 void TfSending::Connecting(uint32_t ipv4, uint16_t port, QString hostName)
 {
     AddConsoleLine(LngMessages[196] + QLatin1Char(' ') + ConsoleAddressText(ipv4, port, hostName), ckNormal);
 }
 
-void TfSending::Reply(uint8_t code) { ShowReplyCode(code); }
+void TfSending::Reply(uint8_t code)
+{
+    ShowReplyCode(code);
+}
 
 void TfSending::Status(uint8_t status, uint8_t consoleKind)
 {
@@ -419,7 +444,10 @@ void TfSending::ErrorPair(uint8_t first, uint8_t second)
     AddConsoleLine(LngMessages[172] + QStringLiteral(": %1, %2").arg(first).arg(second), ckError);
 }
 
-void TfSending::Failed(bool failed) { pClosing->setVisible(failed); }
+void TfSending::Failed(bool failed)
+{
+    pClosing->setVisible(failed);
+}
 
 void TfSending::ProgressPos(uint8_t bar, int position)
 {
@@ -453,10 +481,22 @@ void TfSending::Finished(bool succeeded)
         ClosingTimer.start();
 }
 
-void TfSending::Exception(QString text) { AddConsoleLine(LngMessages[27] + QStringLiteral(": ") + text, ckError); }
+void TfSending::Exception(QString text)
+{
+    AddConsoleLine(LngMessages[27] + QStringLiteral(": ") + text, ckError);
+}
 
-void TfSending::Retry(int attempt, int secondsLeft) { AddConsoleLine(FormatMessage(75, attempt, secondsLeft), ckError); }
+void TfSending::Retry(int attempt, int secondsLeft)
+{
+    AddConsoleLine(FormatMessage(75, attempt, secondsLeft), ckError);
+}
 
-void TfSending::SpotSent(QString spotName) { AddConsoleLine(LngMessages[201] + QStringLiteral(": ") + spotName, ckSuccess); }
+void TfSending::SpotSent(QString spotName)
+{
+    AddConsoleLine(LngMessages[201] + QStringLiteral(": ") + spotName, ckSuccess);
+}
 
-void TfSending::Problem(int message, QStringList texts) { AddConsoleLine(FormatMessageTexts(message, texts), ckError); }
+void TfSending::Problem(int message, QStringList texts)
+{
+    AddConsoleLine(FormatMessageTexts(message, texts), ckError);
+}

@@ -61,7 +61,8 @@ TFramePixels PatternPixels(int count, int seed)
 // Header of a daily composition of one 16 x 8 module.
 TBytes Header(const char *identity, uint32_t spotCount)
 {
-    return std::move(TBytes().Raw(identity).U8(ecmDaily).U8(ebtTVX30).U8(edtRectangle).U32(1).U32(1).U32(spotCount));
+    return std::move(
+        TBytes().Raw(identity).U8(ecmDaily).U8(ebtTVX30).U8(edtRectangle).U32(1).U32(1).U32(spotCount));
 }
 
 // The special-frame record with a distinct value in every field, in file order.
@@ -82,7 +83,8 @@ TSpecialFrame SpecialModel()
 {
     TSpecialFrame f;
     f.TimeShown = 1, f.DateShown = 2, f.TempShown = 1, f.ClockStyle = 3;
-    f.TimeX = -5, f.TimeY = 6, f.DateX = 7, f.DateY = 8, f.TempX = 9, f.TempY = 10, f.ClockX = 11, f.ClockY = -12;
+    f.TimeX = -5, f.TimeY = 6, f.DateX = 7, f.DateY = 8, f.TempX = 9, f.TempY = 10, f.ClockX = 11,
+    f.ClockY = -12;
     f.TimeFormat = 1, f.DateFormat = 9, f.TempFormat = 1;
     TBGR *colors[] = {&f.TimeColor, &f.DateColor, &f.TempColor, &f.SecondColor, &f.MinuteColor, &f.HourColor};
     for (int c = 0; c < 6; ++c)
@@ -98,19 +100,29 @@ TSpecialFrame SpecialModel()
 QByteArray TwoFrameFile()
 {
     return Header("TVXT-PX5-L", 1)
-        .Name("Ab").U16(0).U16(3).U8(7).U8(30).U8(2).U32(2)
-        .U8(0).U32(40).U32(384).Pattern(384, 1)
-        .U8(1).Bytes(SpecialRecord()).U32(300).U32(384).Pattern(384, 2)
+        .Name("Ab")
+        .U16(0)
+        .U16(3)
+        .U8(7)
+        .U8(30)
+        .U8(2)
+        .U32(2)
+        .U8(0)
+        .U32(40)
+        .U32(384)
+        .Pattern(384, 1)
+        .U8(1)
+        .Bytes(SpecialRecord())
+        .U32(300)
+        .U32(384)
+        .Pattern(384, 2)
         .data;
 }
 
 class CompoFileTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     QString PathOf(const QString &name) const { return dir.filePath(name); }
     QString Write(const QString &name, const QByteArray &bytes) const
     {
@@ -156,7 +168,10 @@ TEST_F(CompoFileTest, EmptyCompositionIsTheTwentyFiveByteFile)
     TComposition c;
     const QString path = PathOf("empty.tvxpx5");
     ASSERT_TRUE(c.SaveToFile(path));
-    EXPECT_EQ(Read(path), QByteArray::fromHex("545658542d5058352d4c" "00" "ffff0100000001000000" "00000000"));
+    EXPECT_EQ(Read(path), QByteArray::fromHex("545658542d5058352d4c"
+                                              "00"
+                                              "ffff0100000001000000"
+                                              "00000000"));
 }
 
 TEST_F(CompoFileTest, SpotWithPlainAndSpecialFrameIsWrittenByteForByte)
@@ -202,7 +217,8 @@ TEST_F(CompoFileTest, LoadReadsEveryFieldAsStored)
 
 TEST_F(CompoFileTest, VersionZeroFileHasNoScheduleAndIsSavedAsVersionOne)
 {
-    const QByteArray v0 = Header("TVXT-PX5-K", 1).Name("V0").U16(4).U32(1).U8(0).U32(20).U32(3).Raw("abc").data;
+    const QByteArray v0 =
+        Header("TVXT-PX5-K", 1).Name("V0").U16(4).U32(1).U8(0).U32(20).U32(3).Raw("abc").data;
     TComposition c;
     ASSERT_TRUE(LoadBytes(c, v0));
     EXPECT_EQ(c.FormatVersion, 0);
@@ -215,8 +231,19 @@ TEST_F(CompoFileTest, VersionZeroFileHasNoScheduleAndIsSavedAsVersionOne)
     EXPECT_EQ(s.Day, 0);
     const QString path = PathOf("v1.tvxpx5");
     ASSERT_TRUE(c.SaveToFile(path));
-    EXPECT_EQ(Read(path),
-              Header("TVXT-PX5-L", 1).Name("V0").U16(4).U16(1).U8(0).U8(0).U8(0).U32(1).U8(0).U32(20).U32(3).Raw("abc").data);
+    EXPECT_EQ(Read(path), Header("TVXT-PX5-L", 1)
+                              .Name("V0")
+                              .U16(4)
+                              .U16(1)
+                              .U8(0)
+                              .U8(0)
+                              .U8(0)
+                              .U32(1)
+                              .U8(0)
+                              .U32(20)
+                              .U32(3)
+                              .Raw("abc")
+                              .data);
 }
 
 TEST_F(CompoFileTest, LettersAfterLReadLikeL)
@@ -261,8 +288,20 @@ TEST_F(CompoFileTest, OverlongNameRecordKeepsTheStreamInStep)
 {
     const QString name = QString(300, QChar('n'));
     const QByteArray file = Header("TVXT-PX5-L", 2)
-                                .Name(name).U16(0).U16(1).U8(0).U8(0).U8(0).U32(0)
-                                .Name("Next").U16(1).U16(9).U8(1).U8(2).U8(3).U32(0)
+                                .Name(name)
+                                .U16(0)
+                                .U16(1)
+                                .U8(0)
+                                .U8(0)
+                                .U8(0)
+                                .U32(0)
+                                .Name("Next")
+                                .U16(1)
+                                .U16(9)
+                                .U8(1)
+                                .U8(2)
+                                .U8(3)
+                                .U32(0)
                                 .data;
     TComposition c;
     ASSERT_TRUE(LoadBytes(c, file));
@@ -274,8 +313,19 @@ TEST_F(CompoFileTest, OverlongNameRecordKeepsTheStreamInStep)
 
 TEST_F(CompoFileTest, FrameOfAnotherSizeIsKeptAsStoredAndReportedAsNotFitting)
 {
-    const QByteArray file = Header("TVXT-PX5-L", 1).Name("S").U16(0).U16(1).U8(0).U8(0).U8(0).U32(1)
-                                .U8(0).U32(17).U32(5).Raw("12345").data;
+    const QByteArray file = Header("TVXT-PX5-L", 1)
+                                .Name("S")
+                                .U16(0)
+                                .U16(1)
+                                .U8(0)
+                                .U8(0)
+                                .U8(0)
+                                .U32(1)
+                                .U8(0)
+                                .U32(17)
+                                .U32(5)
+                                .Raw("12345")
+                                .data;
     TComposition c;
     ASSERT_TRUE(LoadBytes(c, file));
     const TFrm &f = c.Spots[0].Frames[0];
@@ -285,8 +335,8 @@ TEST_F(CompoFileTest, FrameOfAnotherSizeIsKeptAsStoredAndReportedAsNotFitting)
 
 TEST_F(CompoFileTest, FrameWithoutBytesSurvivesASave)
 {
-    const QByteArray file = Header("TVXT-PX5-L", 1).Name("S").U16(0).U16(1).U8(0).U8(0).U8(0).U32(1)
-                                .U8(0).U32(17).U32(0).data;
+    const QByteArray file =
+        Header("TVXT-PX5-L", 1).Name("S").U16(0).U16(1).U8(0).U8(0).U8(0).U32(1).U8(0).U32(17).U32(0).data;
     TComposition c;
     ASSERT_TRUE(LoadBytes(c, file));
     ASSERT_TRUE(c.SaveToFile(PathOf("empty frame.tvxpx5")));
@@ -375,7 +425,8 @@ TEST_F(CompoFileTest, CountsBeyondTheFileFailWithoutAllocating)
     } cases[] = {
         {"spot count", Header("TVXT-PX5-L", 0xFFFFFFFFu).data},
         {"frame count", Header("TVXT-PX5-L", 1).Bytes(spot).U32(0xFFFFFFFFu).data},
-        {"pixel count", Header("TVXT-PX5-L", 1).Bytes(spot).U32(1).U8(0).U32(17).U32(0xFFFFFFFFu).Raw("xy").data},
+        {"pixel count",
+         Header("TVXT-PX5-L", 1).Bytes(spot).U32(1).U8(0).U32(17).U32(0xFFFFFFFFu).Raw("xy").data},
         {"name bytes", Header("TVXT-PX5-L", 1).U32(0xFFFFFFFFu).Raw("abcdefghijklmnop").data},
     };
     for (const auto &k : cases) {
@@ -392,8 +443,8 @@ TEST_F(CompoFileTest, ASpotOfMoreFramesThanASpotHoldsIsRefused)
     const QByteArray emptyFrame = TBytes().U8(0).U32(17).U32(0).data;
     for (const uint32_t frames : {65535u, 65536u}) {
         TComposition c;
-        const bool loaded =
-            LoadBytes(c, Header("TVXT-PX5-L", 1).Bytes(spot).U32(frames).Bytes(emptyFrame.repeated(frames)).data);
+        const bool loaded = LoadBytes(
+            c, Header("TVXT-PX5-L", 1).Bytes(spot).U32(frames).Bytes(emptyFrame.repeated(frames)).data);
         EXPECT_EQ(loaded, frames == 65535u) << frames;
         EXPECT_EQ(c.GetSpotCount(), 1);
         EXPECT_EQ(c.Spots[0].GetFrameCount(), frames == 65535u ? 65535 : 0);
@@ -557,7 +608,8 @@ TEST_F(CompoFileTest, ProgressFollowsTheFile)
     TComposition c;
     TRecordingProgress progress;
     ASSERT_TRUE(LoadComposition(c, Write("p.tvxpx5", TwoFrameFile()), &progress));
-    EXPECT_EQ(progress.events, QStringList({"spots 1", "1 : Ab (klatek: 2)", "frame 1", "frame 2", "spot 1"}));
+    EXPECT_EQ(progress.events,
+              QStringList({"spots 1", "1 : Ab (klatek: 2)", "frame 1", "frame 2", "spot 1"}));
 
     TSpot last;
     last.Number = -1; // read as unsigned 16-bit

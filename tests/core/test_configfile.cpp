@@ -17,8 +17,8 @@ QDomDocument Parse(const QString &xml)
 
 QString Config(const QString &defaults, const QString &app = QString())
 {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><TVXPX5 ver=\"5.18\">" + defaults + "<AppSettings>" + app +
-           "</AppSettings></TVXPX5>";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><TVXPX5 ver=\"5.18\">" + defaults + "<AppSettings>" +
+           app + "</AppSettings></TVXPX5>";
 }
 
 class ConfigFile : public testing::Test
@@ -60,17 +60,17 @@ TEST_F(ConfigFile, RoundTripGivesEqualSettingsWithoutMarkingTheComposition)
 
 TEST_F(ConfigFile, HandWrittenFileIsReadFieldByField)
 {
-    const QDomDocument doc = Parse(Config(
-        "<DefaultSettings Width=\"3\" Height=\"6\" DisplayType=\"2\" BoardType=\"4\" Mode=\"4\"/>",
-        "<SpecialFrameAdvancedSettings>"
-        "<Time ShowFrame=\"true\" Color=\"255\"/><Date ShowFrame=\"false\" Color=\"65280\"/>"
-        "<Temp ShowFrame=\"true\" Color=\"16711680\"/>"
-        "<Clock FrameColor=\"1\" BodyColor=\"2\" HourColor=\"3\" MinuteColor=\"4\" SecondColor=\"5\" "
-        "BodyTransparency=\"true\" Opacity=\"128\"/>"
-        "<Background Type=\"1\" Color1=\"10\" Color2=\"20\" GradientDirection=\"1\" Color3=\"30\" "
-        "PictureDisplayMode=\"3\" PicturePath=\"/p/b.bmp\" PictureBackground=\"40\"/>"
-        "<EmptyFrameRepeatQuestion>false</EmptyFrameRepeatQuestion>"
-        "</SpecialFrameAdvancedSettings><LangId>IT</LangId>"));
+    const QDomDocument doc = Parse(
+        Config("<DefaultSettings Width=\"3\" Height=\"6\" DisplayType=\"2\" BoardType=\"4\" Mode=\"4\"/>",
+               "<SpecialFrameAdvancedSettings>"
+               "<Time ShowFrame=\"true\" Color=\"255\"/><Date ShowFrame=\"false\" Color=\"65280\"/>"
+               "<Temp ShowFrame=\"true\" Color=\"16711680\"/>"
+               "<Clock FrameColor=\"1\" BodyColor=\"2\" HourColor=\"3\" MinuteColor=\"4\" SecondColor=\"5\" "
+               "BodyTransparency=\"true\" Opacity=\"128\"/>"
+               "<Background Type=\"1\" Color1=\"10\" Color2=\"20\" GradientDirection=\"1\" Color3=\"30\" "
+               "PictureDisplayMode=\"3\" PicturePath=\"/p/b.bmp\" PictureBackground=\"40\"/>"
+               "<EmptyFrameRepeatQuestion>false</EmptyFrameRepeatQuestion>"
+               "</SpecialFrameAdvancedSettings><LangId>IT</LangId>"));
     ASSERT_TRUE(ReadConfig(doc, compo, settings));
     EXPECT_EQ(compo.Size.Width, 3);
     EXPECT_EQ(compo.Size.Height, 6);
@@ -128,13 +128,13 @@ TEST_F(ConfigFile, IncompleteOrImpossibleDefaultsLeaveTheProgramUnconfigured)
 
 TEST_F(ConfigFile, DamagedValuesKeepWhatTheSettingsHeld)
 {
-    const QDomDocument doc = Parse(Config(
-        "", "<SpecialFrameAdvancedSettings>"
-            "<Time ShowFrame=\"yes\" Color=\"16777216\"/><Date Color=\"-1\"/>"
-            "<Clock Opacity=\"256\" FrameColor=\"x\"/>"
-            "<Background Type=\"3\" GradientDirection=\"3\" PictureDisplayMode=\"5\"/>"
-            "<EmptyFrameRepeatQuestion>no</EmptyFrameRepeatQuestion>"
-            "</SpecialFrameAdvancedSettings><LangId>XX</LangId>"));
+    const QDomDocument doc =
+        Parse(Config("", "<SpecialFrameAdvancedSettings>"
+                         "<Time ShowFrame=\"yes\" Color=\"16777216\"/><Date Color=\"-1\"/>"
+                         "<Clock Opacity=\"256\" FrameColor=\"x\"/>"
+                         "<Background Type=\"3\" GradientDirection=\"3\" PictureDisplayMode=\"5\"/>"
+                         "<EmptyFrameRepeatQuestion>no</EmptyFrameRepeatQuestion>"
+                         "</SpecialFrameAdvancedSettings><LangId>XX</LangId>"));
     ReadConfig(doc, compo, settings);
     EXPECT_EQ(settings, TAppSettings());
 }
@@ -160,7 +160,8 @@ TEST_F(ConfigFile, SavingUpdatesTheDocumentInPlace)
     EXPECT_EQ(app.elementsByTagName("Time").size(), 1);
     QDomDocument fresh = NewXmlDocument();
     WriteConfig(fresh, "5.18", compo, settings);
-    EXPECT_TRUE(fresh.documentElement().firstChildElement("AppSettings").firstChildElement("LangId").isNull());
+    EXPECT_TRUE(
+        fresh.documentElement().firstChildElement("AppSettings").firstChildElement("LangId").isNull());
 
     // A foreign root is taken over rather than joined by a second one.
     QDomDocument foreign = Parse("<Other><Keep/></Other>");
@@ -179,11 +180,13 @@ TEST_F(ConfigFile, TheFileIsWrittenWithItsAttributesInTheirOrder)
     const QString text = QString::fromUtf8(XmlFileBytes(doc));
     EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TVXPX5 ver=\"5.18\">\n"));
     for (const char *line :
-         { "<DefaultSettings Width=\"2\" Height=\"1\" DisplayType=\"0\" BoardType=\"0\" Mode=\"0\"/>",
+         {"<DefaultSettings Width=\"2\" Height=\"1\" DisplayType=\"0\" BoardType=\"0\" Mode=\"0\"/>",
           "<Extra alpha=\"2\" zeta=\"1\"/>", "<Time ShowFrame=\"false\" Color=\"16777215\"/>",
-          "<Clock FrameColor=\"12412160\" BodyColor=\"5452813\" HourColor=\"10198170\" MinuteColor=\"14383372\" "
+          "<Clock FrameColor=\"12412160\" BodyColor=\"5452813\" HourColor=\"10198170\" "
+          "MinuteColor=\"14383372\" "
           "SecondColor=\"16777215\" BodyTransparency=\"false\" Opacity=\"255\"/>",
-          "<Background Type=\"0\" Color1=\"9787649\" Color2=\"4598273\" GradientDirection=\"0\" Color3=\"9787649\" "
+          "<Background Type=\"0\" Color1=\"9787649\" Color2=\"4598273\" GradientDirection=\"0\" "
+          "Color3=\"9787649\" "
           "PictureDisplayMode=\"2\" PicturePath=\"\" PictureBackground=\"9787649\"/>"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line << "\n" << text.toStdString();
 }

@@ -37,7 +37,8 @@ protected:
     QString FontFolder()
     {
         for (int n = 1; n <= SpecialFrameFontCount; ++n)
-            QFile::copy(SourceGfx + "/" + SpecialFrameFontFileName(n), fonts.filePath(SpecialFrameFontFileName(n)));
+            QFile::copy(SourceGfx + "/" + SpecialFrameFontFileName(n),
+                        fonts.filePath(SpecialFrameFontFileName(n)));
         return fonts.path();
     }
     TTempHome home;
@@ -204,7 +205,8 @@ TEST_F(DataModule, SpecialFrameFontsAreCheckedBeforeUse)
     dm.LoadSpecialFrameFonts(folder);
     EXPECT_TRUE(recorder.Messages().empty());
     for (int n = 1; n <= SpecialFrameFontCount; ++n)
-        EXPECT_EQ(QSize(dm.FontBitmaps[n - 1].Width(), dm.FontBitmaps[n - 1].Height()), SpecialFrameFontPictureSize(n));
+        EXPECT_EQ(QSize(dm.FontBitmaps[n - 1].Width(), dm.FontBitmaps[n - 1].Height()),
+                  SpecialFrameFontPictureSize(n));
     for (const TBitmap24 &work : dm.WorkBitmaps)
         EXPECT_EQ(work, dm.FontBitmaps[5]);
 
@@ -264,7 +266,10 @@ TEST_F(DataModule, IconsDrawnAheadEqualTheirSvgAtEverySize)
     {
         const TImageList &List;
         const char *Folder;
-    } lists[] = {{dm.il16x16Std, "il16x16Std"}, {dm.il24x24Std, "il24x24Std"}, {dm.il32x32, "il32x32"}, {dm.il64x32, "il64x32"}};
+    } lists[] = {{dm.il16x16Std, "il16x16Std"},
+                 {dm.il24x24Std, "il24x24Std"},
+                 {dm.il32x32, "il32x32"},
+                 {dm.il64x32, "il64x32"}};
     for (const auto &list : lists) {
         int icons = 0;
         for (int i = 0; i < list.List.Count(); ++i) {
@@ -278,13 +283,15 @@ TEST_F(DataModule, IconsDrawnAheadEqualTheirSvgAtEverySize)
             for (const QSize size : {list.List.Size(), list.List.Size() / 2}) {
                 const QImage expected = DrawSvgPicture(renderer, size).toImage();
                 const QImage shown = list.List.Icon(i).pixmap(size).toImage();
-                EXPECT_EQ(shown.convertToFormat(expected.format()), expected) << path.toStdString() << " at " << size.width();
+                EXPECT_EQ(shown.convertToFormat(expected.format()), expected)
+                    << path.toStdString() << " at " << size.width();
             }
         }
         EXPECT_GT(icons, 0) << list.Folder;
         // The list holds every icon of its resource folder, however it learnt their names.
         std::set<int> resources, held;
-        for (const QString &name : QDir(QStringLiteral(":/icons/") + QLatin1String(list.Folder)).entryList({"*.svg"}))
+        for (const QString &name :
+             QDir(QStringLiteral(":/icons/") + QLatin1String(list.Folder)).entryList({"*.svg"}))
             resources.insert(name.chopped(4).toInt());
         for (int i = 0; i < list.List.Count(); ++i)
             if (!list.List.Icon(i).isNull())
@@ -310,5 +317,6 @@ TEST_F(DataModule, FlagsAndConsoleMarksDrawnAheadEqualTheirDrawing)
         expectSame(DiscName(color), 4 + i, DrawDisc(color, size));
     }
     // Any other size is drawn when asked for.
-    EXPECT_EQ(LanguageFlagIcon("PL", size * 2).pixmap(size * 2).toImage(), DrawLanguageFlag("PL", size * 2).toImage());
+    EXPECT_EQ(LanguageFlagIcon("PL", size * 2).pixmap(size * 2).toImage(),
+              DrawLanguageFlag("PL", size * 2).toImage());
 }

@@ -1,8 +1,8 @@
 #include "core/Udisplaylistfile.h"
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
-#include "core/Uxmlfile.h"
 #include "core/Utlanguagechanger.h"
+#include "core/Uxmlfile.h"
 #include "core/forms/uDM.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TTempHome.h"
@@ -24,13 +24,15 @@ QString Element(const QString &name, const QString &attrs, const QString &boards
 {
     return "<" + name + " " + attrs + "><Boards>" + boards + "</Boards>" + bright + "</" + name + ">";
 }
-const QString GoodAttrs = "Name=\"Hall\" IP=\"10.0.0.7\" Port=\"2101\" Width=\"1\" Height=\"1\" DisplayType=\"0\" "
-                          "BoardType=\"0\" Checked=\"true\"";
+const QString GoodAttrs =
+    "Name=\"Hall\" IP=\"10.0.0.7\" Port=\"2101\" Width=\"1\" Height=\"1\" DisplayType=\"0\" "
+    "BoardType=\"0\" Checked=\"true\"";
 const QString GoodBoard = "<BD1 Adress=\"12AB3F\" Port=\"3\" x=\"0\" y=\"0\"/>";
 QString Bright(const QString &text, const QString &extra = "")
 {
     return "<Brightness BrightnessForAllDays=\"false\" Bright_xA=\"1\" Bright_xB=\"2\" Bright_yA=\"3\" "
-           "Bright_yB=\"4\"" + extra + ">" + text + "</Brightness>";
+           "Bright_yB=\"4\"" +
+           extra + ">" + text + "</Brightness>";
 }
 const QString GoodText = QString("ABCDEFGHIJKX").repeated(14);
 
@@ -67,7 +69,8 @@ TEST_F(DisplayList, RoundTripGivesEqualRecords)
     // The second keeps kind and module type unset.
     const QDomDocument doc = Parse(WriteDisplayList("5.18", list).toString());
     EXPECT_EQ(doc.documentElement().attribute("ver"), "5.18");
-    const QDomElement second = doc.documentElement().firstChildElement("Displays").firstChildElement("Display2");
+    const QDomElement second =
+        doc.documentElement().firstChildElement("Displays").firstChildElement("Display2");
     EXPECT_EQ(second.attribute("DisplayType"), "-1");
     EXPECT_EQ(second.attribute("BoardType"), "-1");
     EXPECT_TRUE(doc.toString().contains("X</Brightness>"));
@@ -123,27 +126,54 @@ TEST_F(DisplayList, HandWrittenElementIsReadFieldByField)
 
 TEST_F(DisplayList, DamagedElementsAreSkippedNamedWithWhatDidNotRead)
 {
-    struct Case { const char *what; QString element; QString fault; };
+    struct Case
+    {
+        const char *what;
+        QString element;
+        QString fault;
+    };
     const QString attrs = GoodAttrs;
     const std::vector<Case> cases = {
         {"no boards", "<D " + attrs + ">" + Bright(GoodText) + "</D>", "Boards"},
         {"board too many", Element("D", attrs, GoodBoard + GoodBoard, Bright(GoodText)), "Boards"},
-        {"board lacks y", Element("D", attrs, "<BD1 Adress=\"\" Port=\"0\" x=\"0\"/>", Bright(GoodText)), "BD1"},
-        {"port 8", Element("D", attrs, "<BD1 Adress=\"\" Port=\"8\" x=\"0\" y=\"0\"/>", Bright(GoodText)), "BD1"},
-        {"address not hex", Element("D", attrs, "<BD1 Adress=\"12AB3G\" Port=\"0\" x=\"0\" y=\"0\"/>", Bright(GoodText)), "BD1"},
-        {"address short", Element("D", attrs, "<BD1 Adress=\"12AB3\" Port=\"0\" x=\"0\" y=\"0\"/>", Bright(GoodText)), "BD1"},
+        {"board lacks y", Element("D", attrs, "<BD1 Adress=\"\" Port=\"0\" x=\"0\"/>", Bright(GoodText)),
+         "BD1"},
+        {"port 8", Element("D", attrs, "<BD1 Adress=\"\" Port=\"8\" x=\"0\" y=\"0\"/>", Bright(GoodText)),
+         "BD1"},
+        {"address not hex",
+         Element("D", attrs, "<BD1 Adress=\"12AB3G\" Port=\"0\" x=\"0\" y=\"0\"/>", Bright(GoodText)), "BD1"},
+        {"address short",
+         Element("D", attrs, "<BD1 Adress=\"12AB3\" Port=\"0\" x=\"0\" y=\"0\"/>", Bright(GoodText)), "BD1"},
         {"lower-case level", Element("D", attrs, GoodBoard, Bright("a" + GoodText.mid(1))), "Brightness"},
         {"level after K", Element("D", attrs, GoodBoard, Bright("L" + GoodText.mid(1))), "Brightness"},
         {"167 levels", Element("D", attrs, GoodBoard, Bright(GoodText.mid(1))), "Brightness"},
-        {"brightness holds an element", Element("D", attrs, GoodBoard, Bright(GoodText + "<x/>")), "Brightness"},
+        {"brightness holds an element", Element("D", attrs, GoodBoard, Bright(GoodText + "<x/>")),
+         "Brightness"},
         {"no brightness", Element("D", attrs, GoodBoard, ""), "Brightness"},
-        {"curve 256", Element("D", attrs, GoodBoard, Bright(GoodText).replace("Bright_xA=\"1\"", "Bright_xA=\"256\"")), "Brightness Bright_xA"},
-        {"kind 4", Element("D", QString(attrs).replace("DisplayType=\"0\"", "DisplayType=\"4\""), GoodBoard, Bright(GoodText)), "DisplayType"},
-        {"module type 7", Element("D", QString(attrs).replace("BoardType=\"0\"", "BoardType=\"7\""), GoodBoard, Bright(GoodText)), "BoardType"},
-        {"width 0", Element("D", QString(attrs).replace("Width=\"1\"", "Width=\"0\""), GoodBoard, Bright(GoodText)), "Width"},
-        {"width 1000", Element("D", QString(attrs).replace("Width=\"1\"", "Width=\"1000\""), GoodBoard, Bright(GoodText)), "Width"},
-        {"port text", Element("D", QString(attrs).replace("Port=\"2101\"", "Port=\"x\""), GoodBoard, Bright(GoodText)), "Port"},
-        {"checked yes", Element("D", QString(attrs).replace("Checked=\"true\"", "Checked=\"yes\""), GoodBoard, Bright(GoodText)), "Checked"},
+        {"curve 256",
+         Element("D", attrs, GoodBoard, Bright(GoodText).replace("Bright_xA=\"1\"", "Bright_xA=\"256\"")),
+         "Brightness Bright_xA"},
+        {"kind 4",
+         Element("D", QString(attrs).replace("DisplayType=\"0\"", "DisplayType=\"4\""), GoodBoard,
+                 Bright(GoodText)),
+         "DisplayType"},
+        {"module type 7",
+         Element("D", QString(attrs).replace("BoardType=\"0\"", "BoardType=\"7\""), GoodBoard,
+                 Bright(GoodText)),
+         "BoardType"},
+        {"width 0",
+         Element("D", QString(attrs).replace("Width=\"1\"", "Width=\"0\""), GoodBoard, Bright(GoodText)),
+         "Width"},
+        {"width 1000",
+         Element("D", QString(attrs).replace("Width=\"1\"", "Width=\"1000\""), GoodBoard, Bright(GoodText)),
+         "Width"},
+        {"port text",
+         Element("D", QString(attrs).replace("Port=\"2101\"", "Port=\"x\""), GoodBoard, Bright(GoodText)),
+         "Port"},
+        {"checked yes",
+         Element("D", QString(attrs).replace("Checked=\"true\"", "Checked=\"yes\""), GoodBoard,
+                 Bright(GoodText)),
+         "Checked"},
     };
     const QString good = Element("Display1", GoodAttrs, GoodBoard, Bright(GoodText));
     for (const Case &c : cases) {
@@ -164,9 +194,14 @@ TEST_F(DisplayList, DamagedElementsAreSkippedNamedWithWhatDidNotRead)
     EXPECT_TRUE(recorder.Messages()[0].Text.startsWith("LoadDisplay:: 1 <> 2!\nHall, 10.0.0.7, 1x1\n"));
     // A display without a name is named by its element.
     recorder.Clear();
-    ReadDisplayList(Parse(List({Element("Display7", QString(attrs).remove("Name=\"Hall\" ").replace("Width=\"1\"", "Width=\"0\""), GoodBoard, Bright(GoodText))})), read);
+    ReadDisplayList(
+        Parse(List({Element("Display7",
+                            QString(attrs).remove("Name=\"Hall\" ").replace("Width=\"1\"", "Width=\"0\""),
+                            GoodBoard, Bright(GoodText))})),
+        read);
     ASSERT_EQ(recorder.Messages().size(), 1u);
-    EXPECT_EQ(recorder.Messages()[0].Text, "The display \"Display7\" was not loaded: Width is missing or not valid");
+    EXPECT_EQ(recorder.Messages()[0].Text,
+              "The display \"Display7\" was not loaded: Width is missing or not valid");
 }
 
 TEST(DisplayListFile, AFileReadInPartIsKeptBesideTheNextSave)
@@ -180,7 +215,8 @@ TEST(DisplayListFile, AFileReadInPartIsKeptBesideTheNextSave)
     const QString file = dm.DisplaysFileName();
     const QByteArray original =
         List({Element("Display1", GoodAttrs, GoodBoard, Bright(GoodText)),
-              Element("Display2", QString(GoodAttrs).replace("Hall", "Foyer").replace("Port=\"2101\"", "Port=\"-1\""),
+              Element("Display2",
+                      QString(GoodAttrs).replace("Hall", "Foyer").replace("Port=\"2101\"", "Port=\"-1\""),
                       GoodBoard, Bright(GoodText))})
             .toUtf8();
     for (int start = 0; start < 2; ++start) {
@@ -193,8 +229,10 @@ TEST(DisplayListFile, AFileReadInPartIsKeptBesideTheNextSave)
         ASSERT_TRUE(dm.LoadDisplays());
         ASSERT_EQ(dm.Displays.size(), 1u);
         ASSERT_EQ(recorder.Messages().size(), 2u);
-        EXPECT_EQ(recorder.Messages()[0].Text, "The display \"Foyer\" was not loaded: Port is missing or not valid");
-        EXPECT_EQ(recorder.Messages()[1].Text, "The display list file as it was is kept as " + file + ".damaged");
+        EXPECT_EQ(recorder.Messages()[0].Text,
+                  "The display \"Foyer\" was not loaded: Port is missing or not valid");
+        EXPECT_EQ(recorder.Messages()[1].Text,
+                  "The display list file as it was is kept as " + file + ".damaged");
         // The display that did not read survives the next save in the copy, once.
         dm.SaveDisplays();
         QFile kept(file + ".damaged");
@@ -256,21 +294,22 @@ TEST_F(DisplayList, TheFileIsWrittenWithItsAttributesInTheirOrder)
     list[0].SetGeometry(1, 1, edtRectangle, ebtTVX30);
     list[0].Boards[0].Adress = "12AB3F";
     // The document keeps attributes in a hash whose order changes from run to run.
-    const QByteArray expected = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                                "<TVXPX5 ver=\"5.18\">\n"
-                                "  <Displays>\n"
-                                "    <Display1 Name=\"Hall\" IP=\"10.0.0.7\" Port=\"2101\" Width=\"1\" Height=\"1\" "
-                                "DisplayType=\"0\" BoardType=\"0\" Checked=\"true\">\n"
-                                "      <Boards>\n"
-                                "        <BD1 Adress=\"12AB3F\" Port=\"0\" x=\"0\" y=\"0\"/>\n"
-                                "      </Boards>\n"
-                                "      <Brightness BrightnessForAllDays=\"true\" Bright_xA=\"0\" Bright_xB=\"100\" "
-                                "Bright_yA=\"0\" Bright_yB=\"100\">" +
-                                QByteArray(168, 'K') +
-                                "</Brightness>\n"
-                                "    </Display1>\n"
-                                "  </Displays>\n"
-                                "</TVXPX5>\n";
+    const QByteArray expected =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<TVXPX5 ver=\"5.18\">\n"
+        "  <Displays>\n"
+        "    <Display1 Name=\"Hall\" IP=\"10.0.0.7\" Port=\"2101\" Width=\"1\" Height=\"1\" "
+        "DisplayType=\"0\" BoardType=\"0\" Checked=\"true\">\n"
+        "      <Boards>\n"
+        "        <BD1 Adress=\"12AB3F\" Port=\"0\" x=\"0\" y=\"0\"/>\n"
+        "      </Boards>\n"
+        "      <Brightness BrightnessForAllDays=\"true\" Bright_xA=\"0\" Bright_xB=\"100\" "
+        "Bright_yA=\"0\" Bright_yB=\"100\">" +
+        QByteArray(168, 'K') +
+        "</Brightness>\n"
+        "    </Display1>\n"
+        "  </Displays>\n"
+        "</TVXPX5>\n";
     const QDomDocument doc = WriteDisplayList("5.18", list);
     EXPECT_EQ(XmlFileBytes(doc), expected);
     // Read back and written again, the same bytes.

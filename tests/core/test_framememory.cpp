@@ -135,8 +135,8 @@ TEST_F(FrameMemoryTest, ALoadPlacesItsFramesInArenasAndKeepsEveryByte)
         eBoardType Board;
         int Frames;
     };
-    for (const TCase &t : {TCase{1, 1, ebtTVX30, 6000},  // 16 x 8: 384 bytes a frame
-                           TCase{4, 4, ebtTVX10, 60},    // 128 x 128: 12 pages a frame
+    for (const TCase &t : {TCase{1, 1, ebtTVX30, 6000},   // 16 x 8: 384 bytes a frame
+                           TCase{4, 4, ebtTVX10, 60},     // 128 x 128: 12 pages a frame
                            TCase{5, 3, ebtTVX20, 300}}) { // 80 x 48: 11520 bytes
         TComposition made;
         made.SetDisplaySettings(t.Across, t.Down, edtRectangle, t.Board);
@@ -211,8 +211,16 @@ TEST_F(FrameMemoryTest, EditingKeepsThePixelsAndGivesTheMemoryBack)
              std::rotate(s.Frames.begin(), s.Frames.begin() + 7, s.Frames.begin() + 8);
              std::rotate(expected[1].begin(), expected[1].begin() + 7, expected[1].begin() + 8);
          }},
-        {"swap two spots", [&] { c.MoveSpotDown(0); std::swap(expected[0], expected[1]); }},
-        {"move a spot (copied)", [&] { c.MoveSpot(1, 0); std::swap(expected[0], expected[1]); }},
+        {"swap two spots",
+         [&] {
+             c.MoveSpotDown(0);
+             std::swap(expected[0], expected[1]);
+         }},
+        {"move a spot (copied)",
+         [&] {
+             c.MoveSpot(1, 0);
+             std::swap(expected[0], expected[1]);
+         }},
         {"replace a frame by another's copy",
          [&] {
              c.Spots[1].Frames[3] = c.Spots[0].Frames[5];
@@ -238,9 +246,18 @@ TEST_F(FrameMemoryTest, EditingKeepsThePixelsAndGivesTheMemoryBack)
                  expected[1].push_back(expected[1][i]);
              }
          }},
-        {"merge a file", [&] { ASSERT_TRUE(LoadComposition(c, extraPath)); expected.push_back(std::vector<uint32_t>(60)); std::iota(expected.back().begin(), expected.back().end(), 1000u); }},
+        {"merge a file",
+         [&] {
+             ASSERT_TRUE(LoadComposition(c, extraPath));
+             expected.push_back(std::vector<uint32_t>(60));
+             std::iota(expected.back().begin(), expected.back().end(), 1000u);
+         }},
         {"delete every frame of the merged spot", [&] { deleteEvery(2, 1); }},
-        {"delete a spot", [&] { c.DeleteSpot(0); expected.erase(expected.begin()); }},
+        {"delete a spot",
+         [&] {
+             c.DeleteSpot(0);
+             expected.erase(expected.begin());
+         }},
     };
     for (const TEdit &edit : edits) {
         SCOPED_TRACE(edit.Name);
@@ -316,7 +333,8 @@ TEST_F(FrameMemoryTest, ArenasOnlyServeLoadsAndGoWithTheirLastFrame)
         EXPECT_TRUE(FrameMemory::InArena(f.Pixels.data()));
         Paint(f, 5);
     }
-    EXPECT_EQ(FrameMemory::ArenaUse().Arenas, 2u) << "the first arena, and the large frame's own that the next one shares";
+    EXPECT_EQ(FrameMemory::ArenaUse().Arenas, 2u)
+        << "the first arena, and the large frame's own that the next one shares";
     std::thread([&frames] { frames.clear(); }).join();
     EXPECT_EQ(FrameMemory::ArenaUse().Arenas, 0u);
 }

@@ -26,7 +26,12 @@ TEST_F(GlobalDefsTest, SizeHelperDerivesPixelsFromModuleType)
     EXPECT_EQ(fresh.DisplayType, 255);
     EXPECT_EQ(fresh.BoardType, 255);
 
-    struct Case { int w, h; uint8_t kind, type; int pw, ph; };
+    struct Case
+    {
+        int w, h;
+        uint8_t kind, type;
+        int pw, ph;
+    };
     for (Case c : {Case{3, 2, 0, 5, 96, 64}, Case{4, 4, 1, 0, 64, 32}, Case{2, 2, 0, 255, 0, 0},
                    Case{2, 2, 0, 7, 0, 0}, Case{5, 1, 2, 4, 160, 16}}) {
         TSizeHelper s;

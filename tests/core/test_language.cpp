@@ -201,7 +201,8 @@ TEST(LanguageFiles, MessageTableTakesNumberedKeysOnly)
     LngMessages.fill(QString());
     LngMessages[172] = "Old";
     TIniFile ini;
-    ini.SetText("[MSG]\r\n5=a\\r\\nb\r\n05=zero\r\n+6=plus\r\n7=x\r\n7=y\r\n172=Error\r\n439=last\r\n440=out\r\n");
+    ini.SetText(
+        "[MSG]\r\n5=a\\r\\nb\r\n05=zero\r\n+6=plus\r\n7=x\r\n7=y\r\n172=Error\r\n439=last\r\n440=out\r\n");
     TLanguageChanger::FillMessageTable(ini);
     struct TCase
     {
@@ -209,7 +210,8 @@ TEST(LanguageFiles, MessageTableTakesNumberedKeysOnly)
         const char *Text;
     };
     // Below 172 a missing message takes the old error text, above it the new one.
-    const TCase cases[] = {{5, "a\r\nb"}, {6, "Old"}, {7, "y"}, {172, "Error"}, {200, "Error"}, {439, "last"}};
+    const TCase cases[] = {{5, "a\r\nb"},  {6, "Old"},     {7, "y"},
+                           {172, "Error"}, {200, "Error"}, {439, "last"}};
     for (const TCase &c : cases)
         EXPECT_EQ(LngMessages[c.Message], c.Text) << c.Message;
 }
@@ -225,9 +227,14 @@ TEST(ResultCodes, TextsAndBoxes)
     EXPECT_EQ(recorder.Messages()[0].Kind, eMessageKind::Warning);
     EXPECT_EQ(recorder.Messages()[0].Text, "internal error: requested non-existent effect settings");
 
-    struct Case { uint8_t code; const char *text; };
-    for (Case c : {Case{0, "OK"}, Case{7, "file error"}, Case{19, "file length incompatible with record"},
-                   Case{6, "unchanged"}, Case{13, "unchanged"}, Case{20, "unchanged"}, Case{200, "unchanged"}}) {
+    struct Case
+    {
+        uint8_t code;
+        const char *text;
+    };
+    for (Case c :
+         {Case{0, "OK"}, Case{7, "file error"}, Case{19, "file length incompatible with record"},
+          Case{6, "unchanged"}, Case{13, "unchanged"}, Case{20, "unchanged"}, Case{200, "unchanged"}}) {
         QString text = "unchanged";
         ErrorCodeToText(c.code, text);
         EXPECT_EQ(text, c.text) << int(c.code);

@@ -80,7 +80,13 @@ TEST_F(ModelTest, MovesAndSortMarkTheCompositionChangedOnlyWhenOrderChanges)
     EXPECT_EQ(Numbers(), (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(compo.Changed);
 
-    struct Case { const char *what; std::function<void()> op; QStringList expected; bool changed; };
+    struct Case
+    {
+        const char *what;
+        std::function<void()> op;
+        QStringList expected;
+        bool changed;
+    };
     const std::vector<Case> cases = {
         {"up on first", [&] { compo.MoveSpotUp(0); }, {"B", "C", "A"}, false},
         {"down on last", [&] { compo.MoveSpotDown(2); }, {"B", "C", "A"}, false},

@@ -50,8 +50,8 @@ struct TScriptedDevice
     std::function<void(eTcpStatus)> Status;
 
     int Connects = 0;
-    QStringList Hosts;          // the host of every connect
-    std::vector<int> Delivered; // frame index of every whole packet, in order
+    QStringList Hosts;             // the host of every connect
+    std::vector<int> Delivered;    // frame index of every whole packet, in order
     std::vector<uint8_t> Commands; // every command header, in order
 
     bool Connected = false;

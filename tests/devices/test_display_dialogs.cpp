@@ -4,7 +4,6 @@
 #include "core/Utpx5display.h"
 #include "core/forms/TBalloonHint.h"
 #include "devices/Uaddressfields.h"
-#include "devices/uTConnectionCheck.h"
 #include "devices/forms/FR_DisplayAdresses.h"
 #include "devices/forms/FR_DisplayBrightness.h"
 #include "devices/forms/FR_DisplayBrightnessSensor.h"
@@ -14,6 +13,7 @@
 #include "devices/forms/FR_NetSettings.h"
 #include "devices/forms/FR_Sending.h"
 #include "devices/forms/FR_SetDateTime.h"
+#include "devices/uTConnectionCheck.h"
 #include "tests/devices/SenderTestHelpers.h"
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TFormTestHelpers.h"
@@ -47,7 +47,10 @@ std::vector<uint8_t> Bytes(std::initializer_list<int> values)
     return std::vector<uint8_t>(values.begin(), values.end());
 }
 
-QColor TextColor(QLineEdit *edit) { return edit->palette().color(QPalette::Text); }
+QColor TextColor(QLineEdit *edit)
+{
+    return edit->palette().color(QPalette::Text);
+}
 } // namespace
 
 TEST(AddressFields, AddressPortAndMask)
@@ -62,8 +65,9 @@ TEST(AddressFields, AddressPortAndMask)
         const char *text;
         bool valid;
     };
-    for (const Port c : {Port{"1", true}, Port{"2101", true}, Port{"65535", true}, Port{"0", false},
-                         Port{"65536", false}, Port{"", false}, Port{"+80", false}, Port{"99999999", false}}) {
+    for (const Port c :
+         {Port{"1", true}, Port{"2101", true}, Port{"65535", true}, Port{"0", false}, Port{"65536", false},
+          Port{"", false}, Port{"+80", false}, Port{"99999999", false}}) {
         uint16_t port = 7;
         EXPECT_EQ(ParsePortField(c.text, port), c.valid) << c.text;
         if (!c.valid) {
@@ -76,9 +80,10 @@ TEST(AddressFields, AddressPortAndMask)
         std::array<uint8_t, 4> bytes;
         bool contiguous;
     };
-    for (const Mask c : {Mask{{255, 255, 255, 0}, true}, Mask{{255, 255, 254, 0}, true}, Mask{{0, 0, 0, 0}, true},
-                         Mask{{255, 255, 255, 255}, true}, Mask{{255, 0, 255, 0}, false},
-                         Mask{{0, 255, 255, 255}, false}, Mask{{255, 255, 255, 1}, false}})
+    for (const Mask c :
+         {Mask{{255, 255, 255, 0}, true}, Mask{{255, 255, 254, 0}, true}, Mask{{0, 0, 0, 0}, true},
+          Mask{{255, 255, 255, 255}, true}, Mask{{255, 0, 255, 0}, false}, Mask{{0, 255, 255, 255}, false},
+          Mask{{255, 255, 255, 1}, false}})
         EXPECT_EQ(IsContiguousMask(c.bytes), c.contiguous) << int(c.bytes[1]) << "." << int(c.bytes[2]);
 }
 
@@ -126,8 +131,8 @@ TEST(ConnectionCheck, ReportsWhatAnswersAndAlwaysDisconnects)
         int message;
     };
     const Case cases[] = {
-        {"controller", QByteArray("Ok\x02", 3), QByteArray("Dq3W") + QByteArray(19, 'x'), eConnectionCheck::Compatible,
-         243},
+        {"controller", QByteArray("Ok\x02", 3), QByteArray("Dq3W") + QByteArray(19, 'x'),
+         eConnectionCheck::Compatible, 243},
         {"first version", QByteArray("Ok\x01", 3), QByteArray("Dq3W") + QByteArray(17, 'x'),
          eConnectionCheck::Compatible, 243},
         {"other identity", QByteArray("Ok\x02", 3), QByteArray(23, 'x'), eConnectionCheck::Incompatible, 242},
@@ -218,10 +223,10 @@ TEST_F(DisplayDialogsTest, DisplayInfoChecksTheAddressBeforeThePort)
         const char *balloon; // empty: Confirm passes
         const char *field;
     };
-    for (const Case c : {Case{"10.0.0.300", "0", "Incorrect address", "edIP"},
-                         Case{"controller.example", "0", "Incorrect port", "edPort"},
-                         Case{"10.0.0.30", "65536", "Incorrect port", "edPort"},
-                         Case{"10.0.0.30", "65535", "", ""}}) {
+    for (const Case c :
+         {Case{"10.0.0.300", "0", "Incorrect address", "edIP"},
+          Case{"controller.example", "0", "Incorrect port", "edPort"},
+          Case{"10.0.0.30", "65536", "Incorrect port", "edPort"}, Case{"10.0.0.30", "65535", "", ""}}) {
         Retype(ip, c.ip);
         Retype(port, c.port);
         EXPECT_EQ(TextColor(ip) == normal, IsValidDisplayAddress(c.ip)) << c.ip;

@@ -219,8 +219,9 @@ TEST_F(AddressingFormTest, ExportHoldsWhatWasTypedAndImportTakesOnlyAFittingFile
     Child<QAction>(form, "acImport")->trigger();
     ASSERT_EQ(presenter.Messages().size(), 1u);
     EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
-    EXPECT_EQ(presenter.Messages()[0].Text,
-              "The number of addresses in the file (3) differs from the number of addresses in the display (2)");
+    EXPECT_EQ(
+        presenter.Messages()[0].Text,
+        "The number of addresses in the file (3) differs from the number of addresses in the display (2)");
     EXPECT_EQ(Board(form, 1, 1), (TBoard{"ABCDEF", 0, 0, 0}));
 
     Click(form, 2, 1);
@@ -268,7 +269,8 @@ TEST_F(AddressingFormTest, HostileImportsAreRefusedQuicklyAndLeaveTheGrid)
     form.LoadDisplay(MakeDisplay(2, 1, edtRectangle, ebtTVX30));
     form.show();
     QTest::keyClicks(Grid(form), "abcdef");
-    const QByteArray deep = "<TVXPX5ADR><Settings Width=\"2\" Height=\"1\"/>" + NestedXml(200000) + "</TVXPX5ADR>";
+    const QByteArray deep =
+        "<TVXPX5ADR><Settings Width=\"2\" Height=\"1\"/>" + NestedXml(200000) + "</TVXPX5ADR>";
     const THostileFile cases[] = {
         {"deep.tvxpx5a", deep, deep.size(), "64"},
         // A gigabyte, most of it a hole in the file.

@@ -55,8 +55,8 @@ TEST(KindSizeRules, CountSurfaceAndBoardLimit)
         {edtRectangle, 4, 4, ebtNone, 16, 0.f, false},
     };
     for (const TShapeCase &c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.width << "x" << c.height << " type "
-                                        << int(c.type));
+        SCOPED_TRACE(testing::Message()
+                     << int(c.kind) << " " << c.width << "x" << c.height << " type " << int(c.type));
         EXPECT_EQ(ModuleCount(c.kind, c.width, c.height, c.type), c.modules);
         if (c.width < 999) {
             EXPECT_NEAR(DisplaySurface(c.kind, c.width, c.height, c.type), c.surface, 1e-5);
@@ -224,7 +224,8 @@ TEST_F(KindSizeFormTest, UnsetValuesShowOnlyTheKindsAndAZeroSizeIsRefused)
     Retype(form, "edWidth", "4");
     Retype(form, "edHeight", "0");
     Child<QAction>(form, "acOk")->trigger();
-    EXPECT_EQ(MessageTexts(presenter), QStringList({"Choose module type", "Specify the width of the display", "Specify the size of the display"}));
+    EXPECT_EQ(MessageTexts(presenter), QStringList({"Choose module type", "Specify the width of the display",
+                                                    "Specify the size of the display"}));
     EXPECT_EQ(form.focusWidget(), Child<QLineEdit>(form, "edHeight"));
     EXPECT_TRUE(form.isVisible());
     Retype(form, "edHeight", "2");

@@ -34,9 +34,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTableView>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -97,7 +97,10 @@ protected:
     }
     static QTreeWidget *Rows(TfDisplayList &form) { return Child<QTreeWidget>(form, "lvDisplays"); }
     static QAction *Action(TfDisplayList &form, const char *name) { return Child<QAction>(form, name); }
-    static void Select(TfDisplayList &form, int row) { Rows(form)->setCurrentItem(Rows(form)->topLevelItem(row)); }
+    static void Select(TfDisplayList &form, int row)
+    {
+        Rows(form)->setCurrentItem(Rows(form)->topLevelItem(row));
+    }
 
     TTempHome home;
     TEnglishDM dm;
@@ -216,7 +219,8 @@ TEST_F(DisplayListTest, DialogsChangeTheDisplayOnlyWhenConfirmedWithChanges)
     const TPX5Display before = DM->Displays[0];
 
     // Type and size confirmed as it was: nothing saved, the addressing kept.
-    WhenShown<TfDisplaysKindAndSize>([](TfDisplaysKindAndSize &size) { Child<QAction>(size, "acOk")->trigger(); });
+    WhenShown<TfDisplaysKindAndSize>(
+        [](TfDisplaysKindAndSize &size) { Child<QAction>(size, "acOk")->trigger(); });
     Action(*form, "acSize")->trigger();
     EXPECT_TRUE(StoredList().isEmpty());
     EXPECT_EQ(DM->Displays[0].Boards, before.Boards);
@@ -385,8 +389,9 @@ TEST_F(DisplayListTest, SendConfigurationWithoutAFontPictureNamesItAndSendsNothi
     auto form = List({SimDisplay(sim.Port(), 2, 1)});
     presenter.Clear();
     Action(*form, "acUpload")->trigger();
-    EXPECT_EQ(MessageTexts(presenter),
-              QStringList{"The font picture TVX_3.bmp is missing or damaged: the configuration was not sent"});
+    EXPECT_EQ(
+        MessageTexts(presenter),
+        QStringList{"The font picture TVX_3.bmp is missing or damaged: the configuration was not sent"});
     EXPECT_EQ(sim.State().Connections, 0);
     EXPECT_EQ(sending.Handled(), 0);
 }
@@ -487,7 +492,8 @@ TEST_F(DisplayListTest, DateAndTimeGoOutAsTheDisplayStoresThem)
     const int connections = sim.State().Connections;
     WhenShown<TfSetDateTime>([](TfSetDateTime &dialog) { Child<QAction>(dialog, "acOk")->trigger(); });
     Action(*form, "acSetDateTime")->trigger();
-    EXPECT_EQ(MessageTexts(presenter), QStringList{"The date cannot be set: the display keeps the years 2000 to 2255 only"});
+    EXPECT_EQ(MessageTexts(presenter),
+              QStringList{"The date cannot be set: the display keeps the years 2000 to 2255 only"});
     EXPECT_EQ(sim.State().Connections, connections);
 }
 
@@ -557,7 +563,8 @@ TEST_F(DisplayListTest, EveryLanguageNamesEveryAction)
         TfDisplayList form(nullptr);
         for (QAction *action : form.findChildren<QAction *>())
             if (action->objectName().startsWith("ac") && action->objectName() != "acCancel") {
-                EXPECT_FALSE(action->text().trimmed().isEmpty()) << code << " " << action->objectName().toStdString();
+                EXPECT_FALSE(action->text().trimmed().isEmpty())
+                    << code << " " << action->objectName().toStdString();
             }
         EXPECT_FALSE(Child<QTreeWidget>(form, "lvDisplays")->headerItem()->text(5).isEmpty()) << code;
         TfSetDateTime dialog(nullptr);
@@ -614,7 +621,8 @@ TEST(SetDateTime, PickersFollowTheClockUntilTheOperatorTakesThemOver)
     EXPECT_TRUE(Child<QTimer>(dialog, "Timer")->isActive());
 
     clock.Advance(60 * 1000);
-    ASSERT_TRUE(SpinUntil([&] { return time->time() == QTime(10, 1, 0); }, 5000)) << "the system date is followed";
+    ASSERT_TRUE(SpinUntil([&] { return time->time() == QTime(10, 1, 0); }, 5000))
+        << "the system date is followed";
 
     Child<QRadioButton>(dialog, "rbUseDTFromControls")->click();
     EXPECT_TRUE(date->isEnabled());

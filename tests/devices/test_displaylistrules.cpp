@@ -65,7 +65,8 @@ TEST(FontBlock, EachGlyphIsOneRunOfRedGreenBluePixels)
             for (int j = 0; j < h; ++j)
                 for (int i = 0; i < w; ++i) {
                     const size_t at = base + 3 * size_t(w * h * k + w * j + i);
-                    ASSERT_EQ(block[at], uint8_t((k * w + i) & 0xFF)) << n << " " << k << " " << j << " " << i;
+                    ASSERT_EQ(block[at], uint8_t((k * w + i) & 0xFF))
+                        << n << " " << k << " " << j << " " << i;
                     ASSERT_EQ(block[at + 1], uint8_t(j)) << n << " " << k << " " << j << " " << i;
                     ASSERT_EQ(block[at + 2], uint8_t(n)) << n << " " << k << " " << j << " " << i;
                 }
@@ -157,7 +158,8 @@ TEST_F(DisplayListRules, ConfigUploadCarriesTheBlockAndTheFonts)
     TFontPictures fonts = TellingFonts();
     fonts[2].Clear();
     const TConfigUpload upload = BuildConfigUpload(AddressedDisplay(1, 1, edtRectangle, ebtTVX16), fonts);
-    EXPECT_EQ(upload.Refusal, "The font picture TVX_3.bmp is missing or damaged: the configuration was not sent");
+    EXPECT_EQ(upload.Refusal,
+              "The font picture TVX_3.bmp is missing or damaged: the configuration was not sent");
     EXPECT_FALSE(upload.OpenAddressing);
     EXPECT_TRUE(upload.Payload.empty());
 }
@@ -165,9 +167,9 @@ TEST_F(DisplayListRules, ConfigUploadCarriesTheBlockAndTheFonts)
 TEST(DisplayListRulesWithoutLanguage, RowCountEnablesAndSelectionSurvivesByIndex)
 {
     const char *free[] = {"acFindDevices", "acCreator", "acAdd", "acImport", "acHelp", "acCancel"};
-    const char *needRow[] = {"acDelete", "acDuplicate", "acDisplayData", "acSize", "acAddress",
-                             "acBrightness", "acExport", "acDownload", "acUpload", "acErase",
-                             "acSetDateTime", "acIPSet", "acReset"};
+    const char *needRow[] = {"acDelete",      "acDuplicate", "acDisplayData", "acSize",   "acAddress",
+                             "acBrightness",  "acExport",    "acDownload",    "acUpload", "acErase",
+                             "acSetDateTime", "acIPSet",     "acReset"};
     for (const char *name : free) {
         EXPECT_TRUE(DisplayListActionEnabled(name, 0)) << name;
         EXPECT_TRUE(DisplayListActionEnabled(name, 2)) << name;

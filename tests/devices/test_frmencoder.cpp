@@ -135,8 +135,8 @@ TEST(RunLength, StopsOnceTheLimitIsPassed)
 }
 
 // Whatever the content, the records expand to the pixels, and the limit is met exactly: the full
-// length is accepted and one byte less refused; both builds of the inner loops agree. Segments of every length from 1 to 300 cross the
-// word and window boundaries of the pass at every offset.
+// length is accepted and one byte less refused; both builds of the inner loops agree. Segments of every
+// length from 1 to 300 cross the word and window boundaries of the pass at every offset.
 TEST(RunLength, EveryContentExpandsAndMeetsTheLimitExactly)
 {
     const auto shortRuns = [](size_t n, size_t most) {
@@ -145,7 +145,8 @@ TEST(RunLength, EveryContentExpandsAndMeetsTheLimitExactly)
             pixels.insert(pixels.end(), std::min(n - pixels.size(), 1 + (i * 7 + i / 3) % most), Distinct(i));
         return pixels;
     };
-    std::vector<std::vector<TRgb>> contents = {shortRuns(5000, 4), shortRuns(5000, 70), shortRuns(21845, 300)};
+    std::vector<std::vector<TRgb>> contents = {shortRuns(5000, 4), shortRuns(5000, 70),
+                                               shortRuns(21845, 300)};
     std::vector<TRgb> gradient, alternating;
     for (size_t i = 0; i < 4096; ++i) {
         gradient.push_back(Distinct(i / 3 + i % 64 / 5));
@@ -178,12 +179,14 @@ TEST(RunLength, EveryContentExpandsAndMeetsTheLimitExactly)
         EXPECT_EQ(marks, portable) << content.size();
         EXPECT_LE(bound, packed.size());
         for (size_t i = 0; i < steps; ++i)
-            ASSERT_EQ((marks[i / 64] >> (i % 64)) & 1, std::memcmp(&rgb[3 * i], &rgb[3 * i + 3], 3) == 0 ? 1u : 0u)
+            ASSERT_EQ((marks[i / 64] >> (i % 64)) & 1,
+                      std::memcmp(&rgb[3 * i], &rgb[3 * i + 3], 3) == 0 ? 1u : 0u)
                 << "pixel " << i << " of " << content.size();
         // Both builds of the records write the same bytes from the marks.
         TBytes portableOut(packed.size() + CompressSlack);
-        EXPECT_EQ(WriteRecordsPortable(rgb.data(), content.size(), marks.data(), portableOut.data(), packed.size()),
-                  packed.size());
+        EXPECT_EQ(
+            WriteRecordsPortable(rgb.data(), content.size(), marks.data(), portableOut.data(), packed.size()),
+            packed.size());
         EXPECT_EQ(TBytes(portableOut.begin(), portableOut.begin() + packed.size()), packed) << content.size();
     }
 }
@@ -200,7 +203,8 @@ TEST(FrameEncoder, BoardRowsTurnToWireOrderInBothBuilds)
         swap(src.data() + 48, pitch, rows, dst.data());
         for (size_t r = 0; r < rows; ++r)
             for (size_t j = 0; j < 48; ++j)
-                ASSERT_EQ(dst[48 * r + j], src[r * pitch + 48 + j / 3 * 3 + 2 - j % 3]) << "row " << r << " byte " << j;
+                ASSERT_EQ(dst[48 * r + j], src[r * pitch + 48 + j / 3 * 3 + 2 - j % 3])
+                    << "row " << r << " byte " << j;
         EXPECT_EQ(dst.back(), 0xEE);
     }
 }

@@ -133,7 +133,8 @@ TEST_F(SendingFormTest, ADisplayThatCannotBeSentToIsNamedWithTheReason)
     ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }));
 
     const QStringList console = ConsoleTexts(*form);
-    EXPECT_TRUE(console.contains("Module 2 of the display's list is connected to port 9; the controller has ports 1 to 8"))
+    EXPECT_TRUE(console.contains(
+        "Module 2 of the display's list is connected to port 9; the controller has ports 1 to 8"))
         << console.join('\n').toStdString();
     EXPECT_EQ(simA.State().Connections, 0);
     EXPECT_EQ(simB.State().Spots.size(), 2u);
@@ -227,8 +228,10 @@ TEST_F(SendingFormTest, SingleCommandClosesItselfAfterSuccessOnly)
         EXPECT_FALSE(Child<QWidget>(form, "pClosing")->isVisibleTo(&form));
         QElapsedTimer clock;
         qint64 startedAfter = -1, closedAfter = -1;
-        QObject::connect(Child<QTimer>(form, "Timer"), &QTimer::timeout, [&] { startedAfter = clock.elapsed(); });
-        QObject::connect(Child<QTimer>(form, "ClosingTimer"), &QTimer::timeout, [&] { closedAfter = clock.elapsed(); });
+        QObject::connect(Child<QTimer>(form, "Timer"), &QTimer::timeout,
+                         [&] { startedAfter = clock.elapsed(); });
+        QObject::connect(Child<QTimer>(form, "ClosingTimer"), &QTimer::timeout,
+                         [&] { closedAfter = clock.elapsed(); });
         clock.start();
         form.open();
         ASSERT_TRUE(SpinUntil([&] { return sim.State().Connections > 0 && !form.IsSending(); }));

@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         buffer.open(QIODevice::WriteOnly);
         one.save(&buffer, "BMP");
         TEffectImageOptions first;
-        first.Path = WriteFuzzInput(QStringLiteral("first.bmp"), reinterpret_cast<const uint8_t *>(bytes.data()),
-                                    size_t(bytes.size()));
+        first.Path = WriteFuzzInput(QStringLiteral("first.bmp"),
+                                    reinterpret_cast<const uint8_t *>(bytes.data()), size_t(bytes.size()));
         TBitmap24 picture(1, 1);
         LoadPicture(picture, first);
         QImageReader::setAllocationLimit(1);

@@ -66,7 +66,7 @@ const std::map<QString, TExpected> &Expectations()
         {"flashsv", Lossless},
         {"flv", Lossy},
         {"h261", OnlyAt({176, 144})}, // 176 x 144 and 352 x 288 only
-        {"h263", OnlyAt({128, 96})}, // five sizes from 128 x 96 on
+        {"h263", OnlyAt({128, 96})},  // five sizes from 128 x 96 on
         {"h263p", LossyEvenOnly},
         {"huffyuv", Lossless},
         {"jpeg2000", Lossy},

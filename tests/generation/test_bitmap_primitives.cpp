@@ -59,8 +59,12 @@ TEST(BitmapPrimitives, BlendRoundsHalfUpAndKeepsTheEnds)
     {
         uint8_t s, d, a, expected;
     };
-    for (const Case c : {Case{200, 100, 0, 100}, {200, 100, 255, 200}, {255, 0, 127, 127}, {255, 0, 128, 128},
-                         {0, 255, 1, 254}, {10, 11, 128, 10}})
+    for (const Case c : {Case{200, 100, 0, 100},
+                         {200, 100, 255, 200},
+                         {255, 0, 127, 127},
+                         {255, 0, 128, 128},
+                         {0, 255, 1, 254},
+                         {10, 11, 128, 10}})
         EXPECT_EQ(BlendChannel(c.s, c.d, c.a), c.expected) << int(c.s) << " " << int(c.d) << " " << int(c.a);
 
     TBitmap24 target(2, 1), source(2, 1);

@@ -125,7 +125,8 @@ TEST(GeneratorCore, CrossMaskBlackensTheCornersOfFramesAndPreview)
         white.Fill(0xFFFFFF);
         ASSERT_EQ(gen.AddBitmapFrame(&white, 17), ercSuccess);
         const TFrm &f = gen.Frames[0];
-        for (auto [x, y] : {std::pair{0, 0}, {u - 1, u - 1}, {2 * u, 0}, {0, 2 * u}, {c.side - 1, c.side - 1}})
+        for (auto [x, y] :
+             {std::pair{0, 0}, {u - 1, u - 1}, {2 * u, 0}, {0, 2 * u}, {c.side - 1, c.side - 1}})
             EXPECT_EQ(FramePixel(f, c.side, x, y), 0u) << c.side << ": " << x << "," << y;
         for (auto [x, y] : {std::pair{u, 0}, {0, u}, {u, u}, {c.side - 1, u}, {2 * u - 1, c.side - 1}})
             EXPECT_EQ(FramePixel(f, c.side, x, y), 0xFFFFFFu) << c.side << ": " << x << "," << y;

@@ -9,8 +9,7 @@
 TEST(RandomSource, FillGivesTheDrawsInOrderAndContinuesTheSequence)
 {
     for (const size_t count : {size_t(0), size_t(1), size_t(511), size_t(2048), size_t(4099), size_t(6144),
-                               size_t(2 * 4096 + 2048 + 100),
-                               size_t(2 * 8192 + 4096 + 2048 + 7)})
+                               size_t(2 * 4096 + 2048 + 100), size_t(2 * 8192 + 4096 + 2048 + 7)})
         for (const uint32_t n : {255u, 16u, 1000u}) {
             TRandomSource filled, single;
             for (int i = 0; i < 3; ++i)
@@ -18,7 +17,8 @@ TEST(RandomSource, FillGivesTheDrawsInOrderAndContinuesTheSequence)
             std::vector<uint8_t> out(count + 1, 0xAB);
             filled.FillBelow(out.data(), count, n);
             for (size_t i = 0; i < count; ++i)
-                ASSERT_EQ(out[i], uint8_t(single.Below(n))) << count << " draws below " << n << ", draw " << i;
+                ASSERT_EQ(out[i], uint8_t(single.Below(n)))
+                    << count << " draws below " << n << ", draw " << i;
             EXPECT_EQ(out[count], 0xAB) << count;
             EXPECT_EQ(filled.Below(1u << 31), single.Below(1u << 31)) << count;
         }

@@ -106,7 +106,10 @@ struct TRun
                 n += At(frame, x, y) == color;
         return n;
     }
-    bool All(const TFrm &frame, uint32_t color) const { return Count(frame, color) == gen.Width * gen.Height; }
+    bool All(const TFrm &frame, uint32_t color) const
+    {
+        return Count(frame, color) == gen.Width * gen.Height;
+    }
 };
 
 uint32_t BlendColor(uint32_t source, uint32_t target, unsigned alpha)
@@ -128,15 +131,31 @@ TEST(StripeRenderers, FrameCountsPerRendererVariantAndDirection)
         size_t frames;
     };
     const Case cases[] = {
-        {eefShutters, 0, 0, 0, 7 + 1}, {eefShutters, 0, 1, 0, 8 + 1},  {eefShutters, 0, 2, 0, 7 + 1},
-        {eefShutters, 0, 3, 0, 7 + 1}, {eefShutters, 0, 4, 0, 0},      {eefStripes, 0, 0, 0, 33 + 1},
-        {eefStripes, 0, 1, 0, 32 + 1}, {eefStripes, 0, 2, 0, 16 + 1},  {eefStripes, 0, 3, 0, 17 + 1},
-        {eefFlare, 0, 0, 0, 32 + 25},  {eefFlare, 0, 1, 0, 32 + 25},   {eefFlare, 0, 2, 0, 16 + 25},
-        {eefFlare, 0, 3, 0, 16 + 25},  {eefImageTransform, 0, 1, 0, 255}, {eefImageTransform, 1, 1, 0, 64},
-        {eefImageTransform, 2, 0, 0, 64}, {eefImageTransform, 3, 2, 0, 48}, {eefImageTransform, 4, 3, 0, 48},
-        {eefImageTransform, 4, 7, 0, 0}, {eefImageTransform, 5, 3, 0, 8 + 1}, {eefImageTransform, 6, 3, 0, 0},
+        {eefShutters, 0, 0, 0, 7 + 1},
+        {eefShutters, 0, 1, 0, 8 + 1},
+        {eefShutters, 0, 2, 0, 7 + 1},
+        {eefShutters, 0, 3, 0, 7 + 1},
+        {eefShutters, 0, 4, 0, 0},
+        {eefStripes, 0, 0, 0, 33 + 1},
+        {eefStripes, 0, 1, 0, 32 + 1},
+        {eefStripes, 0, 2, 0, 16 + 1},
+        {eefStripes, 0, 3, 0, 17 + 1},
+        {eefFlare, 0, 0, 0, 32 + 25},
+        {eefFlare, 0, 1, 0, 32 + 25},
+        {eefFlare, 0, 2, 0, 16 + 25},
+        {eefFlare, 0, 3, 0, 16 + 25},
+        {eefImageTransform, 0, 1, 0, 255},
+        {eefImageTransform, 1, 1, 0, 64},
+        {eefImageTransform, 2, 0, 0, 64},
+        {eefImageTransform, 3, 2, 0, 48},
+        {eefImageTransform, 4, 3, 0, 48},
+        {eefImageTransform, 4, 7, 0, 0},
+        {eefImageTransform, 5, 3, 0, 8 + 1},
+        {eefImageTransform, 6, 3, 0, 0},
         // Reveal3: L = 16, d = 2, (n - 1) * d + L + 1 frames, and the content frame when shown.
-        {eefReveal3, 0, 1, 1, 6 + 17 + 1}, {eefReveal3, 0, 0, 0, 6 + 17}, {eefReveal3, 0, 2, 1, 2 + 17 + 1},
+        {eefReveal3, 0, 1, 1, 6 + 17 + 1},
+        {eefReveal3, 0, 0, 0, 6 + 17},
+        {eefReveal3, 0, 2, 1, 2 + 17 + 1},
         {eefReveal3, 0, 3, 0, 2 + 17},
     };
     for (const Case &c : cases) {
@@ -221,7 +240,8 @@ TEST(StripeRenderers, FlareCarriesItsWhiteCoreOnTheMovingBoundary)
     };
     // Direction 1, frame 18: j = 10, B in [0, 10). Direction 0, frame 30: j = 18, A in [0, 18),
     // the strip mirrored so its core sits at j - 1.
-    for (const Case &c : {Case{1, 18, 10, ColorB, 205, ColorA, 202}, Case{0, 30, 17, ColorA, 202, ColorB, 205}}) {
+    for (const Case &c :
+         {Case{1, 18, 10, ColorB, 205, ColorA, 202}, Case{0, 30, 17, ColorA, 202, ColorB, 205}}) {
         TRun run(eefFlare, 32, 16);
         run.Set("Flare", Flare).Param("Direction", c.direction);
         ASSERT_EQ(run.Generate(), ercSuccess);
@@ -417,8 +437,14 @@ TEST(StripeRenderers, MissingOrUnusableInputsGiveTheirCodeAndNoFrames)
         {eefReveal3, {{"Direction", 1}, {"Show", 1}}, {{"StripesH", 4}}, ercMissingSetting},
         {eefReveal4, {}, counts, ercMissingParameter},
         // Counts the display cannot split into cells a pixel wide.
-        {eefShutters, {{"Direction", 0}}, {{"StripesH", 0}, {"StripesV", 2}, {"TextPlacement", 1}}, ercMissingSetting},
-        {eefStripes, {{"Direction", 3}}, {{"StripesH", 33}, {"StripesV", 2}, {"TextPlacement", 1}}, ercMissingSetting},
+        {eefShutters,
+         {{"Direction", 0}},
+         {{"StripesH", 0}, {"StripesV", 2}, {"TextPlacement", 1}},
+         ercMissingSetting},
+        {eefStripes,
+         {{"Direction", 3}},
+         {{"StripesH", 33}, {"StripesV", 2}, {"TextPlacement", 1}},
+         ercMissingSetting},
         {eefReveal3, {{"Direction", 2}, {"Show", 1}}, {{"StripesH", 4}, {"StripesV", -1}}, ercMissingSetting},
         {eefReveal4, {{"Show", 1}}, {{"StripesH", 4}, {"StripesV", 17}}, ercMissingSetting},
         // Unreadable pictures stop only the transitions.

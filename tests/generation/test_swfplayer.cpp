@@ -778,7 +778,8 @@ TEST_F(SwfPlayerTest, FilesThatMultiplyTheirWorkAreTakenInBoundedTime)
         w.Tag(20, F::U16(2) + char(5) + F::U16(side) + F::U16(side) +
                       SwfWrite::DeflatedZeros(4 * size_t(side) * side));
         TSwfShapeWriter s(3);
-        s.Rectangle(0, 0, W * Px, H * Px, s.Bitmap(0x43, 2, QTransform::fromScale(100.0 / side, 100.0 / side)));
+        s.Rectangle(0, 0, W * Px, H * Px,
+                    s.Bitmap(0x43, 2, QTransform::fromScale(100.0 / side, 100.0 / side)));
         w.Tag(32, s.Define(1, 0, W * Px, 0, H * Px));
     };
     const QByteArray tint = SwfWrite::Cxform({128, 256, 256, 256}, {10, 0, 0, 0});

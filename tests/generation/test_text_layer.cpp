@@ -99,10 +99,24 @@ TEST(TextLayer, ArgbTextIsExactlyWhatThePainterDraws)
         bool translucentComposes; // filled outlines
     };
     const Case cases[] = {
-        {eTextHint::AntiAlias, 10.5f, 0, QStringLiteral("Sale 50%"), {3.25f, 4.6f, 120.f, 20.f}, 1, true, false},
+        {eTextHint::AntiAlias,
+         10.5f,
+         0,
+         QStringLiteral("Sale 50%"),
+         {3.25f, 4.6f, 120.f, 20.f},
+         1,
+         true,
+         false},
         {eTextHint::SingleBit, 14.f, 1, QStringLiteral("aliased"), {0.f, 0.f, 100.f, 30.f}, 0, true, false},
         {eTextHint::ClearType, 50.4f, 0, QStringLiteral("Large"), {-20.7f, 8.3f, 240.f, 80.f}, 1, true, true},
-        {eTextHint::AntiAlias, 62.3f, 2, QStringLiteral("Wavy\r\nfj"), {30.6f, -40.35f, 150.f, 90.f}, 0, true, true},
+        {eTextHint::AntiAlias,
+         62.3f,
+         2,
+         QStringLiteral("Wavy\r\nfj"),
+         {30.6f, -40.35f, 150.f, 90.f},
+         0,
+         true,
+         true},
         {eTextHint::AntiAlias, 9.f, 2, QStringLiteral("underlined"), {2.f, 2.f, 90.f, 15.f}, 2, false, false},
     };
     int n = 0;
@@ -144,10 +158,12 @@ TEST(TextLayer, ArgbLayersServeRectanglesAWholeNumberOfPixelsAway)
     EXPECT_EQ(&layer({down.X, down.Y + 40.f, down.Width, down.Height}), &second);
     const uint32_t argb = 0x51FFFFFF;
     int n = 0;
-    for (const auto &[kept, start, dx, dy] : {std::tuple{&first, across, -2.f, 0.f}, std::tuple{&second, down, 0.f, 2.f}}) {
+    for (const auto &[kept, start, dx, dy] :
+         {std::tuple{&first, across, -2.f, 0.f}, std::tuple{&second, down, 0.f, 2.f}}) {
         EXPECT_TRUE(kept->Composes(argb));
         for (int step = 0; step < 80; step += 9) {
-            const TRectF r{start.X + dx * float(step) * 8.f, start.Y + dy * float(step), start.Width, start.Height};
+            const TRectF r{start.X + dx * float(step) * 8.f, start.Y + dy * float(step), start.Width,
+                           start.Height};
             TBitmap24 expected = Noise(256, 64, uint32_t(++n)), actual = expected;
             TGpGraphics direct{expected, eTextHint::AntiAlias};
             DrawArgbText(direct, DejaVuSans(), 70.f, 0, text, r, 1, argb);

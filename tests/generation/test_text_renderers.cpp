@@ -127,10 +127,14 @@ TEST(TextRenderers, MissingParametersGiveCode11AndNoFrames)
         TEffectParams params;
     };
     const Case cases[] = {
-        {eefBlink, {{"FRG", 1}, {"BKG", 0}}},      {eefBlink, {{"Repeats", 4}, {"BKG", 0}}},
-        {eefBlink, {{"Repeats", 4}, {"FRG", 1}}},  {eefMove, {{"Show", 1}}},
-        {eefMove_In_Out, {{"Direction", 1}}},      {eefMove_In_Out, {{"Show", 1}}},
-        {eefZoom, {{"From", 1}}},                  {eefZoom, {{"To", 1}}},
+        {eefBlink, {{"FRG", 1}, {"BKG", 0}}},
+        {eefBlink, {{"Repeats", 4}, {"BKG", 0}}},
+        {eefBlink, {{"Repeats", 4}, {"FRG", 1}}},
+        {eefMove, {{"Show", 1}}},
+        {eefMove_In_Out, {{"Direction", 1}}},
+        {eefMove_In_Out, {{"Show", 1}}},
+        {eefZoom, {{"From", 1}}},
+        {eefZoom, {{"To", 1}}},
     };
     for (const Case &c : cases) {
         TRendering r(16, 8, QStringLiteral("a"));

@@ -86,12 +86,13 @@ public:
         const QSize frameExtra = frame.size() - window->size();
         const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint()) + frameExtra;
         if (least.width() > m_available.width() || least.height() > m_available.height())
-            Fault(window, QStringLiteral("the window's least size (%1 x %2 with its frame) is larger than the "
-                                         "screen's free area (%3 x %4)")
-                              .arg(least.width())
-                              .arg(least.height())
-                              .arg(m_available.width())
-                              .arg(m_available.height()));
+            Fault(window,
+                  QStringLiteral("the window's least size (%1 x %2 with its frame) is larger than the "
+                                 "screen's free area (%3 x %4)")
+                      .arg(least.width())
+                      .arg(least.height())
+                      .arg(m_available.width())
+                      .arg(m_available.height()));
         // The window manager's title bar is as wide as the window, and cuts a caption longer
         // than that.
         const bool titled = (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog) &&
@@ -106,12 +107,14 @@ public:
         // Made as small as it allows, the window must still hold what it lays out.
         const QSize contents = window->minimumSizeHint();
         const bool resizable = window->minimumSize() != window->maximumSize();
-        if (resizable && (window->minimumWidth() < contents.width() || window->minimumHeight() < contents.height()))
-            Fault(window, QStringLiteral("the window can be made %1 x %2, smaller than its contents (%3 x %4)")
-                              .arg(window->minimumWidth())
-                              .arg(window->minimumHeight())
-                              .arg(contents.width())
-                              .arg(contents.height()));
+        if (resizable &&
+            (window->minimumWidth() < contents.width() || window->minimumHeight() < contents.height()))
+            Fault(window,
+                  QStringLiteral("the window can be made %1 x %2, smaller than its contents (%3 x %4)")
+                      .arg(window->minimumWidth())
+                      .arg(window->minimumHeight())
+                      .arg(contents.width())
+                      .arg(contents.height()));
         Tree(window);
     }
 
@@ -208,14 +211,15 @@ private:
         if (inside.contains(widget->geometry()))
             return;
         const QRect g = widget->geometry();
-        Fault(widget, QStringLiteral("lies outside %1 (%2 x %3 at %4, %5 in %6 x %7)")
-                          .arg(parent->isWindow() ? QStringLiteral("its window") : QStringLiteral("its parent"))
-                          .arg(g.width())
-                          .arg(g.height())
-                          .arg(g.x())
-                          .arg(g.y())
-                          .arg(inside.width())
-                          .arg(inside.height()));
+        Fault(widget,
+              QStringLiteral("lies outside %1 (%2 x %3 at %4, %5 in %6 x %7)")
+                  .arg(parent->isWindow() ? QStringLiteral("its window") : QStringLiteral("its parent"))
+                  .arg(g.width())
+                  .arg(g.height())
+                  .arg(g.x())
+                  .arg(g.y())
+                  .arg(inside.width())
+                  .arg(inside.height()));
     }
 
     // Every part of the scrolled widget can be scrolled into view.
@@ -233,8 +237,8 @@ private:
         const auto range = [](const QScrollBar *bar) { return bar->isVisible() ? bar->maximum() : 0; };
         const int reachX = view.width() + range(area->horizontalScrollBar());
         const int reachY = view.height() + range(area->verticalScrollBar());
-        if (all.right() + 1 > std::min(reachX, content->width()) || all.bottom() + 1 > std::min(reachY, content->height()) ||
-            all.left() < 0 || all.top() < 0)
+        if (all.right() + 1 > std::min(reachX, content->width()) ||
+            all.bottom() + 1 > std::min(reachY, content->height()) || all.left() < 0 || all.top() < 0)
             Fault(area, QStringLiteral("holds %1 x %2 pixels of which scrolling reaches %3 x %4")
                             .arg(all.right() + 1)
                             .arg(all.bottom() + 1)
@@ -298,7 +302,10 @@ private:
             has = button->style()->subElementRect(contents, &option, button).width();
         }
         if (needed > has)
-            Fault(button, QStringLiteral("%1 needs %2 pixels, has %3").arg(Quoted(button->text())).arg(needed).arg(has));
+            Fault(button, QStringLiteral("%1 needs %2 pixels, has %3")
+                              .arg(Quoted(button->text()))
+                              .arg(needed)
+                              .arg(has));
     }
 
     void Group(QGroupBox *group)
@@ -333,13 +340,16 @@ private:
                 continue;
             const QRect tab = bar->tabRect(i);
             const QSize needed = (bar->*measure)(i);
-            const bool across = bar->shape() == QTabBar::RoundedNorth || bar->shape() == QTabBar::RoundedSouth ||
-                                bar->shape() == QTabBar::TriangularNorth ||
-                                bar->shape() == QTabBar::TriangularSouth;
+            const bool across =
+                bar->shape() == QTabBar::RoundedNorth || bar->shape() == QTabBar::RoundedSouth ||
+                bar->shape() == QTabBar::TriangularNorth || bar->shape() == QTabBar::TriangularSouth;
             const int has = across ? tab.width() : tab.height();
             const int wants = across ? needed.width() : needed.height();
             if (has < wants)
-                Fault(bar, QStringLiteral("the tab %1 needs %2 pixels, has %3").arg(Quoted(bar->tabText(i))).arg(wants).arg(has));
+                Fault(bar, QStringLiteral("the tab %1 needs %2 pixels, has %3")
+                               .arg(Quoted(bar->tabText(i)))
+                               .arg(wants)
+                               .arg(has));
             else if (!bar->rect().contains(tab))
                 Fault(bar, QStringLiteral("the tab %1 lies out of sight").arg(Quoted(bar->tabText(i))));
         }
@@ -367,7 +377,8 @@ private:
 
     void Overflow(QWidget *bar, const QList<QAction *> &actions, const char *extension, const char *whose)
     {
-        const auto *more = bar->findChild<QToolButton *>(QString::fromLatin1(extension), Qt::FindDirectChildrenOnly);
+        const auto *more =
+            bar->findChild<QToolButton *>(QString::fromLatin1(extension), Qt::FindDirectChildrenOnly);
         if (!more || !more->isVisible())
             return;
         QStringList hidden;
@@ -377,12 +388,14 @@ private:
             QWidget *shown = nullptr;
             if (auto *tools = qobject_cast<QToolBar *>(bar))
                 shown = tools->widgetForAction(action);
-            const bool seen = shown ? shown->isVisible()
-                                    : static_cast<QMenuBar *>(bar)->actionGeometry(action).right() < more->x();
+            const bool seen = shown
+                                  ? shown->isVisible()
+                                  : static_cast<QMenuBar *>(bar)->actionGeometry(action).right() < more->x();
             if (!seen)
                 hidden << Quoted(action->text());
         }
-        Fault(bar, QStringLiteral("%1 overflow hides %2").arg(QString::fromLatin1(whose), hidden.join(QStringLiteral(", "))));
+        Fault(bar, QStringLiteral("%1 overflow hides %2")
+                       .arg(QString::fromLatin1(whose), hidden.join(QStringLiteral(", "))));
     }
 
     void Tile(TfrmEffect *tile)
@@ -398,8 +411,9 @@ private:
                             .arg(titleArea.width())
                             .arg(titleArea.height()));
         const QRect descriptionArea = tile->DescriptionArea();
-        const QRect description = tile->fontMetrics().boundingRect(
-            QRect(0, 0, descriptionArea.width(), 100000), Qt::AlignHCenter | Qt::TextWordWrap, tile->Description());
+        const QRect description =
+            tile->fontMetrics().boundingRect(QRect(0, 0, descriptionArea.width(), 100000),
+                                             Qt::AlignHCenter | Qt::TextWordWrap, tile->Description());
         if (description.width() > descriptionArea.width() || description.height() > descriptionArea.height())
             Fault(tile, QStringLiteral("the description %1 needs %2 x %3, has %4 x %5")
                             .arg(Quoted(tile->Description()))

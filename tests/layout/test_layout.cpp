@@ -64,9 +64,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QSet>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -101,7 +101,8 @@ public:
         QDir().mkpath(SettingsFolderPath(GetAppVersion()));
         QFile settings(SettingsFolderPath(GetAppVersion()) + "/config.xml");
         EXPECT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("<TVXPX5><AppSettings><LangId>" + language.toLatin1() + "</LangId></AppSettings></TVXPX5>");
+        settings.write("<TVXPX5><AppSettings><LangId>" + language.toLatin1() +
+                       "</LangId></AppSettings></TVXPX5>");
         settings.close();
         m_previousPresenter = SetMessagePresenter(std::make_shared<TMessageBoxPresenter>());
         m_previousFileDialogs = SetFileDialogPresenter(std::make_shared<TFileDialogPresenter>());
@@ -154,7 +155,10 @@ public:
         SetFileDialogPresenter(m_previousFileDialogs);
     }
 
-    QAction *Action(const char *name) const { return window->findChild<QAction *>(QString::fromLatin1(name)); }
+    QAction *Action(const char *name) const
+    {
+        return window->findChild<QAction *>(QString::fromLatin1(name));
+    }
     template <typename T = QWidget> T *Child(const char *name) const
     {
         return window->findChild<T *>(QString::fromLatin1(name));
@@ -207,8 +211,9 @@ public:
         auto *pages = Child<QScrollArea>("sbPages");
         for (const QScrollBar *bar : {pages->horizontalScrollBar(), pages->verticalScrollBar()})
             if (bar->isVisible())
-                m_faults.push_back(name + QStringLiteral(" | the page scrolls, %1 pixels more than the window holds")
-                                              .arg(bar->maximum()));
+                m_faults.push_back(name +
+                                   QStringLiteral(" | the page scrolls, %1 pixels more than the window holds")
+                                       .arg(bar->maximum()));
     }
 
     // Looks at the first window of the type that shows, then hands it to the step, which answers
@@ -277,7 +282,8 @@ private:
     void AnswerMessageBoxes()
     {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible() && !m_answered.contains(box)) {
+            if (auto *box = qobject_cast<QMessageBox *>(w);
+                box && box->isVisible() && !m_answered.contains(box)) {
                 m_answered << box;
                 m_shownBoxes.emplace_back(box->icon(), box->text());
                 Look(QStringLiteral("message box \"%1\"").arg(box->text().left(40)), box);
@@ -318,7 +324,8 @@ void FinishSending(TfSending &sending)
 {
     if (auto *timer = sending.findChild<QTimer *>("Timer"); timer && timer->isActive())
         timer->start(0);
-    SpinUntil([&] { return !sending.IsSending() && sending.findChild<QWidget *>("pClosing")->isVisible(); }, 20000);
+    SpinUntil([&] { return !sending.IsSending() && sending.findChild<QWidget *>("pClosing")->isVisible(); },
+              20000);
 }
 
 void ClickTile(TLayoutSession &s, const QString &name)
@@ -346,7 +353,10 @@ QString EditorLook(const TEffect &effect)
 {
     QString look = QStringLiteral("%1 %2").arg(effect.ContentMask).arg(HasTextBackground(effect.Id));
     for (const auto &[key, setting] : effect.Settings)
-        look += QStringLiteral(" %1:%2:%3").arg(QString::fromStdString(key)).arg(int(setting.Kind)).arg(setting.Caption);
+        look += QStringLiteral(" %1:%2:%3")
+                    .arg(QString::fromStdString(key))
+                    .arg(int(setting.Kind))
+                    .arg(setting.Caption);
     return look;
 }
 
@@ -392,7 +402,8 @@ const std::vector<TWindowEntry> &MainWindowPages()
                  Settle();
                  s.LookAtMainWindow(name);
                  for (const char *source : {"rbImage", "rbSWF", "rbMovie"})
-                     if (auto *button = s.Child<QRadioButton>(source); button->isVisible() && !button->isChecked()) {
+                     if (auto *button = s.Child<QRadioButton>(source);
+                         button->isVisible() && !button->isChecked()) {
                          button->click();
                          s.LookAtMainWindow(name + " " + source);
                      }
@@ -412,18 +423,20 @@ const std::vector<TWindowEntry> &MainWindowPages()
              Settle();
              QWidget *path = s.Child("tbTwoPictures1")->findChild<QWidget *>("lbPath");
              ASSERT_TRUE(path);
-             s.Modal<QFileDialog>("picture dialog",
-                                  [&] { QTest::mouseClick(path, Qt::LeftButton, {}, path->rect().center()); });
+             s.Modal<QFileDialog>("picture dialog", [&] {
+                 QTest::mouseClick(path, Qt::LeftButton, {}, path->rect().center());
+             });
              s.Action("acInsertFramesCancel")->trigger();
          }},
         {"help",
          [](TLayoutSession &s) {
              // The main window's help opens the manual; the help window is opened by the dialogs.
-             s.Modal<TfDisplayList>("display list, for its help", [&] { s.Action("acDisplays")->trigger(); },
-                                    [&](TfDisplayList &list) {
-                                        list.findChild<QAction *>("acHelp")->trigger();
-                                        LookAtHelp(s);
-                                    });
+             s.Modal<TfDisplayList>(
+                 "display list, for its help", [&] { s.Action("acDisplays")->trigger(); },
+                 [&](TfDisplayList &list) {
+                     list.findChild<QAction *>("acHelp")->trigger();
+                     LookAtHelp(s);
+                 });
          }},
         {"main window, sending",
          [](TLayoutSession &s) {
@@ -446,16 +459,18 @@ const std::vector<TWindowEntry> &MainWindowPages()
 const std::vector<TWindowEntry> &Dialogs()
 {
     static const std::vector<TWindowEntry> windows = {
-        {"about", [](TLayoutSession &s) { s.Modal<TFAbout>("about", [&] { s.Action("acAbout")->trigger(); }); }},
+        {"about",
+         [](TLayoutSession &s) { s.Modal<TFAbout>("about", [&] { s.Action("acAbout")->trigger(); }); }},
         {"composition settings",
          [](TLayoutSession &s) {
              // With frames in the composition the settings are asked for first.
-             s.Modal<TfQuestion>("composition settings question", [&] { s.Action("acCompoSettings")->trigger(); },
-                                 [&](TfQuestion &question) {
-                                     s.When<TfCompoSetting>("composition settings",
-                                                            [](TfCompoSetting &settings) { settings.reject(); });
-                                     question.accept();
-                                 });
+             s.Modal<TfQuestion>(
+                 "composition settings question", [&] { s.Action("acCompoSettings")->trigger(); },
+                 [&](TfQuestion &question) {
+                     s.When<TfCompoSetting>("composition settings",
+                                            [](TfCompoSetting &settings) { settings.reject(); });
+                     question.accept();
+                 });
              s.Missed("composition settings");
          }},
         {"spot",
@@ -471,7 +486,8 @@ const std::vector<TWindowEntry> &Dialogs()
                      QTest::mouseDClick(spots->viewport(), Qt::LeftButton, {}, row);
                      QTest::mouseRelease(spots->viewport(), Qt::LeftButton, {}, row);
                  });
-                 s.Modal<TfSpotList>(QStringLiteral("spot list, %1").arg(mode), [&] { s.Action("acSpotList")->trigger(); });
+                 s.Modal<TfSpotList>(QStringLiteral("spot list, %1").arg(mode),
+                                     [&] { s.Action("acSpotList")->trigger(); });
              }
          }},
         {"frame time",
@@ -497,16 +513,17 @@ const std::vector<TWindowEntry> &Dialogs()
          [](TLayoutSession &s) {
              // Without an address the card size is asked for; the estimate then shows its chart.
              DM->Displays[0].IP.clear();
-             s.Modal<TfEstMemAmount>("memory estimate", [&] { s.Action("acEstMemAmount")->trigger(); },
-                                     [&](TfEstMemAmount &estimate) {
-                                         s.When<TfGetCardSize>("card size", [](TfGetCardSize &chooser) { chooser.accept(); });
-                                         auto *displays = estimate.findChild<QTreeWidget *>("lvDisplays");
-                                         displays->setCurrentItem(displays->topLevelItem(0));
-                                         estimate.findChild<QAction *>("acEstimate")->trigger();
-                                         SpinUntil([&] { return estimate.findChild<QAction *>("acEstimate")->isEnabled(); });
-                                         s.Missed("card size");
-                                         s.Look("memory estimate with its chart", &estimate);
-                                     });
+             s.Modal<TfEstMemAmount>(
+                 "memory estimate", [&] { s.Action("acEstMemAmount")->trigger(); },
+                 [&](TfEstMemAmount &estimate) {
+                     s.When<TfGetCardSize>("card size", [](TfGetCardSize &chooser) { chooser.accept(); });
+                     auto *displays = estimate.findChild<QTreeWidget *>("lvDisplays");
+                     displays->setCurrentItem(displays->topLevelItem(0));
+                     estimate.findChild<QAction *>("acEstimate")->trigger();
+                     SpinUntil([&] { return estimate.findChild<QAction *>("acEstimate")->isEnabled(); });
+                     s.Missed("card size");
+                     s.Look("memory estimate with its chart", &estimate);
+                 });
              DM->Displays[0].IP = QStringLiteral("127.0.0.1");
          }},
         {"file dialogs",
@@ -530,47 +547,57 @@ const std::vector<TWindowEntry> &Dialogs()
          }},
         {"display list",
          [](TLayoutSession &s) {
-             s.Modal<TfDisplayList>("display list", [&] { s.Action("acDisplays")->trigger(); }, [&](TfDisplayList &list) {
-                 auto *rows = list.findChild<QTreeWidget *>("lvDisplays");
-                 rows->setCurrentItem(rows->topLevelItem(0));
-                 const auto action = [&list](const char *name) { return list.findChild<QAction *>(name); };
-                 s.Modal<TfDisplayInfo>("display data", [&] { action("acDisplayData")->trigger(); });
-                 s.Modal<TfDisplaysKindAndSize>("display kind and size", [&] { action("acSize")->trigger(); });
-                 s.Modal<TfDisplayAdresses>("addressing", [&] { action("acAddress")->trigger(); },
-                                            [&](TfDisplayAdresses &addressing) {
-                                                s.Modal<QFileDialog>("addresses import dialog", [&] {
-                                                    addressing.findChild<QAction *>("acImport")->trigger();
-                                                });
-                                            });
-                 s.Modal<TfDisplayBrightness>("brightness", [&] { action("acBrightness")->trigger(); },
-                                              [&](TfDisplayBrightness &brightness) {
-                                                  s.Modal<TfDisplayBrightnessSensor>("brightness sensor", [&] {
-                                                      brightness.findChild<QAction *>("acSetBrightnessSensor")->trigger();
-                                                  });
-                                              });
-                 s.Modal<TfDisplaysCreator>("new display wizard", [&] { action("acCreator")->trigger(); });
-                 s.Modal<TfExpImpDisplays>("export displays", [&] { action("acExport")->trigger(); });
-                 s.Modal<QFileDialog>("import displays dialog", [&] { action("acImport")->trigger(); });
-                 s.LookAtMenus("display list", &list);
-                 s.Modal<TfSetDateTime>("date and time", [&] { action("acSetDateTime")->trigger(); });
-                 s.Modal<TfNetSettings>("network settings", [&] { action("acIPSet")->trigger(); });
-                 list.SetSearchSetUp([](TDeviceSearch &search) {
-                     search.QueryAddress = QStringLiteral("127.0.0.1");
-                     search.QueryPort = 9;
+             s.Modal<TfDisplayList>(
+                 "display list", [&] { s.Action("acDisplays")->trigger(); },
+                 [&](TfDisplayList &list) {
+                     auto *rows = list.findChild<QTreeWidget *>("lvDisplays");
+                     rows->setCurrentItem(rows->topLevelItem(0));
+                     const auto action = [&list](const char *name) {
+                         return list.findChild<QAction *>(name);
+                     };
+                     s.Modal<TfDisplayInfo>("display data", [&] { action("acDisplayData")->trigger(); });
+                     s.Modal<TfDisplaysKindAndSize>("display kind and size",
+                                                    [&] { action("acSize")->trigger(); });
+                     s.Modal<TfDisplayAdresses>(
+                         "addressing", [&] { action("acAddress")->trigger(); },
+                         [&](TfDisplayAdresses &addressing) {
+                             s.Modal<QFileDialog>("addresses import dialog", [&] {
+                                 addressing.findChild<QAction *>("acImport")->trigger();
+                             });
+                         });
+                     s.Modal<TfDisplayBrightness>(
+                         "brightness", [&] { action("acBrightness")->trigger(); },
+                         [&](TfDisplayBrightness &brightness) {
+                             s.Modal<TfDisplayBrightnessSensor>("brightness sensor", [&] {
+                                 brightness.findChild<QAction *>("acSetBrightnessSensor")->trigger();
+                             });
+                         });
+                     s.Modal<TfDisplaysCreator>("new display wizard",
+                                                [&] { action("acCreator")->trigger(); });
+                     s.Modal<TfExpImpDisplays>("export displays", [&] { action("acExport")->trigger(); });
+                     s.Modal<QFileDialog>("import displays dialog", [&] { action("acImport")->trigger(); });
+                     s.LookAtMenus("display list", &list);
+                     s.Modal<TfSetDateTime>("date and time", [&] { action("acSetDateTime")->trigger(); });
+                     s.Modal<TfNetSettings>("network settings", [&] { action("acIPSet")->trigger(); });
+                     list.SetSearchSetUp([](TDeviceSearch &search) {
+                         search.QueryAddress = QStringLiteral("127.0.0.1");
+                         search.QueryPort = 9;
+                     });
+                     s.Modal<TfAutoFillDisplays>("device search",
+                                                 [&] { action("acFindDevices")->trigger(); });
+                     s.Modal<TfSending>(
+                         "sending window", [&] { action("acDownload")->trigger(); },
+                         [&](TfSending &sending) {
+                             FinishSending(sending);
+                             s.Look("sending window, failed", &sending);
+                         });
+                     // The failure is told as an error, with its picture.
+                     ASSERT_FALSE(s.MessageBoxes().empty());
+                     EXPECT_EQ(s.MessageBoxes().back().second, LngMessages[73]);
+                     EXPECT_EQ(s.MessageBoxes().back().first, QMessageBox::Critical);
+                     action("acHelp")->trigger();
+                     LookAtHelp(s);
                  });
-                 s.Modal<TfAutoFillDisplays>("device search", [&] { action("acFindDevices")->trigger(); });
-                 s.Modal<TfSending>("sending window", [&] { action("acDownload")->trigger(); },
-                                    [&](TfSending &sending) {
-                                        FinishSending(sending);
-                                        s.Look("sending window, failed", &sending);
-                                    });
-                 // The failure is told as an error, with its picture.
-                 ASSERT_FALSE(s.MessageBoxes().empty());
-                 EXPECT_EQ(s.MessageBoxes().back().second, LngMessages[73]);
-                 EXPECT_EQ(s.MessageBoxes().back().first, QMessageBox::Critical);
-                 action("acHelp")->trigger();
-                 LookAtHelp(s);
-             });
          }},
     };
     return windows;
@@ -630,8 +657,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, LayoutTest,
                                          TLayoutCase{"FR", "PL"}, TLayoutCase{"IT", "FR"}),
                          [](const testing::TestParamInfo<TLayoutCase> &info) {
                              const TLayoutCase &c = info.param;
-                             return c.SwitchedFrom ? std::string("SwitchedTo") + c.Language + "From" + c.SwitchedFrom
-                                                   : std::string("StartedIn") + c.Language;
+                             return c.SwitchedFrom
+                                        ? std::string("SwitchedTo") + c.Language + "From" + c.SwitchedFrom
+                                        : std::string("StartedIn") + c.Language;
                          });
 
 TEST(SmallScreenLayout, TheMainWindowFitsAScreenSmallerThanItsLeastSize)

@@ -25,7 +25,8 @@ struct TRecordingPresenter::TSink : IMessagePresenter
     eAnswer Ask(eMessageKind, const QString &caption, const QString &text, eAnswerButtons buttons) override
     {
         messages.push_back({eMessageKind::Question, caption, text, {}});
-        const eAnswer answer = Next(buttons == eAnswerButtons::YesNoCancel ? eAnswer::Cancel : eAnswer::No).answer;
+        const eAnswer answer =
+            Next(buttons == eAnswerButtons::YesNoCancel ? eAnswer::Cancel : eAnswer::No).answer;
         return buttons == eAnswerButtons::YesNo && answer == eAnswer::Cancel ? eAnswer::No : answer;
     }
     bool AskQuestion(const QString &question, const QString &explanation, bool showDoNotAsk, bool *askAgain,
@@ -45,10 +46,22 @@ TRecordingPresenter::TRecordingPresenter() : m_sink(std::make_shared<TSink>())
     m_previous = SetMessagePresenter(m_sink);
 }
 
-TRecordingPresenter::~TRecordingPresenter() { SetMessagePresenter(m_previous); }
+TRecordingPresenter::~TRecordingPresenter()
+{
+    SetMessagePresenter(m_previous);
+}
 
-const std::vector<TRecordedMessage> &TRecordingPresenter::Messages() const { return m_sink->messages; }
+const std::vector<TRecordedMessage> &TRecordingPresenter::Messages() const
+{
+    return m_sink->messages;
+}
 
-void TRecordingPresenter::Clear() { m_sink->messages.clear(); }
+void TRecordingPresenter::Clear()
+{
+    m_sink->messages.clear();
+}
 
-void TRecordingPresenter::Answer(eAnswer answer, bool tickDoNotAsk) { m_sink->answers.push_back({answer, tickDoNotAsk}); }
+void TRecordingPresenter::Answer(eAnswer answer, bool tickDoNotAsk)
+{
+    m_sink->answers.push_back({answer, tickDoNotAsk});
+}

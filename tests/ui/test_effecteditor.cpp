@@ -20,10 +20,10 @@
 #include "ui/FR_CompoSetting.h"
 #include "ui/FR_ImageChooser.h"
 #include "ui/FR_ImageExplorer.h"
-#include "ui/FR_SimpleExplorer.h"
-#include "ui/FR_ManyLines.h"
 #include "ui/FR_Main.h"
+#include "ui/FR_ManyLines.h"
 #include "ui/FR_Preview.h"
+#include "ui/FR_SimpleExplorer.h"
 #include "ui/FR_SpecialFrameSimple.h"
 #include "ui/logic/Ueffecttiles.h"
 
@@ -102,7 +102,8 @@ protected:
     QStringList ChoiceItems(const char *setting) const
     {
         QStringList items;
-        const auto *combo = Child("fEffectSettings")->findChild<QWidget *>(setting)->findChild<QComboBox *>("cbValues");
+        const auto *combo =
+            Child("fEffectSettings")->findChild<QWidget *>(setting)->findChild<QComboBox *>("cbValues");
         for (int i = 0; i < combo->count(); ++i)
             items << combo->itemText(i);
         return items;
@@ -175,7 +176,8 @@ TEST_F(EffectEditorTest, TilesStandInRowsWithTheirPicturesAndPlayOnlyUnderThePoi
 // face is measured in its own.
 TEST(EffectTile, WrapsItsDescriptionInItsOwnFace)
 {
-    const QString description = QStringLiteral("Static object presentation, appearing and disappearing smoothly");
+    const QString description =
+        QStringLiteral("Static object presentation, appearing and disappearing smoothly");
     const auto wrappedHeight = [&](int pointSize) {
         TfrmEffect tile;
         QFont face = tile.font();
@@ -185,8 +187,9 @@ TEST(EffectTile, WrapsItsDescriptionInItsOwnFace)
         tile.SetDescription(description);
         tile.WrapDescription();
         const QFontMetrics metrics(face, &tile);
-        const int lines = DescriptionLineCount(description, TileWidth - 2 * TileDescriptionInset,
-                                               [&](const QString &word) { return metrics.horizontalAdvance(word); });
+        const int lines =
+            DescriptionLineCount(description, TileWidth - 2 * TileDescriptionInset,
+                                 [&](const QString &word) { return metrics.horizontalAdvance(word); });
         EXPECT_EQ(tile.height(), TileHeight(lines, metrics.height())) << pointSize;
         return tile.height();
     };
@@ -208,7 +211,9 @@ TEST(EffectTile, ShowsThePictureLastGiven)
         return path;
     };
     TfrmEffect tile;
-    const auto pictureCentre = [&] { return tile.grab().toImage().pixelColor(tile.width() / 2, 24 + 64 / 2); };
+    const auto pictureCentre = [&] {
+        return tile.grab().toImage().pixelColor(tile.width() / 2, 24 + 64 / 2);
+    };
     tile.SetPicture(write("red.png", Qt::red));
     EXPECT_EQ(pictureCentre(), QColor(Qt::red));
     tile.SetPicture(write("blue.png", Qt::blue));
@@ -418,7 +423,8 @@ TEST_F(EffectEditorTest, TheBackgroundTabFollowsEachEffectFromTheFirstOneOn)
     Start(4, 2);
     auto catalogueTile = [this](eEffectType id) {
         const auto &effects = DM->Generator->Effects;
-        const auto it = std::find_if(effects.begin(), effects.end(), [id](const TEffect &e) { return e.Id == id; });
+        const auto it =
+            std::find_if(effects.begin(), effects.end(), [id](const TEffect &e) { return e.Id == id; });
         return Tile(qPrintable(CatalogueTileName(int(it - effects.begin()), 0)));
     };
     struct Case
@@ -426,9 +432,9 @@ TEST_F(EffectEditorTest, TheBackgroundTabFollowsEachEffectFromTheFirstOneOn)
         eEffectType Effect;
         bool Background;
     };
-    for (const Case c : {Case{eefPlasma, false}, Case{eefStatic, true}, Case{eefPlasma, false},
-                         Case{eefTextReflect, true}, Case{eefPlasma, false}, Case{eefMove, true},
-                         Case{eefStatic, true}}) {
+    for (const Case c :
+         {Case{eefPlasma, false}, Case{eefStatic, true}, Case{eefPlasma, false}, Case{eefTextReflect, true},
+          Case{eefPlasma, false}, Case{eefMove, true}, Case{eefStatic, true}}) {
         Click(catalogueTile(c.Effect));
         ASSERT_EQ(Page(), Child("tbEditor"));
         auto *tabs = Child("tbText")->findChild<QTabWidget *>("pcProperties");
@@ -661,8 +667,8 @@ TEST_F(EffectEditorTest, FlashAndMovieEffectsTakeTheirFramesFromTheExtractors)
     QDir().mkpath(folder);
     ASSERT_TRUE(MakeFfmpegSwf(folder + "/clip.swf", 64, 16, 4, 12));
     QString error;
-    ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x16:rate=25:duration=1", "-c:v", "mjpeg", "-q:v",
-                           "3", folder + "/film.avi"},
+    ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x16:rate=25:duration=1", "-c:v", "mjpeg",
+                           "-q:v", "3", folder + "/film.avi"},
                           nullptr, &error))
         << error.toStdString();
     struct TCase
@@ -692,7 +698,8 @@ TEST_F(EffectEditorTest, FlashAndMovieEffectsTakeTheirFramesFromTheExtractors)
         QModelIndex entry;
         ASSERT_TRUE(SpinUntil([&] {
             for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
-                if (const QModelIndex i = list->model()->index(row, 0, list->rootIndex()); i.data().toString() == c.File)
+                if (const QModelIndex i = list->model()->index(row, 0, list->rootIndex());
+                    i.data().toString() == c.File)
                     entry = i;
             return entry.isValid();
         }));

@@ -300,7 +300,8 @@ TEST(EffectTileStills, AStillKeepsItsFrameAtHalfSizeOnlyWhenItsPixelsComeInBlock
 {
     QTemporaryDir folder;
     for (const int block : {1, 2}) {
-        const QString picture = WriteAnimation(folder.filePath(QStringLiteral("tile%1.gif").arg(block)), 12, 0x2040C0, block);
+        const QString picture =
+            WriteAnimation(folder.filePath(QStringLiteral("tile%1.gif").arg(block)), 12, 0x2040C0, block);
         const QImage first = QImageReader(picture).read();
         QString error;
         ASSERT_TRUE(WriteTileStill(picture, first, error)) << error.toStdString();
@@ -342,16 +343,20 @@ TEST(EffectTileStills, AStillThatDoesNotFitItsPictureGivesWayToThePicture)
         {"missing", [](const QString &still) { QFile::remove(still); }},
         {"cut short", [&](const QString &still) { rewrite(still, [](QByteArray &b) { b.chop(1); }); }},
         {"longer", [&](const QString &still) { rewrite(still, [](QByteArray &b) { b.append('\0'); }); }},
-        {"another kind of file", [&](const QString &still) { rewrite(still, [](QByteArray &b) { b[3] = 'X'; }); }},
-        {"no width", [&](const QString &still) { rewrite(still, [&](QByteArray &b) { setWord(b, 16, 0); }); }},
-        {"a width past the limit", [&](const QString &still) {
-             rewrite(still, [&](QByteArray &b) { setWord(b, 16, 0x40000000); });
-         }},
-        {"no scale", [&](const QString &still) { rewrite(still, [&](QByteArray &b) { setWord(b, 28, 0); }); }},
-        {"an unknown pixel form", [&](const QString &still) {
+        {"another kind of file",
+         [&](const QString &still) { rewrite(still, [](QByteArray &b) { b[3] = 'X'; }); }},
+        {"no width",
+         [&](const QString &still) { rewrite(still, [&](QByteArray &b) { setWord(b, 16, 0); }); }},
+        {"a width past the limit",
+         [&](const QString &still) { rewrite(still, [&](QByteArray &b) { setWord(b, 16, 0x40000000); }); }},
+        {"no scale",
+         [&](const QString &still) { rewrite(still, [&](QByteArray &b) { setWord(b, 28, 0); }); }},
+        {"an unknown pixel form",
+         [&](const QString &still) {
              rewrite(still, [&](QByteArray &b) { setWord(b, 24, quint32(QImage::Format_Indexed8)); });
          }},
-        {"another picture's", [&](const QString &still) {
+        {"another picture's",
+         [&](const QString &still) {
              QString error;
              ASSERT_TRUE(WriteTileStill(other, QImageReader(other).read(), error));
              QFile::remove(still);

@@ -205,7 +205,8 @@ TEST_F(ExplorerTest, FoldersComingAndGoingBesideTheShownOneDoNotMoveTheExplorer)
         ASSERT_TRUE(parent.mkdir(name) && parent.mkdir("n beside"));
         ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(shown + "/dot.png"));
         for (int i = 0; i < 20; ++i)
-            ASSERT_TRUE(parent.mkdir(QStringLiteral("a%1").arg(i)) && parent.mkdir(QStringLiteral("z%1").arg(i)));
+            ASSERT_TRUE(parent.mkdir(QStringLiteral("a%1").arg(i)) &&
+                        parent.mkdir(QStringLiteral("z%1").arg(i)));
         TfImageExplorer explorer;
         explorer.resize(900, 360);
         explorer.show();

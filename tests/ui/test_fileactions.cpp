@@ -489,13 +489,14 @@ TEST_F(FileActionsTest, ThePreviewFitsItsZoomToTheDisplayOfEachOpenedFile)
         int Across, Down; // modules of 16 x 8 pixels
     };
     for (const Case c : {Case{"large", 40, 80}, Case{"small", 4, 4}, Case{"wide", 60, 4}}) {
-        const QString file = WriteCompositionFile(folder + "/" + c.Name + ".tvxpx5", c.Across, 1, 1,
-                                                  ecmAutomatic, c.Down);
+        const QString file =
+            WriteCompositionFile(folder + "/" + c.Name + ".tvxpx5", c.Across, 1, 1, ecmAutomatic, c.Down);
         dialogs.Answer(file);
         presenter.Answer(eAnswer::Yes); // take the file's display
         Action("acOpen")->trigger();
         const QSize display(c.Across * 16, c.Down * 8);
-        ASSERT_EQ(QSize(DM->Composition.Size.PixelWidth, DM->Composition.Size.PixelHeight), display) << c.Name;
+        ASSERT_EQ(QSize(DM->Composition.Size.PixelWidth, DM->Composition.Size.PixelHeight), display)
+            << c.Name;
         EXPECT_EQ(preview->Zoom(), TPreviewCanvas::FittedZoom(display, client)) << c.Name;
         EXPECT_EQ(preview->findChild<TPreviewImage *>()->Image().size(), display * preview->Zoom()) << c.Name;
     }

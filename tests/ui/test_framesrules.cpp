@@ -113,14 +113,19 @@ TEST(FramesStripRules, ClicksSelectFrames)
 
 TEST(FramesStripRules, OddAndEvenSelections)
 {
-    struct Case { eFrameParity parity; int p; std::vector<int> selected; };
+    struct Case
+    {
+        eFrameParity parity;
+        int p;
+        std::vector<int> selected;
+    };
     const Case cases[] = {
-        {efpOdd, 4, {0, 2, 4, 6}},              // frames numbered 1, 3, 5 ...
-        {efpEven, 4, {1, 3, 5}},                // 2, 4, 6 ...
-        {efpEvenFromCursor, 0, {1, 3, 5}},      // the pointer over the first frame: 2, 4, 6 ...
-        {efpOddFromCursor, 3, {0, 3, 5}},       // the frame under the pointer and every second after it
-        {efpEvenFromCursor, 3, {0, 2, 4, 6}},   // counted from the frame before the pointer
-        {efpOddFromCursor, 9, {0}},             // past the last frame: nothing changes
+        {efpOdd, 4, {0, 2, 4, 6}},            // frames numbered 1, 3, 5 ...
+        {efpEven, 4, {1, 3, 5}},              // 2, 4, 6 ...
+        {efpEvenFromCursor, 0, {1, 3, 5}},    // the pointer over the first frame: 2, 4, 6 ...
+        {efpOddFromCursor, 3, {0, 3, 5}},     // the frame under the pointer and every second after it
+        {efpEvenFromCursor, 3, {0, 2, 4, 6}}, // counted from the frame before the pointer
+        {efpOddFromCursor, 9, {0}},           // past the last frame: nothing changes
     };
     for (const Case &c : cases) {
         TSpot spot = NumberedSpot(7);
@@ -132,14 +137,17 @@ TEST(FramesStripRules, OddAndEvenSelections)
 
 TEST(FramesStripRules, DraggedFramesLandBeforeTheFrameTheArrowPointsAt)
 {
-    struct Case { std::vector<int> selected; int before; std::vector<int> order; bool changed; };
+    struct Case
+    {
+        std::vector<int> selected;
+        int before;
+        std::vector<int> order;
+        bool changed;
+    };
     const Case cases[] = {
-        {{0, 1}, 5, {2, 3, 4, 0, 1, 5}, true},
-        {{3, 4, 5}, 1, {0, 3, 4, 5, 1, 2}, true},
-        {{1, 4}, 3, {0, 2, 1, 4, 3, 5}, true},
-        {{4, 5}, 8, {0, 1, 2, 3, 4, 5}, false},
-        {{2, 3}, 2, {0, 1, 2, 3, 4, 5}, false},
-        {{2, 3}, 3, {0, 1, 2, 3, 4, 5}, false},
+        {{0, 1}, 5, {2, 3, 4, 0, 1, 5}, true},  {{3, 4, 5}, 1, {0, 3, 4, 5, 1, 2}, true},
+        {{1, 4}, 3, {0, 2, 1, 4, 3, 5}, true},  {{4, 5}, 8, {0, 1, 2, 3, 4, 5}, false},
+        {{2, 3}, 2, {0, 1, 2, 3, 4, 5}, false}, {{2, 3}, 3, {0, 1, 2, 3, 4, 5}, false},
         {{}, 2, {0, 1, 2, 3, 4, 5}, false},
     };
     for (const Case &c : cases) {
@@ -167,7 +175,10 @@ TEST(FramesStripRules, DropIndexAndScrollingOfADrag)
     EXPECT_EQ(DragDropIndex(FrameCellLeft(8, 60) + 10, 60, 10, -1), 8);
     EXPECT_EQ(DragDropIndex(FrameCellLeft(9, 60) + 10, 60, 10, 8), 8);
     EXPECT_EQ(DragDropIndex(FrameCellLeft(9, 60) + 10, 60, 10, -1), -1);
-    struct Case { int x, position, step; };
+    struct Case
+    {
+        int x, position, step;
+    };
     for (const Case c : {Case{19, 3, -1}, Case{19, 0, 0}, Case{20, 3, 0}, Case{981, 3, 1}, Case{981, 5, 0}})
         EXPECT_EQ(DragScrollStep(c.x, 1000, c.position, 5), c.step) << c.x << ", " << c.position;
 }
@@ -188,7 +199,11 @@ TEST(SpotListRules, RowTextsByMode)
     const TSpotRow row = SpotRow(spot, 9);
     EXPECT_EQ(row.Texts[TSpotRow::Number], "10");
     EXPECT_EQ(row.Texts[TSpotRow::FrameCount], "2");
-    struct Case { uint8_t mode; const char *time, *repeat; };
+    struct Case
+    {
+        uint8_t mode;
+        const char *time, *repeat;
+    };
     for (const Case c : {Case{ecmAutomatic, "01:02:0500", "repeats: 3"}, Case{ecmDaily, "07:05", ""},
                          Case{ecmWeekly, "Wednesday, 07:05", ""}, Case{ecmManual2, "01:02:0500", ""}}) {
         EXPECT_EQ(SpotRowTimeText(row, c.mode), c.time) << int(c.mode);
@@ -215,10 +230,14 @@ TEST(SpotListRules, AddingDeletingAndTheNumberColumn)
 
 TEST(FrameExportRules, NamesAreBuiltFromTheirPartsAndStayInTheFolder)
 {
-    struct Case { const char *name, *folder; };
-    for (const Case c : {Case{"  Intro ", "[001] Intro"}, Case{"50%/x", "[001] 50%x"}, Case{"%s%n%d", "[001] %s%n%d"},
-                         Case{"../../etc", "[001] etc"}, Case{"a\\b\tc\nd", "[001] abcd"}, Case{"..", "[001]"},
-                         Case{"/", "[001]"}, Case{". hidden", "[001] hidden"}}) {
+    struct Case
+    {
+        const char *name, *folder;
+    };
+    for (const Case c :
+         {Case{"  Intro ", "[001] Intro"}, Case{"50%/x", "[001] 50%x"}, Case{"%s%n%d", "[001] %s%n%d"},
+          Case{"../../etc", "[001] etc"}, Case{"a\\b\tc\nd", "[001] abcd"}, Case{"..", "[001]"},
+          Case{"/", "[001]"}, Case{". hidden", "[001] hidden"}}) {
         EXPECT_EQ(SpotExportFolderName(1, QString::fromUtf8(c.name)), c.folder) << c.name;
         EXPECT_FALSE(SafeFolderName(c.name).contains('/'));
     }
@@ -270,16 +289,21 @@ TEST_F(FrameExportTest, BySpotWritesAFolderForEachSpotWithThePixelsOfEveryFrame)
     EXPECT_EQ(result.Written, 15);
     EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{"[001] Intro", "[002] Main"}));
-    EXPECT_EQ(QDir(Folder() + "/[001] Intro").entryList(QDir::Files), (QStringList{"1.bmp", "2.bmp", "3.bmp"}));
+    EXPECT_EQ(QDir(Folder() + "/[001] Intro").entryList(QDir::Files),
+              (QStringList{"1.bmp", "2.bmp", "3.bmp"}));
     const QStringList main = QDir(Folder() + "/[002] Main").entryList(QDir::Files);
     ASSERT_EQ(main.size(), 12);
     EXPECT_EQ(main.first(), "04.bmp");
     EXPECT_EQ(main.last(), "15.bmp");
 
     // Read by a tool no one here wrote: 24 bits a pixel, and the frame's pixels exactly.
-    struct Check { QString file; const TFrm &frame; };
+    struct Check
+    {
+        QString file;
+        const TFrm &frame;
+    };
     for (const Check &c : {Check{"/[001] Intro/1.bmp", composition.Spots[0].Frames[0]},
-                          Check{"/[002] Main/15.bmp", composition.Spots[1].Frames[11]}}) {
+                           Check{"/[002] Main/15.bmp", composition.Spots[1].Frames[11]}}) {
         QFile file(Folder() + c.file);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray header = file.read(30);

@@ -11,17 +11,21 @@ TEST(HelpWindow, TopicsByFormAndLanguage)
     ASSERT_TRUE(changer.LoadLanguage("EN"));
     TfHelp help(changer);
 
-    struct Case { const char *topic, *lang, *heading; };
-    for (const Case c : {Case{"fCompoSetting", "EN", "Composition settings"},
-                         Case{"fCompoSetting", "FR", "Paramètres de la composition"},
-                         Case{"fCompoSetting", "PL", "Ustawienia kompozycji"},
-                         Case{"fCompoSetting", "IT", "Impostazioni della composizione"},
-                         Case{"fDisplayAdresses", "EN", "Addressing"}, Case{"fDisplayAdresses", "FR", "Adressage"},
-                         Case{"fDisplayAdresses", "PL", "Adresowanie"}, Case{"fDisplayAdresses", "IT", "Indirizzamento"},
-                         Case{"fDisplayList", "PL", "Lista wyświetlaczy"},
-                         Case{"fDisplayList", "EN", "Display list"}, Case{"fDisplayList", "IT", "Elenco dei display"},
-                         // Topics the program does not hold in that language empty the text.
-                         Case{"fMain", "EN", ""}}) {
+    struct Case
+    {
+        const char *topic, *lang, *heading;
+    };
+    for (const Case c :
+         {Case{"fCompoSetting", "EN", "Composition settings"},
+          Case{"fCompoSetting", "FR", "Paramètres de la composition"},
+          Case{"fCompoSetting", "PL", "Ustawienia kompozycji"},
+          Case{"fCompoSetting", "IT", "Impostazioni della composizione"},
+          Case{"fDisplayAdresses", "EN", "Addressing"}, Case{"fDisplayAdresses", "FR", "Adressage"},
+          Case{"fDisplayAdresses", "PL", "Adresowanie"}, Case{"fDisplayAdresses", "IT", "Indirizzamento"},
+          Case{"fDisplayList", "PL", "Lista wyświetlaczy"}, Case{"fDisplayList", "EN", "Display list"},
+          Case{"fDisplayList", "IT", "Elenco dei display"},
+          // Topics the program does not hold in that language empty the text.
+          Case{"fMain", "EN", ""}}) {
         // Each case starts from a filled text, so an empty one is the topic's doing.
         ASSERT_TRUE(changer.LoadLanguage("EN"));
         help.ShowTopic("fCompoSetting");
@@ -60,16 +64,16 @@ TEST(HelpWindow, GoesBesideItsOpenerWhollyInsideTheFreeArea)
         QRect Opener;
         QRect Frame;
     };
-    for (const Case c : {// room on the right
-                         Case{{100, 100, 400, 300}, {500, 100, 380, 460}},
-                         // room on the left only
-                         Case{{500, 100, 400, 300}, {120, 100, 380, 460}},
-                         // room on neither side: against the edge of the wider one, lifted to fit
-                         Case{{12, 500, 1000, 260}, {644, 308, 380, 460}},
-                         Case{{0, 0, 1000, 260}, {644, 30, 380, 460}},
-                         Case{{24, 100, 1000, 300}, {0, 100, 380, 460}},
-                         // no opener: the top right corner
-                         Case{{}, {644, 30, 380, 460}}}) {
+    for (const Case c :
+         {// room on the right
+          Case{{100, 100, 400, 300}, {500, 100, 380, 460}},
+          // room on the left only
+          Case{{500, 100, 400, 300}, {120, 100, 380, 460}},
+          // room on neither side: against the edge of the wider one, lifted to fit
+          Case{{12, 500, 1000, 260}, {644, 308, 380, 460}}, Case{{0, 0, 1000, 260}, {644, 30, 380, 460}},
+          Case{{24, 100, 1000, 300}, {0, 100, 380, 460}},
+          // no opener: the top right corner
+          Case{{}, {644, 30, 380, 460}}}) {
         const QRect frame = FrameBeside(area, c.Opener, help);
         EXPECT_EQ(frame, c.Frame) << c.Opener.x() << "," << c.Opener.y();
         EXPECT_TRUE(area.contains(frame));

@@ -131,26 +131,16 @@ TEST(MainActionRules, SendingFreezesEverythingThatChangesTheCompositionTheEditor
         bool idle, sending, editor;
     };
     for (const Case c : {
-             Case{"acEdit", true, false, false},
-             Case{"acInstant", true, false, false},
-             Case{"acModeWeek", true, false, false},
-             Case{"acNew", true, false, false},
-             Case{"acOpen", true, false, false},
-             Case{"acMergeCompo", true, false, false},
-             Case{"acSave", true, false, true},
-             Case{"acSaveAs", true, false, true},
-             Case{"acExportBySpot", true, false, true},
-             Case{"acExportToAvi", true, false, true},
-             Case{"acClose", true, false, false},
-             Case{"acDisplays", true, false, false},
-             Case{"acCompoSettings", true, false, false},
-             Case{"acEstMemAmount", true, false, true},
-             Case{"acAddSpot", true, false, false},
-             Case{"acDeleteFrames", true, false, false},
-             Case{"acInsertFramesOk", true, false, true},
-             Case{"acHelp", true, true, true},
-             Case{"acAbout", true, true, true},
-             Case{"MENULANG1", true, true, true},
+             Case{"acEdit", true, false, false},          Case{"acInstant", true, false, false},
+             Case{"acModeWeek", true, false, false},      Case{"acNew", true, false, false},
+             Case{"acOpen", true, false, false},          Case{"acMergeCompo", true, false, false},
+             Case{"acSave", true, false, true},           Case{"acSaveAs", true, false, true},
+             Case{"acExportBySpot", true, false, true},   Case{"acExportToAvi", true, false, true},
+             Case{"acClose", true, false, false},         Case{"acDisplays", true, false, false},
+             Case{"acCompoSettings", true, false, false}, Case{"acEstMemAmount", true, false, true},
+             Case{"acAddSpot", true, false, false},       Case{"acDeleteFrames", true, false, false},
+             Case{"acInsertFramesOk", true, false, true}, Case{"acHelp", true, true, true},
+             Case{"acAbout", true, true, true},           Case{"MENULANG1", true, true, true},
          }) {
         EXPECT_EQ(MainActionAllowed(c.action, {}), c.idle) << c.action;
         EXPECT_EQ(MainActionAllowed(c.action, {true, false}), c.sending) << c.action;

@@ -69,7 +69,10 @@ protected:
     TSpotListView *Spots() const { return window->findChild<TSpotListView *>("lvSpots"); }
     TPaintBox *Strip() const { return window->findChild<TPaintBox *>("pbFrames"); }
     QScrollBar *StripBar() const { return window->findChild<QScrollBar *>("sbFrames"); }
-    QAction *Action(const char *name) const { return window->findChild<QAction *>(QString::fromLatin1(name)); }
+    QAction *Action(const char *name) const
+    {
+        return window->findChild<QAction *>(QString::fromLatin1(name));
+    }
     QPoint Row(int row) const { return Spots()->visualItemRect(Spots()->topLevelItem(row)).center(); }
     static QPoint Cell(int cell) { return QPoint(FrameCellLeft(cell, CellWidth) + 20, 20); }
 
@@ -89,7 +92,10 @@ protected:
         Spots()->scrollToItem(Spots()->topLevelItem(row));
         QTest::mouseClick(Spots()->viewport(), Qt::LeftButton, {}, Row(row));
     }
-    QLabel *FrameCount() const { return window->findChild<QWidget *>("pSpots")->findChild<QLabel *>("lbFrameCount"); }
+    QLabel *FrameCount() const
+    {
+        return window->findChild<QWidget *>("pSpots")->findChild<QLabel *>("lbFrameCount");
+    }
     std::vector<int> Times(int spot)
     {
         std::vector<int> times;
@@ -620,10 +626,11 @@ TEST_F(SpotsAndFramesTest, ExportIntoAFolderThatCannotBeWrittenNamesTheFile)
     TModalWatcher<QFileDialog> picker([&](QFileDialog &d) { return ChooseFolder(d, folder); });
     Action("acExport")->trigger();
     ASSERT_TRUE(Last(eMessageKind::Error));
-    EXPECT_EQ(Last(eMessageKind::Error)->Text, "The file " + QDir(folder).filePath("1.bmp") + " could not be written");
+    EXPECT_EQ(Last(eMessageKind::Error)->Text,
+              "The file " + QDir(folder).filePath("1.bmp") + " could not be written");
     EXPECT_EQ(Last(eMessageKind::Info), nullptr) << "no success after a failure";
-    QFile::setPermissions(home.Path() + "/locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                       QFileDevice::ExeOwner);
+    QFile::setPermissions(home.Path() + "/locked",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     // Without frames nothing is asked.
     presenter.Clear();

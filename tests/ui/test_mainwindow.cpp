@@ -857,7 +857,8 @@ TEST_F(MainWindowTest, PanelsMadeOnFirstUseShowTheLanguageAndTheDisplaysOfThatMo
     WriteSettings();
     Start();
     window->show();
-    ASSERT_EQ(window->findChildren<TfSending *>().size(), 1) << "the instant page waits for its first opening";
+    ASSERT_EQ(window->findChildren<TfSending *>().size(), 1)
+        << "the instant page waits for its first opening";
     AddDisplayInTheList();
     Child<QMenu>("mLanguage")->actions()[0]->trigger();
     ASSERT_EQ(DM->AppSettings.LanguageCode, "PL");
@@ -1060,7 +1061,8 @@ TEST_F(MainWindowTest, HelpAskedForInTheDisplayListIsReadBesideItAndEscHidesIt)
             EXPECT_GT(scroll->maximum(), 0) << "a text too short to scroll shows no scrolling";
             scroll->setValue(0);
             // A press low in the scroll bar pages the text down.
-            const QPoint at = scroll->mapTo(helpWindow, QPoint(scroll->width() / 2, scroll->height() * 3 / 4));
+            const QPoint at =
+                scroll->mapTo(helpWindow, QPoint(scroll->width() / 2, scroll->height() * 3 / 4));
             QTest::mouseClick(helpWindow->windowHandle(), Qt::LeftButton, {}, at);
             seen.Scrolled = scroll->value() > 0;
             QTest::keyClick(helpWindow->windowHandle(), Qt::Key_Escape);

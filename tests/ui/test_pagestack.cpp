@@ -28,7 +28,8 @@ TEST(PageStackTest, ThePageShownHasThePlainStacksSizes)
         for (bool ownMinimum : {false, true}) {
             QStackedWidget plain;
             TPageStack pages(nullptr);
-            for (QStackedWidget *stack : {static_cast<QStackedWidget *>(&plain), static_cast<QStackedWidget *>(&pages)}) {
+            for (QStackedWidget *stack :
+                 {static_cast<QStackedWidget *>(&plain), static_cast<QStackedWidget *>(&pages)}) {
                 QWidget *page = Page({120, 40}, policy);
                 if (ownMinimum)
                     page->setMinimumSize(150, 20);

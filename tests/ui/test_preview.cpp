@@ -220,7 +220,8 @@ TEST_F(PreviewTest, GridsDarkenEachEnlargedLedByTheirTile)
     const QImage resource(QStringLiteral(":/pictures/ID_PREVIEW_MASK"));
     // The player takes the sheet as the build decoded it.
     ASSERT_EQ(DrawnPictures(PreviewGridSheetName).size(), 1u);
-    EXPECT_EQ(DrawnPictures(PreviewGridSheetName)[0]->Image(), resource.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(DrawnPictures(PreviewGridSheetName)[0]->Image(),
+              resource.convertToFormat(QImage::Format_ARGB32));
     const TPreviewCanvas sheet(resource);
     const uint32_t color = 0x80C0FF;
     Spot(0).Frames = {Frame(color, 100)};

@@ -44,10 +44,12 @@ TEST_F(QuestionWindowTest, DoNotAskAnsweredYesClearsTheFlag)
         bool yes;
         bool flagAfter;
     };
-    for (const Case c : {Case{true, true, false}, Case{false, true, true}, Case{true, false, true}, Case{false, false, true}}) {
+    for (const Case c : {Case{true, true, false}, Case{false, true, true}, Case{true, false, true},
+                         Case{false, false, true}}) {
         bool askAgain = true;
         TfQuestion window;
-        window.Prepare("Do you want to add a blank special frame?", "No option is selected.", true, &askAgain);
+        window.Prepare("Do you want to add a blank special frame?", "No option is selected.", true,
+                       &askAgain);
         window.show();
         auto *box = Child<QCheckBox>(window, "cbDoNotAsk");
         ASSERT_TRUE(box->isVisible());

@@ -61,9 +61,10 @@ TEST(NumberFields, FrameTimeAndRepeats)
         bool special;
         int message;
     };
-    for (const Time c : {Time{"1000", true, 0}, Time{"500", true, 0}, Time{"65000", true, 0}, Time{"17", false, 0},
-                         Time{"1250", false, 0}, Time{"1250", true, 193}, Time{"16", false, 192},
-                         Time{"65001", false, 192}, Time{"999999999", false, 192}, Time{"", false, 191}}) {
+    for (const Time c :
+         {Time{"1000", true, 0}, Time{"500", true, 0}, Time{"65000", true, 0}, Time{"17", false, 0},
+          Time{"1250", false, 0}, Time{"1250", true, 193}, Time{"16", false, 192}, Time{"65001", false, 192},
+          Time{"999999999", false, 192}, Time{"", false, 191}}) {
         int ms = -1;
         EXPECT_EQ(CheckFrameTimeField(c.text, c.special, ms), c.message) << c.text << " " << c.special;
         EXPECT_EQ(ms, c.message ? -1 : QString(c.text).toInt()) << c.text;
@@ -73,8 +74,8 @@ TEST(NumberFields, FrameTimeAndRepeats)
         const char *text;
         int message;
     };
-    for (const Repeats c : {Repeats{"0", 0}, Repeats{"65535", 0}, Repeats{"65536", 340}, Repeats{"99999", 340},
-                            Repeats{"", 191}}) {
+    for (const Repeats c : {Repeats{"0", 0}, Repeats{"65535", 0}, Repeats{"65536", 340},
+                            Repeats{"99999", 340}, Repeats{"", 191}}) {
         uint16_t count = 7;
         EXPECT_EQ(CheckRepeatCountField(c.text, count), c.message) << c.text;
         EXPECT_EQ(count, c.message ? 7 : QString(c.text).toInt()) << c.text;
@@ -97,10 +98,10 @@ TEST_F(SmallDialogsTest, FrameTimeRefusesAndKeepsTheTypedText)
         const char *text;
         const char *message;
     };
-    for (const Case c : {Case{"1250", "One of the frames is a special frame, so the time is a multiple of 500 ms"},
-                         Case{"16", "Number must be in range 17 - 65000"},
-                         Case{"65001", "Number must be in range 17 - 65000"},
-                         Case{"", "Enter a valid numeric value"}}) {
+    for (const Case c :
+         {Case{"1250", "One of the frames is a special frame, so the time is a multiple of 500 ms"},
+          Case{"16", "Number must be in range 17 - 65000"},
+          Case{"65001", "Number must be in range 17 - 65000"}, Case{"", "Enter a valid numeric value"}}) {
         presenter.Clear();
         Retype(time, c.text);
         QTest::keyClick(time, Qt::Key_Return);
@@ -179,7 +180,8 @@ TEST_F(SmallDialogsTest, SpotEditShowsThePagesOfTheModeAndWritesTheSpot)
         QTest::keyClick(repeats, Qt::Key_Return);
         EXPECT_TRUE(form.isVisible()) << text;
     }
-    EXPECT_EQ(MessageTexts(presenter), QStringList({"Enter a valid numeric value", "Number of repeats must be in range 0 - 65535"}));
+    EXPECT_EQ(MessageTexts(presenter),
+              QStringList({"Enter a valid numeric value", "Number of repeats must be in range 0 - 65535"}));
     EXPECT_EQ(spot.RepeatCount, 3);
     EXPECT_FALSE(spot.IsModified());
     Retype(repeats, "65535");
@@ -337,7 +339,8 @@ TEST_F(SmallDialogsTest, SpotListOfTheLongestCompositionIsPaintedWhereItIsSeen)
 TEST_F(SmallDialogsTest, AboutBoxClosesByKeyAndPictureAndDrags)
 {
     auto make = [] {
-        return std::make_unique<TFAbout>(nullptr, QString(), LngMessages[1], "5.1.8", "TVX Pixmere 5", LngMessages[0]);
+        return std::make_unique<TFAbout>(nullptr, QString(), LngMessages[1], "5.1.8", "TVX Pixmere 5",
+                                         LngMessages[0]);
     };
     auto about = make();
     EXPECT_TRUE(about->windowFlags() & Qt::FramelessWindowHint);
@@ -350,8 +353,8 @@ TEST_F(SmallDialogsTest, AboutBoxClosesByKeyAndPictureAndDrags)
     SaveScreenshot(about.get(), "about_EN");
     const QPoint start = about->pos();
     QTest::mousePress(about.get(), Qt::LeftButton, {}, QPoint(200, 200));
-    QMouseEvent move(QEvent::MouseMove, QPointF(230, 210), about->mapToGlobal(QPointF(230, 210)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(230, 210), about->mapToGlobal(QPointF(230, 210)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(about.get(), &move);
     QTest::mouseRelease(about.get(), Qt::LeftButton, {}, QPoint(230, 210));
     EXPECT_EQ(about->pos(), start + QPoint(30, 10));

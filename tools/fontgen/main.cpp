@@ -19,28 +19,48 @@ const QColor Fuchsia(255, 0, 255);
 const QColor White(255, 255, 255);
 
 // Segment bits: a top, b upper right, c lower right, d bottom, e lower left, f upper left, g middle.
-enum : unsigned { A = 1, B = 2, C = 4, D = 8, E = 16, F = 32, G = 64 };
-const unsigned DigitSegments[10] = {A | B | C | D | E | F, B | C, A | B | G | E | D, A | B | G | C | D,
-                                    F | G | B | C,         A | F | G | C | D, A | F | G | E | C | D,
-                                    A | B | C,             A | B | C | D | E | F | G, A | B | C | D | F | G};
+enum : unsigned
+{
+    A = 1,
+    B = 2,
+    C = 4,
+    D = 8,
+    E = 16,
+    F = 32,
+    G = 64
+};
+const unsigned DigitSegments[10] = {A | B | C | D | E | F, B | C,         A | B | G | E | D,
+                                    A | B | G | C | D,     F | G | B | C, A | F | G | C | D,
+                                    A | F | G | E | C | D, A | B | C,     A | B | C | D | E | F | G,
+                                    A | B | C | D | F | G};
 
 struct TCell
 {
     QPainter &p;
     int x0, w, h, t; // cell left, glyph size, stroke thickness
 
-    void Rect(int x, int y, int rw, int rh, const QColor &c = White) const { p.fillRect(x0 + x, y, rw, rh, c); }
+    void Rect(int x, int y, int rw, int rh, const QColor &c = White) const
+    {
+        p.fillRect(x0 + x, y, rw, rh, c);
+    }
 
     void Segments(unsigned s) const
     {
         const int mid = (h - t) / 2;
-        if (s & A) Rect(0, 0, w, t);
-        if (s & G) Rect(0, mid, w, t);
-        if (s & D) Rect(0, h - t, w, t);
-        if (s & F) Rect(0, 0, t, mid + t);
-        if (s & B) Rect(w - t, 0, t, mid + t);
-        if (s & E) Rect(0, mid, t, h - mid);
-        if (s & C) Rect(w - t, mid, t, h - mid);
+        if (s & A)
+            Rect(0, 0, w, t);
+        if (s & G)
+            Rect(0, mid, w, t);
+        if (s & D)
+            Rect(0, h - t, w, t);
+        if (s & F)
+            Rect(0, 0, t, mid + t);
+        if (s & B)
+            Rect(w - t, 0, t, mid + t);
+        if (s & E)
+            Rect(0, mid, t, h - mid);
+        if (s & C)
+            Rect(w - t, mid, t, h - mid);
     }
 
     void Dot(int cy) const { Rect((w - t) / 2, cy, t, t); }

@@ -21,9 +21,10 @@ int main(int argc, char **argv)
     const QCommandLineOption udpPortOption(QStringList{"u", "udp-port"},
                                            QStringLiteral("UDP port of the device query (default 9666)."),
                                            QStringLiteral("port"), QStringLiteral("9666"));
-    const QCommandLineOption cardOption(QStringList{"c", "card-size"},
-                                        QStringLiteral("Memory card size in MB that the query answers (default 1024)."),
-                                        QStringLiteral("MB"), QStringLiteral("1024"));
+    const QCommandLineOption cardOption(
+        QStringList{"c", "card-size"},
+        QStringLiteral("Memory card size in MB that the query answers (default 1024)."), QStringLiteral("MB"),
+        QStringLiteral("1024"));
     parser.addOption(portOption);
     parser.addOption(replyOption);
     parser.addOption(udpPortOption);

@@ -95,8 +95,8 @@ bool SaveFrames(const std::vector<TFrm> &frames, int width, int height, const QS
         const auto &pixels = frames[first].Pixels;
         chosen.push_back({first, ms, std::accumulate(pixels.begin(), pixels.end(), uint64_t(0))});
     }
-    const auto brightest = std::max_element(chosen.begin(), chosen.end(),
-                                            [](const TShown &a, const TShown &b) { return a.Light < b.Light; });
+    const auto brightest = std::max_element(
+        chosen.begin(), chosen.end(), [](const TShown &a, const TShown &b) { return a.Light < b.Light; });
     std::rotate(chosen.begin(), brightest, chosen.end());
     TGifWriter gif;
     for (const TShown &one : chosen) {
@@ -146,7 +146,8 @@ QStringList DrawPictures(const QString &folder, int width, int height)
             const int cell = height / 4;
             for (int y = 0; y < height; y += cell)
                 for (int x = 0; x < width; x += cell)
-                    p.fillRect(x, y, cell, cell, ((x + y) / cell) % 2 ? QColor(140, 40, 200) : QColor(240, 240, 240));
+                    p.fillRect(x, y, cell, cell,
+                               ((x + y) / cell) % 2 ? QColor(140, 40, 200) : QColor(240, 240, 240));
         }
         p.end();
         const QString file = QDir(folder).filePath(QStringLiteral("picture%1.png").arg(n + 1));

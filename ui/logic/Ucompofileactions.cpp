@@ -6,7 +6,6 @@
 #include "core/Utcomposition.h"
 #include "generation/Uteffectgenerator.h"
 
-
 #include <iterator>
 
 namespace {

@@ -79,9 +79,9 @@ void SwapPictures(TEffectCreationHelper &inputs);
 // What OK does with the generated frames.
 enum class eInsertOutcome
 {
-    NoFrames,  // nothing was generated: say so, the editor stays
-    NoSpot,    // no spot to insert into: the editor closes, nothing inserted
-    Inserted,  // the frames go to the end of the spot
-    OverLimit  // the spot would hold more than 65535 frames: say so, the editor and frames stay
+    NoFrames, // nothing was generated: say so, the editor stays
+    NoSpot,   // no spot to insert into: the editor closes, nothing inserted
+    Inserted, // the frames go to the end of the spot
+    OverLimit // the spot would hold more than 65535 frames: say so, the editor and frames stay
 };
 eInsertOutcome InsertOutcome(bool spotSelected, size_t spotFrames, size_t generatedFrames);

@@ -37,7 +37,8 @@ TTileStill ReadStill(const QString &stillFile, qint64 pictureSize)
         return {};
     uchar raw[StillHeaderSize];
     if (file.read(reinterpret_cast<char *>(raw), StillHeaderSize) != StillHeaderSize ||
-        std::memcmp(raw, StillMagic, sizeof StillMagic) != 0 || qFromLittleEndian<quint64>(raw + 8) != quint64(pictureSize))
+        std::memcmp(raw, StillMagic, sizeof StillMagic) != 0 ||
+        qFromLittleEndian<quint64>(raw + 8) != quint64(pictureSize))
         return {};
     const quint32 width = qFromLittleEndian<quint32>(raw + 16), height = qFromLittleEndian<quint32>(raw + 20);
     const auto format = QImage::Format(qFromLittleEndian<quint32>(raw + 24));
@@ -48,7 +49,8 @@ TTileStill ReadStill(const QString &stillFile, qint64 pictureSize)
         return {};
     // Rows of 32-bit pixels lie in a QImage without padding.
     QImage pixels(int(width), int(height), format);
-    if (pixels.isNull() || file.read(reinterpret_cast<char *>(pixels.bits()), pixels.sizeInBytes()) != pixels.sizeInBytes())
+    if (pixels.isNull() ||
+        file.read(reinterpret_cast<char *>(pixels.bits()), pixels.sizeInBytes()) != pixels.sizeInBytes())
         return {};
     return {std::move(pixels), int(scale)};
 }
@@ -143,7 +145,8 @@ bool WriteTileStill(const QString &pictureFile, const QImage &firstFrame, QStrin
         QFile::remove(TileStillFileName(pictureFile));
         return true;
     }
-    QImage frame = StillFormat(firstFrame.format()) ? firstFrame : firstFrame.convertToFormat(QImage::Format_ARGB32);
+    QImage frame =
+        StillFormat(firstFrame.format()) ? firstFrame : firstFrame.convertToFormat(QImage::Format_ARGB32);
     // Half the pixels to read when they come in blocks: the tile shows each one doubled.
     const int scale = InBlocksOfTwo(frame) ? 2 : 1;
     if (scale == 2)
@@ -167,7 +170,8 @@ bool WriteTileStill(const QString &pictureFile, const QImage &firstFrame, QStrin
     return true;
 }
 
-int DescriptionLineCount(const QString &description, int labelWidth, const std::function<int(const QString &)> &width)
+int DescriptionLineCount(const QString &description, int labelWidth,
+                         const std::function<int(const QString &)> &width)
 {
     int lines = 1, sum = 0;
     const int blank = width(QStringLiteral(" "));
@@ -187,7 +191,8 @@ int TileHeight(int lines, int lineHeight)
     return lines * lineHeight + TileDescriptionTop + TileBottomMargin;
 }
 
-std::vector<std::vector<TTilePlace>> LayoutTileRows(const std::vector<std::vector<int>> &heights, int firstTop)
+std::vector<std::vector<TTilePlace>> LayoutTileRows(const std::vector<std::vector<int>> &heights,
+                                                    int firstTop)
 {
     std::vector<std::vector<TTilePlace>> rows;
     int top = firstTop;

@@ -74,7 +74,8 @@ bool WriteTileStill(const QString &pictureFile, const QImage &firstFrame, QStrin
 
 // The number of lines the description takes in a label of that width: words are summed with
 // one blank each, and a word that brings the sum to the width starts the next line.
-int DescriptionLineCount(const QString &description, int labelWidth, const std::function<int(const QString &)> &width);
+int DescriptionLineCount(const QString &description, int labelWidth,
+                         const std::function<int(const QString &)> &width);
 // The tile's height for that many lines of that height.
 int TileHeight(int lines, int lineHeight);
 
@@ -89,7 +90,8 @@ struct TTilePlace
 // The catalogue tiles, a row per effect from firstTop down without gaps: variant v at
 // 4 + 150 v, every tile of a row as tall as the row's tallest. heights[e][v] is the height the
 // tile needs for its description.
-std::vector<std::vector<TTilePlace>> LayoutTileRows(const std::vector<std::vector<int>> &heights, int firstTop);
+std::vector<std::vector<TTilePlace>> LayoutTileRows(const std::vector<std::vector<int>> &heights,
+                                                    int firstTop);
 
 // The variant tiles of the editor, one under another 4 pixels apart from the top.
 std::vector<TTilePlace> LayoutVariantTiles(const std::vector<int> &heights, int width);

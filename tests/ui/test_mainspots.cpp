@@ -74,6 +74,19 @@ protected:
         return window->findChild<QAction *>(QString::fromLatin1(name));
     }
     QPoint Row(int row) const { return Spots()->visualItemRect(Spots()->topLevelItem(row)).center(); }
+    // The operator double-clicks the first spot and confirms the name typed in its editor.
+    void RenameFirstSpot(const QString &name)
+    {
+        TModalWatcher<TfSpotEdit> edit([name](TfSpotEdit &dialog) {
+            Retype(Child<QLineEdit>(dialog, "edName"), name);
+            Child<QAction>(dialog, "acOk")->trigger();
+            return true;
+        });
+        QTest::mouseClick(Spots()->viewport(), Qt::LeftButton, {}, Row(0));
+        QTest::mouseDClick(Spots()->viewport(), Qt::LeftButton, {}, Row(0));
+        QTest::mouseRelease(Spots()->viewport(), Qt::LeftButton, {}, Row(0));
+        EXPECT_EQ(edit.Handled(), 1);
+    }
     static QPoint Cell(int cell) { return QPoint(FrameCellLeft(cell, CellWidth) + 20, 20); }
 
     // Frames whose times tell them apart: 100, 200 ...
@@ -267,15 +280,7 @@ TEST_F(SpotsAndFramesTest, MovingAndSortingFollowTheSpot)
 TEST_F(SpotsAndFramesTest, EditingASpotShowsItAndMarksTheCompositionChanged)
 {
     ASSERT_FALSE(Composition().IsModified());
-    TModalWatcher<TfSpotEdit> edit([](TfSpotEdit &dialog) {
-        Retype(Child<QLineEdit>(dialog, "edName"), "Opening 50%s");
-        Child<QAction>(dialog, "acOk")->trigger();
-        return true;
-    });
-    QTest::mouseClick(Spots()->viewport(), Qt::LeftButton, {}, Row(0));
-    QTest::mouseDClick(Spots()->viewport(), Qt::LeftButton, {}, Row(0));
-    QTest::mouseRelease(Spots()->viewport(), Qt::LeftButton, {}, Row(0));
-    EXPECT_EQ(edit.Handled(), 1);
+    RenameFirstSpot("Opening 50%s");
     EXPECT_EQ(Composition().Spots[0].Name, "Opening 50%s");
     EXPECT_EQ(Spots()->topLevelItem(0)->text(1), "Opening 50%s");
     // Closing now asks to save; Cancel keeps the window and the work.
@@ -290,15 +295,7 @@ TEST_F(SpotsAndFramesTest, EditingASpotShowsItAndMarksTheCompositionChanged)
 TEST_F(SpotsAndFramesTest, ALongSpotNameEndsBeforeTheFrameCount)
 {
     const auto rename = [this](const QString &name) {
-        TModalWatcher<TfSpotEdit> edit([name](TfSpotEdit &dialog) {
-            Retype(Child<QLineEdit>(dialog, "edName"), name);
-            Child<QAction>(dialog, "acOk")->trigger();
-            return true;
-        });
-        QTest::mouseClick(Spots()->viewport(), Qt::LeftButton, {}, Row(0));
-        QTest::mouseDClick(Spots()->viewport(), Qt::LeftButton, {}, Row(0));
-        QTest::mouseRelease(Spots()->viewport(), Qt::LeftButton, {}, Row(0));
-        EXPECT_EQ(edit.Handled(), 1);
+        RenameFirstSpot(name);
         const QRect row = Spots()->visualItemRect(Spots()->topLevelItem(0));
         return Spots()->viewport()->grab(row).toImage();
     };

@@ -2,6 +2,7 @@
 
 #include "core/Umsgroutines.h"
 #include "core/forms/Utformtranslator.h"
+#include "core/forms/Uwindowtitle.h"
 #include "core/forms/uDM.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 const QColor Cream(255, 251, 240);
@@ -107,7 +109,8 @@ void TfQuestion::Prepare(const QString &question, const QString &explanation, bo
     m_askAgain = askAgain;
 
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const int clientWidth = std::max(s ? s->geometry().width() / 4 : 0, MinimumWidth);
+    // As wide as a quarter of the screen, and at least as wide as the title bar needs.
+    const int clientWidth = std::max({s ? s->geometry().width() / 4 : 0, MinimumWidth, TitleBarWidth(this)});
     const int questionLeft = Margin + PictureSize + Margin;
     const int questionWidth = clientWidth - questionLeft - Margin;
     const QFontMetrics questionMetrics(lbQuestion->font());

@@ -3,6 +3,7 @@
 #include "core/Ulngmessages.h"
 #include "core/forms/FR_Question.h"
 #include "core/forms/TMessageBoxPresenter.h"
+#include "core/forms/Uwindowtitle.h"
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TRecordingPresenter.h"
@@ -70,6 +71,11 @@ TEST_F(QuestionWindowTest, SizedToItsTextsAndOnTop)
     EXPECT_FALSE(Child<QCheckBox>(window, "cbDoNotAsk")->isVisibleTo(&window));
     const int shortHeight = window.height();
     EXPECT_GE(window.width(), 360);
+    // A caption longer than that widens the window, so that the title bar shows it whole.
+    window.setWindowTitle(QString(60, QLatin1Char('W')));
+    window.Prepare("Do you want to set the composition parameters now?", "Short.", false, nullptr);
+    EXPECT_GE(window.width(), TitleBarWidth(&window));
+    window.setWindowTitle(QApplication::applicationName());
     window.Prepare("Do you want to set the composition parameters now?", LngMessages[208], true, nullptr);
     EXPECT_GT(window.height(), shortHeight);
     // Every line of the explanation fits its label.

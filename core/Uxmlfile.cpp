@@ -25,14 +25,18 @@ TXmlLoadResult Damaged(const QString &why)
 // The document's reader costs time with the square of the nesting, and a file may ask for more
 // elements than memory holds: the bounds are checked by a reader that costs neither, before the
 // document is built. False, with the reason, past a bound.
-bool WithinBounds(const QByteArray &bytes, QString &why)
+bool WithinBounds(const QByteArray &bytes, QString &why, bool &utf8)
 {
     QXmlStreamReader reader(bytes);
     int depth = 0;
     qint64 elements = 0;
+    utf8 = true;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement) {
+        if (token == QXmlStreamReader::StartDocument) {
+            const QStringView encoding = reader.documentEncoding();
+            utf8 = encoding.isEmpty() || encoding.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0;
+        } else if (token == QXmlStreamReader::StartElement) {
             if (++depth > XmlBounds::MaxDepth) {
                 why = FormatMessage(MsgTooDeep, XmlBounds::MaxDepth);
                 return false;
@@ -56,12 +60,21 @@ TXmlLoadResult ParseXml(const QByteArray &bytes, QDomDocument &doc)
         return Damaged(FormatMessage(MsgTooLarge, int(XmlBounds::MaxFileSize >> 20)));
     try {
         QString why;
-        if (!WithinBounds(bytes, why))
+        bool utf8 = true;
+        if (!WithinBounds(bytes, why, utf8))
             return Damaged(why);
         QString message;
         int line = 0, column = 0;
         if (!doc.setContent(bytes, &message, &line, &column))
             return Damaged(QStringLiteral("%1 (%2:%3)").arg(message).arg(line).arg(column));
+        // The program writes its files in UTF-8. Another encoding may decode to characters that
+        // XML does not allow (a lone surrogate of UTF-7, say): a document that would not read
+        // again once written is refused now, not found damaged at the next start.
+        QDomDocument again;
+        if (!utf8 && !again.setContent(XmlFileBytes(doc), &message, &line, &column)) {
+            doc = QDomDocument();
+            return Damaged(QStringLiteral("%1 (%2:%3)").arg(message).arg(line).arg(column));
+        }
     } catch (const std::bad_alloc &) {
         doc = QDomDocument();
         return Damaged(SystemErrorText(ENOMEM));

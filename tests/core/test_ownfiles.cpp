@@ -316,3 +316,30 @@ TEST_F(OwnFiles, ManyDisplaysThatDoNotReadBringAFewBoxesAndOneThatCountsTheRest)
                   DisplaysPath() + ".damaged");
     EXPECT_EQ(Read(DisplaysPath() + ".damaged"), list);
 }
+
+// A file in another encoding than the program's own may decode to what XML does not allow: it is
+// refused as read, not written back as a file that the next start finds damaged.
+TEST(XmlFile, AnEncodingThatDecodesToWhatCannotBeWrittenBackIsRefused)
+{
+    const QByteArray body = R"(<TVXPX5><Displays><Display1 Name="Hall" IP="1+2AB3F"/></Displays></TVXPX5>)";
+    const struct
+    {
+        const char *encoding;
+        bool loads;
+    } cases[] = {{"utf-8", true}, {"iso-8859-1", true}, {"utf-7", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.encoding);
+        QDomDocument doc;
+        const QByteArray file =
+            "<?xml version=\"1.0\" encoding=\"" + QByteArray(c.encoding) + "\"?>\n" + body;
+        const TXmlLoadResult read = ParseXml(file, doc);
+        EXPECT_EQ(read.Status == eXmlLoad::Loaded, c.loads) << read.Error.toStdString();
+        if (!c.loads) {
+            EXPECT_EQ(read.Status, eXmlLoad::Damaged);
+            EXPECT_TRUE(doc.documentElement().isNull());
+            continue;
+        }
+        QDomDocument again;
+        EXPECT_EQ(ParseXml(XmlFileBytes(doc), again).Status, eXmlLoad::Loaded);
+    }
+}

@@ -1,6 +1,7 @@
 #include "core/Uappfolders.h"
 
 #include "core/Ulngmessages.h"
+#include "platform/TSafeSave.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -29,7 +30,9 @@ QString DocumentsFolderPath(const QString &version)
 
 QString EnsureFolder(const QString &path)
 {
+    // A folder that cannot be made is named, with the reason, by the first save into it.
+    QString unused;
     if (!path.isEmpty())
-        QDir().mkpath(path);
+        MakeFolders(path, unused);
     return path;
 }

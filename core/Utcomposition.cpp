@@ -6,7 +6,6 @@
 #include "platform/TSafeSave.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -121,10 +120,10 @@ void TComposition::SetMode(uint8_t mode)
 
 bool TComposition::SaveToFile(const QString &fileName, QString *error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    TSafeFile file(fileName);
+    if (!file.Open()) {
         if (error)
-            *error = file.errorString();
+            *error = file.Error();
         return false;
     }
     TLEWriter stream(file);
@@ -139,15 +138,13 @@ bool TComposition::SaveToFile(const QString &fileName, QString *error)
             break;
         }
     }
-    ok = ok && stream.Flush();
-    QString reason = stream.Error();
-    ok = ok && CommitSafely(file, reason);
+    ok = ok && stream.Flush() && file.Commit();
     if (!ok) {
         // Nothing reached the file, so no spot counts as saved.
         for (size_t i = 0; i < wasModified.size(); ++i)
             Spots[i].Modified = wasModified[i];
         if (error)
-            *error = reason;
+            *error = file.Error();
         return false;
     }
     FileName = fileName;

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -235,14 +234,8 @@ QByteArray XmlFileBytes(const QDomDocument &doc)
 
 bool SaveXmlFile(const QString &path, const QDomDocument &doc, QString *error)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = XmlFileBytes(doc);
     QString reason;
-    if (!file.open(QIODevice::WriteOnly))
-        reason = file.errorString();
-    else if (file.write(bytes) != bytes.size())
-        reason = file.errorString();
-    else if (CommitSafely(file, reason))
+    if (SaveFileSafely(path, XmlFileBytes(doc), reason))
         return true;
     if (error)
         *error = reason;
@@ -262,22 +255,29 @@ QByteArray Contents(const QString &path)
 }
 } // namespace
 
-QString KeepDamagedFile(const QString &path)
+TKeptFile KeepDamagedFile(const QString &path)
 {
     int n = 0;
     while (QFileInfo::exists(AsideName(path, n)))
         ++n;
-    return QFile::rename(path, AsideName(path, n)) ? AsideName(path, n) : QString();
+    TKeptFile kept{AsideName(path, n), {}};
+    RenameSafely(path, kept.Name, kept.Error);
+    return kept;
 }
 
-QString KeepCopyOfFile(const QString &path)
+TKeptFile KeepCopyOfFile(const QString &path)
 {
-    const QByteArray bytes = Contents(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {path, file.errorString()};
+    const QByteArray bytes = file.readAll();
     int n = 0;
     for (; QFileInfo::exists(AsideName(path, n)); ++n)
         if (Contents(AsideName(path, n)) == bytes)
-            return AsideName(path, n);
-    return QFile::copy(path, AsideName(path, n)) ? AsideName(path, n) : QString();
+            return {AsideName(path, n), {}};
+    TKeptFile kept{AsideName(path, n), {}};
+    SaveFileSafely(kept.Name, bytes, kept.Error);
+    return kept;
 }
 
 QDomDocument NewXmlDocument()

@@ -35,19 +35,24 @@ inline constexpr int MaxElements = 300000;
 // document is built.
 TXmlLoadResult LoadXmlFile(const QString &path, QDomDocument &doc);
 TXmlLoadResult ParseXml(const QByteArray &bytes, QDomDocument &doc);
-// Writes the document as UTF-8 through QSaveFile, checked to its end (CommitSafely), so a failed
+// Writes the document as UTF-8 through the one ending of every file (SaveFileSafely), so a failed
 // write, a full disk or a power cut leaves the old file whole; error is the system's reason.
 bool SaveXmlFile(const QString &path, const QDomDocument &doc, QString *error = nullptr);
 // The file's bytes: indented by two, every element's attributes in a fixed order, so the same
 // document always gives the same bytes.
 QByteArray XmlFileBytes(const QDomDocument &doc);
-// Moves a damaged file aside (".damaged", then ".damaged1", ...) so a new one can take its place;
-// returns the new name, or an empty text when it could not be moved.
-QString KeepDamagedFile(const QString &path);
-// Copies a file that was read only in part to the same names, so the next save cannot lose what
-// was not read; a copy of the same bytes kept before is used again. Returns the copy's name, or
-// an empty text when it could not be written.
-QString KeepCopyOfFile(const QString &path);
+// The name a file is kept under, or was to be kept under when Error gives the system's reason
+// why it could not be.
+struct TKeptFile
+{
+    QString Name;
+    QString Error;
+};
+// Moves a damaged file aside (".damaged", then ".damaged1", ...) so a new one can take its place.
+TKeptFile KeepDamagedFile(const QString &path);
+// Copies a file that was read only in part to the same names, written as every file is, so the
+// next save cannot lose what was not read; a copy of the same bytes kept before is used again.
+TKeptFile KeepCopyOfFile(const QString &path);
 // A new document with the XML declaration of the program's files.
 QDomDocument NewXmlDocument();
 

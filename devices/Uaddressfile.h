@@ -8,7 +8,7 @@
 #include <QString>
 #include <vector>
 
-// Writes the display's boards through QSaveFile; false, with the message to show and any old
+// Writes the display's boards as every file is written; false, with the message to show and any old
 // file whole, when the file cannot be written.
 bool SaveAddressFile(const QString &path, const QString &version, const TPX5Display &display, QString &error);
 

@@ -10,6 +10,7 @@ namespace {
 constexpr int MaxRate = 60;
 constexpr int MsgSizeRefused = 335;
 constexpr int MsgSizesTaken = 336;
+constexpr int MsgWriteFailed = 375;
 
 QString SizeText(int width, int height)
 {
@@ -29,6 +30,14 @@ QString SizeRefusal(const TAviEncoder &encoder, int width, int height, const std
 bool Exported(const TFrm &frame)
 {
     return !frame.Special;
+}
+
+// The writer's failure; one of the file names the file and the system's reason.
+QString WriterError(const TAviWriter &writer, const QString &fileName)
+{
+    return writer.FileFailed()
+               ? FormatMessageTexts(MsgWriteFailed, {fileName}) + QLatin1Char('\n') + writer.ErrorText()
+               : writer.ErrorText();
 }
 } // namespace
 
@@ -75,7 +84,7 @@ bool TExportToAvi::Export(const TProgress &progress)
     const TAviEncoder &encoder = encoders[size_t(chosen)];
     const int width = m_composition.Size.PixelWidth, height = m_composition.Size.PixelHeight;
     if (!writer.Open(m_fileName, width, height, rate, encoder.Name)) {
-        m_errorText = writer.SizesTaken().empty() ? writer.ErrorText()
+        m_errorText = writer.SizesTaken().empty() ? WriterError(writer, m_fileName)
                                                   : SizeRefusal(encoder, width, height, writer.SizesTaken());
         return false;
     }
@@ -86,14 +95,14 @@ bool TExportToAvi::Export(const TProgress &progress)
             if (!Exported(frame))
                 continue;
             if (!writer.WriteFrame(frame.Pixels.data())) {
-                m_errorText = writer.ErrorText();
+                m_errorText = WriterError(writer, m_fileName);
                 return false;
             }
             if (progress && !progress(writer.FramesWritten(), total))
                 return false; // the writer discards the file
         }
     if (!writer.Finish()) {
-        m_errorText = writer.ErrorText();
+        m_errorText = WriterError(writer, m_fileName);
         return false;
     }
     return true;

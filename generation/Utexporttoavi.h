@@ -46,7 +46,8 @@ public:
     bool Export(const TProgress &progress = {});
     // What went wrong, for a detail line: that the encoder does not take the display's size and
     // which sizes it takes, in the operator's language, where the encoder has a few fixed sizes;
-    // otherwise in FFmpeg's or the system's words. Empty on success or when the operator cancelled.
+    // that the file could not be written, naming it, and the system's reason; otherwise in
+    // FFmpeg's words. Empty on success or when the operator cancelled.
     QString ErrorText() const { return m_errorText; }
 
 private:

@@ -2,8 +2,8 @@
 
 #include "platform/TFfmpegError.h"
 #include "platform/TPictureConverter.h"
+#include "platform/TSafeSave.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -155,14 +155,17 @@ std::vector<TAviEncoder> AviEncoders()
 }
 
 namespace {
-// The temporary file's bytes go out through its descriptor. The muxer's small pieces (the chunk
-// header before each frame) wait and leave together with the frame that follows, in one call, so
-// a frame costs one system call and no copy.
+// The new file's bytes go out through its descriptor. The muxer's small pieces (the chunk header
+// before each frame) wait and leave together with the frame that follows, in one call, so a frame
+// costs one system call and no copy. A failure fails the file with the system's reason.
 class TFileSink
 {
 public:
-    void Attach(int fd) { m_fd = fd; }
-    bool Failed() const { return m_failed; }
+    void Attach(TSafeFile &file)
+    {
+        m_file = &file;
+        m_fd = file.Handle();
+    }
     int Write(const uint8_t *data, int size)
     {
         if (size < SmallWrite) {
@@ -186,37 +189,47 @@ public:
         if (!Flush())
             return AVERROR(EIO);
         const off_t at = ::lseek(m_fd, off_t(position), SEEK_SET);
-        return at < 0 ? AVERROR(errno) : int64_t(at);
+        return at < 0 ? SystemFailure() : int64_t(at);
     }
     int64_t Position()
     {
         if (!Flush())
             return AVERROR(EIO);
         const off_t at = ::lseek(m_fd, 0, SEEK_CUR);
-        return at < 0 ? AVERROR(errno) : int64_t(at);
+        return at < 0 ? SystemFailure() : int64_t(at);
     }
     int64_t Size()
     {
         struct stat st
         {
         };
-        if (!Flush() || ::fstat(m_fd, &st) != 0)
+        if (!Flush())
             return AVERROR(EIO);
-        return int64_t(st.st_size);
+        return ::fstat(m_fd, &st) != 0 ? SystemFailure() : int64_t(st.st_size);
     }
 
 private:
     static constexpr int SmallWrite = 4096;
     static constexpr size_t PendingLimit = 1 << 16;
 
+    int SystemFailure(int code = errno)
+    {
+        m_file->Fail(SystemErrorText(code));
+        return AVERROR(code);
+    }
+
     bool WriteAll(iovec *parts, int count)
     {
+        if (m_file->Failed())
+            return false;
         while (count > 0) {
             const ssize_t n = ::writev(m_fd, parts, count);
             if (n < 0 && errno == EINTR)
                 continue;
+            // A write that stopped short is followed by one of the rest, which fails with the
+            // reason.
             if (n <= 0) {
-                m_failed = true;
+                SystemFailure(n < 0 ? errno : EIO);
                 return false;
             }
             // Step over what was written, also when it ended inside a part.
@@ -234,15 +247,17 @@ private:
         return true;
     }
 
+    TSafeFile *m_file = nullptr;
     int m_fd = -1;
     std::vector<uint8_t> m_pending;
-    bool m_failed = false;
 };
 } // namespace
 
 struct TAviWriter::TState
 {
-    QSaveFile File;
+    explicit TState(const QString &path) : File(path) {}
+
+    TSafeFile File;
     TFileSink Sink;
     AVFormatContext *Format = nullptr;
     AVIOContext *Io = nullptr;
@@ -268,7 +283,7 @@ struct TAviWriter::TState
         avformat_free_context(Format);
         // An uncommitted file is removed with the object.
     }
-    bool IoFailed() const { return Sink.Failed() || (Io && Io->error < 0); }
+    bool IoFailed() const { return File.Failed() || (Io && Io->error < 0); }
 
     static int Write(void *opaque, uint8_t *data, int size)
     {
@@ -301,7 +316,13 @@ TAviWriter::~TAviWriter() = default;
 
 bool TAviWriter::Fail(const QString &what, int code)
 {
-    m_errorText = code ? what + QStringLiteral(": ") + FfmpegErrorText(code) : what;
+    // Where the file itself failed, the system's reason is what counts.
+    if (m_state && m_state->File.Failed()) {
+        m_fileFailed = true;
+        m_errorText = m_state->File.Error();
+    } else {
+        m_errorText = code ? what + QStringLiteral(": ") + FfmpegErrorText(code) : what;
+    }
     m_state.reset();
     return false;
 }
@@ -311,11 +332,12 @@ bool TAviWriter::Open(const QString &path, int width, int height, int framesPerS
     m_state.reset();
     m_framesWritten = 0;
     m_errorText.clear();
+    m_fileFailed = false;
     m_sizesTaken.clear();
     if (width <= 0 || height <= 0 || framesPerSecond <= 0 ||
         av_image_check_size(unsigned(width), unsigned(height), 0, nullptr) < 0)
         return Fail(QStringLiteral("frame size or rate out of range"));
-    m_state = std::make_unique<TState>();
+    m_state = std::make_unique<TState>(path);
     TState &s = *m_state;
     s.Width = width;
     s.Height = height;
@@ -367,11 +389,9 @@ bool TAviWriter::Open(const QString &path, int width, int height, int framesPerS
     }
 
     // Only now, with everything ready, is a file made.
-    s.File.setFileName(path);
-    // Unbuffered: every byte goes through the sink, none waits in the file object.
-    if (!s.File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Fail(s.File.errorString());
-    s.Sink.Attach(int(s.File.handle()));
+    if (!s.File.Open())
+        return Fail(QString());
+    s.Sink.Attach(s.File);
     auto *buffer = static_cast<uint8_t *>(av_malloc(IoBufferSize));
     s.Io = buffer ? avio_alloc_context(buffer, IoBufferSize, 1, &s, nullptr, &TState::Write, &TState::Seek)
                   : nullptr;
@@ -470,8 +490,8 @@ bool TAviWriter::Finish()
     avio_flush(s.Io);
     if (s.IoFailed() || !s.Sink.Flush())
         return Fail(QStringLiteral("writing the file"), AVERROR(EIO));
-    if (!s.File.commit())
-        return Fail(s.File.errorString());
+    if (!s.File.Commit())
+        return Fail(QString());
     m_state.reset();
     return true;
 }

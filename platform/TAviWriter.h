@@ -3,9 +3,10 @@
 // compressed by one of the encoders that the muxer takes.
 //
 // Uncompressed frames are stored as bottom-up bitmaps with rows padded to four bytes, the layout
-// that every AVI reader knows. The file is written under a temporary name beside the target;
-// every packet, the trailer and the flush to disk are checked, and only then does the file take
-// the target's name. A failure or a cancel leaves no file, and an older file of that name whole.
+// that every AVI reader knows. The file is written as every file of the program is (TSafeFile):
+// under a new name beside the target, every packet and the trailer checked, synced, renamed into
+// place and its folder synced. A failure or a cancel leaves no file, and an older file of that
+// name whole.
 
 #include <QSize>
 #include <QString>
@@ -44,7 +45,9 @@ public:
     // Discards the file; nothing of it remains.
     void Cancel();
     int FramesWritten() const { return m_framesWritten; }
+    // FFmpeg's words, or the system's reason where the file could not be made or written.
     QString ErrorText() const { return m_errorText; }
+    bool FileFailed() const { return m_fileFailed; }
     // After an Open that failed because the encoder does not take the size: the sizes it takes,
     // for an encoder of a few fixed sizes, each of which it was seen to take; empty otherwise.
     const std::vector<QSize> &SizesTaken() const { return m_sizesTaken; }
@@ -57,5 +60,6 @@ private:
     std::unique_ptr<TState> m_state;
     int m_framesWritten = 0;
     QString m_errorText;
+    bool m_fileFailed = false;
     std::vector<QSize> m_sizesTaken;
 };

@@ -1,6 +1,7 @@
 #include "platform/TGifWriter.h"
 
-#include <QSaveFile>
+#include "platform/TSafeSave.h"
+
 #include <algorithm>
 #include <array>
 #include <unordered_map>
@@ -325,10 +326,5 @@ bool TGifWriter::Save(const QString &path, QString &error) const
         error = QStringLiteral("no frames");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveFileSafely(path, data, error);
 }

@@ -2,9 +2,7 @@
 
 #include "platform/TSafeSave.h"
 
-#include <QFileDevice>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -21,10 +19,10 @@ constexpr size_t MostPieces = 1024;
 
 TLEWriter::TLEWriter(QIODevice &device, size_t bufferSize) : m_device(device), m_buffer(bufferSize)
 {
-    // Only an unbuffered file can be written beside Qt: nothing of it waits in a buffer of Qt's.
-    auto *file = qobject_cast<QFileDevice *>(&device);
-    if (file && file->isOpen() && (file->openMode() & QIODevice::Unbuffered))
-        m_handle = file->handle();
+    // A file of the one ending is unbuffered, so it can be written beside Qt: nothing of it
+    // waits in a buffer of Qt's.
+    if (auto *file = dynamic_cast<TSafeFile *>(&device))
+        m_handle = file->Handle();
 }
 
 void TLEWriter::WriteU8(uint8_t value)
@@ -149,8 +147,8 @@ void TLEWriter::Failed(const QString &reason)
     m_ok = false;
     m_error = reason;
     // Written beside it, the file itself saw no error: its commit must fail all the same.
-    if (auto *save = qobject_cast<QSaveFile *>(&m_device))
-        save->cancelWriting();
+    if (auto *file = dynamic_cast<TSafeFile *>(&m_device))
+        file->Fail(reason);
 }
 
 bool TLEWriter::Flush()

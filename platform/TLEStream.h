@@ -1,12 +1,12 @@
 #pragma once
-// Little-endian binary reader and writer over a QIODevice (QFile, QSaveFile, QBuffer). Small fields
+// Little-endian binary reader and writer over a QIODevice (QFile, TSafeFile, QBuffer). Small fields
 // go through a buffer of their own; a block at least as large as the buffer moves straight between
 // the device and the caller's memory, so a big file costs no second copy. The reader's buffer is
 // small for that reason. Blocks that the caller keeps unchanged until the next Flush can be
 // written in place: an unbuffered file then takes them, with the small fields between them,
 // in few gathered writes. Errors are sticky: after the first failure every
-// further call does nothing and Ok() stays false; a failed write cancels a QSaveFile, so its
-// commit fails too.
+// further call does nothing and Ok() stays false; a failed write fails a TSafeFile, so its commit
+// fails too.
 
 #include <QString>
 

@@ -49,10 +49,12 @@ void TfMain::ExportFramesToFolders(bool bySpot)
     // Texts are filled in as texts, so a '%' in a name is printed as it is.
     switch (result.Status) {
     case TFrameExportResult::FolderFailed:
-        ShowErrorMessage(FormatMessageTexts(MsgFolderFailed, {result.FailedPath}));
+        ShowErrorMessage(FormatMessageTexts(MsgFolderFailed, {result.FailedPath}) + QLatin1Char('\n') +
+                         result.Reason);
         break;
     case TFrameExportResult::WriteFailed:
-        ShowErrorMessage(FormatMessageTexts(MsgWriteFailed, {result.FailedPath}));
+        ShowErrorMessage(FormatMessageTexts(MsgWriteFailed, {result.FailedPath}) + QLatin1Char('\n') +
+                         result.Reason);
         break;
     case TFrameExportResult::Done:
         if (result.Skipped > 0)

@@ -35,19 +35,25 @@ const QString ConfigFile = QStringLiteral("config.xml");
 const QString DisplaysFile = QStringLiteral("displays.xml");
 const QString StartLanguage = QStringLiteral("EN");
 
+QString FileErrorText(int message, const QString &fileName, const QString &detail)
+{
+    return LngMessages[message] + QStringLiteral(": ") + fileName + QLatin1Char('\n') + detail;
+}
+
 void ReportFileError(int message, const QString &fileName, const QString &detail)
 {
-    ShowErrorMessage(LngMessages[message] + QStringLiteral(": ") + fileName + QLatin1Char('\n') + detail);
+    ShowErrorMessage(FileErrorText(message, fileName, detail));
 }
 
 // Copies a file that was not read whole before the next save writes over it; the copy's name, or
 // an empty text after its failure was reported.
 QString KeepCopyBeforeSave(const QString &fileName)
 {
-    const QString kept = KeepCopyOfFile(fileName);
-    if (kept.isEmpty())
-        ReportFileError(MsgWriteError, fileName + QStringLiteral(".damaged"), QString());
-    return kept;
+    const TKeptFile kept = KeepCopyOfFile(fileName);
+    if (kept.Error.isEmpty())
+        return kept.Name;
+    ReportFileError(MsgWriteError, kept.Name, kept.Error);
+    return QString();
 }
 } // namespace
 
@@ -213,9 +219,10 @@ bool TDM::LoadOwnFile(const QString &fileName, QDomDocument &doc)
         break;
     }
     // Kept for the operator to inspect; the program goes on with its defaults.
-    const QString kept = KeepDamagedFile(fileName);
-    ReportFileError(MsgDataError, fileName,
-                    kept.isEmpty() ? result.Error : result.Error + QStringLiteral("\n-> ") + kept);
+    const TKeptFile kept = KeepDamagedFile(fileName);
+    const QString aside = kept.Error.isEmpty() ? QStringLiteral("-> ") + kept.Name
+                                               : FileErrorText(MsgWriteError, kept.Name, kept.Error);
+    ReportFileError(MsgDataError, fileName, result.Error + QLatin1Char('\n') + aside);
     doc = QDomDocument();
     return false;
 }

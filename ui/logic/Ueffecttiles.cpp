@@ -1,9 +1,10 @@
 #include "ui/logic/Ueffecttiles.h"
 
+#include "platform/TSafeSave.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QStringList>
 #include <QtEndian>
 #include <algorithm>
@@ -158,16 +159,14 @@ bool WriteTileStill(const QString &pictureFile, const QImage &firstFrame, QStrin
     qToLittleEndian<quint32>(quint32(frame.height()), raw + 20);
     qToLittleEndian<quint32>(quint32(frame.format()), raw + 24);
     qToLittleEndian<quint32>(quint32(scale), raw + 28);
-    QSaveFile file(TileStillFileName(pictureFile));
-    const bool ok = file.open(QIODevice::WriteOnly) &&
-                    file.write(reinterpret_cast<const char *>(raw), StillHeaderSize) == StillHeaderSize &&
-                    file.write(reinterpret_cast<const char *>(frame.constBits()), frame.sizeInBytes()) ==
-                        frame.sizeInBytes();
-    if (!ok || !file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    TSafeFile file(TileStillFileName(pictureFile));
+    if (file.Open() && file.write(reinterpret_cast<const char *>(raw), StillHeaderSize) == StillHeaderSize &&
+        file.write(reinterpret_cast<const char *>(frame.constBits()), frame.sizeInBytes()) ==
+            frame.sizeInBytes() &&
+        file.Commit())
+        return true;
+    error = file.Error();
+    return false;
 }
 
 int DescriptionLineCount(const QString &description, int labelWidth,

@@ -3,23 +3,26 @@
 #include "core/Utcomposition.h"
 #include "generation/Uteffectgenerator.h"
 #include "platform/TBitmap24.h"
+#include "platform/TSafeSave.h"
 #include "ui/logic/Uframesstrip.h"
 
 #include <QDir>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace {
-bool WriteBitmapFile(TBitmap24 &bitmap, const QString &fileName)
+bool WriteBitmapFile(TBitmap24 &bitmap, const QString &fileName, QString &error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, "bmp");
-    // 24 bits a pixel: the writer stores pictures without alpha so.
-    if (!writer.write(bitmap.Image()))
-        return false;
-    return file.commit();
+    TSafeFile file(fileName);
+    if (file.Open()) {
+        QImageWriter writer(&file, "bmp");
+        // 24 bits a pixel: the writer stores pictures without alpha so.
+        if (!writer.write(bitmap.Image()))
+            file.Fail(writer.errorString());
+        if (file.Commit())
+            return true;
+    }
+    error = file.Error();
+    return false;
 }
 } // namespace
 
@@ -64,7 +67,7 @@ TFrameExportResult ExportFramesToFolders(const TComposition &composition, const 
         QDir target(folder);
         if (bySpot) {
             const QString sub = target.filePath(SpotExportFolderName(spotNumber++, spot.Name));
-            if (!QDir().mkpath(sub)) {
+            if (!MakeFolders(sub, result.Reason)) {
                 result.Status = TFrameExportResult::FolderFailed;
                 result.FailedPath = sub;
                 return result;
@@ -78,7 +81,7 @@ TFrameExportResult ExportFramesToFolders(const TComposition &composition, const 
                 ++result.Skipped;
             } else {
                 const QString file = target.filePath(FrameExportFileName(number, digits));
-                if (!WriteBitmapFile(bitmap, file)) {
+                if (!WriteBitmapFile(bitmap, file, result.Reason)) {
                     result.Status = TFrameExportResult::WriteFailed;
                     result.FailedPath = file;
                     return result;

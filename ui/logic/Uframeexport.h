@@ -28,8 +28,9 @@ struct TFrameExportResult
         WriteFailed
     };
     eStatus Status = Done;
-    // The folder or file that could not be made.
+    // The folder or file that could not be made, and the system's reason.
     QString FailedPath;
+    QString Reason;
     int Written = 0;
     // Frames whose pixels do not fit the display: not written, their numbers left out.
     int Skipped = 0;
@@ -39,8 +40,9 @@ struct TFrameExportResult
 using TFrameExportProgress = std::function<void(int done, int total)>;
 
 // Writes every frame of the composition as a bitmap of the display's size; special frames
-// without their elements. Stops at the first folder or file that cannot be written: each file
-// is written whole or not at all.
+// without their elements. Each file is written as every file is (TSafeFile), whole or not at all,
+// and an older file of its name stays whole until then; the export stops at the first folder or
+// file that cannot be written.
 TFrameExportResult ExportFramesToFolders(const TComposition &composition, const TEffectGenerator &generator,
                                          const QString &folder, bool bySpot,
                                          const TFrameExportProgress &progress = {});

@@ -270,6 +270,43 @@ TEST_F(OwnFiles, ADisplayListReadInPartIsCopiedAsideOnceBeforeTheNextSave)
     }
 }
 
+TEST_F(OwnFiles, FilesKeptAsideEndAsSavesDo)
+{
+    TSmallDisk disk(Folder());
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason().toStdString();
+    // A copy that the full disk cannot take is named with the reason, and nothing of it is left.
+    const QByteArray inPart = "<TVXPX5><Displays>" + DisplayElement(1) + "</Displays><Displays>" +
+                              DisplayElement(2) + "</Displays></TVXPX5>";
+    Write(DisplaysPath(), inPart);
+    disk.Fill();
+    {
+        recorder.Clear();
+        TDM dm;
+        dm.StartAborted = true;
+        EXPECT_EQ(dm.Displays.size(), 1u);
+        ASSERT_EQ(Told().size(), 1u);
+        EXPECT_EQ(Told()[0].Text, "write error: " + DisplaysPath() + ".damaged\nNo space left on device");
+        EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({"displays.xml", "filler"}));
+        EXPECT_EQ(Read(DisplaysPath()), inPart);
+    }
+    // A damaged file moved aside: the folder is synced once the move is made.
+    ASSERT_TRUE(QFile::remove(Folder() + "/filler"));
+    Write(ConfigPath(), "<TVXPX5><DefaultSettings");
+    bool movedWhenSynced = false;
+    SetSyncObserver([&](const QString &path) {
+        movedWhenSynced = movedWhenSynced || (path == Folder() && QFile::exists(ConfigPath() + ".damaged") &&
+                                              !QFile::exists(ConfigPath()));
+    });
+    {
+        TDM dm;
+        dm.StartAborted = true;
+    }
+    SetSyncObserver(nullptr);
+    EXPECT_TRUE(movedWhenSynced);
+}
+
 TEST_F(OwnFiles, SettingsWithAnImpossibleSizeAreCopiedAsideAndTheOperatorIsTold)
 {
     const QByteArray config =

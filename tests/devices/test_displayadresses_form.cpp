@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -261,6 +262,37 @@ TEST_F(AddressingFormTest, AnExportOntoAFullDiskKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(presenter.Messages()[0].Text, "write error: " + exported + "\nNo space left on device");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), old);
+}
+
+TEST_F(AddressingFormTest, AnExportOntoADiskWithAPageLeftNamesTheSystemsReason)
+{
+    TSmallDisk disk(dir.filePath("small"));
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason().toStdString();
+    TfDisplayAdresses form(nullptr, true);
+    form.LoadDisplay(MakeDisplay(32, 16, edtRectangle, ebtTVX30));
+    form.show();
+    const QString exported = dir.filePath("small/display.tvxpx5a");
+    AnswerFileDialog(form, "SaveDialog", exported);
+    Child<QAction>(form, "acExport")->trigger();
+    QFile file(exported);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    ASSERT_GT(old.size(), 3 * 4096) << "more than the pages left";
+    ASSERT_TRUE(presenter.Messages().empty());
+
+    disk.Fill(1);
+    Click(form, 2, 1);
+    QTest::keyClicks(Grid(form), "123456");
+    AnswerFileDialog(form, "SaveDialog", exported, true);
+    Child<QAction>(form, "acExport")->trigger();
+    ASSERT_EQ(presenter.Messages().size(), 1u);
+    EXPECT_EQ(presenter.Messages()[0].Text, "write error: " + exported + "\nNo space left on device");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(QDir(dir.filePath("small")).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"display.tvxpx5a", "filler"}));
 }
 
 TEST_F(AddressingFormTest, HostileImportsAreRefusedQuicklyAndLeaveTheGrid)

@@ -23,6 +23,7 @@
 #include "tests/support/TRecordingFileDialogs.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
+#include "tests/support/TSmallDisk.h"
 #include "tests/support/TTempHome.h"
 #include "tests/support/TUploadFixture.h"
 
@@ -30,6 +31,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -211,6 +213,26 @@ TEST_F(DisplayListTest, RowsShowEachDisplaysStateAndTheSelectionSurvivesDeletes)
     ASSERT_EQ(DM->Displays.size(), 2u);
     EXPECT_EQ(DM->Displays[1].Boards, DM->Displays[0].Boards);
     EXPECT_EQ(StoredDisplays().size(), 2u);
+}
+
+TEST_F(DisplayListTest, ASaveOntoADiskWithAPageLeftNamesTheFileAndTheSystemsReason)
+{
+    TSmallDisk disk(QFileInfo(DM->DisplaysFileName()).path());
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason().toStdString();
+    auto form = List({SimDisplay(2101, 32, 16)});
+    Action(*form, "acDuplicate")->trigger();
+    const QByteArray old = StoredList();
+    ASSERT_GT(old.size(), 3 * 4096) << "more than the pages left";
+    ASSERT_TRUE(presenter.Messages().empty());
+
+    disk.Fill(1);
+    Action(*form, "acDuplicate")->trigger();
+    ASSERT_EQ(presenter.Messages().size(), 1u);
+    EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
+    EXPECT_EQ(presenter.Messages()[0].Text,
+              "write error: " + DM->DisplaysFileName() + "\nNo space left on device");
+    EXPECT_EQ(StoredList(), old);
 }
 
 TEST_F(DisplayListTest, DialogsChangeTheDisplayOnlyWhenConfirmedWithChanges)

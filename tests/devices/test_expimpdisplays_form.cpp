@@ -363,6 +363,38 @@ TEST_F(ExpImpDisplaysTest, AnExportOntoAFullDiskKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(written.readAll(), old);
 }
 
+TEST_F(ExpImpDisplaysTest, AnExportOntoADiskWithAPageLeftNamesTheSystemsReason)
+{
+    const QString folder = QDir(home.Path()).filePath("small");
+    TSmallDisk disk(folder);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason().toStdString();
+    std::vector<TPX5Display> list = TwoDisplays();
+    ASSERT_TRUE(list[1].SetGeometry(32, 16, edtRectangle, ebtTVX30));
+    const QString file = folder + "/out.tvxpx5c";
+    {
+        TConfirmChoice confirm;
+        files.Answer(file);
+        ASSERT_TRUE(TfExpImpDisplays::Export(nullptr, list));
+    }
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray old = written.readAll();
+    written.close();
+    ASSERT_GT(old.size(), 3 * 4096) << "more than the pages left";
+
+    disk.Fill(1);
+    list[0].Name = "Hall 2";
+    TConfirmChoice confirm;
+    files.Answer(file);
+    presenter.Answer(eAnswer::Yes);
+    EXPECT_FALSE(TfExpImpDisplays::Export(nullptr, list));
+    ASSERT_EQ(presenter.Messages().size(), 2u) << "the question to replace the file, then the failure";
+    EXPECT_EQ(presenter.Messages()[1].Text, "write error: " + file + "\nNo space left on device");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), old);
+}
+
 TEST_F(ExpImpDisplaysTest, HostileImportFilesAreRefusedQuicklyAndAddNothing)
 {
     const QByteArray deep = "<TVXPX5><Displays>" + NestedXml(200000) + "</Displays></TVXPX5>";

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -50,16 +51,23 @@ TSmallDisk::~TSmallDisk()
         umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
 }
 
-void TSmallDisk::Fill()
+void TSmallDisk::Fill(int pagesLeft)
 {
     const QByteArray path = QFile::encodeName(m_folder + QStringLiteral("/filler"));
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd < 0)
         return;
     // Pages first, then single bytes, until the disk takes nothing more.
-    char block[4096] = {};
+    constexpr off_t Page = 4096;
+    char block[Page] = {};
     for (size_t size = sizeof block; size > 0; size /= 2)
         while (::write(fd, block, size) == ssize_t(size)) {
         }
+    if (pagesLeft > 0) {
+        const off_t size = ::lseek(fd, 0, SEEK_END);
+        // A cut that fails leaves the disk full, which the test then tells.
+        [[maybe_unused]] const int cut =
+            ftruncate(fd, std::max<off_t>(0, size / Page * Page - pagesLeft * Page));
+    }
     ::close(fd);
 }

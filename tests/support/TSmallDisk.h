@@ -18,8 +18,9 @@ public:
     bool Mounted() const { return m_mounted; }
     // Why it is not mounted, for the skip message.
     QString Reason() const { return m_reason; }
-    // Writes a file that takes every free byte, to the last page.
-    void Fill();
+    // Writes a file that takes every free byte, to the last page, then gives back the pages
+    // asked to stay free (and the part of a page the file ended in).
+    void Fill(int pagesLeft = 0);
 
 private:
     QString m_folder;

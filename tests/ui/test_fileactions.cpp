@@ -9,6 +9,7 @@
 #include "core/forms/uDM.h"
 #include "generation/forms/FR_AviCodec.h"
 #include "platform/TAviWriter.h"
+#include "platform/TSafeSave.h"
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TFfmpegTool.h"
 #include "tests/support/TFilePermissions.h"
@@ -16,6 +17,7 @@
 #include "tests/support/TRecordingFileDialogs.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
+#include "tests/support/TSmallDisk.h"
 #include "tests/support/TTempHome.h"
 #include "ui/FR_CompoSetting.h"
 #include "ui/FR_Main.h"
@@ -882,6 +884,80 @@ TEST_F(FileActionsTest, AviExportWithAnEncoderOfOtherSizesSaysWhichSizesItTakes)
                FormatMessageTexts(336, {"176 x 144, 352 x 288"}))
                   .toStdString());
     EXPECT_TRUE(Files().isEmpty()) << Files().join(", ").toStdString();
+}
+
+// The frame-rate prompt and the codec dialog answered at once: 25 frames a second, uncompressed.
+class TAviAnswers
+{
+public:
+    TAviAnswers()
+        : m_rate([](QInputDialog &prompt) {
+              prompt.setTextValue("25");
+              prompt.accept();
+              return true;
+          }),
+          m_codec([](TfAviCodec &dialog) {
+              dialog.accept();
+              return true;
+          })
+    {
+    }
+
+private:
+    TModalWatcher<QInputDialog> m_rate;
+    TModalWatcher<TfAviCodec> m_codec;
+};
+
+TEST_F(FileActionsTest, AviExportOntoAFullDiskKeepsTheOlderFileAndNamesTheFileAndTheReason)
+{
+    // 128 x 32 pixels: each frame takes three pages of the disk.
+    DM->Composition.SetDisplaySettings(8, 4, edtRectangle, ebtTVX30);
+    DM->Generator->SetDisplayGeometry(&DM->Composition.Size);
+    AddFrames(3);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const TAviAnswers answers;
+    for (int pagesLeft : {0, 1}) {
+        SCOPED_TRACE(pagesLeft);
+        const QString small = folder + QStringLiteral("/small%1").arg(pagesLeft);
+        TSmallDisk disk(small);
+        if (!disk.Mounted())
+            GTEST_SKIP() << disk.Reason().toStdString();
+        const QString avi = small + "/clip.avi";
+        WriteBytes(avi, "older movie");
+        disk.Fill(pagesLeft);
+        presenter.Clear();
+        dialogs.Answer(avi);
+        presenter.Answer(eAnswer::Yes); // it replaces the older file
+        ChooseFromMenus(*window, {window->findChild<QMenu *>("mFile"), window->findChild<QMenu *>("mExport")},
+                        Action("acExportToAvi"));
+        EXPECT_EQ(LastMessage().Kind, eMessageKind::Error);
+        EXPECT_EQ(LastMessage().Text.toStdString(),
+                  (LngMessages[307] + '\n' + FormatMessageTexts(375, {avi}) + "\nNo space left on device")
+                      .toStdString());
+        EXPECT_EQ(ReadFile(avi), "older movie");
+        EXPECT_EQ(QDir(small).entryList(QDir::Files | QDir::Hidden), QStringList({"clip.avi", "filler"}));
+    }
+}
+
+TEST_F(FileActionsTest, AviExportIsSyncedBeforeItTakesItsNameAndItsFolderAfter)
+{
+    AddFrames(2);
+    const QString avi = folder + "/clip.avi";
+    WriteBytes(avi, "older movie");
+    const TAviAnswers answers;
+    std::vector<std::pair<QString, QByteArray>> synced;
+    SetSyncObserver([&](const QString &path) { synced.emplace_back(path, ReadFile(avi)); });
+    dialogs.Answer(avi);
+    presenter.Answer(eAnswer::Yes);
+    Action("acExportToAvi")->trigger();
+    SetSyncObserver(nullptr);
+    EXPECT_EQ(LastMessage().Text, LngMessages[306]);
+    ASSERT_EQ(synced.size(), 2u);
+    EXPECT_EQ(synced[0].first, avi);
+    EXPECT_EQ(synced[0].second, "older movie");
+    EXPECT_EQ(synced[1].first, folder);
+    EXPECT_TRUE(synced[1].second.startsWith("RIFF"));
 }
 
 // Runs the steps on the modal windows as they come, one step a window.

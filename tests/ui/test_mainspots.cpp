@@ -4,12 +4,14 @@
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
 #include "core/forms/uDM.h"
+#include "platform/TSafeSave.h"
 #include "tests/support/TEventLoop.h"
 #include "tests/support/TFixedClock.h"
 #include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TModalWatcher.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
+#include "tests/support/TSmallDisk.h"
 #include "tests/support/TTempHome.h"
 #include "ui/FR_FrameTime.h"
 #include "ui/FR_Main.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -34,6 +37,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 // A display of 8 x 1 modules: 128 x 8 pixels, so a cell is the display's width + 10 wide.
@@ -623,8 +627,10 @@ TEST_F(SpotsAndFramesTest, ExportIntoAFolderThatCannotBeWrittenNamesTheFile)
     TModalWatcher<QFileDialog> picker([&](QFileDialog &d) { return ChooseFolder(d, folder); });
     Action("acExport")->trigger();
     ASSERT_TRUE(Last(eMessageKind::Error));
-    EXPECT_EQ(Last(eMessageKind::Error)->Text,
-              "The file " + QDir(folder).filePath("1.bmp") + " could not be written");
+    const QString told = Last(eMessageKind::Error)->Text;
+    EXPECT_TRUE(told.startsWith("The file " + QDir(folder).filePath("1.bmp") + " could not be written\n"))
+        << told.toStdString();
+    EXPECT_FALSE(told.section('\n', 1).isEmpty()) << "and why";
     EXPECT_EQ(Last(eMessageKind::Info), nullptr) << "no success after a failure";
     QFile::setPermissions(home.Path() + "/locked",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -635,6 +641,102 @@ TEST_F(SpotsAndFramesTest, ExportIntoAFolderThatCannotBeWrittenNamesTheFile)
     Action("acExport")->trigger();
     EXPECT_EQ(picker.Handled(), 1);
     EXPECT_EQ(Last(eMessageKind::Info)->Text, "No frames - no frames for export");
+}
+
+namespace {
+// The files below the folder but the small disk's filler, by their paths inside it, with their
+// bytes.
+std::map<QString, QByteArray> FilesBelow(const QString &folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (it.fileName() != "filler" && file.open(QIODevice::ReadOnly))
+            files[QDir(folder).relativeFilePath(file.fileName())] = file.readAll();
+    }
+    return files;
+}
+} // namespace
+
+TEST_F(SpotsAndFramesTest, AnExportOntoAFullDiskStopsAtItsFirstPictureKeepsTheEarlierOnesAndSaysWhy)
+{
+    // 128 x 32 pixels: each picture takes more than three pages of the disk.
+    Composition().SetDisplaySettings(Modules, 4, edtRectangle, ebtTVX30);
+    DM->Generator->SetDisplayGeometry(&Composition().Size);
+    const int pixels = Composition().Size.PixelCount();
+    Composition().Spots[0].Name = "Intro";
+    Composition().AddSpot();
+    Composition().Spots[1].Name = "Main";
+    const auto paint = [&](int shade) {
+        for (TSpot &spot : Composition().Spots) {
+            spot.Frames.clear();
+            for (int i = 0; i < 3; ++i)
+                spot.Frames.emplace_back(pixels, 100).Pixels.assign(size_t(pixels) * 3, uint8_t(shade + i));
+        }
+        window->RefreshSpotList();
+    };
+    const struct
+    {
+        const char *what;
+        const char *action;
+        int pagesLeft;
+        QString first;
+    } cases[] = {
+        {"all at once, the disk full", "acExport", 0, "1.bmp"},
+        {"all at once, a page left", "acExport", 1, "1.bmp"},
+        {"by spot, the disk full", "acExportBySpot", 0, "[001] Intro/1.bmp"},
+        {"by spot, a page left", "acExportBySpot", 1, "[001] Intro/1.bmp"},
+    };
+    int disks = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = home.Path() + QStringLiteral("/small%1").arg(++disks);
+        TSmallDisk disk(folder);
+        if (!disk.Mounted())
+            GTEST_SKIP() << disk.Reason().toStdString();
+        TModalWatcher<QFileDialog> picker([&](QFileDialog &d) { return ChooseFolder(d, folder); });
+        paint(10);
+        presenter.Clear();
+        Action(c.action)->trigger();
+        ASSERT_TRUE(Last(eMessageKind::Info));
+        ASSERT_EQ(Last(eMessageKind::Info)->Text, "Operation successful");
+        const std::map<QString, QByteArray> earlier = FilesBelow(folder);
+        ASSERT_EQ(earlier.size(), 6u);
+
+        disk.Fill(c.pagesLeft);
+        paint(90);
+        presenter.Clear();
+        Action(c.action)->trigger();
+        EXPECT_EQ(Last(eMessageKind::Info), nullptr) << "no success after a failure";
+        ASSERT_TRUE(Last(eMessageKind::Error));
+        EXPECT_EQ(Last(eMessageKind::Error)->Text, "The file " + QDir(folder).filePath(c.first) +
+                                                       " could not be written\nNo space left on device");
+        EXPECT_TRUE(FilesBelow(folder) == earlier) << "every earlier picture whole, and nothing else";
+        EXPECT_EQ(picker.Handled(), 2);
+    }
+}
+
+TEST_F(SpotsAndFramesTest, EachExportedPictureIsSyncedBeforeItTakesItsNameAndItsFolderAfter)
+{
+    Composition().Spots[0].Name = "Intro";
+    AddFrames(0, 1);
+    Composition().AddSpot();
+    Composition().Spots[1].Name = "Main";
+    AddFrames(1, 1);
+    const QString folder = home.Path() + "/export";
+    QDir().mkpath(folder);
+    TModalWatcher<QFileDialog> picker([&](QFileDialog &d) { return ChooseFolder(d, folder); });
+    std::vector<QString> synced;
+    SetSyncObserver([&](const QString &path) { synced.push_back(QDir(folder).relativeFilePath(path)); });
+    Action("acExport")->trigger();
+    // A spot's new folder is made lasting too: the folder it stands in is synced.
+    Action("acExportBySpot")->trigger();
+    SetSyncObserver(nullptr);
+    EXPECT_EQ(synced, (std::vector<QString>{"1.bmp", ".", "2.bmp", ".", ".", "[001] Intro/1.bmp",
+                                            "[001] Intro", ".", "[002] Main/2.bmp", "[002] Main"}));
+    EXPECT_EQ(Last(eMessageKind::Info)->Text, "Operation successful");
+    EXPECT_EQ(Last(eMessageKind::Error), nullptr);
 }
 
 TEST_F(SpotsAndFramesTest, Screenshots)

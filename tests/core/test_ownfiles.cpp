@@ -286,7 +286,8 @@ TEST_F(OwnFiles, FilesKeptAsideEndAsSavesDo)
         dm.StartAborted = true;
         EXPECT_EQ(dm.Displays.size(), 1u);
         ASSERT_EQ(Told().size(), 1u);
-        EXPECT_EQ(Told()[0].Text, "write error: " + DisplaysPath() + ".damaged\nNo space left on device");
+        EXPECT_EQ(Told()[0].Text.toStdString(),
+                  ("write error: " + DisplaysPath() + ".damaged\nNo space left on device").toStdString());
         EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden),
                   QStringList({"displays.xml", "filler"}));
         EXPECT_EQ(Read(DisplaysPath()), inPart);

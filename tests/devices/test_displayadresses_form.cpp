@@ -288,7 +288,8 @@ TEST_F(AddressingFormTest, AnExportOntoADiskWithAPageLeftNamesTheSystemsReason)
     AnswerFileDialog(form, "SaveDialog", exported, true);
     Child<QAction>(form, "acExport")->trigger();
     ASSERT_EQ(presenter.Messages().size(), 1u);
-    EXPECT_EQ(presenter.Messages()[0].Text, "write error: " + exported + "\nNo space left on device");
+    EXPECT_EQ(presenter.Messages()[0].Text.toStdString(),
+              ("write error: " + exported + "\nNo space left on device").toStdString());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), old);
     EXPECT_EQ(QDir(dir.filePath("small")).entryList(QDir::Files | QDir::Hidden),

@@ -230,8 +230,8 @@ TEST_F(DisplayListTest, ASaveOntoADiskWithAPageLeftNamesTheFileAndTheSystemsReas
     Action(*form, "acDuplicate")->trigger();
     ASSERT_EQ(presenter.Messages().size(), 1u);
     EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
-    EXPECT_EQ(presenter.Messages()[0].Text,
-              "write error: " + DM->DisplaysFileName() + "\nNo space left on device");
+    EXPECT_EQ(presenter.Messages()[0].Text.toStdString(),
+              ("write error: " + DM->DisplaysFileName() + "\nNo space left on device").toStdString());
     EXPECT_EQ(StoredList(), old);
 }
 

@@ -390,7 +390,8 @@ TEST_F(ExpImpDisplaysTest, AnExportOntoADiskWithAPageLeftNamesTheSystemsReason)
     presenter.Answer(eAnswer::Yes);
     EXPECT_FALSE(TfExpImpDisplays::Export(nullptr, list));
     ASSERT_EQ(presenter.Messages().size(), 2u) << "the question to replace the file, then the failure";
-    EXPECT_EQ(presenter.Messages()[1].Text, "write error: " + file + "\nNo space left on device");
+    EXPECT_EQ(presenter.Messages()[1].Text.toStdString(),
+              ("write error: " + file + "\nNo space left on device").toStdString());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), old);
 }

@@ -954,9 +954,9 @@ TEST_F(FileActionsTest, AviExportIsSyncedBeforeItTakesItsNameAndItsFolderAfter)
     SetSyncObserver(nullptr);
     EXPECT_EQ(LastMessage().Text, LngMessages[306]);
     ASSERT_EQ(synced.size(), 2u);
-    EXPECT_EQ(synced[0].first, avi);
+    EXPECT_EQ(synced[0].first.toStdString(), avi.toStdString());
     EXPECT_EQ(synced[0].second, "older movie");
-    EXPECT_EQ(synced[1].first, folder);
+    EXPECT_EQ(synced[1].first.toStdString(), folder.toStdString());
     EXPECT_TRUE(synced[1].second.startsWith("RIFF"));
 }
 

@@ -657,6 +657,15 @@ std::map<QString, QByteArray> FilesBelow(const QString &folder)
     }
     return files;
 }
+
+// "1.bmp 12342, 2.bmp 12342, ..."
+std::string Sizes(const std::map<QString, QByteArray> &files)
+{
+    QStringList sizes;
+    for (const auto &[name, bytes] : files)
+        sizes << name + ' ' + QString::number(bytes.size());
+    return sizes.join(", ").toStdString();
+}
 } // namespace
 
 TEST_F(SpotsAndFramesTest, AnExportOntoAFullDiskStopsAtItsFirstPictureKeepsTheEarlierOnesAndSaysWhy)
@@ -709,10 +718,15 @@ TEST_F(SpotsAndFramesTest, AnExportOntoAFullDiskStopsAtItsFirstPictureKeepsTheEa
         presenter.Clear();
         Action(c.action)->trigger();
         EXPECT_EQ(Last(eMessageKind::Info), nullptr) << "no success after a failure";
-        ASSERT_TRUE(Last(eMessageKind::Error));
-        EXPECT_EQ(Last(eMessageKind::Error)->Text, "The file " + QDir(folder).filePath(c.first) +
-                                                       " could not be written\nNo space left on device");
-        EXPECT_TRUE(FilesBelow(folder) == earlier) << "every earlier picture whole, and nothing else";
+        const TRecordedMessage *told = Last(eMessageKind::Error);
+        EXPECT_NE(told, nullptr);
+        if (told)
+            EXPECT_EQ(told->Text.toStdString(), ("The file " + QDir(folder).filePath(c.first) +
+                                                 " could not be written\nNo space left on device")
+                                                    .toStdString());
+        const std::map<QString, QByteArray> after = FilesBelow(folder);
+        EXPECT_EQ(Sizes(after), Sizes(earlier));
+        EXPECT_TRUE(after == earlier) << "every earlier picture whole, and nothing else";
         EXPECT_EQ(picker.Handled(), 2);
     }
 }
@@ -727,14 +741,15 @@ TEST_F(SpotsAndFramesTest, EachExportedPictureIsSyncedBeforeItTakesItsNameAndIts
     const QString folder = home.Path() + "/export";
     QDir().mkpath(folder);
     TModalWatcher<QFileDialog> picker([&](QFileDialog &d) { return ChooseFolder(d, folder); });
-    std::vector<QString> synced;
-    SetSyncObserver([&](const QString &path) { synced.push_back(QDir(folder).relativeFilePath(path)); });
+    std::vector<std::string> synced;
+    SetSyncObserver(
+        [&](const QString &path) { synced.push_back(QDir(folder).relativeFilePath(path).toStdString()); });
     Action("acExport")->trigger();
     // A spot's new folder is made lasting too: the folder it stands in is synced.
     Action("acExportBySpot")->trigger();
     SetSyncObserver(nullptr);
-    EXPECT_EQ(synced, (std::vector<QString>{"1.bmp", ".", "2.bmp", ".", ".", "[001] Intro/1.bmp",
-                                            "[001] Intro", ".", "[002] Main/2.bmp", "[002] Main"}));
+    EXPECT_EQ(synced, (std::vector<std::string>{"1.bmp", ".", "2.bmp", ".", ".", "[001] Intro/1.bmp",
+                                                "[001] Intro", ".", "[002] Main/2.bmp", "[002] Main"}));
     EXPECT_EQ(Last(eMessageKind::Info)->Text, "Operation successful");
     EXPECT_EQ(Last(eMessageKind::Error), nullptr);
 }

@@ -7,14 +7,20 @@ cmake_minimum_required(VERSION 3.25)
 set(_program app core devices generation platform ui)
 set(_ending platform/TSafeSave.h platform/TSafeSave.cpp)
 
-# Words that write files wherever they stand; each is shown with the rest of its line.
-set(_word_rules
-  "Qt class that writes files|QSaveFile|QTemporaryFile|QSettings|QLockFile|QPdfWriter|QTextDocumentWriter|QSvgGenerator"
-  "file created, copied, linked or renamed|(^|[^A-Za-z0-9_])(fopen|freopen|fdopen|creat|mkstemp|mkostemp|mkdtemp|tmpfile|rename|renameat|renameat2|link|linkat|symlink|symlinkat|ftruncate|mkdir|mkdirat|mkpath|mkfifo|moveToTrash)[ \t]*\\(|::truncate[ \t]*\\(|QFile::copy"
-  "file opened for writing|O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND|O_TMPFILE|(^|[^A-Za-z0-9_])w?o?fstream|avio_open"
-  "file of the standard library written|filesystem::(copy|copy_file|rename|create_directory|create_directories|resize_file|create_symlink|create_hard_link)"
-  "output sent to a file|setStandardOutputFile|setStandardErrorFile|setOutputFileName"
-  "picture saved to a file|(\\.|->)save[ \t]*\\([ \t]*[^) \t]")
+# Adds each statement of the code that names the pattern, unless it matches the allowed one.
+function(_check code rel what pattern allowed)
+  if(NOT code MATCHES "${pattern}")
+    return()
+  endif()
+  string(REGEX MATCHALL "[^;{}]*(${pattern})[^;{}]*" _hits "${code}")
+  foreach(_hit ${_hits})
+    if(allowed STREQUAL "" OR NOT _hit MATCHES "${allowed}")
+      string(STRIP "${_hit}" _hit)
+      list(APPEND _bad "${rel}: ${what}: ${_hit}")
+    endif()
+  endforeach()
+  set(_bad "${_bad}" PARENT_SCOPE)
+endfunction()
 
 set(_bad "")
 set(_count 0)
@@ -26,63 +32,40 @@ foreach(_dir ${_program})
       continue()
     endif()
     math(EXPR _count "${_count} + 1")
-    file(READ ${_f} _text)
-    # Brackets would hold list items together; semicolons end statements and stay apart from
-    # list separators below.
-    string(REPLACE "[" "(" _text "${_text}")
-    string(REPLACE "]" ")" _text "${_text}")
-    string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " _text "${_text}")
-    string(REGEX REPLACE "//[^\n]*" "" _text "${_text}")
-
-    foreach(_rule ${_word_rules})
-      string(REPLACE "|" ";" _parts "${_rule}")
-      list(POP_FRONT _parts _what)
-      list(JOIN _parts "|" _pattern)
-      # The line around a word is looked for only where there is one: that search is slow.
-      if(NOT _text MATCHES "${_pattern}")
-        continue()
-      endif()
-      string(REGEX MATCHALL "[^;{}\n]*(${_pattern})[^;{}\n]*" _hits "${_text}")
-      foreach(_hit ${_hits})
-        string(STRIP "${_hit}" _hit)
-        list(APPEND _bad "${_rel}: ${_what}: ${_hit}")
-      endforeach()
-    endforeach()
-
-    # Statements, across their lines, for what only the whole call tells.
-    string(REGEX REPLACE "(^|\n)[ \t]*#[^\n]*" "\n" _code "${_text}")
+    file(READ ${_f} _code)
+    # Brackets would hold list items together. Comments and preprocessor lines go; a statement
+    # is searched whole, across its lines.
+    string(REPLACE "[" "(" _code "${_code}")
+    string(REPLACE "]" ")" _code "${_code}")
+    string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " _code "${_code}")
+    string(REGEX REPLACE "//[^\n]*" "" _code "${_code}")
+    string(REGEX REPLACE "(^|\n)[ \t]*#[^\n]*" "\n" _code "${_code}")
     string(REGEX REPLACE "[ \t\n]+" " " _code "${_code}")
-    set(_hits "")
-    set(_mode "(QIODevice|QIODeviceBase|QFile|QFileDevice)::(WriteOnly|ReadWrite|Append|Truncate|NewOnly)")
-    if(_code MATCHES "${_mode}")
-      string(REGEX MATCHALL "[^;{}]*${_mode}[^;{}]*" _hits "${_code}")
-    endif()
-    foreach(_hit ${_hits})
-      # A socket is opened both ways; it is no file.
-      if(NOT _hit MATCHES "connectToHost|setSocketDescriptor")
-        string(STRIP "${_hit}" _hit)
-        list(APPEND _bad "${_rel}: file opened for writing: ${_hit}")
-      endif()
-    endforeach()
-    set(_hits "")
-    if(_code MATCHES "QImageWriter")
-      string(REGEX MATCHALL "[^;{}]*QImageWriter[^;{}]*" _hits "${_code}")
-    endif()
-    foreach(_hit ${_hits})
-      # Only a writer onto a device that is already open, such as a TSafeFile, writes no file
-      # of its own.
-      if(NOT _hit MATCHES "QImageWriter [A-Za-z_][A-Za-z0-9_]* ?[({] ?&")
-        string(STRIP "${_hit}" _hit)
-        list(APPEND _bad "${_rel}: picture written to a file of its own: ${_hit}")
-      endif()
-    endforeach()
+
+    _check("${_code}" ${_rel} "Qt class that writes files"
+      "QSaveFile|QTemporaryFile|QSettings|QLockFile|QPdfWriter|QTextDocumentWriter|QSvgGenerator" "")
+    _check("${_code}" ${_rel} "file created, copied, linked or renamed"
+      "(^|[^A-Za-z0-9_])(fopen|freopen|fdopen|creat|mkstemp|mkostemp|mkdtemp|tmpfile|rename|renameat|renameat2|link|linkat|symlink|symlinkat|ftruncate|mkdir|mkdirat|mkpath|mkfifo|moveToTrash) ?\\(|::truncate ?\\(|QFile::copy|filesystem::(copy|rename|create_|resize_file)" "")
+    _check("${_code}" ${_rel} "file opened for writing"
+      "O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND|O_TMPFILE|(^|[^A-Za-z0-9_])w?o?fstream|avio_open|setStandardOutputFile|setStandardErrorFile|setOutputFileName" "")
+    # A socket is opened both ways; it is no file.
+    _check("${_code}" ${_rel} "file opened for writing"
+      "(QIODevice|QIODeviceBase|QFile|QFileDevice)::(WriteOnly|ReadWrite|Append|Truncate|NewOnly)"
+      "connectToHost|setSocketDescriptor")
+    # A painter's save takes no argument; a picture's names its file.
+    _check("${_code}" ${_rel} "picture saved to a file" "(\\.|->)save ?\\( ?[^) ]" "")
+    # Only a writer onto a device that is open already, such as a TSafeFile, writes no file of
+    # its own.
+    _check("${_code}" ${_rel} "picture written to a file of its own" "QImageWriter"
+      "QImageWriter [A-Za-z_][A-Za-z0-9_]* ?[({] ?&")
   endforeach()
 endforeach()
 if(_count LESS 100)
   message(FATAL_ERROR "found only ${_count} units under '${SOURCE_DIR}'")
 endif()
-if(_bad)
-  list(JOIN _bad "\n" _msg)
-  message(FATAL_ERROR "files written past the one ending (platform/TSafeSave):\n${_msg}")
+foreach(_offence ${_bad})
+  message(SEND_ERROR "a file written past the one ending (platform/TSafeSave): ${_offence}")
+endforeach()
+if(NOT _bad)
+  message(STATUS "checked ${_count} units: every file is written through the one ending")
 endif()
-message(STATUS "checked ${_count} units: every file is written through the one ending")

@@ -269,20 +269,21 @@ TEST_F(AddressingFormTest, AnExportOntoADiskWithAPageLeftNamesTheSystemsReason)
     TSmallDisk disk(dir.filePath("small"));
     if (!disk.Mounted())
         GTEST_SKIP() << disk.Reason().toStdString();
-    TfDisplayAdresses form(nullptr, true);
-    form.LoadDisplay(MakeDisplay(32, 16, edtRectangle, ebtTVX30));
-    form.show();
+    // An earlier export of some 20 KB: more than the pages left.
+    const TPX5Display display = MakeDisplay(32, 16, edtRectangle, ebtTVX30);
     const QString exported = dir.filePath("small/display.tvxpx5a");
-    AnswerFileDialog(form, "SaveDialog", exported);
-    Child<QAction>(form, "acExport")->trigger();
+    QString error;
+    ASSERT_TRUE(SaveAddressFile(exported, "5", display, error));
     QFile file(exported);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray old = file.readAll();
     file.close();
-    ASSERT_GT(old.size(), 3 * 4096) << "more than the pages left";
-    ASSERT_TRUE(presenter.Messages().empty());
+    ASSERT_GT(old.size(), 3 * 4096);
 
     disk.Fill(1);
+    TfDisplayAdresses form(nullptr, true);
+    form.LoadDisplay(display);
+    form.show();
     Click(form, 2, 1);
     QTest::keyClicks(Grid(form), "123456");
     AnswerFileDialog(form, "SaveDialog", exported, true);

@@ -733,10 +733,8 @@ TEST_F(SpotsAndFramesTest, AnExportOntoAFullDiskStopsAtItsFirstPictureKeepsTheEa
 
 TEST_F(SpotsAndFramesTest, EachExportedPictureIsSyncedBeforeItTakesItsNameAndItsFolderAfter)
 {
-    Composition().Spots[0].Name = "Intro";
+    NameSpots({"Intro", "Main"});
     AddFrames(0, 1);
-    Composition().AddSpot();
-    Composition().Spots[1].Name = "Main";
     AddFrames(1, 1);
     const QString folder = home.Path() + "/export";
     QDir().mkpath(folder);

@@ -10,6 +10,7 @@
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
 #include "generation/Uspecialframedrawing.h"
+#include "generation/Uteffectgenerator.h"
 #include "platform/TBitmapStretch.h"
 #include "ui/FR_ImageChooser.h"
 #include "ui/Utabvisibility.h"
@@ -639,7 +640,7 @@ void TfSpecialFrameAdvanced::RedrawElement(int element)
     }
     c.Work.Fill(TransparentColor);
     if (ElementShown(Frame(), element))
-        (DM->SpecialFrameDrawing.*Painters[element])(c.Work, Frame(), true);
+        ((*DM->SpecialFrameDrawing).*Painters[element])(c.Work, Frame(), true);
     TBitmap24 scaled(c.Work.Width() * m_scale, c.Work.Height() * m_scale);
     StretchRect(scaled, 0, 0, scaled.Width(), scaled.Height(), c.Work, 0, 0, c.Work.Width(), c.Work.Height(),
                 eStretchMode::Nearest);

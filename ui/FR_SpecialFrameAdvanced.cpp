@@ -639,8 +639,9 @@ void TfSpecialFrameAdvanced::RedrawElement(int element)
         return;
     }
     c.Work.Fill(TransparentColor);
+    TSpecialFrameDrawing &drawing = *DM->SpecialFrameDrawing;
     if (ElementShown(Frame(), element))
-        ((*DM->SpecialFrameDrawing).*Painters[element])(c.Work, Frame(), true);
+        (drawing.*Painters[element])(c.Work, Frame(), true);
     TBitmap24 scaled(c.Work.Width() * m_scale, c.Work.Height() * m_scale);
     StretchRect(scaled, 0, 0, scaled.Width(), scaled.Height(), c.Work, 0, 0, c.Work.Width(), c.Work.Height(),
                 eStretchMode::Nearest);

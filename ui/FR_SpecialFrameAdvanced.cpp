@@ -39,6 +39,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
 
 namespace {
 const QString Section = QStringLiteral("fSpecialFrameAdvanced");
@@ -639,9 +640,8 @@ void TfSpecialFrameAdvanced::RedrawElement(int element)
         return;
     }
     c.Work.Fill(TransparentColor);
-    TSpecialFrameDrawing &drawing = *DM->SpecialFrameDrawing;
     if (ElementShown(Frame(), element))
-        (drawing.*Painters[element])(c.Work, Frame(), true);
+        std::invoke(Painters[element], *DM->SpecialFrameDrawing, c.Work, Frame(), true);
     TBitmap24 scaled(c.Work.Width() * m_scale, c.Work.Height() * m_scale);
     StretchRect(scaled, 0, 0, scaled.Width(), scaled.Height(), c.Work, 0, 0, c.Work.Width(), c.Work.Height(),
                 eStretchMode::Nearest);

@@ -165,7 +165,7 @@ TEST_F(PreviewTest, EmptySpotShowsBlackAndPlayChangesNothing)
 TEST_F(PreviewTest, FrameOfTheWrongByteCountShowsBlack)
 {
     TFrm shortFrame = Frame(0xFFFFFF, 100);
-    shortFrame.Pixels.resize(shortFrame.Pixels.size() - 3);
+    shortFrame.Pixels.resize(size_t(W) * H * 3 - 3); // a pixel short
     TFrm longFrame = Frame(0xFFFFFF, 100);
     longFrame.Pixels.push_back(0);
     longFrame.SetSpecial(true);

@@ -1,4 +1,5 @@
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckReport.cmake)
 # Fails when a unit includes a header of a folder above it. The logic libraries include only
 # what they link; the windows of subsystems 1 to 3 include their own logic, the shared windows
 # of core/forms and nothing of ui/, where the main window and the editors live. The windows of
@@ -77,12 +78,5 @@ endforeach()
 if(_count LESS 100 OR _read LESS _count)
   message(FATAL_ERROR "found only ${_count} units and ${_read} includes of project headers under '${SOURCE_DIR}'")
 endif()
-if(_bad)
-  # One line each, unwrapped, so that each can be found in the output.
-  foreach(_b ${_bad})
-    message(NOTICE "${_b}")
-  endforeach()
-  list(LENGTH _bad _n)
-  message(FATAL_ERROR "${_n} includes run up a layer (listed above)")
-endif()
-message(STATUS "checked ${_read} includes of project headers in ${_count} units: none runs up a layer")
+px5_check_end("${_bad}" "includes run up a layer"
+  "checked ${_read} includes of project headers in ${_count} units: none runs up a layer")

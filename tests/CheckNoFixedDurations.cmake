@@ -1,4 +1,5 @@
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckReport.cmake)
 # Fails when a test holds a duration or processor time to a fixed figure: a busy machine makes
 # sound code fail such a test. A test bounds a cost by the work the code counts, or against a
 # reference measured in the same run. A lower bound on a wait (a delay that must pass) stands:
@@ -62,10 +63,5 @@ list(LENGTH _files _count)
 if(_count LESS 50)
   message(FATAL_ERROR "found only ${_count} test sources under '${SOURCE_DIR}/tests'")
 endif()
-if(_bad)
-  foreach(_b ${_bad})
-    message(NOTICE "${_b}")
-  endforeach()
-  message(FATAL_ERROR "tests hold a duration to a fixed figure (listed above)")
-endif()
-message(STATUS "checked ${_count} test sources: none holds a duration to a fixed figure")
+px5_check_end("${_bad}" "tests hold a duration to a fixed figure"
+  "checked ${_count} test sources: none holds a duration to a fixed figure")

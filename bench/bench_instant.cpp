@@ -8,6 +8,7 @@
 
 #include "core/Uglobaldefs.h"
 #include "core/forms/uDM.h"
+#include "generation/Uteffectgenerator.h"
 #include "tests/support/TTempHome.h"
 #include "ui/FR_Preview.h"
 #include "ui/FR_StandaloneSending.h"

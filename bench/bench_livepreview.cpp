@@ -8,6 +8,7 @@
 
 #include "core/Uglobaldefs.h"
 #include "core/forms/uDM.h"
+#include "generation/Uteffectgenerator.h"
 #include "tests/support/TTempHome.h"
 #include "ui/FRM_Effect.h"
 #include "ui/FR_Main.h"

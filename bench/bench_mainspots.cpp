@@ -7,6 +7,7 @@
 
 #include "core/Uglobaldefs.h"
 #include "core/forms/uDM.h"
+#include "generation/Uteffectgenerator.h"
 #include "tests/support/TTempHome.h"
 #include "ui/FR_Main.h"
 #include "ui/TPaintBox.h"

@@ -120,7 +120,7 @@ void BM_SpecialElements(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        DrawSpecialFrameElements(Data().dm.SpecialFrameDrawing, frame, sf);
+        DrawSpecialFrameElements(*Data().dm.SpecialFrameDrawing, frame, sf);
         seconds += double(timer.nsecsElapsed()) / 1e9;
         benchmark::DoNotOptimize(frame.Bits());
         ++runs;

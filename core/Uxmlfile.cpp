@@ -2,6 +2,7 @@
 
 #include "core/Ulngmessages.h"
 #include "platform/TSafeSave.h"
+#include "platform/TWorkCount.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,6 +52,12 @@ bool WithinBounds(const QByteArray &bytes, QString &why, bool &utf8)
     // A file that is not well-formed is reported by the document's own reader.
     return true;
 }
+
+bool ReadDocument(QDomDocument &doc, const QByteArray &bytes, QString &message, int &line, int &column)
+{
+    CountWork(eWork::DocumentBytesParsed, bytes.size());
+    return doc.setContent(bytes, &message, &line, &column);
+}
 } // namespace
 
 TXmlLoadResult ParseXml(const QByteArray &bytes, QDomDocument &doc)
@@ -64,13 +71,13 @@ TXmlLoadResult ParseXml(const QByteArray &bytes, QDomDocument &doc)
             return Damaged(why);
         QString message;
         int line = 0, column = 0;
-        if (!doc.setContent(bytes, &message, &line, &column))
+        if (!ReadDocument(doc, bytes, message, line, column))
             return Damaged(QStringLiteral("%1 (%2:%3)").arg(message).arg(line).arg(column));
         // The program writes its files in UTF-8. Another encoding may decode to characters that
         // XML does not allow (a lone surrogate of UTF-7, say): a document that would not read
         // again once written is refused now, not found damaged at the next start.
         QDomDocument again;
-        if (!utf8 && !again.setContent(XmlFileBytes(doc), &message, &line, &column)) {
+        if (!utf8 && !ReadDocument(again, XmlFileBytes(doc), message, line, column)) {
             doc = QDomDocument();
             return Damaged(QStringLiteral("%1 (%2:%3)").arg(message).arg(line).arg(column));
         }
@@ -95,6 +102,7 @@ TXmlLoadResult LoadXmlFile(const QString &path, QDomDocument &doc)
     if (file.size() >= limit)
         return Damaged(FormatMessage(MsgTooLarge, int(XmlBounds::MaxFileSize >> 20)));
     const QByteArray bytes = file.read(limit);
+    CountWork(eWork::FileBytesRead, bytes.size());
     if (file.error() != QFileDevice::NoError)
         return {eXmlLoad::Unreadable, file.errorString()};
     return ParseXml(bytes, doc);

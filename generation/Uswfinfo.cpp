@@ -1,5 +1,7 @@
 #include "generation/Uswfinfo.h"
 
+#include "platform/TWorkCount.h"
+
 #include <QFile>
 #include <array>
 #include <cstdint>
@@ -33,6 +35,7 @@ int InflateStart(QFile &file, uint8_t *out, int wanted)
         status = inflate(&stream, Z_NO_FLUSH);
     }
     const int produced = wanted - int(stream.avail_out);
+    CountWork(eWork::BytesInflated, produced);
     inflateEnd(&stream);
     return status == Z_OK || status == Z_STREAM_END ? produced : -1;
 }

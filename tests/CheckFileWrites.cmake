@@ -1,4 +1,5 @@
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckReport.cmake)
 # Fails when a unit of the program opens, creates, copies or renames a file or a folder in any
 # other way than through the one ending of every file it writes (platform/TSafeSave), which
 # checks every write to its last byte, syncs the new file, renames it into place and syncs its
@@ -63,9 +64,5 @@ endforeach()
 if(_count LESS 100)
   message(FATAL_ERROR "found only ${_count} units under '${SOURCE_DIR}'")
 endif()
-foreach(_offence ${_bad})
-  message(SEND_ERROR "a file written past the one ending (platform/TSafeSave): ${_offence}")
-endforeach()
-if(NOT _bad)
-  message(STATUS "checked ${_count} units: every file is written through the one ending")
-endif()
+px5_check_end("${_bad}" "files written past the one ending (platform/TSafeSave)"
+  "checked ${_count} units: every file is written through the one ending")

@@ -11,6 +11,7 @@
 #include "devices/forms/FR_DisplaysKindAndSize.h"
 #include "devices/forms/FR_EstMemAmount.h"
 #include "devices/forms/FR_Sending.h"
+#include "generation/Uteffectgenerator.h"
 #include "platform/Usystemlanguage.h"
 #include "ui/FR_About.h"
 #include "ui/FR_EffectSettings.h"

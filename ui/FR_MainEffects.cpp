@@ -5,6 +5,7 @@
 #include "core/Ulngmessages.h"
 #include "core/Umsgroutines.h"
 #include "core/forms/uDM.h"
+#include "generation/Uteffectgenerator.h"
 #include "ui/FRM_Effect.h"
 #include "ui/FR_Main.h"
 #include "ui/FR_ManyLines.h"

@@ -11,6 +11,7 @@
 #include "core/forms/FR_Question.h"
 #include "core/forms/uDM.h"
 #include "devices/forms/FR_DisplaysKindAndSize.h"
+#include "generation/Uteffectgenerator.h"
 #include "generation/Utexporttoavi.h"
 #include "generation/forms/Utaviexportprompts.h"
 #include "platform/TBusyCursor.h"

@@ -9,6 +9,7 @@
 #include "core/forms/Udrawnicons.h"
 #include "core/forms/uDM.h"
 #include "generation/Uspecialframedrawing.h"
+#include "generation/Uteffectgenerator.h"
 #include "ui/FR_FrameTime.h"
 #include "ui/TPaintBox.h"
 #include "ui/Upreviewcanvas.h"
@@ -224,7 +225,7 @@ void TfMain::pbFramesPaint(QPainter &p)
 
         FrameBitsToBitmap(frame, m_stripBitmap);
         if (frame.Special && frame.SpecialFrame)
-            DrawSpecialFrameElements(DM->SpecialFrameDrawing, m_stripBitmap, *frame.SpecialFrame);
+            DrawSpecialFrameElements(*DM->SpecialFrameDrawing, m_stripBitmap, *frame.SpecialFrame);
         p.drawImage(x + 5 + shift, 10, m_stripBitmap.Image());
 
         const QRect text = textLine.translated(x + 5, 0);

@@ -6,6 +6,7 @@
 #include "core/Ulngmessages.h"
 #include "core/Umsgroutines.h"
 #include "core/forms/uDM.h"
+#include "generation/Uteffectgenerator.h"
 #include "ui/FR_EffectSettings.h"
 #include "ui/FR_ImageChooser.h"
 #include "ui/FR_ImageExplorer.h"

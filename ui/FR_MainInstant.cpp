@@ -1,6 +1,7 @@
 // The main window's text panels and its instant page.
 
 #include "core/forms/uDM.h"
+#include "generation/Uteffectgenerator.h"
 #include "ui/FR_Main.h"
 #include "ui/FR_StandaloneSending.h"
 #include "ui/FR_TextProperties.h"

@@ -380,7 +380,7 @@ void TfPreview::ShowFrame(int index)
     SizeFramePicture();
     FrameBitsToBitmap(frame, m_framePicture);
     if (frame.Special && frame.SpecialFrame && DM)
-        DrawSpecialFrameElements(DM->SpecialFrameDrawing, m_framePicture, *frame.SpecialFrame);
+        DrawSpecialFrameElements(*DM->SpecialFrameDrawing, m_framePicture, *frame.SpecialFrame);
     DrawPicture();
 }
 

@@ -10,6 +10,7 @@
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
 #include "generation/Uspecialframedrawing.h"
+#include "generation/Uteffectgenerator.h"
 #include "platform/TBitmapStretch.h"
 #include "ui/FR_ImageChooser.h"
 #include "ui/Utabvisibility.h"
@@ -38,6 +39,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
 
 namespace {
 const QString Section = QStringLiteral("fSpecialFrameAdvanced");
@@ -639,7 +641,7 @@ void TfSpecialFrameAdvanced::RedrawElement(int element)
     }
     c.Work.Fill(TransparentColor);
     if (ElementShown(Frame(), element))
-        (DM->SpecialFrameDrawing.*Painters[element])(c.Work, Frame(), true);
+        std::invoke(Painters[element], *DM->SpecialFrameDrawing, c.Work, Frame(), true);
     TBitmap24 scaled(c.Work.Width() * m_scale, c.Work.Height() * m_scale);
     StretchRect(scaled, 0, 0, scaled.Width(), scaled.Height(), c.Work, 0, 0, c.Work.Width(), c.Work.Height(),
                 eStretchMode::Nearest);

@@ -7,6 +7,7 @@
 #include "core/forms/Utformtranslator.h"
 #include "core/forms/uDM.h"
 #include "generation/Uspecialframedrawing.h"
+#include "generation/Uteffectgenerator.h"
 #include "ui/TPictureView.h"
 #include "ui/logic/Uspecialframebackground.h"
 #include "ui/logic/Uspecialframerules.h"
@@ -195,7 +196,7 @@ void TfSpecialFrameSimple::RedrawPreview()
 {
     FillVerticalGradient(m_preview, m_color1, m_color2);
     if (DM) {
-        TSpecialFrameDrawing &drawing = DM->SpecialFrameDrawing;
+        TSpecialFrameDrawing &drawing = *DM->SpecialFrameDrawing;
         if (m_frame.TempShown)
             drawing.DrawSpecialFrameTemperature(m_preview, m_frame, false);
         if (m_frame.DateShown)

@@ -5,6 +5,7 @@
 #include "core/forms/uDM.h"
 #include "devices/Udevicecodes.h"
 #include "devices/forms/FR_Sending.h"
+#include "generation/Uteffectgenerator.h"
 #include "ui/FR_Preview.h"
 #include "ui/FR_TextProperties.h"
 #include "ui/Ufirstshow.h"

@@ -12,6 +12,8 @@
 #include "core/forms/FR_Help.h"
 #include "core/forms/Ufiledialogcolumns.h"
 #include "core/forms/Ulistpictures.h"
+#include "generation/Uspecialframedrawing.h"
+#include "generation/Uteffectgenerator.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -63,7 +65,8 @@ TDM::TDM(QObject *parent)
           dialog->setFileMode(QFileDialog::ExistingFile);
           return dialog;
       }),
-      HelpWindow([this] { return std::make_unique<TfHelp>(LanguageChanger); })
+      HelpWindow([this] { return std::make_unique<TfHelp>(LanguageChanger); }),
+      SpecialFrameDrawing(std::make_unique<TSpecialFrameDrawing>(FontBitmaps, WorkBitmaps))
 {
     DM = this;
 
@@ -119,7 +122,7 @@ void TDM::LoadSpecialFrameFonts(const QString &folder)
         work = NewWorkBitmap();
     for (TBitmap24 &font : FontBitmaps)
         font.Clear();
-    SpecialFrameDrawing.ForgetGlyphs();
+    SpecialFrameDrawing->ForgetGlyphs();
     for (int n = 1; n <= SpecialFrameFontCount; ++n) {
         const QString fileName = QDir(dir).filePath(SpecialFrameFontFileName(n));
         const int message = LoadSpecialFrameFont(fileName, n, FontBitmaps[size_t(n - 1)]);

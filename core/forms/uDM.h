@@ -10,8 +10,7 @@
 #include "core/Utpx5display.h"
 #include "core/forms/TImageList.h"
 #include "core/forms/TOnFirstUse.h"
-#include "generation/Uspecialframedrawing.h"
-#include "generation/Uteffectgenerator.h"
+#include "platform/TBitmap24.h"
 
 #include <QDomDocument>
 #include <QObject>
@@ -23,6 +22,8 @@
 
 class QDomDocument;
 class QFileDialog;
+class TEffectGenerator;
+class TSpecialFrameDrawing;
 class TfHelp;
 
 inline constexpr int WorkBitmapCount = 3;
@@ -54,7 +55,7 @@ public:
     std::array<TBitmap24, SpecialFrameFontCount> FontBitmaps;
     std::array<TBitmap24, WorkBitmapCount> WorkBitmaps;
     // Draws the special-frame elements from the fonts above into the work bitmaps.
-    TSpecialFrameDrawing SpecialFrameDrawing{FontBitmaps, WorkBitmaps};
+    std::unique_ptr<TSpecialFrameDrawing> SpecialFrameDrawing;
     bool Configured = false;
     std::vector<TPX5Display> Displays;
     TComposition Composition;

@@ -2,6 +2,7 @@
 
 #include "platform/TBitmap24.h"
 #include "platform/TJpegReader.h"
+#include "platform/TWorkCount.h"
 #include "platform/swf/TSwfReader.h"
 
 #include <QBuffer>
@@ -28,6 +29,7 @@ bool InflateExact(const uint8_t *data, size_t length, std::vector<uint8_t> &out,
     out.assign(size, 0);
     uLongf produced = uLongf(size);
     const int status = uncompress(out.data(), &produced, data, uLong(length));
+    CountWork(eWork::BytesInflated, int64_t(produced));
     // A stream longer than asked for gives Z_BUF_ERROR with the buffer full: the start is enough.
     return (status == Z_OK || status == Z_BUF_ERROR) && produced == size;
 }

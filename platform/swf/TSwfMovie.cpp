@@ -1,5 +1,6 @@
 #include "platform/swf/TSwfMovie.h"
 
+#include "platform/TWorkCount.h"
 #include "platform/swf/TSwfBitmap.h"
 #include "platform/swf/TSwfReader.h"
 
@@ -78,6 +79,7 @@ public:
             m_z.next_out = reinterpret_cast<Bytef *>(m_out.data() + 8 + m_produced);
             m_z.avail_out = uInt(room - m_produced);
             m_status = inflate(&m_z, Z_NO_FLUSH);
+            CountWork(eWork::BytesInflated, int64_t(room - m_z.avail_out - m_produced));
             m_produced = room - m_z.avail_out;
             if (m_status == Z_BUF_ERROR && m_z.avail_in == 0)
                 break;

@@ -7,6 +7,7 @@
 #include "core/forms/Udrawnicons.h"
 #include "core/forms/Ulistpictures.h"
 #include "core/forms/uDM.h"
+#include "generation/Uteffectgenerator.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TTempHome.h"
 

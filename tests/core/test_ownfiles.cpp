@@ -13,6 +13,7 @@
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TSmallDisk.h"
 #include "tests/support/TTempHome.h"
+#include "tests/support/TWorkSince.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -181,8 +182,7 @@ TEST_F(OwnFiles, HostileFilesAreRefusedQuicklyAsDamagedAndTheProgramGoesOn)
         NestedXml(60000) + "</TVXPX5>";
     Write(DisplaysPath(), deepList);
     Write(ConfigPath(), deepConfig);
-    QElapsedTimer timer;
-    timer.start();
+    const TWorkSince work;
     {
         TDM dm;
         EXPECT_TRUE(dm.Displays.empty());
@@ -195,7 +195,11 @@ TEST_F(OwnFiles, HostileFilesAreRefusedQuicklyAsDamagedAndTheProgramGoesOn)
         }
         dm.Composition.SetDisplaySettings(2, 1, edtRectangle, ebtTVX30);
     }
-    EXPECT_LT(timer.elapsed(), 5000);
+    // Refused by the bounds before a document is built of them, whose reader costs time with the
+    // square of the nesting. The settings are read for their language at the start, and again
+    // to be loaded.
+    EXPECT_EQ(work(eWork::DocumentBytesParsed), 0);
+    EXPECT_EQ(work(eWork::FileBytesRead), deepList.size() + 2 * deepConfig.size());
     EXPECT_EQ(Read(DisplaysPath() + ".damaged"), deepList);
     EXPECT_EQ(Read(ConfigPath() + ".damaged"), deepConfig);
     TDM next;

@@ -643,8 +643,7 @@ TEST(SetDateTime, PickersFollowTheClockUntilTheOperatorTakesThemOver)
     EXPECT_TRUE(Child<QTimer>(dialog, "Timer")->isActive());
 
     clock.Advance(60 * 1000);
-    ASSERT_TRUE(SpinUntil([&] { return time->time() == QTime(10, 1, 0); }, 5000))
-        << "the system date is followed";
+    ASSERT_TRUE(SpinUntil([&] { return time->time() == QTime(10, 1, 0); })) << "the system date is followed";
 
     Child<QRadioButton>(dialog, "rbUseDTFromControls")->click();
     EXPECT_TRUE(date->isEnabled());

@@ -14,11 +14,11 @@
 #include "tests/support/TScreenshot.h"
 #include "tests/support/TSmallDisk.h"
 #include "tests/support/TTempHome.h"
+#include "tests/support/TWorkSince.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -410,11 +410,12 @@ TEST_F(ExpImpDisplaysTest, HostileImportFilesAreRefusedQuicklyAndAddNothing)
         ASSERT_TRUE(WriteWithHole(file.fileName(), c.start, c.size));
         presenter.Clear();
         std::vector<TPX5Display> ours = TwoDisplays();
-        QElapsedTimer timer;
-        timer.start();
+        const TWorkSince work;
         files.Answer(file.fileName());
         EXPECT_FALSE(TfExpImpDisplays::Import(nullptr, ours));
-        EXPECT_LT(timer.elapsed(), 2000);
+        // No document is built of either, and each is read at most once, no byte of its hole.
+        EXPECT_EQ(work(eWork::DocumentBytesParsed), 0);
+        EXPECT_LE(work(eWork::FileBytesRead), c.start.size());
         EXPECT_EQ(ours.size(), 2u);
         ASSERT_EQ(presenter.Messages().size(), 1u);
         EXPECT_TRUE(presenter.Messages()[0].Text.startsWith("data error: " + file.fileName()))

@@ -241,7 +241,7 @@ TEST_F(SendingFormTest, SingleCommandClosesItselfAfterSuccessOnly)
         EXPECT_FALSE(console.contains("OK")) << "OK is written for uploads only";
         if (c.Succeeds) {
             EXPECT_TRUE(form.isVisible());
-            EXPECT_TRUE(SpinUntil([&] { return !form.isVisible(); }, 3000));
+            EXPECT_TRUE(SpinUntil([&] { return !form.isVisible(); }));
             EXPECT_GE(closedAfter - startedAfter, 1000);
         } else {
             EXPECT_TRUE(console.contains(c.Line)) << console.join('\n').toStdString();

@@ -5,10 +5,12 @@
 #include "platform/swf/TSwfPlayer.h"
 #include "tests/support/TFfmpegSwf.h"
 #include "tests/support/TSwfWriter.h"
+#include "tests/support/TWorkSince.h"
 
 #include <QFile>
 #include <QPoint>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -658,8 +660,7 @@ TEST_F(SwfPlayerTest, AFileOfFrameRate0OpensAndPlaysAt12FramesASecond)
 // compressed header that is none is refused from its first bytes, before the rest is inflated,
 // and bitmaps are held to a pixel budget for the whole file by the sizes their data states,
 // before any is unpacked. A bitmap past the budget is left out and the file is damaged. Opening
-// costs less than inflating 16 MB on the same machine, a quarter of the least that inflating any
-// of these files or their bitmaps would.
+// and drawing inflate the file's own body and, of its bitmaps, no more than the budget holds.
 TEST_F(SwfPlayerTest, HostileFilesAreRefusedOrCutFromTheirFirstBytes)
 {
     // Lossless bitmaps of black pixels, packed as they would be.
@@ -705,28 +706,27 @@ TEST_F(SwfPlayerTest, HostileFilesAreRefusedOrCutFromTheirFirstBytes)
         {"the whole budget", withBitmaps({{4000, 4000}}), true, false, {}},
         {"one pixel more", withBitmaps({{4000, 4000}, {1, 1}}), true, true, {}},
     };
-    const size_t reference = size_t(16) << 20;
-    const QByteArray packed = SwfWrite::DeflatedZeros(reference);
-    std::vector<Bytef> unpacked(reference);
-    uLongf unpackedLength = uLongf(reference);
-    const std::clock_t inflateStart = std::clock();
-    ASSERT_EQ(uncompress(unpacked.data(), &unpackedLength,
-                         reinterpret_cast<const Bytef *>(packed.constData()), uLong(packed.size())),
-              Z_OK);
-    const double allowed = double(std::clock() - inflateStart) / CLOCKS_PER_SEC;
+    // The stage's rectangle takes at most 17 bytes, the frame rate and the frame count 2 each.
+    constexpr int64_t HeaderLength = 17 + 2 + 2;
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_LT(c.Bytes.size(), 500 * 1024);
         m_player.Close(); // what the file before holds is not this one's cost
-        const std::clock_t start = std::clock();
+        const TWorkSince work;
         ASSERT_EQ(m_player.OpenData(c.Bytes), c.Opens);
-        // Damage is known on opening, so every frame shows the same whichever came before.
-        const double openSeconds = double(std::clock() - start) / CLOCKS_PER_SEC;
-        EXPECT_LT(openSeconds, allowed);
         if (!c.Opens) {
             EXPECT_EQ(m_player.OpenError(), TSwfPlayer::BadHeader);
+            EXPECT_LE(work(eWork::BytesInflated), HeaderLength);
             continue;
         }
+        // The body's length after the 8 bytes of the signature, as the file states it; these
+        // bitmaps take 4 bytes a pixel.
+        const int64_t body = qFromLittleEndian<quint32>(c.Bytes.constData() + 4) - 8;
+        const auto withinBudget = [&] {
+            EXPECT_LE(work(eWork::BytesInflated), body + 4 * SwfMaxBitmapPixels);
+        };
+        withinBudget();
+        // Damage is known on opening, so every frame shows the same whichever came before.
         EXPECT_EQ(m_player.Damaged(), c.Damaged);
         if (c.Shown.empty())
             continue;
@@ -738,6 +738,7 @@ TEST_F(SwfPlayerTest, HostileFilesAreRefusedOrCutFromTheirFirstBytes)
                 Near(f.Pixel(at[i].x(), at[i].y()), c.Shown[i] ? TRgb{0, 0, 0} : TRgb{255, 255, 255}, 0))
                 << i;
         EXPECT_EQ(m_player.Damaged(), c.Damaged);
+        withinBudget();
     }
 }
 

@@ -28,6 +28,7 @@
 #include "devices/forms/FR_NetSettings.h"
 #include "devices/forms/FR_Sending.h"
 #include "devices/forms/FR_SetDateTime.h"
+#include "generation/Uteffectgenerator.h"
 #include "generation/forms/FR_AviCodec.h"
 #include "tests/layout/TLayoutInspector.h"
 #include "tests/support/TDisplaySimulator.h"

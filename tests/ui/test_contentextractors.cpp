@@ -15,6 +15,7 @@
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 #include "tests/support/TSwfWriter.h"
+#include "tests/support/TWorkSince.h"
 #include "ui/FR_Preview.h"
 #include "ui/Upreviewcanvas.h"
 
@@ -24,9 +25,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -188,8 +189,8 @@ TEST_F(ContentExtractors, AnUnreadableFlashHeaderGivesMessage46AndNoFrames)
 }
 
 // A file cut short, and one of 400 KB whose bitmap states 10000 x 10000 pixels, past what a
-// file's bitmaps may hold: the frames are made without what could not be read, at once (for less
-// processor time than the whole clip takes on the same machine), and the file is reported damaged.
+// file's bitmaps may hold: the frames are made without what could not be read, one for each frame
+// the file holds whole, none of the bitmap's 400 MB is unpacked, and the file is reported damaged.
 TEST_F(ContentExtractors, ADamagedFlashFileGivesWhatCouldBeReadAndSaysItIsDamaged)
 {
     QFile whole(Path("clip.swf"));
@@ -216,23 +217,24 @@ TEST_F(ContentExtractors, ADamagedFlashFileGivesWhatCouldBeReadAndSaysItIsDamage
     file.write(huge.File(true));
     file.close();
 
-    // In processor time: the 500 ms the dialog waits before it starts do not count.
-    auto seconds = [&](const char *name) {
-        const std::clock_t start = std::clock();
-        Generate<TfSWFContentExtractor>(eefPicturesFromFlash, Path(name));
-        return double(std::clock() - start) / CLOCKS_PER_SEC;
-    };
-    const double clipSeconds = seconds("clip.swf");
+    // The cut file is stored uncompressed, as ffmpeg writes it. The huge file's body, as it states
+    // its length after the signature, is inflated once for the frames and in part for the frame
+    // count, and nothing more.
+    const int64_t hugeBody = qFromLittleEndian<quint32>(huge.File(true).constData() + 4) - 8;
     struct Case
     {
         const char *name;
         size_t frames;
+        int64_t inflated; // at most
     };
-    for (const Case &c : {Case{"cut.swf", size_t(player.FrameCount())}, Case{"huge.swf", 1}}) {
+    for (const Case &c :
+         {Case{"cut.swf", size_t(player.FrameCount()), 0}, Case{"huge.swf", 1, 2 * hugeBody}}) {
         SCOPED_TRACE(c.name);
         presenter.Clear();
         gen.Frames.clear();
-        EXPECT_LT(seconds(c.name), clipSeconds);
+        const TWorkSince work;
+        Generate<TfSWFContentExtractor>(eefPicturesFromFlash, Path(c.name));
+        EXPECT_LE(work(eWork::BytesInflated), c.inflated);
         EXPECT_EQ(gen.Frames.size(), c.frames);
         ASSERT_EQ(presenter.Messages().size(), 1u);
         EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Warning);

@@ -5,6 +5,7 @@
 #include "core/Ulngmessages.h"
 #include "core/forms/uDM.h"
 #include "devices/forms/FR_Sending.h"
+#include "generation/Uteffectgenerator.h"
 #include "platform/TGifWriter.h"
 #include "tests/support/TDisplaySimulator.h"
 #include "tests/support/TEventLoop.h"

@@ -1,6 +1,7 @@
 // The effect settings panel and its selectors on the settings of the catalogue's effects.
 
 #include "core/Ulngmessages.h"
+#include "generation/Uteffectgenerator.h"
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TScreenshot.h"

@@ -7,6 +7,7 @@
 #include "core/forms/TFileDialogPresenter.h"
 #include "core/forms/TMessageBoxPresenter.h"
 #include "core/forms/uDM.h"
+#include "generation/Uteffectgenerator.h"
 #include "generation/forms/FR_AviCodec.h"
 #include "platform/TAviWriter.h"
 #include "platform/TSafeSave.h"

@@ -4,6 +4,8 @@
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
 #include "core/forms/uDM.h"
+#include "generation/Uspecialframedrawing.h"
+#include "generation/Uteffectgenerator.h"
 #include "platform/TSafeSave.h"
 #include "tests/support/TEventLoop.h"
 #include "tests/support/TFixedClock.h"
@@ -56,7 +58,7 @@ protected:
         dm->Composition.SetDisplaySettings(Modules, 1, edtRectangle, ebtTVX30);
         dm->Generator->SetDisplayGeometry(&dm->Composition.Size);
         dm->LoadSpecialFrameFonts(QStringLiteral(PX5_SOURCE_DIR "/gfx"));
-        dm->SpecialFrameDrawing.SetClock(clock);
+        dm->SpecialFrameDrawing->SetClock(clock);
         presenter.Clear();
         window = std::make_unique<TfMain>(QStringList{"pixmere5"});
         window->resize(1280, 800);
@@ -65,7 +67,7 @@ protected:
     ~SpotsAndFramesTest() override
     {
         window.reset();
-        dm->SpecialFrameDrawing.SetClock(SystemClock());
+        dm->SpecialFrameDrawing->SetClock(SystemClock());
         dm.reset();
     }
 

@@ -13,6 +13,7 @@
 #include "devices/forms/FR_DisplaysCreator.h"
 #include "devices/forms/FR_DisplaysKindAndSize.h"
 #include "devices/forms/FR_Sending.h"
+#include "generation/Uteffectgenerator.h"
 #include "generation/forms/FR_AviCodec.h"
 #include "tests/support/TDisplaySimulator.h"
 #include "tests/support/TEventLoop.h"

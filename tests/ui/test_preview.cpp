@@ -5,6 +5,7 @@
 #include "core/Ulngmessages.h"
 #include "core/Utcomposition.h"
 #include "core/forms/Udrawnicons.h"
+#include "generation/Uspecialframedrawing.h"
 #include "platform/TBitmapBlend.h"
 #include "platform/TBitmapOps.h"
 #include "tests/support/TEnglishDM.h"
@@ -46,7 +47,7 @@ protected:
     {
         dm.StartAborted = true;
         dm.LoadSpecialFrameFonts(QStringLiteral(PX5_SOURCE_DIR "/gfx"));
-        dm.SpecialFrameDrawing.SetClock(clock);
+        dm.SpecialFrameDrawing->SetClock(clock);
         dm.Composition.Size.PixelWidth = W;
         dm.Composition.Size.PixelHeight = H;
         for (int i = 0; i < 3; ++i)
@@ -55,7 +56,7 @@ protected:
         preview.resize(720, 520);
         preview.show();
     }
-    ~PreviewTest() override { dm.SpecialFrameDrawing.SetClock(SystemClock()); }
+    ~PreviewTest() override { dm.SpecialFrameDrawing->SetClock(SystemClock()); }
 
     TSpot &Spot(int i) { return dm.Composition.Spots[size_t(i)]; }
     const QImage &Picture() { return Child<TPreviewImage>(preview, "imgPreview")->Image(); }
@@ -164,7 +165,7 @@ TEST_F(PreviewTest, EmptySpotShowsBlackAndPlayChangesNothing)
 TEST_F(PreviewTest, FrameOfTheWrongByteCountShowsBlack)
 {
     TFrm shortFrame = Frame(0xFFFFFF, 100);
-    shortFrame.Pixels.resize(shortFrame.Pixels.size() - 3);
+    shortFrame.Pixels.resize(size_t(W) * H * 3 - 3); // a pixel short
     TFrm longFrame = Frame(0xFFFFFF, 100);
     longFrame.Pixels.push_back(0);
     longFrame.SetSpecial(true);
@@ -274,7 +275,7 @@ TEST_F(PreviewTest, SpecialFramesGetTheirElementsInOrderOverTheBackground)
     preview.Play();
 
     TBitmap24 expected = Solid(W, H, 0x203040);
-    TSpecialFrameDrawing &drawing = dm.SpecialFrameDrawing;
+    TSpecialFrameDrawing &drawing = *dm.SpecialFrameDrawing;
     drawing.DrawSpecialFrameClock(expected, sf, false);
     drawing.DrawSpecialFrameTemperature(expected, sf, false);
     drawing.DrawSpecialFrameDate(expected, sf, false);

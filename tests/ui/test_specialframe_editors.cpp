@@ -6,6 +6,8 @@
 #include "core/Ulngmessages.h"
 #include "core/Utspot.h"
 #include "core/forms/Ulistviewhelpers.h"
+#include "generation/Uspecialframedrawing.h"
+#include "generation/Uteffectgenerator.h"
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TFixedClock.h"
 #include "tests/support/TFormTestHelpers.h"
@@ -84,10 +86,10 @@ protected:
     {
         dm.StartAborted = true;
         dm.LoadSpecialFrameFonts(QStringLiteral(PX5_SOURCE_DIR "/gfx"));
-        dm.SpecialFrameDrawing.SetClock(clock);
+        dm.SpecialFrameDrawing->SetClock(clock);
         Display(64, 32);
     }
-    ~SpecialFrameEditorsTest() override { dm.SpecialFrameDrawing.SetClock(SystemClock()); }
+    ~SpecialFrameEditorsTest() override { dm.SpecialFrameDrawing->SetClock(SystemClock()); }
 
     void Display(int width, int height, uint8_t kind = edtRectangle)
     {

@@ -2,6 +2,7 @@
 
 #include "core/Umsgroutines.h"
 #include "core/forms/Ulistviewhelpers.h"
+#include "generation/Uteffect.h"
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TRecordingPresenter.h"

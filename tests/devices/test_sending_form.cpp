@@ -398,7 +398,7 @@ TEST_F(SendingFormTest, ADisplayThatSendsWhatItWasNotAskedForIsNamedInEveryLangu
         EXPECT_EQ(next.State().Spots.size(), 2u);
         if (c.Failed.isEmpty()) {
             EXPECT_EQ(console.filter(QRegularExpression("^Spot sent: ")).size(), 4);
-            EXPECT_EQ(talkative.State().Connections, 2);
+            EXPECT_EQ(talkative.State().Connections, 3);
             EXPECT_FALSE(console.contains("Sending failed"));
         } else {
             // Nothing more is sent to a display whose replies can no longer be told apart.

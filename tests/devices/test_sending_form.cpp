@@ -1,5 +1,6 @@
 // The sending window against display simulators on 127.0.0.1.
 
+#include "core/Ulngmessages.h"
 #include "devices/forms/FR_Sending.h"
 #include "tests/devices/SenderTestHelpers.h"
 #include "tests/support/TEnglishDM.h"
@@ -405,5 +406,51 @@ TEST_F(SendingFormTest, ADisplayThatSendsWhatItWasNotAskedForIsNamedInEveryLangu
             EXPECT_EQ(talkative.State().Events, (std::vector<QString>{"hello", "7"}));
             EXPECT_EQ(console.last(), c.Failed);
         }
+    }
+}
+
+TEST_F(SendingFormTest, ADisplayThatDoesNotConfirmTheUploadIsNamedInEveryLanguage)
+{
+    struct TCase
+    {
+        const char *Language;
+        QString Unconfirmed;
+    };
+    const TCase cases[] = {
+        {"EN", "The display did not confirm the upload: it reports it as only partly uploaded (0 frames of "
+               "spot 2)"},
+        {"PL",
+         QString::fromUtf8("Wyświetlacz nie potwierdził wysłania: zgłasza kompozycję wysłaną tylko częściowo "
+                           "(0 klatek spotu 2)")},
+        {"FR",
+         QString::fromUtf8("L'écran n'a pas confirmé l'envoi : il indique une composition envoyée en partie "
+                           "seulement (0 images du spot 2)")},
+        {"IT", "Il display non ha confermato l'invio: riferisce una composizione inviata solo in parte (0 "
+               "fotogrammi dello spot 2)"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Language);
+        DM->AppSettings.LanguageCode = c.Language;
+        ASSERT_TRUE(DM->SetLanguage());
+        // The second spot's header is answered twice, the second time late, and the connection is
+        // reset before any of its frames arrived whole: the late answer passed for the pair after
+        // the frames.
+        TSimOptions options;
+        options.Faults.Extras = {{dcSpot, 1, QByteArray(2, char(drOk)), 100}};
+        options.Faults.Resets = {{1, 0, 100, 400}};
+        TDisplaySimulator partial(options), next;
+        DM->Displays = {Display(partial, "partial"), Display(next, "next")};
+        auto form = Upload();
+        Child<QAction>(*form, "acStart")->trigger();
+        ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }));
+
+        const QStringList console = ConsoleTexts(*form);
+        EXPECT_EQ(console.count(c.Unconfirmed), 1) << console.join('\n').toStdString();
+        EXPECT_EQ(next.State().Spots.size(), 2u);
+        EXPECT_EQ(console.last(), LngMessages[274]);
+        auto *lines = Child<QTreeWidget>(*form, "lvConsole");
+        for (QTreeWidgetItem *line : lines->findItems(c.Unconfirmed, Qt::MatchExactly, 1))
+            lines->scrollToItem(line, QAbstractItemView::PositionAtTop);
+        SaveScreenshot(form.get(), QStringLiteral("sending_unconfirmed_%1").arg(c.Language));
     }
 }

@@ -316,6 +316,17 @@ void AddSmallSpots(TUpload &upload)
         next.Frames.push_back(NoiseFrame(16 * 8, 1000 + i));
 }
 
+// Uploads to a simulator of a display of one board that has the faults.
+std::unique_ptr<TDisplaySimulator> RunOnOneBoard(TUpload &upload, const TSimFaults &faults)
+{
+    TSimOptions options = Wired(SimDisplay(0, 1, 1));
+    options.Faults = faults;
+    auto simulator = std::make_unique<TDisplaySimulator>(options);
+    upload.Displays = {SimDisplay(simulator->Port(), 1, 1)};
+    upload.Run();
+    return simulator;
+}
+
 void ExpectEverythingArrived(const TUpload &upload, const TDisplaySimulator &simulator)
 {
     const TSimState state = simulator.State();
@@ -574,16 +585,12 @@ TEST(SenderUpload, RepliesAreReadWhereTheyAreDueWhenBytesComeLateOrMerged)
         SCOPED_TRACE(c.Name);
         TUpload upload;
         AddSmallSpots(upload);
-        TSimOptions options = Wired(SimDisplay(0, 1, 1));
-        options.Faults = c.Faults;
-        TDisplaySimulator simulator(options);
-        upload.Displays = {SimDisplay(simulator.Port(), 1, 1)};
-        upload.Run();
+        const auto simulator = RunOnOneBoard(upload, c.Faults);
 
         const TRecordingSenderReport &report = upload.Report;
         const bool succeeded = report.Count("Status 11 1") == 0;
         if (c.End == eEnd::Delivered || (c.End == eEnd::Either && succeeded)) {
-            ExpectEverythingArrived(upload, simulator);
+            ExpectEverythingArrived(upload, *simulator);
         } else {
             EXPECT_FALSE(succeeded);
             EXPECT_GE(report.Count("Problem 318 "), 1) << report.Lines.join('\n').toStdString();
@@ -652,20 +659,16 @@ TEST(SenderUpload, ADisplayCountsAsSentWhenItSaysItHoldsTheUploadWhole)
         SCOPED_TRACE(c.Name);
         TUpload upload;
         AddSpotsOf(upload, c.Spots);
-        TSimOptions options = Wired(SimDisplay(0, 1, 1));
-        options.Faults = c.Faults;
-        TDisplaySimulator simulator(options);
-        upload.Displays = {SimDisplay(simulator.Port(), 1, 1)};
-        upload.Run();
+        const auto simulator = RunOnOneBoard(upload, c.Faults);
 
         const TRecordingSenderReport &report = upload.Report;
-        const TSimState state = simulator.State();
+        const TSimState state = simulator->State();
         if (!c.Failure.isEmpty()) {
             EXPECT_EQ(report.Count(c.Failure), 1) << report.Lines.join('\n').toStdString();
             EXPECT_EQ(report.Lines.last(2).join(','), "Status 11 1,Finished 0");
             continue;
         }
-        ExpectEverythingArrived(upload, simulator);
+        ExpectEverythingArrived(upload, *simulator);
         // Asked last, on a connection of its own, without a hello.
         EXPECT_EQ(state.Events.back(), "13");
         EXPECT_NE(state.Events[state.Events.size() - 2], "hello");

@@ -74,6 +74,30 @@ protected:
         return form;
     }
 
+    struct TTwoDisplays
+    {
+        std::unique_ptr<TDisplaySimulator> Faulty, Next;
+        std::unique_ptr<TfSending> Form;
+        QStringList Console;
+    };
+    // Uploads, in the language given, to a display with the faults and then to a sound one.
+    TTwoDisplays UploadWithFaults(const char *language, const TSimFaults &faults, const QString &name)
+    {
+        DM->AppSettings.LanguageCode = language;
+        EXPECT_TRUE(DM->SetLanguage());
+        TSimOptions options;
+        options.Faults = faults;
+        TTwoDisplays run{
+            std::make_unique<TDisplaySimulator>(options), std::make_unique<TDisplaySimulator>(), {}, {}};
+        DM->Displays = {Display(*run.Faulty, name), Display(*run.Next, "next")};
+        // The window lists the displays as it is made.
+        run.Form = Upload();
+        Child<QAction>(*run.Form, "acStart")->trigger();
+        EXPECT_TRUE(SpinUntil([&] { return !run.Form->IsSending(); }));
+        run.Console = ConsoleTexts(*run.Form);
+        return run;
+    }
+
     TEnglishDM dm;
     TRecordingPresenter presenter;
     TFakeSleep sleep;
@@ -384,26 +408,20 @@ TEST_F(SendingFormTest, ADisplayThatSendsWhatItWasNotAskedForIsNamedInEveryLangu
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Language + std::to_string(c.After));
-        DM->AppSettings.LanguageCode = c.Language;
-        ASSERT_TRUE(DM->SetLanguage());
-        TSimOptions options;
-        options.Faults.Extras = {{c.After, 0, QByteArray(40, char(drOk))}};
-        TDisplaySimulator talkative(options), next;
-        DM->Displays = {Display(talkative, "talkative"), Display(next, "next")};
-        auto form = Upload();
-        Child<QAction>(*form, "acStart")->trigger();
-        ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }));
+        TSimFaults faults;
+        faults.Extras = {{c.After, 0, QByteArray(40, char(drOk))}};
+        const TTwoDisplays run = UploadWithFaults(c.Language, faults, "talkative");
 
-        const QStringList console = ConsoleTexts(*form);
+        const QStringList &console = run.Console;
         EXPECT_EQ(console.count(c.Unasked), 1) << console.join('\n').toStdString();
-        EXPECT_EQ(next.State().Spots.size(), 2u);
+        EXPECT_EQ(run.Next->State().Spots.size(), 2u);
         if (c.Failed.isEmpty()) {
             EXPECT_EQ(console.filter(QRegularExpression("^Spot sent: ")).size(), 4);
-            EXPECT_EQ(talkative.State().Connections, 3);
+            EXPECT_EQ(run.Faulty->State().Connections, 3);
             EXPECT_FALSE(console.contains("Sending failed"));
         } else {
             // Nothing more is sent to a display whose replies can no longer be told apart.
-            EXPECT_EQ(talkative.State().Events, (std::vector<QString>{"hello", "7"}));
+            EXPECT_EQ(run.Faulty->State().Events, (std::vector<QString>{"hello", "7"}));
             EXPECT_EQ(console.last(), c.Failed);
         }
     }
@@ -430,27 +448,20 @@ TEST_F(SendingFormTest, ADisplayThatDoesNotConfirmTheUploadIsNamedInEveryLanguag
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Language);
-        DM->AppSettings.LanguageCode = c.Language;
-        ASSERT_TRUE(DM->SetLanguage());
         // The second spot's header is answered twice, the second time late, and the connection is
         // reset before any of its frames arrived whole: the late answer passed for the pair after
         // the frames.
-        TSimOptions options;
-        options.Faults.Extras = {{dcSpot, 1, QByteArray(2, char(drOk)), 100}};
-        options.Faults.Resets = {{1, 0, 100, 400}};
-        TDisplaySimulator partial(options), next;
-        DM->Displays = {Display(partial, "partial"), Display(next, "next")};
-        auto form = Upload();
-        Child<QAction>(*form, "acStart")->trigger();
-        ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }));
+        TSimFaults faults;
+        faults.Extras = {{dcSpot, 1, QByteArray(2, char(drOk)), 100}};
+        faults.Resets = {{1, 0, 100, 400}};
+        const TTwoDisplays run = UploadWithFaults(c.Language, faults, "partial");
 
-        const QStringList console = ConsoleTexts(*form);
-        EXPECT_EQ(console.count(c.Unconfirmed), 1) << console.join('\n').toStdString();
-        EXPECT_EQ(next.State().Spots.size(), 2u);
-        EXPECT_EQ(console.last(), LngMessages[274]);
-        auto *lines = Child<QTreeWidget>(*form, "lvConsole");
+        EXPECT_EQ(run.Console.count(c.Unconfirmed), 1) << run.Console.join('\n').toStdString();
+        EXPECT_EQ(run.Next->State().Spots.size(), 2u);
+        EXPECT_EQ(run.Console.last(), LngMessages[274]);
+        auto *lines = Child<QTreeWidget>(*run.Form, "lvConsole");
         for (QTreeWidgetItem *line : lines->findItems(c.Unconfirmed, Qt::MatchExactly, 1))
             lines->scrollToItem(line, QAbstractItemView::PositionAtTop);
-        SaveScreenshot(form.get(), QStringLiteral("sending_unconfirmed_%1").arg(c.Language));
+        SaveScreenshot(run.Form.get(), QStringLiteral("sending_unconfirmed_%1").arg(c.Language));
     }
 }

@@ -279,6 +279,31 @@ TEST_F(SendingFormTest, SingleCommandClosesItselfAfterSuccessOnly)
     }
 }
 
+TEST_F(SendingFormTest, ASingleCommandsWindowClosesASecondAfterTheAnswerWhileTheDisplayIsWatched)
+{
+    // From the start of the command to the window's close, against a display that closes at once;
+    // the fastest of two each.
+    qint64 closes = INT64_MAX, neverCloses = INT64_MAX;
+    for (int round = 0; round < 2; ++round)
+        for (bool keepsOpen : {false, true}) {
+            TSimOptions options;
+            options.Faults.KeepsConnectionsOpen = keepsOpen;
+            TDisplaySimulator sim(options);
+            TfSending form(nullptr, nullptr, dcReset);
+            form.SetSenderSeams(FastSeams(sleep));
+            form.SetHostPort("127.0.0.1", sim.Port());
+            QElapsedTimer clock;
+            QObject::connect(Child<QTimer>(form, "Timer"), &QTimer::timeout, [&] { clock.start(); });
+            form.open();
+            ASSERT_TRUE(SpinUntil([&] { return !form.isVisible(); }, 5000));
+            EXPECT_TRUE(form.Succeeded);
+            qint64 &fastest = keepsOpen ? neverCloses : closes;
+            fastest = std::min(fastest, clock.elapsed());
+        }
+    // The second the window waits is the one in which the display is watched, not one more.
+    EXPECT_LT(neverCloses, closes + 500);
+}
+
 TEST_F(SendingFormTest, RefusesToCloseWhileSendingAndStopsOnRequest)
 {
     TSimOptions options;

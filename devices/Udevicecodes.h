@@ -82,7 +82,12 @@ enum eSenderProblem : int
     spTooManySpots = 311,     // spots of the composition
     spBoardOutsideGrid = 312, // module, its column and row (from 1)
     spBadAddress = 314,       // the address text
-    spUnaskedInput = 318      // none: the display sent bytes while no answer was due
+    spUnaskedInput = 318,     // none: the display sent bytes while no answer was due
+    // The display's state answer after the last spot, when it does not say the upload is whole:
+    spNoComposition = 440,      // none
+    spUploadPartial = 441,      // frames arrived of the spot, that spot (counted from 1)
+    spUploadStateUnknown = 442, // the state byte
+    spStateUnanswered = 443     // none: the display could not be asked
 };
 
 enum eConsoleKind : uint8_t

@@ -18,11 +18,10 @@ constexpr TDataSender::TReplyPair OkPair = {drOk, drOk};
 constexpr int MaxBreaks = 5;
 constexpr int CountdownSeconds = 8;
 constexpr int WaitSliceMs = 20;
-// After an answer that nothing may follow, how long the display has to show bytes nobody asked
-// for, which would otherwise be read as the next reply.
+// After a confirmed resumption, how long the display has to show bytes nobody asked for, which
+// would otherwise stand in for the confirmation: caught there, they cost a resumption, not the
+// display.
 constexpr int SurplusWaitMs = 300;
-// At the end of a display's upload, how long the display has to close its side after ours.
-constexpr int CloseWaitMs = 1000;
 // Frame steps are handed to the window at most this often.
 constexpr qint64 StepIntervalMs = 16;
 
@@ -85,10 +84,17 @@ TDataSender::TDataSender(ISenderReport *owner, const TComposition *composition,
 
 TDataSender::~TDataSender() = default;
 
+int TDataSender::ClosingLeftMs() const
+{
+    if (!m_answered.isValid())
+        return ClosingMs;
+    return int(std::clamp<qint64>(ClosingMs - m_answered.elapsed(), 0, ClosingMs));
+}
+
 void TDataSender::run()
 {
     // The socket is made here so that it belongs to this thread.
-    m_client = m_seams.MakeTransport([this] { return isInterruptionRequested(); });
+    m_client = m_seams.MakeTransport([this] { return isInterruptionRequested() && !m_askingState; });
     m_client->SetStatusHandler([this](eTcpStatus status) { ClientStatus(status); });
     SetHostPort(m_hostText, m_port);
     Execute();
@@ -277,6 +283,13 @@ TDataSender::TReplyPair TDataSender::ReadDueReplyPair()
     return pair;
 }
 
+void TDataSender::ExpectTheEnd()
+{
+    m_answered.start();
+    if (!m_client->EndsQuietly(ClosingMs))
+        throw EUnaskedInput();
+}
+
 TDataSender::TReplyPair TDataSender::UploadConfig()
 {
     Notify([](ISenderReport &r) { r.Status(ssSendingConfig, ckNormal); });
@@ -293,7 +306,9 @@ TDataSender::TReplyPair TDataSender::UploadConfig()
     });
     SendHeader(dcUploadFonts);
     Write(*m_sendBuffer, ConfigBlockSize);
-    const TReplyPair second = ReadDueReplyPair();
+    const TReplyPair second = ReadReplyPair();
+    if (second == OkPair)
+        ExpectTheEnd();
     ReportReplyPair(second);
     return second;
 }
@@ -341,11 +356,13 @@ void TDataSender::SendCommand()
             if (!m_receiveBuffer->empty()) {
                 m_client->Read(m_receiveBuffer->data(), m_receiveBuffer->size());
                 // An answer followed by more bytes may be read out of place: it is not taken.
-                ExpectNoInput();
+                ExpectTheEnd();
                 Notify([](ISenderReport &r) { r.Reply(drOk); });
                 last = OkPair;
             } else {
-                last = ReadDueReplyPair();
+                last = ReadReplyPair();
+                if (last == OkPair)
+                    ExpectTheEnd();
                 ReportReplyPair(last);
             }
         }
@@ -489,13 +506,66 @@ bool TDataSender::UploadToDisplay(const TPX5Display &display)
         m_client->Disconnect();
         return false;
     }
-    const bool sent = SendSpots();
-    // The display has said all it had to. Anything more, however late, is a fault: some reply may
-    // have been read in the place of another. Closing on unread bytes would reset the connection.
-    if (sent && !m_stopped && !m_client->EndsQuietly(CloseWaitMs))
-        throw EUnaskedInput();
-    m_client->Disconnect();
-    return sent;
+    if (!SendSpots()) {
+        m_client->Disconnect();
+        return false;
+    }
+    return UploadConfirmed();
+}
+
+bool TDataSender::UploadConfirmed()
+{
+    uint8_t answer[TDeviceState::Size];
+    if (!AskState(answer)) {
+        Notify([](ISenderReport &r) {
+            r.Problem(spStateUnanswered, {});
+            r.Failed(true);
+        });
+        return false;
+    }
+    const TDeviceState state = TDeviceState::Parse(answer);
+    if (state.UploadState == usComplete)
+        return true;
+    Notify([state](ISenderReport &r) {
+        if (state.UploadState == usNone)
+            r.Problem(spNoComposition, {});
+        else if (state.UploadState == usPartial)
+            r.Problem(spUploadPartial,
+                      {QString::number(state.UploadedFrames), QString::number(state.UploadSpot + 1)});
+        else
+            r.Problem(spUploadStateUnknown, {QString::number(state.UploadState)});
+        r.Failed(true);
+    });
+    return false;
+}
+
+bool TDataSender::AskState(uint8_t (&answer)[TDeviceState::Size])
+{
+    for (;;) {
+        try {
+            // Whatever is left on the upload's connection is dropped with it, never read as this.
+            m_client->ClearInput();
+            m_client->Disconnect();
+            m_askingState = true;
+            m_client->Connect();
+            const bool connected = m_client->Connected();
+            if (connected)
+                ReadState(answer);
+            m_askingState = false;
+            m_client->Disconnect();
+            return connected;
+        } catch (const ETcpError &error) {
+            m_askingState = false;
+            if (!CountDown(error.Text(), Unasked(error)))
+                return false;
+        }
+    }
+}
+
+void TDataSender::ReadState(uint8_t (&answer)[TDeviceState::Size])
+{
+    SendHeader(dcInfo);
+    m_client->Read(answer, sizeof answer);
 }
 
 bool TDataSender::SendSpotHeader(size_t spot)
@@ -527,11 +597,8 @@ bool TDataSender::SendSpots()
         r.ProgressPos(pbSpots, 0);
     });
     for (size_t s = 0; s < spots.size(); ++s) {
-        if (isInterruptionRequested()) {
-            m_stopped = true;
-            m_client->Disconnect();
-            return true;
-        }
+        // A display stopped short of its last spot does not hold the composition.
+        StopIfRequested();
         if (!SendSpotHeader(s) || !SendSpotFrames(s))
             return false;
         Notify([name = spots[s].Name](ISenderReport &r) {
@@ -626,19 +693,24 @@ bool TDataSender::WasSent(size_t spot, size_t frame, const TResumePoint &inHand)
     return frame <= (spot == inHand.Spot ? size_t(inHand.Frame) : m_composition->Spots[spot].Frames.size());
 }
 
+bool TDataSender::CountDown(const QString &text, bool unasked)
+{
+    Notify([text, unasked](ISenderReport &r) { ReportBreak(r, text, unasked); });
+    for (int s = CountdownSeconds; s >= 1; --s) {
+        StopIfRequested();
+        Notify([attempt = m_attempts + 1, s](ISenderReport &r) { r.Retry(attempt, s); });
+        Wait(1000);
+    }
+    StopIfRequested();
+    return ++m_attempts < MaxBreaks;
+}
+
 bool TDataSender::Resume(const ETcpError &error, const TResumePoint &inHand, TResumePoint &point)
 {
     QString text = error.Text();
     bool unasked = Unasked(error);
     for (;;) {
-        Notify([text, unasked](ISenderReport &r) { ReportBreak(r, text, unasked); });
-        for (int s = CountdownSeconds; s >= 1; --s) {
-            StopIfRequested();
-            Notify([attempt = m_attempts + 1, s](ISenderReport &r) { r.Retry(attempt, s); });
-            Wait(1000);
-        }
-        StopIfRequested();
-        if (++m_attempts >= MaxBreaks)
+        if (!CountDown(text, unasked))
             return false;
         m_client->ClearInput();
         m_client->Disconnect();
@@ -647,9 +719,8 @@ bool TDataSender::Resume(const ETcpError &error, const TResumePoint &inHand, TRe
             m_client->Connect();
             if (!m_client->Connected())
                 return false;
-            SendHeader(dcInfo);
             uint8_t answer[TDeviceState::Size];
-            m_client->Read(answer, sizeof answer);
+            ReadState(answer);
             const TDeviceState state = TDeviceState::Parse(answer);
             m_resumeSpot = state.UploadSpot;
             m_resumeFrame = state.UploadedFrames;

@@ -32,6 +32,9 @@ class TDataSender : public QThread
     Q_OBJECT
 public:
     using TReplyPair = std::array<uint8_t, 2>;
+    // A single command's window closes itself this long after the display's last answer; the
+    // display is watched meanwhile for bytes that would show the answer was not its own.
+    static constexpr int ClosingMs = 1000;
 
     // Starts the thread at once; it deletes itself after reporting Finished. The buffers, the
     // composition and the display list are borrowed and must stay unchanged until then.
@@ -41,6 +44,9 @@ public:
                 std::vector<uint8_t> *sendBuffer, uint16_t port, const QString &host, uint8_t command,
                 const std::vector<TPX5Display> *displays = nullptr, TSenderSeams seams = {});
     ~TDataSender() override;
+
+    // What is left, once the thread has ended, of the second after a single command's last answer.
+    int ClosingLeftMs() const;
 
 protected:
     void run() override;
@@ -53,6 +59,15 @@ private:
     void SendComposition();
     // false when the display's upload failed.
     bool UploadToDisplay(const TPX5Display &display);
+    // After the last spot: the display's own word on what it holds, asked on a connection of its
+    // own; false, reported, unless it holds the composition whole.
+    bool UploadConfirmed();
+    // The state answer on a new connection without a hello; a display that cannot be asked at once
+    // gets the resumption's countdowns. false when it could not be asked.
+    bool AskState(uint8_t (&answer)[TDeviceState::Size]);
+    void ReadState(uint8_t (&answer)[TDeviceState::Size]);
+    // Reports a break and counts it down; false once the display has had its breaks.
+    bool CountDown(const QString &text, bool unasked);
     // Reports why a display is not sent to; false.
     bool Refuse(int message, const QStringList &texts);
     // The checks that need no connection: the composition's size, spots and frames against the
@@ -107,9 +122,12 @@ private:
     // ETcpError, which gives up the connection.
     void ExpectNoInput();
     TReplyPair ReadReplyPair();
-    // The last answer of a single command or of its first step: an acceptance followed by bytes
-    // that were not asked for raises as ExpectNoInput does, so that it never counts as a success.
+    // The answer of a command's first step: an acceptance followed by bytes that were not asked
+    // for raises as ExpectNoInput does, so that it never counts as a success.
     TReplyPair ReadDueReplyPair();
+    // A single command's last answer counts only when nothing follows it until the display closes
+    // its side, or for the closing second; anything raises as ExpectNoInput does.
+    void ExpectTheEnd();
     // Reports a reply pair of a single command and whether the command failed.
     void ReportReplyPair(const TReplyPair &pair);
     void ReportSocketError(const ETcpError &error);
@@ -134,7 +152,10 @@ private:
     std::atomic<int> m_pendingSteps{0};     // frame steps not yet handed to the window
     std::atomic<bool> m_stepsPosted{false}; // a call that hands them over is queued
     QElapsedTimer m_stepClock;              // since the last such call was posted
+    QElapsedTimer m_answered;               // since a single command's last answer
     int m_attempts = 0;
     bool m_success = false;
     bool m_stopped = false; // a stop request ended the work
+    // The question after the last spot is not cut by a stop request: the display may hold it all.
+    bool m_askingState = false;
 };

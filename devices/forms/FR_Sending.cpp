@@ -31,7 +31,6 @@
 namespace {
 constexpr int MsgEmptyComposition = 189;
 constexpr int StartDelayMs = 500;
-constexpr int ClosingDelayMs = 1000;
 constexpr int TimeColumnWidth = 150;
 constexpr int DisplayRole = Qt::UserRole;
 constexpr int KindRole = Qt::UserRole;
@@ -156,7 +155,7 @@ TfSending::TfSending(QWidget *owner, TComposition *composition, const uint8_t &c
     Timer.setTimerType(Qt::PreciseTimer);
     connect(&Timer, &QTimer::timeout, this, &TfSending::TimerTimer);
     ClosingTimer.setObjectName(QStringLiteral("ClosingTimer"));
-    ClosingTimer.setInterval(ClosingDelayMs);
+    ClosingTimer.setInterval(TDataSender::ClosingMs);
     ClosingTimer.setSingleShot(true);
     ClosingTimer.setTimerType(Qt::PreciseTimer);
     connect(&ClosingTimer, &QTimer::timeout, this, &TfSending::ClosingTimerTimer);
@@ -473,12 +472,14 @@ void TfSending::ProgressMax(uint8_t bar, int maximum)
 
 void TfSending::Finished(bool succeeded)
 {
+    // The second counts from the display's answer: the sender has watched it for part of it.
+    const int closingMs = m_sender ? m_sender->ClosingLeftMs() : TDataSender::ClosingMs;
     m_sender = nullptr;
     SetButtonAction(btnStart, acStart);
     acStop->setEnabled(true);
     emit SendingChanged(false);
     if (succeeded)
-        ClosingTimer.start();
+        ClosingTimer.start(closingMs);
 }
 
 void TfSending::Exception(QString text)

@@ -14,7 +14,8 @@
 #include <set>
 
 // It breaks on the frame-packet writes the script names (counted over every attempt from 0) and
-// answers like a controller that keeps every whole frame.
+// answers like a controller that keeps every whole frame: its state answer says the upload is
+// complete once the last spot's last frame has arrived.
 struct TScriptedDevice
 {
     std::set<int> BreakAtFrameWrites;
@@ -26,6 +27,8 @@ struct TScriptedDevice
     int BrokenClosingReads = 0;
     // The state answer's resume point; by default the frame whose write broke.
     std::optional<std::pair<uint16_t, uint16_t>> ResumePoint;
+    // The state answer's upload state; by default whether the last spot's last frame has arrived.
+    std::optional<uint8_t> UploadState;
     TSimPair ResumeReply = {170, 170};
     // The confirmation of a resumption comes in one segment with the pair after the spot's frames,
     // as from a display that resumes at the spot's end.
@@ -33,6 +36,8 @@ struct TScriptedDevice
     // Frames of each spot: when given, the pair after a spot's frames is sent once its last frame
     // has arrived, rather than made up at the read.
     std::vector<int> SpotFrames;
+    // Spots (counted from 0) whose header is refused with 211, 211, as by a display without room.
+    std::set<int> RefusedSpots;
     // Bytes the display sends late, once: after its answer to After (a command byte, or 0 for the
     // pair after a spot's frames) while spot Spot is uploaded (-1: any). They are on their way
     // until the sender waits for input (a read that needs them, a wait for bytes); Early ones
@@ -69,6 +74,8 @@ struct TScriptedDevice
     int FrameWrites = 0;
     uint16_t Spot = 0, BrokenFrame = 0;
     int SpotHeaders = 0;
+    std::vector<int> ScheduledFrames; // of each spot, as the composition's schedule says
+    bool Complete = false;
 
     void Answer(const std::vector<uint8_t> &bytes)
     {
@@ -120,7 +127,8 @@ struct TScriptedDevice
                 Spot = uint16_t(SpotHeaders++);
             if (Command == dcInfo) {
                 const auto [spot, frame] = ResumePoint.value_or(std::make_pair(Spot, BrokenFrame));
-                Say({0, 0, 0, 0, 0, 0, 0, 0, 1, uint8_t(spot >> 8), uint8_t(spot), uint8_t(frame >> 8),
+                const uint8_t state = UploadState.value_or(Complete ? usComplete : usPartial);
+                Say({0, 0, 0, 0, 0, 0, 0, 0, state, uint8_t(spot >> 8), uint8_t(spot), uint8_t(frame >> 8),
                      uint8_t(frame)},
                     dcInfo);
             }
@@ -141,6 +149,7 @@ struct TScriptedDevice
             Delivered.push_back(data[0] << 8 | data[1]);
             if (Spot < SpotFrames.size() && Delivered.back() + 1 == SpotFrames[Spot])
                 Say({170, 170}, 0);
+            Complete |= LastFrameOfLastSpot(Delivered.back() + 1);
             return;
         }
         // A display that refused a command takes what follows for bytes of no command.
@@ -154,12 +163,28 @@ struct TScriptedDevice
                 Say({ResumeReply[0], ResumeReply[1], 170, 170}, dcResume);
             else
                 Say({ResumeReply[0], ResumeReply[1]}, dcResume);
+        } else if (Command == dcSpot && RefusedSpots.count(Spot)) {
+            Say({211, 211}, Command);
         } else {
             Say({170, 170}, Command);
             FramesFollow = Command == dcSpot;
+            Complete |= FramesFollow && LastFrameOfLastSpot(0);
         }
-        if (Command == dcComposition)
+        if (Command == dcComposition) {
             SpotHeaders = 0;
+            Complete = false;
+            // The spot count at bytes 2-3, each spot's frame count from byte 5 on.
+            ScheduledFrames.assign(size_t(data[2] << 8 | data[3]), 0);
+            for (size_t s = 0; s < ScheduledFrames.size() && 6 + 2 * s < count; ++s)
+                ScheduledFrames[s] = data[5 + 2 * s] << 8 | data[6 + 2 * s];
+        }
+    }
+
+    // Frames of the spot in hand that have arrived make the whole composition.
+    bool LastFrameOfLastSpot(int frames) const
+    {
+        return !ScheduledFrames.empty() && size_t(Spot) + 1 == ScheduledFrames.size() &&
+               frames == ScheduledFrames.back();
     }
 
     void Read(uint8_t *data, size_t count)

@@ -117,6 +117,7 @@ TEST_F(DeviceSearchTest, EachAnswerBecomesARowWithWhatItsDisplayHolds)
             sim.SetConfig(ConfigOf(original));
         if (c.Uploaded)
             UploadComposition(sim);
+        const size_t eventsBefore = sim.State().Events.size();
 
         auto form = Search(sim, c.StallDownload ? 300 : 8000);
         ASSERT_TRUE(FoundRows(*form, 1));
@@ -141,7 +142,8 @@ TEST_F(DeviceSearchTest, EachAnswerBecomesARowWithWhatItsDisplayHolds)
             EXPECT_EQ(row->text(6), "TVX30");
             EXPECT_EQ(found[0].Boards, original.Boards);
             const auto events = sim.State().Events;
-            EXPECT_EQ(std::count(events.begin(), events.end(), "13"), 1) << "the state is asked";
+            EXPECT_EQ(std::count(events.begin() + long(eventsBefore), events.end(), "13"), 1)
+                << "the state is asked";
         }
         EXPECT_TRUE(presenter.Messages().empty());
     }

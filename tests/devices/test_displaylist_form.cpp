@@ -12,6 +12,7 @@
 #include "devices/forms/FR_DisplaysCreator.h"
 #include "devices/forms/FR_DisplaysKindAndSize.h"
 #include "devices/forms/FR_ExpImpDisplays.h"
+#include "devices/forms/FR_NetSettings.h"
 #include "devices/forms/FR_Sending.h"
 #include "devices/forms/FR_SetDateTime.h"
 #include "tests/devices/SenderTestHelpers.h"
@@ -397,6 +398,62 @@ TEST_F(DisplayListTest, SendConfigurationFailsWhenTheDisplaySaysMoreThanItWasAsk
         // A window that failed stays open until the operator closes it.
         EXPECT_EQ(sending.Handled() - closedByHand, c.ClosesItself ? 0 : 1);
     }
+}
+
+TEST_F(DisplayListTest, ACommandAnsweredOnceMoreBeforeItsErrorFailsAndLeavesTheDisplayAlone)
+{
+    struct TCase
+    {
+        const char *Action;
+        uint8_t Answered; // the command whose answer is an error, late
+        uint8_t Error;
+    };
+    const TCase cases[] = {
+        {"acErase", dcErase, drMemoryDriverError},
+        {"acReset", dcReset, drUnknownCommand},
+        {"acSetDateTime", dcSetDateTime, drClockDriverError},
+        {"acUpload", dcUploadFonts, drNoFonts},
+        {"acIPSet", dcNetSettings, drValueOutOfRange},
+    };
+    for (const TCase &c : cases)
+        for (bool twice : {false, true}) {
+            SCOPED_TRACE(c.Action + std::string(twice ? " twice" : " once"));
+            TSimOptions options;
+            if (twice) {
+                // 170, 170 once more 100 ms after the identity, the error to the command itself
+                // 400 ms after the command; the configuration's own answer comes late as well.
+                options.Faults.Extras = {{TSimFaults::AfterIdentity, -1, QByteArray(2, char(drOk)), 100}};
+                options.Faults.Replies[c.Answered] = {c.Error, c.Error};
+                options.Faults.AnswerDelayMs = {{c.Answered, 400}, {dcUploadConfig, 300}};
+            }
+            TDisplaySimulator sim(options);
+            auto form = List({SimDisplay(sim.Port(), 2, 1)});
+            Select(*form, 0);
+            presenter.Answer(eAnswer::Yes);
+            if (c.Answered == dcSetDateTime)
+                WhenShown<TfSetDateTime>(
+                    [](TfSetDateTime &dialog) { Child<QAction>(dialog, "acOk")->trigger(); });
+            if (c.Answered == dcNetSettings)
+                WhenShown<TfNetSettings>([](TfNetSettings &dialog) {
+                    Retype(Child<QLineEdit>(dialog, "edIP"), "10.0.0.5");
+                    Retype(Child<QLineEdit>(dialog, "edGateway"), "10.0.0.1");
+                    Child<QAction>(dialog, "acOk")->trigger();
+                });
+            QStringList console;
+            WhenShown<TfSending>([&console](TfSending &window) {
+                QObject::connect(&window, &QDialog::finished, [&] { console = ConsoleTexts(window); });
+            });
+            const int closedByHand = sending.Handled();
+            Action(*form, c.Action)->trigger();
+
+            EXPECT_EQ(console.contains("The display sent data it was not asked for"), twice)
+                << console.join('\n').toStdString();
+            // A window that failed stays open until the operator closes it.
+            EXPECT_EQ(sending.Handled() - closedByHand, twice ? 1 : 0);
+            // The new address is taken only from a display that confirmed it.
+            EXPECT_EQ(DM->Displays[0].IP,
+                      QString(twice || c.Answered != dcNetSettings ? "127.0.0.1" : "10.0.0.5"));
+        }
 }
 
 TEST_F(DisplayListTest, SendConfigurationWithoutAFontPictureNamesItAndSendsNothing)

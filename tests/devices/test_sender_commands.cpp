@@ -342,3 +342,64 @@ TEST(SenderCommands, BytesTheDisplayWasNotAskedForNeverPassForItsAnswer)
         EXPECT_EQ(Endings(simulator), std::vector<QString>{"closed"});
     }
 }
+
+TEST(SenderCommands, AnAnswerCountsOnlyWhenNothingFollowsItBeforeTheDisplayCloses)
+{
+    struct TCase
+    {
+        const char *Name;
+        uint8_t Command;
+        std::vector<uint8_t> Payload;
+        uint8_t Answered; // the command whose answer comes late
+        uint8_t Error;
+    };
+    std::vector<uint8_t> dateTime;
+    ASSERT_TRUE(DateTimePayload(QDateTime(QDate(2016, 3, 9), QTime(13, 45, 30)), dateTime));
+    const std::vector<TCase> cases = {
+        {"erase", dcErase, ErasePayload(), dcErase, drMemoryDriverError},
+        {"reset", dcReset, {}, dcReset, drUnknownCommand},
+        {"clock", dcSetDateTime, dateTime, dcSetDateTime, drClockDriverError},
+        {"network settings", dcNetSettings,
+         NetSettingsPayload({10, 0, 0, 7}, {255, 255, 255, 0}, {10, 0, 0, 1}, 2101), dcNetSettings,
+         drValueOutOfRange},
+        {"show addresses", dcShowAddresses, {3}, dcShowAddresses, drValueOutOfRange},
+        {"fonts", dcUploadConfig, Bytes(709 + 76842, 1), dcUploadFonts, drNoFonts},
+    };
+    enum eDisplay
+    {
+        Clean,     // answers at once with 170, 170
+        Erring,    // answers late with its error
+        Twice,     // 170, 170 once more 100 ms after its identity, then its error late
+        KeepsOpen, // answers 170, 170 and never closes its side
+    };
+    for (const TCase &c : cases)
+        for (eDisplay display : {Clean, Erring, Twice, KeepsOpen}) {
+            SCOPED_TRACE(c.Name + std::to_string(display));
+            TSimOptions options;
+            if (display == Erring || display == Twice) {
+                options.Faults.Replies[c.Answered] = {c.Error, c.Error};
+                // The configuration is answered late as well, so that nothing gives the stray away
+                // before the last answer.
+                options.Faults.AnswerDelayMs = {{c.Answered, 400}, {dcUploadConfig, 300}};
+            }
+            if (display == Twice)
+                options.Faults.Extras = {{TSimFaults::AfterIdentity, -1, QByteArray(2, char(drOk)), 100}};
+            options.Faults.KeepsConnectionsOpen = display == KeepsOpen;
+            TDisplaySimulator simulator(options);
+            TCommandRun run;
+            run.Send = c.Payload;
+            RunCommand(run, simulator.Port(), c.Command);
+
+            const TRecordingSenderReport &report = run.Report;
+            const bool succeeds = display == Clean || display == KeepsOpen;
+            EXPECT_EQ(report.Succeeded, succeeds) << report.Lines.join('\n').toStdString();
+            EXPECT_EQ(report.Count("Failed 0"), succeeds ? 1 : 0);
+            EXPECT_EQ(report.Count("Failed 1"), succeeds ? 0 : 1);
+            if (display == Erring) {
+                EXPECT_EQ(report.Count(QStringLiteral("Reply %1").arg(c.Error)), 1);
+            }
+            if (display == Twice) {
+                EXPECT_EQ(report.Count("Problem 318 "), 1) << report.Lines.join('\n').toStdString();
+            }
+        }
+}

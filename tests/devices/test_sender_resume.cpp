@@ -231,13 +231,24 @@ TEST(SenderResume, EveryReplyIsReadWhereItIsDueHoweverItArrives)
              d.SpotFrames = {3, 2};
          },
          {}},
+        // Every later reply is read one late; the display holds every frame and says so.
         {"a second pair, late, after the first spot's",
          {3, 2},
          [&](TScriptedDevice &d) {
              d.SpotFrames = {3, 2};
              d.Late = {{0, 0, okPair}};
          },
-         "Problem 318 "},
+         {}},
+        // The refusal of the last spot's header is read as the pair after its frames.
+        {"a second pair, late, after the first spot's, and the last spot refused",
+         {3, 2, 2},
+         [&](TScriptedDevice &d) {
+             d.SpotFrames = {3, 2, 2};
+             d.Late = {{0, 0, okPair}};
+             d.RefusedSpots = {2};
+         },
+         "Problem 441 0,3"},
+        {"the last spot refused", {3, 2, 2}, [](TScriptedDevice &d) { d.RefusedSpots = {2}; }, "Reply 211"},
         {"a second pair after the first spot's, in the pause after it",
          {3, 2},
          [&](TScriptedDevice &d) {
@@ -245,13 +256,14 @@ TEST(SenderResume, EveryReplyIsReadWhereItIsDueHoweverItArrives)
              d.Late = {{0, 0, okPair, true}};
          },
          "Problem 318 "},
+        // Nothing is read after the last spot's pair but the state answer, on a connection of its own.
         {"a second pair, late, after the last spot's",
          {3, 2},
          [&](TScriptedDevice &d) {
              d.SpotFrames = {3, 2};
              d.Late = {{0, 1, okPair}};
          },
-         "Problem 318 "},
+         {}},
         // A display that holds every frame confirms, and its pair after the frames is due at once.
         {"a confirmation in one segment with the pair after the spot's frames",
          {10},
@@ -280,6 +292,56 @@ TEST(SenderResume, EveryReplyIsReadWhereItIsDueHoweverItArrives)
         EXPECT_EQ(upload.Device.Delivered, every);
         EXPECT_EQ(report.CountStarting("SpotSent"), int(c.Spots.size()));
         EXPECT_EQ(report.Count("Status 11 1"), 0) << report.Lines.join('\n').toStdString();
+    }
+}
+
+TEST(SenderResume, ADisplayCountsAsSentOnlyWhenItSaysItHoldsTheUploadWhole)
+{
+    struct TCase
+    {
+        const char *Name;
+        std::function<void(TScriptedDevice &)> Script;
+        int Countdowns;
+        int Connects;    // the upload's and each attempt to ask
+        int Asked;       // state questions written
+        QString Failure; // the line that says why the display failed; empty: sent
+    };
+    const std::vector<TCase> cases = {
+        {"uploaded correctly", [](TScriptedDevice &) {}, 0, 2, 1, {}},
+        {"no composition", [](TScriptedDevice &d) { d.UploadState = usNone; }, 0, 2, 1, "Problem 440 "},
+        {"partly uploaded",
+         [](TScriptedDevice &d) {
+             d.UploadState = usPartial;
+             d.ResumePoint = std::make_pair(uint16_t(0), uint16_t(7));
+         },
+         0, 2, 1, "Problem 441 7,1"},
+        {"a state of no meaning", [](TScriptedDevice &d) { d.UploadState = 3; }, 0, 2, 1, "Problem 442 3"},
+        // The question gets the resumption's patience: four more attempts after the first.
+        {"not reached at once", [](TScriptedDevice &d) { d.FailedReconnects = 1; }, 1, 3, 1, {}},
+        {"a state answer that breaks", [](TScriptedDevice &d) { d.BrokenStateReads = 1; }, 1, 3, 2, {}},
+        {"never reached", [](TScriptedDevice &d) { d.FailedReconnects = 5; }, 5, 6, 0, "Problem 443 "},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScriptedUpload upload({3, 2});
+        c.Script(upload.Device);
+        upload.Run();
+
+        const TRecordingSenderReport &report = upload.Report;
+        // Asked after the last spot, on a connection of its own.
+        const std::vector<uint8_t> &commands = upload.Device.Commands;
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), dcInfo), c.Asked);
+        EXPECT_EQ(upload.Device.Connects, c.Connects);
+        EXPECT_EQ(report.CountStarting("Retry "), 8 * c.Countdowns);
+        EXPECT_EQ(report.Count("Status 10 0"), 0) << "no resumption";
+        EXPECT_EQ(upload.Device.Delivered, Cat(Range(0, 3), Range(0, 2)));
+        EXPECT_EQ(report.CountStarting("SpotSent"), 2);
+        const bool failed = !c.Failure.isEmpty();
+        if (failed) {
+            EXPECT_EQ(report.CountStarting(c.Failure), 1) << report.Lines.join('\n').toStdString();
+        }
+        EXPECT_EQ(report.Count("Failed 1"), failed ? 1 : 0);
+        EXPECT_EQ(report.Count("Status 11 1"), failed ? 1 : 0);
     }
 }
 
@@ -345,7 +407,8 @@ TEST(SenderAddress, TheAddressConnectedIsTheOneChecked)
             EXPECT_EQ(upload.Report.Count("Problem 314 " + c.Typed), 1);
             EXPECT_EQ(upload.Report.Count("Status 11 1"), 1);
         } else {
-            EXPECT_EQ(upload.Device.Hosts, QStringList{c.Connected});
+            // The upload, and the question whether the display holds it.
+            EXPECT_EQ(upload.Device.Hosts, (QStringList{c.Connected, c.Connected}));
             EXPECT_EQ(upload.Report.CountStarting("SpotSent"), 1);
         }
     }
@@ -357,5 +420,5 @@ TEST(SenderAddress, ADisplayKnownByNameIsShownByName)
     upload.Displays[0].IP = "display-1.lan";
     upload.Displays[0].Port = 2101;
     upload.Run();
-    EXPECT_EQ(upload.Report.Count("Connecting 0 2101 display-1.lan"), 1);
+    EXPECT_EQ(upload.Report.Count("Connecting 0 2101 display-1.lan"), 2);
 }

@@ -4,6 +4,7 @@
 #include "tests/devices/SenderTestHelpers.h"
 #include "tests/support/TUploadFixture.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -156,9 +157,10 @@ TEST(SenderUpload, AResetInTheMiddleOfAFrameResumesAndDeliversEveryFrame)
     ASSERT_EQ(state.Spots.size(), 2u);
     for (size_t s = 0; s < 2; ++s)
         ExpectSpotArrived(state.Spots[s], upload.Composition.Spots[s]);
-    EXPECT_EQ(state.Connections, 2);
-    // The second connection asks where to go on, without a hello.
-    const std::vector<QString> expected = {"hello", "7", "11", "reset", "13", "16", "11"};
+    EXPECT_EQ(state.Connections, 3);
+    // The second connection asks where to go on, without a hello; the third whether the display
+    // holds it all.
+    const std::vector<QString> expected = {"hello", "7", "11", "reset", "13", "16", "11", "13"};
     EXPECT_EQ(state.Events, expected);
     const TRecordingSenderReport &report = upload.Report;
     EXPECT_EQ(report.Lines.filter("Retry").join(','),
@@ -314,6 +316,17 @@ void AddSmallSpots(TUpload &upload)
         next.Frames.push_back(NoiseFrame(16 * 8, 1000 + i));
 }
 
+// Uploads to a simulator of a display of one board that has the faults.
+std::unique_ptr<TDisplaySimulator> RunOnOneBoard(TUpload &upload, const TSimFaults &faults)
+{
+    TSimOptions options = Wired(SimDisplay(0, 1, 1));
+    options.Faults = faults;
+    auto simulator = std::make_unique<TDisplaySimulator>(options);
+    upload.Displays = {SimDisplay(simulator->Port(), 1, 1)};
+    upload.Run();
+    return simulator;
+}
+
 void ExpectEverythingArrived(const TUpload &upload, const TDisplaySimulator &simulator)
 {
     const TSimState state = simulator.State();
@@ -367,7 +380,7 @@ TEST(SenderUpload, BreaksAnywhereInASpotResumeAndDeliverEveryFrame)
         upload.Run();
 
         ExpectEverythingArrived(upload, simulator);
-        EXPECT_EQ(simulator.State().Connections, 1 + c.Reconnects);
+        EXPECT_EQ(simulator.State().Connections, 2 + c.Reconnects);
         EXPECT_EQ(upload.Report.Count("Status 10 0"), c.Reconnects);
         EXPECT_EQ(upload.Report.Count(QStringLiteral("Retry %1 1").arg(c.Reconnects)), 1);
         EXPECT_EQ(upload.Report.Lines.filter("SpotSent").join(','), "SpotSent small,SpotSent next");
@@ -531,7 +544,7 @@ TEST(SenderUpload, BytesTheDisplayWasNotAskedForNeverPassForItsReplies)
         }
         if (c.Behaves) {
             EXPECT_TRUE(succeeded);
-            EXPECT_EQ(Endings(simulator), std::vector<QString>{"closed"});
+            EXPECT_EQ(Endings(simulator), (std::vector<QString>{"closed", "closed"}));
         }
     }
 }
@@ -540,7 +553,6 @@ TEST(SenderUpload, RepliesAreReadWhereTheyAreDueWhenBytesComeLateOrMerged)
 {
     enum class eEnd
     {
-        Surplus,   // fails: the display said more than it was asked
         Delivered, // every frame, a success
         Either,    // a success with every frame, or a failure that says why
     };
@@ -562,8 +574,10 @@ TEST(SenderUpload, RepliesAreReadWhereTheyAreDueWhenBytesComeLateOrMerged)
     merged.Resets = {{0, SmallFrames, 0}};
     merged.HoldAnswer = dcResume;
     const std::vector<TCase> cases = {
-        {"a pair 300 ms after the last spot's", late(1, 300), eEnd::Surplus},
-        {"a pair 600 ms after the last spot's", late(1, 600), eEnd::Surplus},
+        // Nothing is read after the last spot's pair but the state answer, on a connection of its
+        // own: the display holds every frame and says so.
+        {"a pair 300 ms after the last spot's", late(1, 300), eEnd::Delivered},
+        {"a pair 600 ms after the last spot's", late(1, 600), eEnd::Delivered},
         {"a pair 300 ms after the first spot's", late(0, 300), eEnd::Either},
         {"a confirmation merged with the pair after the frames", merged, eEnd::Delivered},
     };
@@ -571,19 +585,151 @@ TEST(SenderUpload, RepliesAreReadWhereTheyAreDueWhenBytesComeLateOrMerged)
         SCOPED_TRACE(c.Name);
         TUpload upload;
         AddSmallSpots(upload);
-        TSimOptions options = Wired(SimDisplay(0, 1, 1));
-        options.Faults = c.Faults;
-        TDisplaySimulator simulator(options);
-        upload.Displays = {SimDisplay(simulator.Port(), 1, 1)};
-        upload.Run();
+        const auto simulator = RunOnOneBoard(upload, c.Faults);
 
         const TRecordingSenderReport &report = upload.Report;
         const bool succeeded = report.Count("Status 11 1") == 0;
         if (c.End == eEnd::Delivered || (c.End == eEnd::Either && succeeded)) {
-            ExpectEverythingArrived(upload, simulator);
+            ExpectEverythingArrived(upload, *simulator);
         } else {
             EXPECT_FALSE(succeeded);
             EXPECT_GE(report.Count("Problem 318 "), 1) << report.Lines.join('\n').toStdString();
         }
     }
+}
+
+namespace {
+// Spots of one-board noise frames, named "a", "b", ...
+void AddSpotsOf(TUpload &upload, const std::vector<int> &frames)
+{
+    SizeComposition(upload.Composition, 1, 1);
+    for (size_t s = 0; s < frames.size(); ++s) {
+        TSpot &spot = upload.AddSpot(QChar(char16_t(u'a' + s)));
+        for (int i = 0; i < frames[s]; ++i)
+            spot.Frames.push_back(NoiseFrame(16 * 8, uint32_t(100 * s + i)));
+    }
+}
+} // namespace
+
+TEST(SenderUpload, ADisplayCountsAsSentWhenItSaysItHoldsTheUploadWhole)
+{
+    struct TCase
+    {
+        const char *Name;
+        std::vector<int> Spots;
+        TSimFaults Faults;
+        QString Failure; // the line that says why the display failed; empty: every frame, a success
+    };
+    const QByteArray okPair(2, char(drOk));
+    // Spot a's pair comes twice, the second 300 ms late, while the display takes its time to
+    // answer: every reply after it is read one late.
+    TSimFaults lateAfterFirst;
+    lateAfterFirst.Extras = {{0, 0, okPair, 300}};
+    lateAfterFirst.AnswerDelayMs = {{dcSpot, 300}, {0, 300}};
+    // ... and the refusal of the last spot's header is read as the pair after its frames.
+    TSimFaults lateAndRefused = lateAfterFirst;
+    lateAndRefused.RefusedSpot = 2;
+    TSimFaults refused = lateAndRefused;
+    refused.Extras.clear();
+    // The last spot's header is answered twice, the second 100 ms late, which is read as the pair
+    // after its frames; the connection is reset 400 ms into those frames, before one arrived whole.
+    TSimFaults twiceAndReset;
+    twiceAndReset.Extras = {{dcSpot, 1, okPair, 100}};
+    twiceAndReset.Resets = {{1, 0, 100, 400}};
+    TSimFaults reset = twiceAndReset;
+    reset.Extras.clear();
+    TSimFaults resetAfterLastPair;
+    resetAfterLastPair.ResetAfterClosing = 1;
+    TSimFaults keepsOpen;
+    keepsOpen.KeepsConnectionsOpen = true;
+    const std::vector<TCase> cases = {
+        {"a display that says only what it is asked", {3, 20}, {}, {}},
+        {"a late pair after the first spot's", {3, 20, 2}, lateAfterFirst, {}},
+        {"a late pair after the first spot's, and the last spot refused",
+         {3, 20, 2},
+         lateAndRefused,
+         "Problem 441 20,2"},
+        {"the last spot refused", {3, 20, 2}, refused, "Reply 211"},
+        {"a reply twice and a reset in the last spot's frames", {3, 20}, twiceAndReset, "Problem 441 0,2"},
+        {"the same reset", {3, 20}, reset, {}},
+        {"a reset after the last spot's pair", {3, 20}, resetAfterLastPair, {}},
+        {"a display that never closes its side", {3, 20}, keepsOpen, {}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUpload upload;
+        AddSpotsOf(upload, c.Spots);
+        const auto simulator = RunOnOneBoard(upload, c.Faults);
+
+        const TRecordingSenderReport &report = upload.Report;
+        const TSimState state = simulator->State();
+        if (!c.Failure.isEmpty()) {
+            EXPECT_EQ(report.Count(c.Failure), 1) << report.Lines.join('\n').toStdString();
+            EXPECT_EQ(report.Lines.last(2).join(','), "Status 11 1,Finished 0");
+            continue;
+        }
+        ExpectEverythingArrived(upload, *simulator);
+        // Asked last, on a connection of its own, without a hello.
+        EXPECT_EQ(state.Events.back(), "13");
+        EXPECT_NE(state.Events[state.Events.size() - 2], "hello");
+        EXPECT_EQ(state.UploadState, usComplete);
+    }
+}
+
+TEST(SenderUpload, AStopAfterTheLastSpotLeavesADisplayThatHoldsItAllSent)
+{
+    struct TCase
+    {
+        const char *Name;
+        int StopAtSleep; // of the pauses after each spot and each display, from 1
+        bool Sent;
+    };
+    const TCase cases[] = {
+        {"in the pause after the last spot", 2, true},
+        {"in the pause after the first spot", 1, false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUpload upload;
+        upload.AddSpot("first").Frames.push_back(NoiseFrame(Pixels, 1));
+        upload.AddSpot("second").Frames.push_back(NoiseFrame(Pixels, 2));
+        TDisplaySimulator first, second;
+        upload.Displays = {SimDisplay(first.Port(), Across, Down), SimDisplay(second.Port(), Across, Down)};
+        int sleeps = 0;
+        upload.Sleep.OnSleep = [&](int) {
+            if (++sleeps == c.StopAtSleep)
+                upload.RequestStop();
+        };
+        upload.Run();
+
+        const TRecordingSenderReport &report = upload.Report;
+        const std::vector<QString> events = first.State().Events;
+        EXPECT_EQ(events.back() == "13", c.Sent) << "the display is asked only once it may hold it all";
+        EXPECT_EQ(report.Count("Status 11 1"), c.Sent ? 0 : 1) << report.Lines.join('\n').toStdString();
+        EXPECT_EQ(report.Count("Status 13 3"), 1);
+        EXPECT_EQ(second.State().Connections, 0);
+    }
+}
+
+TEST(SenderUpload, ADisplayThatNeverClosesItsSideCostsNoWait)
+{
+    // Against the same upload to a display that closes at once, the fastest of three each.
+    qint64 closes = INT64_MAX, neverCloses = INT64_MAX;
+    for (int round = 0; round < 3; ++round)
+        for (bool keepsOpen : {false, true}) {
+            TUpload upload;
+            AddSpotsOf(upload, {3});
+            TSimOptions options;
+            options.Faults.KeepsConnectionsOpen = keepsOpen;
+            TDisplaySimulator simulator(options);
+            upload.Displays = {SimDisplay(simulator.Port(), 1, 1)};
+            QElapsedTimer clock;
+            clock.start();
+            upload.Run();
+            qint64 &fastest = keepsOpen ? neverCloses : closes;
+            fastest = std::min(fastest, clock.elapsed());
+            EXPECT_EQ(upload.Report.Count("Status 11 1"), 0);
+        }
+    // The wait for a close that never comes was a second.
+    EXPECT_LT(neverCloses, closes + 500);
 }

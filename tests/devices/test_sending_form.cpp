@@ -1,5 +1,6 @@
 // The sending window against display simulators on 127.0.0.1.
 
+#include "core/Ulngmessages.h"
 #include "devices/forms/FR_Sending.h"
 #include "tests/devices/SenderTestHelpers.h"
 #include "tests/support/TEnglishDM.h"
@@ -71,6 +72,30 @@ protected:
         auto form = std::make_unique<TfSending>(nullptr, nullptr, dcComposition);
         form->SetSenderSeams(FastSeams(sleep));
         return form;
+    }
+
+    struct TTwoDisplays
+    {
+        std::unique_ptr<TDisplaySimulator> Faulty, Next;
+        std::unique_ptr<TfSending> Form;
+        QStringList Console;
+    };
+    // Uploads, in the language given, to a display with the faults and then to a sound one.
+    TTwoDisplays UploadWithFaults(const char *language, const TSimFaults &faults, const QString &name)
+    {
+        DM->AppSettings.LanguageCode = language;
+        EXPECT_TRUE(DM->SetLanguage());
+        TSimOptions options;
+        options.Faults = faults;
+        TTwoDisplays run{
+            std::make_unique<TDisplaySimulator>(options), std::make_unique<TDisplaySimulator>(), {}, {}};
+        DM->Displays = {Display(*run.Faulty, name), Display(*run.Next, "next")};
+        // The window lists the displays as it is made.
+        run.Form = Upload();
+        Child<QAction>(*run.Form, "acStart")->trigger();
+        EXPECT_TRUE(SpinUntil([&] { return !run.Form->IsSending(); }));
+        run.Console = ConsoleTexts(*run.Form);
+        return run;
     }
 
     TEnglishDM dm;
@@ -254,6 +279,31 @@ TEST_F(SendingFormTest, SingleCommandClosesItselfAfterSuccessOnly)
     }
 }
 
+TEST_F(SendingFormTest, ASingleCommandsWindowClosesASecondAfterTheAnswerWhileTheDisplayIsWatched)
+{
+    // From the start of the command to the window's close, against a display that closes at once;
+    // the fastest of two each.
+    qint64 closes = INT64_MAX, neverCloses = INT64_MAX;
+    for (int round = 0; round < 2; ++round)
+        for (bool keepsOpen : {false, true}) {
+            TSimOptions options;
+            options.Faults.KeepsConnectionsOpen = keepsOpen;
+            TDisplaySimulator sim(options);
+            TfSending form(nullptr, nullptr, dcReset);
+            form.SetSenderSeams(FastSeams(sleep));
+            form.SetHostPort("127.0.0.1", sim.Port());
+            QElapsedTimer clock;
+            QObject::connect(Child<QTimer>(form, "Timer"), &QTimer::timeout, [&] { clock.start(); });
+            form.open();
+            ASSERT_TRUE(SpinUntil([&] { return !form.isVisible(); }, 5000));
+            EXPECT_TRUE(form.Succeeded);
+            qint64 &fastest = keepsOpen ? neverCloses : closes;
+            fastest = std::min(fastest, clock.elapsed());
+        }
+    // The second the window waits is the one in which the display is watched, not one more.
+    EXPECT_LT(neverCloses, closes + 500);
+}
+
 TEST_F(SendingFormTest, RefusesToCloseWhileSendingAndStopsOnRequest)
 {
     TSimOptions options;
@@ -383,27 +433,60 @@ TEST_F(SendingFormTest, ADisplayThatSendsWhatItWasNotAskedForIsNamedInEveryLangu
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Language + std::to_string(c.After));
-        DM->AppSettings.LanguageCode = c.Language;
-        ASSERT_TRUE(DM->SetLanguage());
-        TSimOptions options;
-        options.Faults.Extras = {{c.After, 0, QByteArray(40, char(drOk))}};
-        TDisplaySimulator talkative(options), next;
-        DM->Displays = {Display(talkative, "talkative"), Display(next, "next")};
-        auto form = Upload();
-        Child<QAction>(*form, "acStart")->trigger();
-        ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }));
+        TSimFaults faults;
+        faults.Extras = {{c.After, 0, QByteArray(40, char(drOk))}};
+        const TTwoDisplays run = UploadWithFaults(c.Language, faults, "talkative");
 
-        const QStringList console = ConsoleTexts(*form);
+        const QStringList &console = run.Console;
         EXPECT_EQ(console.count(c.Unasked), 1) << console.join('\n').toStdString();
-        EXPECT_EQ(next.State().Spots.size(), 2u);
+        EXPECT_EQ(run.Next->State().Spots.size(), 2u);
         if (c.Failed.isEmpty()) {
             EXPECT_EQ(console.filter(QRegularExpression("^Spot sent: ")).size(), 4);
-            EXPECT_EQ(talkative.State().Connections, 2);
+            EXPECT_EQ(run.Faulty->State().Connections, 3);
             EXPECT_FALSE(console.contains("Sending failed"));
         } else {
             // Nothing more is sent to a display whose replies can no longer be told apart.
-            EXPECT_EQ(talkative.State().Events, (std::vector<QString>{"hello", "7"}));
+            EXPECT_EQ(run.Faulty->State().Events, (std::vector<QString>{"hello", "7"}));
             EXPECT_EQ(console.last(), c.Failed);
         }
+    }
+}
+
+TEST_F(SendingFormTest, ADisplayThatDoesNotConfirmTheUploadIsNamedInEveryLanguage)
+{
+    struct TCase
+    {
+        const char *Language;
+        QString Unconfirmed;
+    };
+    const TCase cases[] = {
+        {"EN", "The display did not confirm the upload: it reports it as only partly uploaded (0 frames of "
+               "spot 2)"},
+        {"PL",
+         QString::fromUtf8("Wyświetlacz nie potwierdził wysłania: zgłasza kompozycję wysłaną tylko częściowo "
+                           "(0 klatek spotu 2)")},
+        {"FR",
+         QString::fromUtf8("L'écran n'a pas confirmé l'envoi : il indique une composition envoyée en partie "
+                           "seulement (0 images du spot 2)")},
+        {"IT", "Il display non ha confermato l'invio: riferisce una composizione inviata solo in parte (0 "
+               "fotogrammi dello spot 2)"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Language);
+        // The second spot's header is answered twice, the second time late, and the connection is
+        // reset before any of its frames arrived whole: the late answer passed for the pair after
+        // the frames.
+        TSimFaults faults;
+        faults.Extras = {{dcSpot, 1, QByteArray(2, char(drOk)), 100}};
+        faults.Resets = {{1, 0, 100, 400}};
+        const TTwoDisplays run = UploadWithFaults(c.Language, faults, "partial");
+
+        EXPECT_EQ(run.Console.count(c.Unconfirmed), 1) << run.Console.join('\n').toStdString();
+        EXPECT_EQ(run.Next->State().Spots.size(), 2u);
+        EXPECT_EQ(run.Console.last(), LngMessages[274]);
+        auto *lines = Child<QTreeWidget>(*run.Form, "lvConsole");
+        for (QTreeWidgetItem *line : lines->findItems(c.Unconfirmed, Qt::MatchExactly, 1))
+            lines->scrollToItem(line, QAbstractItemView::PositionAtTop);
+        SaveScreenshot(run.Form.get(), QStringLiteral("sending_unconfirmed_%1").arg(c.Language));
     }
 }

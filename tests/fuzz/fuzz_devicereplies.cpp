@@ -3,7 +3,8 @@
 // the state answer from which an upload resumes after a break. The sending thread runs for real
 // against a connection that plays the input back; nothing may crash, the thread always finishes,
 // a command succeeds only on the pair 170, 170 (or a whole raw answer) with nothing unasked after
-// it, and what the console is told stays within the composition.
+// it, a display's upload only when the display's last answer was a state answer that says it
+// holds the upload whole, and what the console is told stays within the composition.
 //
 // The input: the first byte picks the operation; then, for every connect and write of the sender
 // and whenever a read finds too few bytes waiting, one chunk: a length byte and that many bytes
@@ -20,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -49,6 +51,10 @@ public:
     // What the last read gave and whether bytes were left waiting after it.
     std::vector<uint8_t> LastRead;
     bool LeftAfterLastRead = false;
+    // The command of the last header written, and whether the last read was the state answer to
+    // it saying that the upload arrived whole.
+    uint8_t Command = 0;
+    bool StateComplete = false;
 
 private:
     const uint8_t *m_data;
@@ -75,9 +81,11 @@ public:
         m_connected = false;
         m_playback.Waiting.clear();
     }
-    void Write(const uint8_t *, size_t) override
+    void Write(const uint8_t *data, size_t count) override
     {
         Live();
+        if (count == 5 && std::equal(data, data + 4, "Dq3W"))
+            m_playback.Command = data[4];
         if (!m_playback.Arrive())
             Break();
     }
@@ -94,6 +102,8 @@ public:
         m_playback.Waiting.erase(m_playback.Waiting.begin(), m_playback.Waiting.begin() + ptrdiff_t(count));
         std::copy(m_playback.LastRead.begin(), m_playback.LastRead.end(), data);
         m_playback.LeftAfterLastRead = !m_playback.Waiting.empty();
+        m_playback.StateComplete =
+            m_playback.Command == dcInfo && count == TDeviceState::Size && data[8] == usComplete;
     }
     void ClearInput() override { m_playback.Waiting.clear(); }
     bool HasUnreadInput() const override { return !m_playback.Waiting.empty(); }
@@ -127,9 +137,16 @@ private:
 class TCheckingReport : public ISenderReport
 {
 public:
-    explicit TCheckingReport(const TComposition *composition) : m_composition(composition) {}
+    TCheckingReport(const TComposition *composition, const TPlayback &playback)
+        : m_composition(composition), m_playback(playback)
+    {
+    }
     bool IsFinished = false;
     bool Succeeded = false;
+    bool RunFailed = false;
+    // For each display whose upload ended without an error: whether its last answer said it
+    // holds the upload whole.
+    std::vector<bool> DisplaysConfirmed;
 
     void Checking(uint32_t, uint16_t) override {}
     void Connecting(uint32_t, uint16_t, QString) override {}
@@ -137,6 +154,7 @@ public:
     void Status(uint8_t status, uint8_t consoleKind) override
     {
         Check(status >= ssSendingConfig && status <= ssStopped && consoleKind <= ckInfo);
+        RunFailed |= status == ssSendFailed;
     }
     void ErrorPair(uint8_t first, uint8_t second) override { Check(first != second); }
     void Failed(bool) override {}
@@ -152,6 +170,8 @@ public:
     {
         if (bar == pbFrames)
             Check(++m_frameSteps <= Frames() * MaxBreaks * Displays);
+        if (bar == pbDisplays)
+            DisplaysConfirmed.push_back(m_playback.StateComplete);
     }
     void ProgressMax(uint8_t bar, int maximum) override
     {
@@ -189,6 +209,7 @@ private:
     int Frames() const { return m_composition ? m_composition->GetFrameCount() : 0; }
     int Spots() const { return m_composition ? int(m_composition->Spots.size()) : 0; }
     const TComposition *m_composition;
+    const TPlayback &m_playback;
     int m_frameSteps = 0;
 };
 
@@ -263,7 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TPlayback playback(data + 1, size - 1);
     TUpload upload;
     const bool uploading = operation.Command == dcComposition;
-    TCheckingReport report(uploading ? &upload.Composition : nullptr);
+    TCheckingReport report(uploading ? &upload.Composition : nullptr, playback);
     std::vector<uint8_t> send = operation.Payload;
     std::vector<uint8_t> receive(operation.AnswerSize);
 
@@ -280,6 +301,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The thread deletes itself with a deferred delete once it has reported.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
+    // A run that did not fail counts every display it finished as sent.
+    if (uploading && !report.RunFailed)
+        for (bool confirmed : report.DisplaysConfirmed)
+            Check(confirmed);
     if (report.Succeeded && !uploading) {
         Check(!playback.LeftAfterLastRead);
         if (operation.AnswerSize)

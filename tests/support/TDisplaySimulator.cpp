@@ -7,11 +7,13 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -85,6 +87,8 @@ public:
     {
         m_stop = true;
         m_thread->wait();
+        for (int descriptor : m_keptOpen)
+            ::close(descriptor);
     }
 
     uint16_t Port() const { return m_port; }
@@ -161,7 +165,10 @@ private:
         }
         const QString ending = Ending();
         client.Disconnect();
-        if (m_watch >= 0)
+        // The second handle holds the connection open after the client's is closed.
+        if (m_watch >= 0 && m_options.Faults.KeepsConnectionsOpen)
+            m_keptOpen.push_back(m_watch);
+        else if (m_watch >= 0)
             ::close(m_watch);
         m_watch = -1;
         std::lock_guard lock(m_mutex);
@@ -189,14 +196,37 @@ private:
         return bytes;
     }
 
-    void Send(TTcpClient &client, const QByteArray &bytes)
+    // On the connection itself: Qt's socket takes the client's end of its sending for the end of
+    // the connection, and a display still answers after it. False when the connection is gone.
+    bool SendRaw(const QByteArray &bytes)
     {
-        client.Write(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t sent =
+                ::send(m_watch, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+            if (sent > 0) {
+                done += sent;
+            } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) && !m_stop) {
+                pollfd writable = {m_watch, POLLOUT, 0};
+                ::poll(&writable, 1, 20);
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void Send(const QByteArray &bytes)
+    {
+        if (!SendRaw(bytes))
+            throw ETcpError(QStringLiteral("the client has gone"));
     }
 
     // An answer and the bytes the script adds to it, in one write.
-    void Say(TTcpClient &client, const uint8_t *answer, size_t count, uint8_t after)
+    void Say(const uint8_t *answer, size_t count, uint8_t after)
     {
+        const auto delay = m_options.Faults.AnswerDelayMs.find(after);
+        if (delay != m_options.Faults.AnswerDelayMs.end())
+            QThread::msleep(ulong(delay->second));
         QByteArray bytes(reinterpret_cast<const char *>(answer), qsizetype(count));
         uint16_t spot;
         {
@@ -222,21 +252,20 @@ private:
             m_held = bytes;
             return;
         }
-        Send(client, m_held + bytes);
+        Send(m_held + bytes);
         m_held.clear();
         if (delayMs > 0) {
             QThread::msleep(ulong(delayMs));
-            // The client may end its sending meanwhile, which Qt's socket takes for the end of the
-            // connection; the late bytes go out on the connection itself.
-            ::send(m_watch, late.constData(), size_t(late.size()), MSG_NOSIGNAL);
+            // The client may have closed meanwhile, which is its own affair.
+            SendRaw(late);
         }
     }
 
-    TSimPair Answer(TTcpClient &client, uint8_t command, TSimPair fallback = {Ok, Ok})
+    TSimPair Answer(uint8_t command, TSimPair fallback = {Ok, Ok})
     {
         const auto scripted = m_options.Faults.Replies.find(command);
         const TSimPair pair = scripted != m_options.Faults.Replies.end() ? scripted->second : fallback;
-        Say(client, pair.data(), pair.size(), command);
+        Say(pair.data(), pair.size(), command);
         return pair;
     }
 
@@ -245,10 +274,12 @@ private:
         const std::vector<uint8_t> tag = Read(client, 4);
         if (std::memcmp(tag.data(), "TVX?", 4) == 0) {
             Event(QStringLiteral("hello"));
-            Send(client, m_options.Faults.Hello);
+            Send(m_options.Faults.Hello);
             if (Read(client, 4) != std::vector<uint8_t>{'T', 'V', 'X', 'i'})
                 throw ETcpError(QStringLiteral("no identity request"));
-            Send(client, m_options.Faults.Identity);
+            const QByteArray &identity = m_options.Faults.Identity;
+            Say(reinterpret_cast<const uint8_t *>(identity.constData()), size_t(identity.size()),
+                TSimFaults::AfterIdentity);
             return;
         }
         if (std::memcmp(tag.data(), "Dq3W", 4) != 0)
@@ -284,7 +315,7 @@ private:
             ReceiveSpot(client, descriptor);
             return;
         case 13:
-            SendState(client);
+            SendState();
             return;
         case 16:
             Resume(client, descriptor);
@@ -298,7 +329,7 @@ private:
     {
         const auto size = PayloadSizes.find(command);
         if (size == PayloadSizes.end()) {
-            Answer(client, command, {200, 200});
+            Answer(command, {200, 200});
             return;
         }
         std::vector<uint8_t> payload = Read(client, size->second);
@@ -311,7 +342,7 @@ private:
                 m_state.Config = payload;
             m_state.Payloads[command] = std::move(payload);
         }
-        Answer(client, command, fallback);
+        Answer(command, fallback);
     }
 
     void ReceiveSchedule(TTcpClient &client)
@@ -328,7 +359,10 @@ private:
             m_state.UploadedFrames = 0;
             m_headers = 0;
         }
-        Answer(client, 7);
+        if (Answer(7) == TSimPair{Ok, Ok}) {
+            std::lock_guard lock(m_mutex);
+            m_state.UploadState = 1;
+        }
     }
 
     void ReceiveSpot(TTcpClient &client, qintptr descriptor)
@@ -337,7 +371,7 @@ private:
         bool room;
         {
             std::lock_guard lock(m_mutex);
-            room = m_headers < m_state.Spots.size();
+            room = m_headers < m_state.Spots.size() && int(m_headers) != m_options.Faults.RefusedSpot;
             if (room) {
                 m_state.UploadSpot = uint16_t(m_headers++);
                 m_state.UploadedFrames = 0;
@@ -346,8 +380,8 @@ private:
         }
         if (!room) {
             const TSimPair full = {211, 211};
-            client.Write(full.data(), full.size());
-        } else if (Answer(client, 11) == TSimPair{Ok, Ok})
+            Say(full.data(), full.size(), 11);
+        } else if (Answer(11) == TSimPair{Ok, Ok})
             ReceiveFrames(client, descriptor);
     }
 
@@ -361,24 +395,22 @@ private:
                       BigEndian16(&point[2]) == m_state.UploadedFrames &&
                       m_state.UploadSpot < m_state.Spots.size();
         }
-        if (Answer(client, 16, matches ? TSimPair{Ok, Ok} : TSimPair{213, 213}) == TSimPair{Ok, Ok})
+        if (Answer(16, matches ? TSimPair{Ok, Ok} : TSimPair{213, 213}) == TSimPair{Ok, Ok})
             ReceiveFrames(client, descriptor);
     }
 
-    void SendState(TTcpClient &client)
+    void SendState()
     {
         uint8_t state[13] = {};
         {
             std::lock_guard lock(m_mutex);
-            const bool complete = !m_state.Spots.empty() && m_headers == m_state.Spots.size() &&
-                                  m_state.UploadedFrames == m_state.Spots.back().Frames.size();
-            state[8] = m_state.Schedule.empty() ? 0 : complete ? 2 : 1;
+            state[8] = m_state.UploadState;
             state[9] = uint8_t(m_state.UploadSpot >> 8);
             state[10] = uint8_t(m_state.UploadSpot);
             state[11] = uint8_t(m_state.UploadedFrames >> 8);
             state[12] = uint8_t(m_state.UploadedFrames);
         }
-        Say(client, state, sizeof state, 13);
+        Say(state, sizeof state, 13);
     }
 
     // Frames of the spot being uploaded, from the first that has not arrived yet, then the
@@ -401,7 +433,21 @@ private:
             m_state.Spots[spot].Frames[frame] = std::move(received);
             ++m_state.UploadedFrames;
         }
-        Say(client, m_options.Faults.SpotClosing.data(), 2, 0);
+        size_t spot;
+        {
+            // The composition is whole once its last spot's frames are in, as the pair says.
+            std::lock_guard lock(m_mutex);
+            spot = m_state.UploadSpot;
+            if (m_headers == m_state.Spots.size() && spot + 1 == m_state.Spots.size())
+                m_state.UploadState = 2;
+        }
+        Say(m_options.Faults.SpotClosing.data(), 2, 0);
+        if (int(spot) == m_options.Faults.ResetAfterClosing) {
+            m_options.Faults.ResetAfterClosing = -1;
+            Event(QStringLiteral("reset"));
+            ResetConnection(client, descriptor);
+            throw ETcpError(QStringLiteral("reset"));
+        }
     }
 
     void ResetIfScripted(TTcpClient &client, qintptr descriptor, size_t spot, size_t frame)
@@ -411,6 +457,7 @@ private:
             if (size_t(it->Spot) != spot || size_t(it->Frame) != frame)
                 continue;
             Read(client, size_t(it->AfterBytes));
+            QThread::msleep(ulong(it->DelayMs));
             resets.erase(it);
             Event(QStringLiteral("reset"));
             if (m_options.Faults.RefuseReconnect) {
@@ -526,6 +573,7 @@ private:
     TSimState m_state;
     std::vector<uint8_t> m_payload; // frame payloads that are not kept, on the simulator's thread
     QByteArray m_held;              // an answer held back to go out with the next
+    std::vector<int> m_keptOpen;    // handles of connections the simulator never closes
 };
 
 TDisplaySimulator::TDisplaySimulator(TSimOptions options)

@@ -28,11 +28,13 @@ struct TSimFaults
     QByteArray Identity = QByteArray("Dq3W") + QByteArray(19, 'x');
     // Each reset fires once: the connection is reset after the given bytes of that frame's packet
     // (a frame one past the spot's last resets it before the closing pair).
+    // With a delay the reset comes that long after those bytes were read.
     struct TReset
     {
         int Spot;
         int Frame;
         int AfterBytes;
+        int DelayMs = 0;
     };
     std::vector<TReset> Resets;
     // After a reset the simulator stops listening, so every reconnect is refused.
@@ -44,10 +46,10 @@ struct TSimFaults
     // The header of this command is read and never answered.
     int StallCommand = -1;
     // Bytes that go out in the same write as an answer, as from a controller that says more than
-    // it was asked; each fires once. After: the command answered (dcInfo: the state answer), or 0
-    // for the pair after a spot's frames. Spot: the spot being uploaded then, -1 for any. With a
-    // delay they go out that long after the answer, in a write of their own, while the simulator
-    // reads nothing.
+    // it was asked; each fires once. After: the command answered (dcInfo: the state answer), 0
+    // for the pair after a spot's frames, or AfterIdentity. Spot: the spot being uploaded then, -1
+    // for any. With a delay they go out that long after the answer, in a write of their own, while
+    // the simulator reads nothing.
     struct TExtra
     {
         uint8_t After;
@@ -56,10 +58,22 @@ struct TSimFaults
         int DelayMs = 0;
     };
     std::vector<TExtra> Extras;
+    static constexpr uint8_t AfterIdentity = 255;
     // The answer to this command waits and goes out in one write with the simulator's next
     // answer, as from a network stack that merges small writes; that answer must follow without
     // any further bytes from the client.
     int HoldAnswer = -1;
+    // Answers that go out this long after what they answer has arrived, as from a controller that
+    // stores it first; keyed as the extras are.
+    std::map<uint8_t, int> AnswerDelayMs;
+    // The header of this spot (counted from 0) is refused with 211, 211, as by a display without
+    // room for it.
+    int RefusedSpot = -1;
+    // The connection is reset right after the pair that closes this spot's frames.
+    int ResetAfterClosing = -1;
+    // A connection that the client ends is never closed from the simulator's side; the next one is
+    // served meanwhile.
+    bool KeepsConnectionsOpen = false;
 };
 
 // A board as the controller drives it: its port and position; in the display's board-list order.
@@ -100,6 +114,9 @@ struct TSimState
     std::vector<TSimSpot> Spots;
     uint16_t UploadSpot = 0;
     uint16_t UploadedFrames = 0;
+    // As the state answer says it: 1 from an accepted composition until the pair that closes its
+    // last spot's frames, then 2.
+    uint8_t UploadState = 0;
     // How each connection ended, once it has: "closed" in order or "reset" by the client,
     // "dropped" when the simulator ended it.
     std::vector<QString> Endings;

@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -774,6 +775,98 @@ TEST_F(EffectEditorTest, ThePictureSourceShowsItsOwnStillAndItsFolderWhole)
     ASSERT_TRUE(SpinUntil([&] { return entryNamed("red.png").isValid(); }));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entryNamed("red.png")).center());
     EXPECT_GT(brightest(EditorPicture()), 0);
+}
+
+// A picture cut short is refused when it is clicked, as a damaged one is; a BMP stored from its
+// top row down is chosen with its size. Once the chosen file is cut short, the generation makes no
+// frames and names it; the picture set makes the frames of the others and names the one left out.
+TEST_F(EffectEditorTest, APictureThatEndsBeforeItsPixelsIsNamedAndMakesNoFrames)
+{
+    Start(4, 2);
+    window->resize(1024, 768);
+    const auto judged = [](const char *name) {
+        QFile file(QStringLiteral(PX5_SOURCE_DIR "/tests/generation/golden/pictures/") + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return file.readAll();
+    };
+    const auto write = [this](const QString &name, const QByteArray &bytes) {
+        const QString path = home.Home() + QLatin1Char('/') + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        EXPECT_EQ(file.write(bytes), bytes.size());
+        return path;
+    };
+    const QByteArray topDown = judged("topdown24.bmp");
+    const QString upright = write("upright.bmp", topDown);
+    const QString cut = write("cut.gif", judged("pillow.gif").left(205));
+    const auto unreadable = [](const QString &path) {
+        return LngMessages[365] + QStringLiteral(": ") + path;
+    };
+
+    Click(Tile("FRM70"));
+    auto *source = Child<QRadioButton>("rbImage");
+    QTest::mouseClick(source, Qt::LeftButton, {}, QPoint(8, source->height() / 2));
+    auto *explorer = window->findChild<TfImageExplorer *>();
+    ASSERT_TRUE(explorer);
+    auto *list = explorer->findChild<QListView *>("lvFiles");
+    const auto entryNamed = [list](const QString &name) {
+        const QAbstractItemModel *entries = list->model();
+        for (int row = 0; row < entries->rowCount(list->rootIndex()); ++row)
+            if (const QModelIndex entry = entries->index(row, 0, list->rootIndex()); entry.data() == name)
+                return entry;
+        return QModelIndex();
+    };
+    const auto clickEntry = [&](const QString &name, Qt::KeyboardModifiers modifiers = {}) {
+        ASSERT_TRUE(SpinUntil([&] { return entryNamed(name).isValid(); }, 5000)) << name.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          list->visualRect(entryNamed(name)).center());
+    };
+    presenter.Clear();
+    clickEntry("upright.bmp");
+    EXPECT_TRUE(presenter.Messages().empty()) << LastMessage().Text.toStdString();
+    EXPECT_EQ(explorer->FileName(), upright);
+    EXPECT_EQ(explorer->findChild<QLabel *>("lbSize")->text(), "5 x 3");
+    clickEntry("cut.gif");
+    ASSERT_EQ(presenter.Messages().size(), 1u);
+    EXPECT_EQ(LastMessage().Kind, eMessageKind::Error);
+    EXPECT_EQ(LastMessage().Text, unreadable(cut));
+    EXPECT_EQ(explorer->FileName(), upright);
+
+    presenter.Clear();
+    Click(VariantTile(0));
+    EXPECT_TRUE(presenter.Messages().empty()) << LastMessage().Text.toStdString();
+    EXPECT_FALSE(DM->Generator->Frames.empty());
+    write("upright.bmp", topDown.left(topDown.size() - 10));
+    Click(VariantTile(0));
+    ASSERT_EQ(presenter.Messages().size(), 1u);
+    EXPECT_EQ(LastMessage().Kind, eMessageKind::Error);
+    EXPECT_EQ(LastMessage().Text, unreadable(upright));
+    EXPECT_TRUE(DM->Generator->Frames.empty());
+
+    // The picture set, of every picture in the folder.
+    write("upright.bmp", topDown);
+    const std::vector<TEffect> &effects = DM->Generator->Effects;
+    const auto set =
+        std::find_if(effects.begin(), effects.end(), [](const TEffect &e) { return e.Id == eefPictures; });
+    ASSERT_NE(set, effects.end());
+    Click(Tile(CatalogueTileName(int(set - effects.begin()), 0).toLatin1()));
+    explorer = nullptr;
+    for (TfImageExplorer *shown : window->findChildren<TfImageExplorer *>())
+        if (shown->isVisible())
+            explorer = shown;
+    ASSERT_TRUE(explorer);
+    list = explorer->findChild<QListView *>("lvFiles");
+    clickEntry("upright.bmp");
+    clickEntry("cut.gif", Qt::ControlModifier);
+    QStringList chosen;
+    explorer->GetSelectedFiles(chosen);
+    ASSERT_EQ(chosen, QStringList({cut, upright}));
+    presenter.Clear();
+    Click(VariantTile(0));
+    ASSERT_EQ(presenter.Messages().size(), 1u);
+    EXPECT_EQ(LastMessage().Kind, eMessageKind::Error);
+    EXPECT_EQ(LastMessage().Text, unreadable(cut));
+    EXPECT_EQ(DM->Generator->Frames.size(), 1u);
 }
 
 // Each explorer opens on the home folder: its list lists it, and its tree marks it in view.

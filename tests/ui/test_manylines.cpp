@@ -219,6 +219,49 @@ TEST_F(ManyLinesEditor, APictureBackgroundComesFromTheChooser)
     EXPECT_EQ(generated(), std::make_pair(0x0000FFu, 0x0000FFu));
 }
 
+// A BMP stored from its top row down is the background upright; once its file is cut short it
+// makes no frames, and the operator is told which picture could not be read.
+TEST_F(ManyLinesEditor, APictureBackgroundThatEndsBeforeItsPixelsMakesNoFrames)
+{
+    QFile judged(QStringLiteral(PX5_SOURCE_DIR "/tests/generation/golden/pictures/topdown24.bmp"));
+    ASSERT_TRUE(judged.open(QIODevice::ReadOnly));
+    const QByteArray bytes = judged.readAll();
+    const QString path = dir.filePath(QStringLiteral("topdown.bmp"));
+    const auto write = [&path](const QByteArray &content) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(content), content.size());
+    };
+    write(bytes);
+    TfManyLines editor(nullptr);
+    while (!editor.Holder().Lines.empty()) {
+        Select(editor, 0);
+        Action(editor, "acDeleteLine")->trigger();
+    }
+    Child<QRadioButton>(editor, "rbPicture")->click();
+    auto *chooser = Child<TfImageChooser>(editor, "fImageChooser");
+    ASSERT_NE(chooser, nullptr);
+    chooser->SetPicture(0x00FF00, 3, path);
+    Child<QAction>(*chooser, "acStretch")->trigger();
+    EXPECT_TRUE(presenter.Messages().empty());
+    Action(editor, "acGenerate")->trigger();
+    ASSERT_EQ(editor.Spot().Frames.size(), 1u);
+    TBitmap24 frame(W, H);
+    ASSERT_TRUE(FrameBitsToBitmap(editor.Spot().Frames[0], frame));
+    // The judge's top row is red to cyan, its bottom row ends in blue.
+    EXPECT_EQ(frame.Pixel(0, 0), 0x0000FFu);
+    EXPECT_EQ(frame.Pixel(W - 1, 0), 0xFFFF00u);
+    EXPECT_EQ(frame.Pixel(W - 1, H - 1), 0xFA8000u);
+    EXPECT_TRUE(presenter.Messages().empty());
+
+    write(bytes.left(bytes.size() - 10));
+    Action(editor, "acGenerate")->trigger();
+    EXPECT_TRUE(editor.Spot().Frames.empty());
+    ASSERT_EQ(presenter.Messages().size(), 1u);
+    EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
+    EXPECT_EQ(presenter.Messages()[0].Text, LngMessages[365] + QStringLiteral(": ") + path);
+}
+
 TEST_F(ManyLinesEditor, CancelLeavesTheCompositionAsItWasAndOkHandsOverTheFrames)
 {
     DM->Composition.AddSpot();

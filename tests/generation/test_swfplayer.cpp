@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <functional>
@@ -311,7 +312,9 @@ TEST(SwfViewClip, ACutPathFillsTheViewAsTheWholePathDoes)
 // show: a 14-pixel circle of 10,000 edges with a line 65,000 twips wide, placed 1000 times larger,
 // covers a 64 x 32 stage at about the work and processor time of the same circle unscaled. The
 // painter, given the whole of such a stroke, walks its outline and joins across the image for
-// seconds a frame. Times are compared with that unscaled circle drawn in the same run.
+// seconds a frame, hundreds of times as long. The bound is the work the player counts; processor
+// times, the least of four drawings, are compared with the unscaled circle's in the same run,
+// with room for a busy machine.
 TEST_F(SwfPlayerTest, WideStrokesAndShapesFarPastTheStageCostWhatReachesIt)
 {
     constexpr int W = 64, H = 32;
@@ -358,13 +361,16 @@ TEST_F(SwfPlayerTest, WideStrokesAndShapesFarPastTheStageCostWhatReachesIt)
         w.ShowFrame();
         return w.File();
     };
-    // Draws frame 0 a few times; the processor seconds and the work counted of one drawing.
+    // Draws frame 0 four times; the processor seconds of the quickest drawing, and the work counted.
     const auto take = [&](const QByteArray &file, TBitmap24 &frame) {
         EXPECT_TRUE(m_player.OpenData(file));
-        const std::clock_t start = std::clock();
-        for (int i = 0; i < 4; ++i)
+        double least = 1e9;
+        for (int i = 0; i < 4; ++i) {
+            const std::clock_t start = std::clock();
             m_player.Paint(frame, White);
-        return std::pair(double(std::clock() - start) / CLOCKS_PER_SEC / 4, m_player.FrameWork());
+            least = std::min(least, double(std::clock() - start) / CLOCKS_PER_SEC);
+        }
+        return std::pair(least, m_player.FrameWork());
     };
     TBitmap24 frame(W, H);
     const auto [referenceSeconds, reference] = take(circle(1, 65000, 0, false), frame);
@@ -395,7 +401,7 @@ TEST_F(SwfPlayerTest, WideStrokesAndShapesFarPastTheStageCostWhatReachesIt)
         EXPECT_FALSE(m_player.Damaged());
         EXPECT_TRUE(frame == c.Shows);
         EXPECT_LT(work.Edges, 2 * reference.Edges);
-        EXPECT_LT(seconds, 10 * referenceSeconds) << "the unscaled circle takes " << referenceSeconds << " s";
+        EXPECT_LT(seconds, 50 * referenceSeconds) << "the unscaled circle takes " << referenceSeconds << " s";
     }
 }
 

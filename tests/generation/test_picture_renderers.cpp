@@ -5,6 +5,7 @@
 #include "platform/TBitmapLine.h"
 #include "tests/support/TFixedRandom.h"
 #include "tests/support/TFixedTextMetrics.h"
+#include "tests/support/TTestPictures.h"
 
 #include <QFile>
 #include <QImage>
@@ -531,15 +532,9 @@ TEST_F(PictureRenderers, PicturesSkipUnreadableFilesAndKeepTheirTime)
 // names the pictures it leaves out. The same file whole, stored from its top row down, shows upright.
 TEST_F(PictureRenderers, AnEffectWhosePictureCannotBeReadFailsAndNamesIt)
 {
-    QFile judged(QStringLiteral(PX5_SOURCE_DIR "/tests/generation/golden/pictures/topdown24.bmp"));
-    ASSERT_TRUE(judged.open(QIODevice::ReadOnly));
-    const QByteArray whole = judged.readAll();
+    const QByteArray whole = JudgedPicture(QStringLiteral("topdown24.bmp"));
+    ASSERT_FALSE(whole.isEmpty());
     const QString path = dir.filePath(QStringLiteral("topdown.bmp"));
-    const auto write = [&path](const QByteArray &bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    };
     TEffectSettings settings{{"StripesH", TEffectSetting{estSlider, 0, 4, nullptr, {}}},
                              {"StripesV", TEffectSetting{estSlider, 0, 2, nullptr, {}}},
                              {"TextPlacement", TEffectSetting{estChoice, 0, 1, nullptr, {}}}};
@@ -572,7 +567,7 @@ TEST_F(PictureRenderers, AnEffectWhosePictureCannotBeReadFailsAndNamesIt)
             in.Picture2.Path = WritePicture(QStringLiteral("second.png"), PatternColor);
         c.Picture->Path = path;
         c.Picture->Placement = 2; // stretched over the display
-        write(whole);
+        ASSERT_TRUE(WritePictureFile(path, whole));
         EXPECT_EQ(Run(c.Id, c.Params), ercSuccess);
         EXPECT_FALSE(gen.Frames.empty());
         EXPECT_TRUE(gen.UnreadPictures.isEmpty());
@@ -582,7 +577,7 @@ TEST_F(PictureRenderers, AnEffectWhosePictureCannotBeReadFailsAndNamesIt)
             EXPECT_EQ(FrameBitmap(0).Pixel(W - 1, 0), 0xFFFF00u);
             EXPECT_EQ(FrameBitmap(0).Pixel(W - 1, H - 1), 0xFA8000u);
         }
-        write(whole.left(whole.size() - 10));
+        ASSERT_TRUE(WritePictureFile(path, whole.left(whole.size() - 10)));
         EXPECT_EQ(Run(c.Id, c.Params), ercFileError);
         EXPECT_TRUE(gen.Frames.empty());
         EXPECT_EQ(gen.UnreadPictures, QStringList{path});

@@ -213,13 +213,11 @@ TEST_F(PictureLoader, RefusesWhatItCannotRead)
 }
 
 namespace {
-const QString Judged = QStringLiteral(PX5_SOURCE_DIR "/tests/generation/golden/pictures/");
-
 QByteArray JudgedFile(const QString &name)
 {
-    QFile f(Judged + name);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    return f.readAll();
+    const QByteArray bytes = JudgedPicture(name);
+    EXPECT_FALSE(bytes.isEmpty()) << name.toStdString();
+    return bytes;
 }
 
 // Rows as a judge decodes them: a line a row, pixels as red, green, blue in hex, left to right.

@@ -15,6 +15,7 @@
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 #include "tests/support/TTempHome.h"
+#include "tests/support/TTestPictures.h"
 #include "tests/support/TUploadFixture.h"
 #include "ui/FRM_Effect.h"
 #include "ui/FR_CompoSetting.h"
@@ -115,6 +116,15 @@ protected:
         return presenter.Messages().empty() ? none : presenter.Messages().back();
     }
     TSpot &Spot() { return DM->Composition.Spots[0]; }
+    // The entry of an explorer's file list that shows the name, or an invalid index.
+    static QModelIndex EntryNamed(const QListView *list, const QString &name)
+    {
+        const QAbstractItemModel *entries = list->model();
+        for (int row = 0; row < entries->rowCount(list->rootIndex()); ++row)
+            if (const QModelIndex entry = entries->index(row, 0, list->rootIndex()); entry.data() == name)
+                return entry;
+        return QModelIndex();
+    }
     // The text box of the editor's own text panel: the instant page and the hidden panel of
     // the two pictures have one too.
     void TypeText(const QString &text)
@@ -745,13 +755,7 @@ TEST_F(EffectEditorTest, ThePictureSourceShowsItsOwnStillAndItsFolderWhole)
     auto *explorer = window->findChild<TfImageExplorer *>();
     ASSERT_TRUE(explorer);
     auto *list = explorer->findChild<QListView *>("lvFiles");
-    const auto entryNamed = [list](const QString &name) {
-        const QAbstractItemModel *entries = list->model();
-        for (int row = 0; row < entries->rowCount(list->rootIndex()); ++row)
-            if (const QModelIndex entry = entries->index(row, 0, list->rootIndex()); entry.data() == name)
-                return entry;
-        return QModelIndex();
-    };
+    const auto entryNamed = [list](const QString &name) { return EntryNamed(list, name); };
     for (const char *name : {"Shows", "2026", "Pictures of the summer show"}) {
         ASSERT_TRUE(SpinUntil([&] { return entryNamed(name).isValid(); }, 5000)) << name;
         const QPoint at = list->visualRect(entryNamed(name)).center();
@@ -784,21 +788,10 @@ TEST_F(EffectEditorTest, APictureThatEndsBeforeItsPixelsIsNamedAndMakesNoFrames)
 {
     Start(4, 2);
     window->resize(1024, 768);
-    const auto judged = [](const char *name) {
-        QFile file(QStringLiteral(PX5_SOURCE_DIR "/tests/generation/golden/pictures/") + name);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-        return file.readAll();
-    };
-    const auto write = [this](const QString &name, const QByteArray &bytes) {
-        const QString path = home.Home() + QLatin1Char('/') + name;
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        EXPECT_EQ(file.write(bytes), bytes.size());
-        return path;
-    };
-    const QByteArray topDown = judged("topdown24.bmp");
-    const QString upright = write("upright.bmp", topDown);
-    const QString cut = write("cut.gif", judged("pillow.gif").left(205));
+    const QByteArray topDown = JudgedPicture("topdown24.bmp");
+    const QString upright = home.Home() + "/upright.bmp", cut = home.Home() + "/cut.gif";
+    ASSERT_TRUE(WritePictureFile(upright, topDown));
+    ASSERT_TRUE(WritePictureFile(cut, JudgedPicture("pillow.gif").left(205)));
     const auto unreadable = [](const QString &path) {
         return LngMessages[365] + QStringLiteral(": ") + path;
     };
@@ -809,13 +802,7 @@ TEST_F(EffectEditorTest, APictureThatEndsBeforeItsPixelsIsNamedAndMakesNoFrames)
     auto *explorer = window->findChild<TfImageExplorer *>();
     ASSERT_TRUE(explorer);
     auto *list = explorer->findChild<QListView *>("lvFiles");
-    const auto entryNamed = [list](const QString &name) {
-        const QAbstractItemModel *entries = list->model();
-        for (int row = 0; row < entries->rowCount(list->rootIndex()); ++row)
-            if (const QModelIndex entry = entries->index(row, 0, list->rootIndex()); entry.data() == name)
-                return entry;
-        return QModelIndex();
-    };
+    const auto entryNamed = [&list](const QString &name) { return EntryNamed(list, name); };
     const auto clickEntry = [&](const QString &name, Qt::KeyboardModifiers modifiers = {}) {
         ASSERT_TRUE(SpinUntil([&] { return entryNamed(name).isValid(); }, 5000)) << name.toStdString();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
@@ -836,7 +823,7 @@ TEST_F(EffectEditorTest, APictureThatEndsBeforeItsPixelsIsNamedAndMakesNoFrames)
     Click(VariantTile(0));
     EXPECT_TRUE(presenter.Messages().empty()) << LastMessage().Text.toStdString();
     EXPECT_FALSE(DM->Generator->Frames.empty());
-    write("upright.bmp", topDown.left(topDown.size() - 10));
+    ASSERT_TRUE(WritePictureFile(upright, topDown.left(topDown.size() - 10)));
     Click(VariantTile(0));
     ASSERT_EQ(presenter.Messages().size(), 1u);
     EXPECT_EQ(LastMessage().Kind, eMessageKind::Error);
@@ -844,7 +831,7 @@ TEST_F(EffectEditorTest, APictureThatEndsBeforeItsPixelsIsNamedAndMakesNoFrames)
     EXPECT_TRUE(DM->Generator->Frames.empty());
 
     // The picture set, of every picture in the folder.
-    write("upright.bmp", topDown);
+    ASSERT_TRUE(WritePictureFile(upright, topDown));
     const std::vector<TEffect> &effects = DM->Generator->Effects;
     const auto set =
         std::find_if(effects.begin(), effects.end(), [](const TEffect &e) { return e.Id == eefPictures; });

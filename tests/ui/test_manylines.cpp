@@ -11,6 +11,7 @@
 #include "tests/support/TModalWatcher.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
+#include "tests/support/TTestPictures.h"
 #include "ui/FR_ImageChooser.h"
 #include "ui/Upreviewcanvas.h"
 
@@ -50,6 +51,16 @@ protected:
     {
         auto *box = Child<QComboBox>(editor, "cbEffect");
         box->setCurrentIndex(box->findData(effect));
+    }
+    // Every line deleted and a picture chosen as the background: the chooser of that picture.
+    TfImageChooser *PictureBackground(TfManyLines &editor)
+    {
+        while (!editor.Holder().Lines.empty()) {
+            Select(editor, 0);
+            Action(editor, "acDeleteLine")->trigger();
+        }
+        Child<QRadioButton>(editor, "rbPicture")->click();
+        return Child<TfImageChooser>(editor, "fImageChooser");
     }
     // As the operator picks a colour of the list.
     static void PickColor(TColorBox *box, uint32_t color)
@@ -194,12 +205,7 @@ TEST_F(ManyLinesEditor, APictureBackgroundComesFromTheChooser)
     const QString path = dir.filePath(QStringLiteral("back.png"));
     ASSERT_TRUE(image.save(path));
     TfManyLines editor(nullptr);
-    while (!editor.Holder().Lines.empty()) {
-        Select(editor, 0);
-        Action(editor, "acDeleteLine")->trigger();
-    }
-    Child<QRadioButton>(editor, "rbPicture")->click();
-    auto *chooser = Child<TfImageChooser>(editor, "fImageChooser");
+    TfImageChooser *chooser = PictureBackground(editor);
     ASSERT_NE(chooser, nullptr);
     const auto generated = [&] {
         Action(editor, "acGenerate")->trigger();
@@ -223,23 +229,11 @@ TEST_F(ManyLinesEditor, APictureBackgroundComesFromTheChooser)
 // makes no frames, and the operator is told which picture could not be read.
 TEST_F(ManyLinesEditor, APictureBackgroundThatEndsBeforeItsPixelsMakesNoFrames)
 {
-    QFile judged(QStringLiteral(PX5_SOURCE_DIR "/tests/generation/golden/pictures/topdown24.bmp"));
-    ASSERT_TRUE(judged.open(QIODevice::ReadOnly));
-    const QByteArray bytes = judged.readAll();
+    const QByteArray bytes = JudgedPicture(QStringLiteral("topdown24.bmp"));
     const QString path = dir.filePath(QStringLiteral("topdown.bmp"));
-    const auto write = [&path](const QByteArray &content) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(content), content.size());
-    };
-    write(bytes);
+    ASSERT_TRUE(WritePictureFile(path, bytes));
     TfManyLines editor(nullptr);
-    while (!editor.Holder().Lines.empty()) {
-        Select(editor, 0);
-        Action(editor, "acDeleteLine")->trigger();
-    }
-    Child<QRadioButton>(editor, "rbPicture")->click();
-    auto *chooser = Child<TfImageChooser>(editor, "fImageChooser");
+    TfImageChooser *chooser = PictureBackground(editor);
     ASSERT_NE(chooser, nullptr);
     chooser->SetPicture(0x00FF00, 3, path);
     Child<QAction>(*chooser, "acStretch")->trigger();
@@ -254,7 +248,7 @@ TEST_F(ManyLinesEditor, APictureBackgroundThatEndsBeforeItsPixelsMakesNoFrames)
     EXPECT_EQ(frame.Pixel(W - 1, H - 1), 0xFA8000u);
     EXPECT_TRUE(presenter.Messages().empty());
 
-    write(bytes.left(bytes.size() - 10));
+    ASSERT_TRUE(WritePictureFile(path, bytes.left(bytes.size() - 10)));
     Action(editor, "acGenerate")->trigger();
     EXPECT_TRUE(editor.Spot().Frames.empty());
     ASSERT_EQ(presenter.Messages().size(), 1u);

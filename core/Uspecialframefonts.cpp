@@ -1,6 +1,7 @@
 #include "core/Uspecialframefonts.h"
 
 #include "core/Uglobaldefs.h"
+#include "platform/TPictureLayout.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -75,12 +76,17 @@ int LoadSpecialFrameFont(const QString &fileName, int fontNumber, TBitmap24 &pic
         return MsgBadBitmapFormat;
     if (ReadPlainBmp(file, header, SpecialFrameFontPictureSize(fontNumber), picture))
         return 0;
+    // Other forms go to the toolkit's reader once their headers give the font's size and the file
+    // holds all its pixels (the reader would make black rows of a file cut short).
+    TBmpLayout layout;
+    const uchar *bytes = file.map(0, file.size());
+    if (!bytes || !ReadBmpLayout(bytes, size_t(file.size()), layout) || !layout.Whole ||
+        QSize(layout.Width, layout.Height) != SpecialFrameFontPictureSize(fontNumber))
+        return MsgBadBitmapFormat;
     file.seek(0);
     QImageReader reader(&file, "bmp");
     // The format is known: asking every picture plugin first would load them all at the start.
     reader.setAutoDetectImageFormat(false);
-    if (reader.size() != SpecialFrameFontPictureSize(fontNumber))
-        return MsgBadBitmapFormat;
     const QImage image = reader.read();
     if (image.isNull() || !picture.FromImage(image))
         return MsgBadBitmapFormat;

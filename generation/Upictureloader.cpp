@@ -5,6 +5,7 @@
 #include "platform/TBitmapOps.h"
 #include "platform/TExifOrientation.h"
 #include "platform/TJpegReader.h"
+#include "platform/TPictureLayout.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -36,6 +37,22 @@ void AllowTheLargestPicture()
     });
 }
 
+// The size a picture states, from its own headers where the toolkit's reader states a BMP stored
+// top-down as of negative height; an invalid size for a BMP or GIF whose file ends before its
+// pixels, which is damaged and is not decoded.
+QSize StatedSize(QImageReader &reader, const uint8_t *data, size_t size, std::string_view format)
+{
+    if (format == "bmp") {
+        TBmpLayout layout;
+        if (!ReadBmpLayout(data, size, layout) || !layout.Whole)
+            return {};
+        return {layout.Width, layout.Height};
+    }
+    if (format == "gif" && !GifHoldsFirstPicture(data, size))
+        return {};
+    return reader.size();
+}
+
 // Only the decoder of the named format is tried: a file whose content does not match its
 // extension is refused, as it would be by the picture object of that kind. A picture is turned
 // as it says it is to be shown.
@@ -48,7 +65,7 @@ bool ReadWithQt(TBitmap24 &target, const uint8_t *data, size_t size, const char 
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
-    if (!SizeAllowed(reader.size()))
+    if (!SizeAllowed(StatedSize(reader, data, size, format)))
         return false;
     // An icon's directory may state another size than the picture inside it has.
     const QImage image = reader.read();

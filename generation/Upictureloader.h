@@ -9,9 +9,10 @@
 #include <QString>
 
 // The kind is chosen by the lower-cased extension of options.Path; the target is emptied first
-// and stays empty on any failure (unknown extension, unreadable or damaged file, a picture that
-// declares more than TBitmap24::MaxSide a side or TBitmap24::MaxPicturePixels in all). A picture
-// whose orientation tag says to turn or mirror it is loaded turned or mirrored so.
+// and stays empty on any failure (unknown extension, unreadable or damaged file, one that ends
+// before its pixels among them, a picture that declares more than TBitmap24::MaxSide a side or
+// TBitmap24::MaxPicturePixels in all). A picture whose orientation tag says to turn or mirror it
+// is loaded turned or mirrored so; a BMP stored from its top row down is loaded upright.
 bool LoadPicture(TBitmap24 &target, const TEffectImageOptions &options);
 // A picture for a preview that shows it within fitInto, proportions kept: a JPEG picture is
 // decoded at the smallest scale that still fills that (see ReadJpegScaled), other kinds whole.

@@ -180,6 +180,7 @@ bool TEffectGenerator::AddFrame(const TFrm &frame)
 
 void TEffectGenerator::Generate(uint8_t &result)
 {
+    UnreadPictures.clear();
     // The picture set loads each of its pictures itself.
     PrepareTextAndPicture(Creation->EffectId != eefPictures);
     if (result != ercSuccess)
@@ -187,8 +188,13 @@ void TEffectGenerator::Generate(uint8_t &result)
     for (const TDispatch &d : Renderers)
         if (d.Id == Creation->EffectId) {
             (this->*d.Renderer)(result);
-            return;
+            break;
         }
+    // Frames without a picture that was asked for are no success; the set does without it.
+    if (result == ercSuccess && !UnreadPictures.isEmpty() && Creation->EffectId != eefPictures) {
+        result = ercFileError;
+        Frames.clear();
+    }
 }
 
 void TEffectGenerator::GeneratePicturesFromFlash(uint8_t &)

@@ -18,6 +18,7 @@
 #include "platform/TTextMetrics.h"
 #include "platform/TTextPainter.h"
 
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -77,6 +78,9 @@ public:
     void PaintTextGdiPlusAlpha(TGpGraphics &graphics, uint8_t alpha);
     void PaintTextGdiPlus(TGpGraphics &graphics);
     void PlacePicture(TBitmap24 &target, int placement);
+    // LoadPicture into WorkBitmap; a picture that the inputs name and that does not load is
+    // listed in UnreadPictures.
+    bool LoadNamedPicture(const TEffectImageOptions &picture);
     void ShadowOffset(TRect &rect) const;
     void RenderTwoPictures(TBitmap24 &target, const bool *rebuild);
     void CrossFadeColumns(TBitmap24 *target, const TBitmap24 *first, const TBitmap24 *second, int start,
@@ -149,6 +153,10 @@ public:
     TBitmap24 MaskWork;
     const TSizeHelper *SizeRecord = nullptr; // the composition's; not owned
     std::vector<TFrm> Frames;
+    // The pictures that the inputs of the last generation named and that could not be read, in
+    // the order met. A generation of one picture or two fails for them (ercFileError); the
+    // picture set leaves them out of its frames.
+    QStringList UnreadPictures;
     std::vector<TEffect> Effects;
     // The main window's extractors of Flash and movie frames; called with a null argument.
     TFrameSource OnPicturesFromFlash;

@@ -41,7 +41,7 @@ void TEffectGenerator::PrepareTextBackground()
     case 2:
         FillBitmap(BackgroundBitmap, t.BackgroundPicture);
         FillBitmap(WorkBitmap, t.BackgroundPicture);
-        LoadPicture(WorkBitmap, t.BackgroundPicture);
+        LoadNamedPicture(t.BackgroundPicture);
         PlacePicture(BackgroundBitmap, t.BackgroundPicture.Placement);
         break;
     case 3:
@@ -70,6 +70,16 @@ void TEffectGenerator::PaintBackground(TBitmap24 &target)
     default:
         break;
     }
+}
+
+bool TEffectGenerator::LoadNamedPicture(const TEffectImageOptions &picture)
+{
+    if (LoadPicture(WorkBitmap, picture))
+        return true;
+    // No path: a colour alone was asked for.
+    if (!picture.Path.isEmpty() && !UnreadPictures.contains(picture.Path))
+        UnreadPictures << picture.Path;
+    return false;
 }
 
 void TEffectGenerator::PlacePicture(TBitmap24 &target, int placement)
@@ -116,9 +126,9 @@ void TEffectGenerator::RenderTwoPictures(TBitmap24 &target, const bool *rebuild)
         TBitmap24 first, second;
         FillBitmap(first, Creation->Picture1);
         FillBitmap(second, Creation->Picture2);
-        LoadPicture(WorkBitmap, Creation->Picture1);
+        LoadNamedPicture(Creation->Picture1);
         PlacePicture(first, Creation->Picture1.Placement);
-        LoadPicture(WorkBitmap, Creation->Picture2);
+        LoadNamedPicture(Creation->Picture2);
         PlacePicture(second, Creation->Picture2.Placement);
         FillBitmap(TwoPictureBitmap, Creation->Picture1);
         CrossFadeColumns(&TwoPictureBitmap, &first, &second, Width / 3, Width / 3, true);

@@ -2,7 +2,6 @@
 #include "generation/Uteffectgenerator.h"
 
 #include "core/Uglobaldefs.h"
-#include "generation/Upictureloader.h"
 #include "platform/TBitmapOps.h"
 #include "platform/TBitmapStretch.h"
 
@@ -91,7 +90,7 @@ void TEffectGenerator::GenerateMove(uint8_t &result)
     switch (picture.Placement) {
     case 0:
     case 1: {
-        LoadPicture(WorkBitmap, picture);
+        LoadNamedPicture(picture);
         SizeBitmapTo(m, std::max(Width, tw), std::max(Height, th));
         m.Fill(picture.BackColor);
         const int pw = WorkBitmap.Width(), ph = WorkBitmap.Height();
@@ -110,7 +109,7 @@ void TEffectGenerator::GenerateMove(uint8_t &result)
         PlacePicture(m, picture.Placement);
         break;
     default: {
-        LoadPicture(WorkBitmap, picture);
+        LoadNamedPicture(picture);
         const int pw = WorkBitmap.Width(), ph = WorkBitmap.Height();
         if (horizontal)
             SizeBitmapTo(m, std::max(pw, tw), Height);

@@ -3,7 +3,6 @@
 
 #include "core/Uglobaldefs.h"
 #include "core/Umsgroutines.h"
-#include "generation/Upictureloader.h"
 #include "platform/TBusyCursor.h"
 
 #include <QCoreApplication>
@@ -37,7 +36,7 @@ void TEffectGenerator::GeneratePictures(uint8_t &result)
     for (const QString &path : paths) {
         TEffectImageOptions picture;
         picture.Path = path;
-        if (!LoadPicture(WorkBitmap, picture))
+        if (!LoadNamedPicture(picture))
             continue;
         PaintBackground(frame);
         PaintText(frame);

@@ -1,7 +1,6 @@
 // Text layout and text painting of the generator.
 #include "generation/Uteffectgenerator.h"
 
-#include "generation/Upictureloader.h"
 #include "platform/TBitmapOps.h"
 
 namespace {
@@ -89,7 +88,7 @@ void TEffectGenerator::PrepareTextAndPicture(bool loadPicture)
     WorkFont.Color = t.TextColor;
     WorkBitmap.Fill(t.BackColor1);
     if (loadPicture && Creation->ContentKind == eckPicture)
-        LoadPicture(WorkBitmap, Creation->Picture1);
+        LoadNamedPicture(Creation->Picture1);
 }
 
 void TEffectGenerator::ShadowOffset(TRect &rect) const

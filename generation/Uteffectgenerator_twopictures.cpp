@@ -4,7 +4,6 @@
 
 #include "core/Uglobaldefs.h"
 #include "core/Umsgroutines.h"
-#include "generation/Upictureloader.h"
 #include "platform/TBitmapBlend.h"
 #include "platform/TBitmapOps.h"
 #include "platform/TBitmapStretch.h"
@@ -38,7 +37,7 @@ enum eTextOn : int32_t
 bool PreparePicture(TEffectGenerator &g, TBitmap24 &target, const TEffectImageOptions &picture)
 {
     g.FillBitmap(target, picture);
-    const bool read = LoadPicture(g.WorkBitmap, picture);
+    const bool read = g.LoadNamedPicture(picture);
     g.PlacePicture(target, picture.Placement);
     return read;
 }
@@ -51,7 +50,8 @@ void PutTextOn(TEffectGenerator &g, int32_t textOn, TBitmap24 &a, TBitmap24 &b)
         g.PaintText(b);
 }
 
-// Blinds, strips and flare draw whatever could be read: an unreadable picture is its colour.
+// Blinds, strips and flare draw whatever could be read, an unreadable picture as its colour; the
+// generation then fails for it (see TEffectGenerator::Generate).
 void PrepareTwoPictures(TEffectGenerator &g, int32_t textOn, TBitmap24 &a, TBitmap24 &b)
 {
     PreparePicture(g, a, g.Creation->Picture1);

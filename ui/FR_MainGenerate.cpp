@@ -319,6 +319,7 @@ void TfMain::GenerateEffectFrames(int effectIndex, int variantIndex)
     if (m_generating)
         return;
     uint8_t result = CollectEffectInputs(effectIndex, variantIndex);
+    QStringList unread;
     if (result == ercSuccess) {
         TEffectGenerator &generator = *DM->Generator;
         FEditorPreview->SetSpot(nullptr);
@@ -327,6 +328,7 @@ void TfMain::GenerateEffectFrames(int effectIndex, int variantIndex)
         SetGenerating(true);
         generator.Generate(result);
         SetGenerating(false);
+        unread = generator.UnreadPictures;
         FWorkSpot.SetDisplaySize(&DM->Composition.Size);
         if (result == ercSuccess)
             generator.AddFramesToSpot(FWorkSpot, false);
@@ -336,7 +338,10 @@ void TfMain::GenerateEffectFrames(int effectIndex, int variantIndex)
         FEditorPreview->SetSpot(&FWorkSpot);
         FEditorPreview->Play();
     }
-    if (result != ercSuccess)
+    // A picture that could not be read is named, whether it failed the generation or was left out.
+    if (!unread.isEmpty() && (result == ercSuccess || result == ercFileError))
+        ShowErrorMessage(UnreadPicturesText(unread));
+    else if (result != ercSuccess)
         ShowErrorCodeMessage(result);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/TBusyCursor.h"
 #include "ui/FR_ImageChooser.h"
 #include "ui/FR_Preview.h"
+#include "ui/logic/Ueffectflow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -385,7 +386,7 @@ void TfManyLines::RedrawPreview()
     m_preview->ShowBitmap(m_previewBitmap);
 }
 
-void TfManyLines::DrawBackground()
+bool TfManyLines::DrawBackground()
 {
     TManyLinesBackground background;
     background.Kind = rbGradient->isChecked() ? mlbGradient : rbPicture->isChecked() ? mlbPicture : mlbColor;
@@ -398,7 +399,7 @@ void TfManyLines::DrawBackground()
     // Filling with the colour alone leaves the picture out.
     if (!m_chooser->ColorOnly())
         background.Picture.Path = m_chooser->Path();
-    DrawManyLinesBackground(m_background, background, Generator());
+    return DrawManyLinesBackground(m_background, background, Generator());
 }
 
 void TfManyLines::PaintSeparators(TfPreview *sender, QImage &overlay)
@@ -560,13 +561,19 @@ void TfManyLines::acGenerateExecute()
     m_preview->Pause();
     m_preview->SetSpot(nullptr);
     TManyLinesOutcome outcome;
+    bool background = false;
     {
         TBusyCursor busy;
         // One background for the whole movement: nothing changes it while the frames are made.
-        DrawBackground();
-        outcome = GenerateManyLines(Generator(), m_holder, m_background, m_spot);
+        background = DrawBackground();
+        if (background)
+            outcome = GenerateManyLines(Generator(), m_holder, m_background, m_spot);
     }
-    if (outcome.Code == ercFrameListFull)
+    if (!background) {
+        // Frames without the picture asked for are no success.
+        m_spot.Frames.clear();
+        ShowErrorMessage(UnreadPicturesText({m_chooser->Path()}));
+    } else if (outcome.Code == ercFrameListFull)
         ShowWarningMessage(
             FormatMessage(MsgFrameLimit, outcome.Made, outcome.Needed, int(GlobalDefs::MaxFrameCount)));
     else if (outcome.Code != ercSuccess)

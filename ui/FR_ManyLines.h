@@ -51,7 +51,8 @@ private:
     void ConnectLineControls();
 
     void RedrawPreview();
-    void DrawBackground();
+    // False when the background's picture could not be read.
+    bool DrawBackground();
     void PaintSeparators(TfPreview *sender, QImage &overlay);
     // The selected line (and its row), or null (-1) when no line is selected.
     int SelectedRow() const;

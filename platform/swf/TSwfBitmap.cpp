@@ -2,6 +2,7 @@
 
 #include "platform/TBitmap24.h"
 #include "platform/TJpegReader.h"
+#include "platform/TPictureLayout.h"
 #include "platform/TWorkCount.h"
 #include "platform/swf/TSwfReader.h"
 
@@ -46,6 +47,9 @@ bool IsGif(const uint8_t *d, size_t n)
 // Each decoder sets the size once the data has told it, and stops there unless decode is set.
 QImage ReadOtherPicture(const uint8_t *data, size_t size, bool decode, QSize &pictureSize)
 {
+    // The toolkit's reader makes up the rows of a GIF cut short.
+    if (IsGif(data, size) && !GifHoldsFirstPicture(data, size))
+        return {};
     QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);

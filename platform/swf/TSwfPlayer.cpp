@@ -30,6 +30,7 @@ public:
     TSwfPass Pass;
     size_t Commands = 0;        // run in this step
     size_t CommandsAllowed = 0; // in this step
+    TSwfWork Drawn;             // by the last Paint
     mutable QImage Work;
 
     int FrameCount() const { return std::max(1, Movie.Root.FrameCount()); }
@@ -317,6 +318,7 @@ void TSwfPlayer::Paint(TBitmap24 &target, uint32_t color) const
         s.Work = QImage(w, h, QImage::Format_RGB32);
     s.Work.fill(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
     const TSwfRect &stage = s.Movie.Stage;
+    s.Drawn = {};
     if (stage.Width() > 0 && stage.Height() > 0) {
         // The stage fitted into whole pixels, centred, so that its edges and unscaled bitmaps
         // fall on pixel boundaries.
@@ -329,10 +331,12 @@ void TSwfPlayer::Paint(TBitmap24 &target, uint32_t color) const
             QTransform::fromScale(double(sw) / double(stage.Width()), double(sh) / double(stage.Height())) *
             QTransform::fromTranslate(x0, y0);
         QImage view(s.Work.scanLine(y0) + x0 * 4, sw, sh, s.Work.bytesPerLine(), QImage::Format_RGB32);
-        TSwfWork allowance = s.Pass.StartDrawing(s.Frame);
+        const TSwfWork allowed = s.Pass.StartDrawing(s.Frame);
+        TSwfWork allowance = allowed;
         TSwfRenderer(s.Movie, s.Dictionary, s.Damaged)
             .Draw(view, s.Root, toStage * QTransform::fromTranslate(-x0, -y0), fit * 20, allowance);
         s.Pass.EndDrawing(allowance);
+        s.Drawn = {allowed.Edges - allowance.Edges, allowed.Areas - allowance.Areas};
     }
     for (int y = 0; y < h; ++y) {
         const QRgb *in = reinterpret_cast<const QRgb *>(s.Work.constScanLine(y));
@@ -343,6 +347,11 @@ void TSwfPlayer::Paint(TBitmap24 &target, uint32_t color) const
             out[x * 3 + 2] = uint8_t(qRed(in[x]));
         }
     }
+}
+
+TSwfWork TSwfPlayer::FrameWork() const
+{
+    return m_state ? m_state->Drawn : TSwfWork();
 }
 
 bool TSwfPlayer::Render(int frame, TBitmap24 &target, uint32_t color)

@@ -16,6 +16,7 @@
 // past it are left out. Sprites nest at most 32 deep and masks 8 deep.
 
 #include "platform/TBitmap24.h"
+#include "platform/swf/TSwfWork.h"
 
 #include <QByteArray>
 #include <QString>
@@ -73,6 +74,8 @@ public:
     void Paint(TBitmap24 &target, uint32_t color) const;
     // GotoFrame and Paint together.
     bool Render(int frame, TBitmap24 &target, uint32_t color);
+    // What the last Paint drew, as the player counts its work.
+    TSwfWork FrameWork() const;
 
 private:
     std::unique_ptr<TSwfPlayerState> m_state;

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLinearGradient>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
 #include <QRegularExpression>
 #include <QStringList>
@@ -23,6 +24,10 @@ constexpr double PixelsPerElement = 4;
 constexpr double TextGutter = 40;
 // The toolkit's pens refuse this width and more.
 constexpr double MaxPenWidth = 32768;
+// Glyphs this large in pixels and larger the painter draws as outlines rather than from its cache.
+constexpr double LargestCachedGlyph = 64;
+// Paths are cut this many pixels outside the image, so that no pixel of it meets a cut edge.
+constexpr double ViewMargin = 2;
 
 QImage Transformed(const QImage &source, const TSwfCxform &cx)
 {
@@ -59,6 +64,7 @@ void TSwfRenderer::Draw(QImage &image, const TSwfDisplayList &list, const QTrans
     m_left = &allowance;
     m_refused = false;
     m_image = QRectF(0, 0, image.width(), image.height());
+    m_view = TSwfViewClip(m_image.adjusted(-ViewMargin, -ViewMargin, ViewMargin, ViewMargin));
     m_imageArea = std::max(1.0, m_image.width() * m_image.height());
     QPainter p(&image);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -170,9 +176,15 @@ bool TSwfRenderer::Spend(int64_t edges, double pixels)
         m_left->Areas -= areas;
         return true;
     }
+    Refuse();
+    return false;
+}
+
+void TSwfRenderer::Refuse()
+{
     m_refused = true;
     m_damaged = true;
-    return false;
+    m_left->Edges = std::max<int64_t>(0, m_left->Edges);
 }
 
 bool TSwfRenderer::SpendOn(const QPainterPath &path, const QTransform &matrix, int times, double pixels)
@@ -205,6 +217,51 @@ double TSwfRenderer::Cover(const QRectF &rect, const QTransform &matrix, double 
 {
     const QRectF on = matrix.mapRect(rect).adjusted(-margin, -margin, margin, margin) & m_image;
     return on.isEmpty() ? 0 : on.width() * on.height();
+}
+
+bool TSwfRenderer::ToView(const QPainterPath &path, const QTransform &matrix, QPainterPath &shown,
+                          QTransform &transform)
+{
+    if (m_view.Holds(matrix.mapRect(path.controlPointRect()))) {
+        shown = path;
+        transform = matrix;
+        return true;
+    }
+    // Mapping and cutting an element costs about as much as drawing it.
+    if (!Spend(Setup + path.elementCount()))
+        return false;
+    if (!m_view.Cut(path, matrix, m_left->Edges, shown)) {
+        Refuse();
+        return false;
+    }
+    transform = QTransform();
+    return true;
+}
+
+bool TSwfRenderer::Fill(QPainter &p, const QPainterPath &path, const QTransform &matrix, const QBrush &brush,
+                        double pixels)
+{
+    QPainterPath shown;
+    QTransform transform;
+    if (!ToView(path, matrix, shown, transform) || !SpendOn(shown, transform, 1, pixels))
+        return false;
+    QBrush onImage = brush;
+    if (transform != matrix) // cut in the image's own pixels: the brush goes along
+        onImage.setTransform(brush.transform() * matrix);
+    p.setTransform(transform);
+    p.fillPath(shown, onImage);
+    return true;
+}
+
+bool TSwfRenderer::ClipTo(QPainter &p, const QPainterPath &path, const QTransform &matrix)
+{
+    QPainterPath shown;
+    QTransform transform;
+    if (!ToView(path, matrix, shown, transform))
+        return false;
+    p.setTransform(transform);
+    p.setClipPath(shown, Qt::IntersectClip);
+    return true;
 }
 
 void TSwfRenderer::DrawShape(QPainter &p, const TSwfShape &shape, const std::vector<TSwfGroupPaths> &paths,
@@ -267,13 +324,10 @@ QBrush TSwfRenderer::MakeBrush(const TSwfFillStyle &style, const TContext &c, do
 void TSwfRenderer::FillWith(QPainter &p, const QPainterPath &path, const TSwfFillStyle &style,
                             const TContext &c)
 {
-    if (!SpendOn(path, c.Matrix, 1, Cover(path.controlPointRect(), c.Matrix)))
-        return;
     double opacity;
     const QBrush brush = MakeBrush(style, c, opacity);
     if (brush.style() == Qt::NoBrush)
         return;
-    p.setTransform(c.Matrix);
     QPainterPath area = path;
     bool clipped = false;
     if (style.IsBitmap() && !c.Mask) {
@@ -288,9 +342,15 @@ void TSwfRenderer::FillWith(QPainter &p, const QPainterPath &path, const TSwfFil
                 box.addPolygon(style.Matrix.map(QPolygonF(pixels)));
                 box.closeSubpath();
                 p.save();
-                p.setClipPath(box, Qt::IntersectClip);
                 clipped = true;
+                if (!ClipTo(p, box, c.Matrix)) {
+                    p.restore();
+                    return;
+                }
             } else if (const QRectF box = style.Matrix.mapRect(pixels); !box.contains(path.boundingRect())) {
+                // Intersecting costs about as much again as drawing the outline.
+                if (!Spend(Setup + path.elementCount()))
+                    return;
                 QPainterPath rect;
                 rect.addRect(box);
                 area = path.intersected(rect);
@@ -298,7 +358,7 @@ void TSwfRenderer::FillWith(QPainter &p, const QPainterPath &path, const TSwfFil
         }
     }
     p.setOpacity(opacity);
-    p.fillPath(area, brush);
+    Fill(p, area, c.Matrix, brush, Cover(path.controlPointRect(), c.Matrix));
     p.setOpacity(1);
     if (clipped)
         p.restore();
@@ -346,9 +406,37 @@ void TSwfRenderer::Stroke(QPainter &p, const QPainterPath &path, const TSwfLineS
     pen.setCapStyle(style.Cap == 1 ? Qt::FlatCap : style.Cap == 2 ? Qt::SquareCap : Qt::RoundCap);
     pen.setJoinStyle(style.Join == 1 ? Qt::BevelJoin : style.Join == 2 ? Qt::MiterJoin : Qt::RoundJoin);
     pen.setMiterLimit(style.Miter);
-    p.setTransform(matrix);
     p.setOpacity(opacity);
-    p.strokePath(outline, pen);
+    // How far past its path the stroke reaches on the image: half its width, more at square caps
+    // and miters.
+    const double half = std::max(1.0, onScreen) / 2;
+    const double corners =
+        std::max(style.Cap == 2 ? M_SQRT2 : 1.0, style.Join == 2 ? double(style.Miter) : 1.0);
+    const double reach = half * corners + 1;
+    const QRectF bounds = c.Matrix.mapRect(path.controlPointRect()).adjusted(-reach, -reach, reach, reach);
+    if (half <= 0.5 || m_view.Holds(bounds)) {
+        // A line a pixel wide goes to the painter's own line drawer, which leaves out what lies
+        // off the image.
+        p.setTransform(matrix);
+        p.strokePath(outline, pen);
+    } else {
+        // A wider stroke that reaches past the view: its outline, joins and caps in it, is cut to
+        // the view and filled (the painter would walk all of it). A width on the image is taken
+        // on the image.
+        const QPainterPathStroker stroker(pen);
+        QTransform shapeMatrix = matrix;
+        QBrush brush = pen.brush();
+        QPainterPath shape;
+        if (pen.isCosmetic()) {
+            shape = stroker.createStroke(matrix.map(outline));
+            brush.setTransform(brush.transform() * matrix);
+            shapeMatrix = QTransform();
+        } else {
+            shape = stroker.createStroke(outline);
+        }
+        if (Spend(shape.elementCount()))
+            Fill(p, shape, shapeMatrix, brush, 0);
+    }
     p.setOpacity(1);
 }
 
@@ -361,10 +449,9 @@ void TSwfRenderer::DrawText(QPainter &p, const TSwfTextDef &text, const TContext
         const double scale = g.Height / font->EmSize;
         const QTransform at = QTransform(scale, 0, 0, scale, g.X, g.Y) * text.Matrix * c.Matrix;
         const QPainterPath &glyph = font->Glyphs[g.Index];
-        if (!SpendOn(glyph, at, 1, Cover(glyph.controlPointRect(), at)))
+        if (!Fill(p, glyph, at, c.Mask ? QColor(Qt::white) : c.Cxform.Apply(g.Color).ToQColor(),
+                  Cover(glyph.controlPointRect(), at)))
             return;
-        p.setTransform(at);
-        p.fillPath(glyph, c.Mask ? QColor(Qt::white) : c.Cxform.Apply(g.Color).ToQColor());
     }
 }
 
@@ -375,11 +462,15 @@ void TSwfRenderer::DrawEditText(QPainter &p, const TSwfEditTextDef &text, const 
                      double(text.Bounds.Height()));
     if (!Spend(1, Cover(box, c.Matrix)))
         return;
+    QPainterPath field;
+    field.addRect(box);
     if (text.Border && !c.Mask) {
+        if (!Fill(p, field, c.Matrix, c.Cxform.Apply({255, 255, 255, 255}).ToQColor(), 0))
+            return;
+        // A hairline, which the painter's line drawer keeps to the image.
+        p.setTransform(c.Matrix);
         p.setPen(QPen(c.Cxform.Apply({0, 0, 0, 255}).ToQColor(), 0));
-        p.setBrush(c.Cxform.Apply({255, 255, 255, 255}).ToQColor());
         p.drawRect(box);
-        p.setBrush(Qt::NoBrush);
         p.setPen(Qt::NoPen);
     }
     if (text.Text.isEmpty())
@@ -445,8 +536,18 @@ void TSwfRenderer::DrawEditText(QPainter &p, const TSwfEditTextDef &text, const 
     const double ascent = outlines && font->Ascent > 0 ? font->Ascent * emScale : metrics.ascent();
     const double step = (outlines ? size : metrics.height()) + text.Leading;
     double baseline = box.top() + TextGutter + ascent;
+    // Text larger on the image than the painter keeps glyphs for is drawn by it as outlines, which
+    // go through Fill.
+    const bool large =
+        deviceFont.pixelSize() * std::sqrt(std::abs(c.Matrix.determinant())) >= LargestCachedGlyph;
     p.save();
-    p.setClipRect(box, Qt::IntersectClip);
+    if (AxisAligned(c.Matrix)) {
+        p.setTransform(c.Matrix);
+        p.setClipRect(box, Qt::IntersectClip);
+    } else if (!ClipTo(p, field, c.Matrix)) {
+        p.restore();
+        return;
+    }
     for (int i = 0; i < lines.size(); ++i, baseline += step) {
         if (baseline - ascent > box.bottom())
             break; // the rest lies below the field
@@ -460,21 +561,32 @@ void TSwfRenderer::DrawEditText(QPainter &p, const TSwfEditTextDef &text, const 
             x = left + indent + (right - left - indent - w) / 2;
         if (!Spend(int64_t(line.size()) * (outlines ? 16 : 64)))
             break; // a glyph costs about as much as that many edges
-        if (!outlines) {
+        if (!outlines && !large) {
+            p.setTransform(c.Matrix);
             p.setFont(deviceFont);
             p.setPen(color);
             p.drawText(QPointF(x, baseline), line);
             continue;
         }
+        if (!outlines) {
+            QPainterPath glyphs;
+            glyphs.addText(QPointF(x, baseline), deviceFont, line);
+            if (!Fill(p, glyphs, c.Matrix, color, 0))
+                break;
+            continue;
+        }
+        bool drawn = true;
         for (QChar ch : line) {
             const int g = glyphOf(ch);
-            if (g >= 0) {
-                p.setTransform(QTransform(emScale, 0, 0, emScale, x, baseline) * c.Matrix);
-                p.fillPath(font->Glyphs[g], color);
-            }
+            if (g >= 0)
+                drawn = Fill(p, font->Glyphs[g], QTransform(emScale, 0, 0, emScale, x, baseline) * c.Matrix,
+                             color, 0);
+            if (!drawn)
+                break;
             x += advance(ch);
         }
-        p.setTransform(c.Matrix);
+        if (!drawn)
+            break;
     }
     p.restore();
 }

@@ -2,6 +2,7 @@
 // Draws a display list with QPainter: shapes, morphs, bitmaps, text, sprites and masks.
 
 #include "platform/swf/TSwfDisplayList.h"
+#include "platform/swf/TSwfViewClip.h"
 #include "platform/swf/TSwfWork.h"
 
 #include <QImage>
@@ -44,6 +45,17 @@ private:
     QBrush MakeBrush(const TSwfFillStyle &style, const TContext &c, double &opacity);
     void FillWith(QPainter &p, const QPainterPath &path, const TSwfFillStyle &style, const TContext &c);
     void Stroke(QPainter &p, const QPainterPath &path, const TSwfLineStyle &style, const TContext &c);
+    // Every area reaches the painter through here: path under matrix, cut to the view when it
+    // reaches past it, paid for with the pixels it covers; false when it cannot be paid for.
+    bool Fill(QPainter &p, const QPainterPath &path, const QTransform &matrix, const QBrush &brush,
+              double pixels);
+    // Limits what is painted after it to path under matrix, cut to the view as Fill cuts.
+    bool ClipTo(QPainter &p, const QPainterPath &path, const QTransform &matrix);
+    // path under matrix as the painter is to get it: as it is when it lies within the view, else
+    // cut to the view in the image's own pixels (transform is then the identity). False when the
+    // cut cannot be paid for.
+    bool ToView(const QPainterPath &path, const QTransform &matrix, QPainterPath &shown,
+                QTransform &transform);
     const QImage *Bitmap(uint16_t id);
     const TSwfFontDef *Font(uint16_t id) const;
 
@@ -53,8 +65,11 @@ private:
     double m_pixelScale = 1;
     TSwfWork *m_left = nullptr;
     QRectF m_image;
+    TSwfViewClip m_view{QRectF()};
     double m_imageArea = 1;
     bool Spend(int64_t edges, double pixels = 0);
+    // Marks what could not be paid for: the rest of the frame is left out.
+    void Refuse();
     // Pays for drawing path under matrix times over, covering pixels: what the rasteriser walks,
     // each element of the path and each pixel of the image that its segments cross in rows and
     // columns (a segment off the image costs only itself).

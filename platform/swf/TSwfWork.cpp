@@ -26,10 +26,20 @@ TSwfPass::TSwfPass(size_t storedLength) : m_storedLength(storedLength)
 void TSwfPass::Restart()
 {
     m_commands = PassCommands + CommandsPerStoredByte * int64_t(m_storedLength);
-    m_store = {PassWork.Edges + WorkPerStoredByte.Edges * int64_t(m_storedLength),
-               PassWork.Areas + WorkPerStoredByte.Areas * double(m_storedLength)};
+    m_store = Store(m_storedLength, 0);
     m_drawn = -1;
     m_paying = false;
+}
+
+TSwfWork TSwfPass::FrameLimit()
+{
+    return MaxFrameWork;
+}
+
+TSwfWork TSwfPass::Store(size_t storedLength, int frames)
+{
+    return {PassWork.Edges + WorkPerStoredByte.Edges * int64_t(storedLength) + WorkPerFrame.Edges * frames,
+            PassWork.Areas + WorkPerStoredByte.Areas * double(storedLength) + WorkPerFrame.Areas * frames};
 }
 
 size_t TSwfPass::StartStep()

@@ -34,6 +34,11 @@ public:
     TSwfWork StartDrawing(int frame);
     void EndDrawing(const TSwfWork &left);
 
+    // What the drawing of one frame may cost at most, and what drawing the first frames of a
+    // pass through a file of storedLength bytes may cost together.
+    static TSwfWork FrameLimit();
+    static TSwfWork Store(size_t storedLength, int frames);
+
 private:
     size_t m_storedLength;
     int64_t m_commands = 0;

@@ -5,6 +5,7 @@
 #include "platform/TBitmapLine.h"
 #include "tests/support/TFixedRandom.h"
 #include "tests/support/TFixedTextMetrics.h"
+#include "tests/support/TTestPictures.h"
 
 #include <QFile>
 #include <QImage>
@@ -507,6 +508,8 @@ TEST_F(PictureRenderers, PicturesSkipUnreadableFilesAndKeepTheirTime)
 
     ASSERT_EQ(Run(eefPictures, {{"Speed", 500}}), ercSuccess);
     ASSERT_EQ(gen.Frames.size(), 2u);
+    EXPECT_EQ(gen.UnreadPictures,
+              QStringList({gen.Creation->Pictures[1], broken.fileName(), gen.Creation->Pictures[3]}));
     EXPECT_EQ(gen.Frames[0].Time, 500u);
     EXPECT_EQ(FrameBitmap(0).Pixel(3, 2), PatternColor(3, 2));
     EXPECT_EQ(FrameBitmap(1).Pixel(3, 2), 0xFFu);
@@ -522,6 +525,68 @@ TEST_F(PictureRenderers, PicturesSkipUnreadableFilesAndKeepTheirTime)
     gen.Creation->Pictures = {broken.fileName(), dir.filePath(QStringLiteral("missing.png"))};
     EXPECT_EQ(Run(eefPictures, {{"Speed", 17}}), ercSuccess);
     EXPECT_TRUE(gen.Frames.empty());
+}
+
+// An effect whose picture cannot be read, here a BMP cut short inside its pixels, fails and names
+// it, rather than making frames of the picture's colour alone as if it had been read; the set
+// names the pictures it leaves out. The same file whole, stored from its top row down, shows upright.
+TEST_F(PictureRenderers, AnEffectWhosePictureCannotBeReadFailsAndNamesIt)
+{
+    const QByteArray whole = JudgedPicture(QStringLiteral("topdown24.bmp"));
+    ASSERT_FALSE(whole.isEmpty());
+    const QString path = dir.filePath(QStringLiteral("topdown.bmp"));
+    TEffectSettings settings{{"StripesH", TEffectSetting{estSlider, 0, 4, nullptr, {}}},
+                             {"StripesV", TEffectSetting{estSlider, 0, 2, nullptr, {}}},
+                             {"TextPlacement", TEffectSetting{estChoice, 0, 1, nullptr, {}}}};
+    TEffectCreationHelper &in = *gen.Creation;
+    struct TCase
+    {
+        const char *Name;
+        eEffectType Id;
+        TEffectParams Params;
+        uint8_t Kind;
+        TEffectImageOptions *Picture;
+    };
+    const TCase cases[] = {
+        {"still picture", eefStatic, {}, eckPicture, &in.Picture1},
+        {"moving picture", eefMove, {{"Direction", 0}}, eckPicture, &in.Picture1},
+        {"background of a text", eefStatic, {}, eckText, &in.Text1.BackgroundPicture},
+        {"second of two pictures", eefShutters, {{"Direction", 0}}, eckTwoPictures, &in.Picture2},
+        {"first of a transition", eefImageTransform, {{"Direction", 1}}, eckTwoPictures, &in.Picture1},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        in.Settings = &settings;
+        in.ContentKind = c.Kind;
+        in.Text1.BackgroundKind = c.Kind == eckText ? 2 : 0;
+        in.Text1.Text = QStringLiteral("ab");
+        in.Text1.TextLength = 2;
+        for (TEffectImageOptions *picture : {&in.Picture1, &in.Picture2, &in.Text1.BackgroundPicture})
+            *picture = {};
+        if (c.Id == eefImageTransform)
+            in.Picture2.Path = WritePicture(QStringLiteral("second.png"), PatternColor);
+        c.Picture->Path = path;
+        c.Picture->Placement = 2; // stretched over the display
+        ASSERT_TRUE(WritePictureFile(path, whole));
+        EXPECT_EQ(Run(c.Id, c.Params), ercSuccess);
+        EXPECT_FALSE(gen.Frames.empty());
+        EXPECT_TRUE(gen.UnreadPictures.isEmpty());
+        if (c.Id == eefStatic && c.Kind == eckPicture && !gen.Frames.empty()) {
+            // The judge's rows: red at the top left, cyan at the top right, orange at the bottom right.
+            EXPECT_EQ(FrameBitmap(0).Pixel(0, 0), 0x0000FFu);
+            EXPECT_EQ(FrameBitmap(0).Pixel(W - 1, 0), 0xFFFF00u);
+            EXPECT_EQ(FrameBitmap(0).Pixel(W - 1, H - 1), 0xFA8000u);
+        }
+        ASSERT_TRUE(WritePictureFile(path, whole.left(whole.size() - 10)));
+        EXPECT_EQ(Run(c.Id, c.Params), ercFileError);
+        EXPECT_TRUE(gen.Frames.empty());
+        EXPECT_EQ(gen.UnreadPictures, QStringList{path});
+    }
+
+    in.Pictures = {path, WritePicture(QStringLiteral("a.png"), PatternColor), path};
+    EXPECT_EQ(Run(eefPictures, {{"Speed", 500}}), ercSuccess);
+    EXPECT_EQ(gen.Frames.size(), 1u);
+    EXPECT_EQ(gen.UnreadPictures, QStringList{path});
 }
 
 // The window repaints between pictures; a generation started from there is refused and leaves

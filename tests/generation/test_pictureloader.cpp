@@ -2,6 +2,7 @@
 
 #include "platform/TExifOrientation.h"
 #include "platform/TJpegReader.h"
+#include "platform/TPictureLayout.h"
 #include "tests/support/TTestPictures.h"
 
 #include <QBuffer>
@@ -209,6 +210,149 @@ TEST_F(PictureLoader, RefusesWhatItCannotRead)
         EXPECT_TRUE(target.IsEmpty()) << name.toStdString();
     }
     EXPECT_FALSE(Load(dir.filePath("missing.png")));
+}
+
+namespace {
+QByteArray JudgedFile(const QString &name)
+{
+    const QByteArray bytes = JudgedPicture(name);
+    EXPECT_FALSE(bytes.isEmpty()) << name.toStdString();
+    return bytes;
+}
+
+// Rows as a judge decodes them: a line a row, pixels as red, green, blue in hex, left to right.
+::testing::AssertionResult HasRows(const TBitmap24 &picture, const QString &rowsFile)
+{
+    const QList<QByteArray> rows = JudgedFile(rowsFile).trimmed().split('\n');
+    if (picture.Height() != rows.size())
+        return ::testing::AssertionFailure() << picture.Height() << " rows, the judge " << rows.size();
+    for (int y = 0; y < rows.size(); ++y) {
+        const QList<QByteArray> pixels = rows[y].trimmed().split(' ');
+        if (picture.Width() != pixels.size())
+            return ::testing::AssertionFailure()
+                   << picture.Width() << " columns, the judge " << pixels.size();
+        for (int x = 0; x < pixels.size(); ++x) {
+            const uint32_t rgb = pixels[x].toUInt(nullptr, 16);
+            const uint32_t want = (rgb >> 16) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+            if (picture.Pixel(x, y) != want)
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") " << std::hex
+                                                     << picture.Pixel(x, y) << ", the judge " << want;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+// Pictures as independent decoders take them. The files: BMPs of one 5 x 3 picture stored from
+// the top row down (a negative height; 24 and 32 bits written by Pillow, 8 bits by its palette,
+// a 124-byte header by ImageMagick, their rows turned over), a run-length coded BMP written by
+// ImageMagick, and GIFs written by Pillow and by ImageMagick. Each loads with the rows Pillow
+// decodes (ImageMagick decodes the same). Cut short inside its pixels, at the points below, each
+// is refused as damaged, as both judges refuse it, rather than loaded with rows made up or black;
+// so is the first with a header that says 10000 x 10000 pixels.
+TEST_F(PictureLoader, PicturesLoadAsIndependentDecodersTakeThemAndCutOnesAreRefused)
+{
+    struct TCase
+    {
+        const char *File, *Rows;
+        std::vector<int> Cuts; // lengths the file is cut to
+    };
+    const TCase cases[] = {
+        {"topdown24.bmp", "topdown.rows", {55, 78, 100}},
+        {"topdown32.bmp", "topdown.rows", {55, 84, 113}},
+        {"topdown8.bmp", "topdown.rows", {60, 1079, 1090, 1098}}, // in the colour table, in the pixels
+        {"topdown24v5.bmp", "topdown.rows", {139, 162, 184}},
+        {"rle8.bmp", "rle8.rows", {1079, 1175, 1264}},
+        {"pillow.gif", "gif.rows", {102, 205, 307}},
+        {"magick.gif", "gif.rows", {87, 175, 262}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.File);
+        const QByteArray bytes = JudgedFile(c.File);
+        ASSERT_TRUE(Load(Write(c.File, bytes)));
+        EXPECT_TRUE(HasRows(target, c.Rows));
+        for (const int cut : c.Cuts) {
+            target.Resize(4, 4);
+            EXPECT_FALSE(Load(Write(QStringLiteral("cut%1-").arg(cut) + c.File, bytes.left(cut)))) << cut;
+            EXPECT_TRUE(target.IsEmpty());
+        }
+    }
+    // The 102 bytes of the first, its header saying 10000 x 10000 pixels.
+    QByteArray huge = JudgedFile("topdown24.bmp");
+    huge.replace(18, 8,
+                 QByteArray::fromHex("10270000"
+                                     "10270000"));
+    EXPECT_FALSE(Load(Write("huge.bmp", huge)));
+}
+
+// A file that ends before its pixels is known to from its length and structure, before a picture
+// of its size is made: the 102 bytes of a BMP that declares 10000 x 10000 pixels, coded data that
+// ends before the picture's last pixel.
+TEST(PictureLayout, FilesThatEndBeforeTheirPixelsAreKnownFromTheirBytes)
+{
+    const QByteArray topDown = JudgedFile("topdown24.bmp");
+    const auto bmp = [](const QByteArray &b) {
+        TBmpLayout layout;
+        const bool read =
+            ReadBmpLayout(reinterpret_cast<const uint8_t *>(b.constData()), size_t(b.size()), layout);
+        return std::tuple(read, layout.Width, layout.Height, layout.TopDown, layout.Whole);
+    };
+    EXPECT_EQ(bmp(topDown), std::tuple(true, 5, 3, true, true));
+    QByteArray huge = topDown;
+    huge.replace(18, 8,
+                 QByteArray::fromHex("10270000"
+                                     "10270000"));
+    EXPECT_EQ(bmp(huge), std::tuple(true, 10000, 10000, false, false));
+    QByteArray farData = topDown;
+    farData.replace(10, 4, QByteArray::fromHex("00000100")); // the pixels said to start past the end
+    EXPECT_EQ(bmp(farData), std::tuple(true, 5, 3, true, false));
+    // A run-length coded file ends where its picture does; one with a jump past its rows is whole too.
+    const QByteArray rle = JudgedFile("rle8.bmp");
+    EXPECT_EQ(bmp(rle), std::tuple(true, 20, 12, false, true));
+    QByteArray jumps = rle.left(1078) + QByteArray::fromHex("0002"
+                                                            "0014"
+                                                            "0001");
+    EXPECT_EQ(bmp(jumps), std::tuple(true, 20, 12, false, true));
+    EXPECT_EQ(bmp(rle.left(1078) + QByteArray::fromHex("0200"
+                                                       "0000")),
+              std::tuple(true, 20, 12, false, false));
+    // The header forms the toolkit's reader takes, and none else (a 56-byte header it misreads).
+    QByteArray v3 = topDown;
+    v3[14] = 56;
+    EXPECT_FALSE(std::get<0>(bmp(v3)));
+    EXPECT_FALSE(std::get<0>(bmp(topDown.left(30))));
+
+    // A GIF of 2 x 2 pixels, its codes 3 bits wide, a clear code before each pixel.
+    const auto gif = [](std::initializer_list<int> codes) {
+        QByteArray g = QByteArray("GIF89a") + QByteArray::fromHex("0200020091"
+                                                                  "0000"
+                                                                  "ff000000ff000000ffffffff");
+        g += QByteArray::fromHex("2c"
+                                 "00000000"
+                                 "02000200"
+                                 "00"
+                                 "02");
+        QByteArray data;
+        unsigned acc = 0, bits = 0;
+        for (int c : codes) {
+            acc |= unsigned(c) << bits;
+            for (bits += 3; bits >= 8; bits -= 8, acc >>= 8)
+                data += char(acc & 0xFF);
+        }
+        if (bits)
+            data += char(acc);
+        return g + char(data.size()) + data + char(0) + char(0x3B);
+    };
+    const auto whole = [](const QByteArray &g) {
+        return GifHoldsFirstPicture(reinterpret_cast<const uint8_t *>(g.constData()), size_t(g.size()));
+    };
+    EXPECT_TRUE(whole(gif({4, 0, 4, 1, 4, 2, 4, 3, 5})));
+    EXPECT_TRUE(whole(gif({4, 0, 4, 1, 4, 2, 4, 3}))) << "no end code, all four pixels";
+    EXPECT_FALSE(whole(gif({4, 0, 4, 1, 4, 2, 5}))) << "three pixels, then the end";
+    EXPECT_FALSE(whole(gif({4, 0, 4, 1, 4, 2, 4, 3, 5}).left(37))) << "cut in the coded data";
+    EXPECT_FALSE(whole(gif({}).left(32))) << "cut before the picture";
+    for (const char *name : {"pillow.gif", "magick.gif"})
+        EXPECT_TRUE(whole(JudgedFile(name))) << name;
 }
 
 // Pictures up to the program's own limits load in each kind the toolkit reads, however much room

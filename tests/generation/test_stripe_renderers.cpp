@@ -447,7 +447,7 @@ TEST(StripeRenderers, MissingOrUnusableInputsGiveTheirCodeAndNoFrames)
          ercMissingSetting},
         {eefReveal3, {{"Direction", 2}, {"Show", 1}}, {{"StripesH", 4}, {"StripesV", -1}}, ercMissingSetting},
         {eefReveal4, {{"Show", 1}}, {{"StripesH", 4}, {"StripesV", 17}}, ercMissingSetting},
-        // Unreadable pictures stop only the transitions.
+        // Pictures without a path stop only the transitions.
         {eefImageTransform, {{"Direction", 1}}, {{"TextPlacement", 1}}, ercFileError},
     };
     for (const Case &c : cases) {

@@ -3,23 +3,28 @@
 #include "generation/Uswfinfo.h"
 #include "platform/swf/TSwfMovie.h"
 #include "platform/swf/TSwfPlayer.h"
+#include "platform/swf/TSwfViewClip.h"
 #include "tests/support/TFfmpegSwf.h"
 #include "tests/support/TSwfWriter.h"
 #include "tests/support/TWorkSince.h"
 
 #include <QFile>
+#include <QPainterPathStroker>
+#include <QPen>
 #include <QPoint>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <functional>
 #include <vector>
 #include <zlib.h>
 
 namespace {
-constexpr uint32_t White = 0xFFFFFF;
+constexpr uint32_t White = 0xFFFFFF, Blue = 0xFF0000;
 constexpr int Px = 20; // twips
 
 struct TRgb
@@ -229,6 +234,177 @@ TEST_F(SwfPlayerTest, WideUnscaledAndGradientLinesDraw)
     EXPECT_TRUE(Near(f.Pixel(25, 40), {191, 0, 64}, 12));
     EXPECT_TRUE(Near(f.Pixel(75, 60), {64, 0, 191}, 12));
     EXPECT_TRUE(Near(f.Pixel(50, 10), {255, 255, 255}));
+}
+
+// A path cut to the view fills every point of the view as the whole path does, whatever lies
+// outside it; what it hands on lies within the view.
+TEST(SwfViewClip, ACutPathFillsTheViewAsTheWholePathDoes)
+{
+    const QRectF view(-2, -2, 68, 36);
+    const TSwfViewClip clip(view);
+    const auto circle = [](QPointF c, double r, int pieces) {
+        QPainterPath path;
+        path.moveTo(c + QPointF(r, 0));
+        for (int i = 1; i <= pieces; ++i)
+            path.lineTo(c + r * QPointF(std::cos(2 * M_PI * i / pieces), std::sin(2 * M_PI * i / pieces)));
+        return path;
+    };
+    QPainterPath curves; // an ellipse of four curves, far larger than the view, through it
+    curves.addEllipse(QPointF(30, 1e6 + 10), 3e6, 1e6);
+    QPainterPath around; // two squares round the view the same way: winding 2 inside
+    around.addRect(-1e7, -1e7, 2e7, 2e7);
+    around.addRect(-5e6, -5e6, 1e7, 1e7);
+    QPainterPath nested = around;
+    nested.setFillRule(Qt::OddEvenFill); // the same with the even-odd rule: a hole
+    QPainterPath zigzag;                 // long edges through the view's rows, 3 million pixels either side
+    zigzag.moveTo(-3e6, -5);
+    for (int i = 0; i < 40; ++i)
+        zigzag.lineTo(i % 2 ? -3e6 : 3e6, -5 + 2.3 * i);
+    QPainterPath crossing; // a closed curve half in the view
+    crossing.moveTo(20, 10);
+    crossing.cubicTo(120, -40, 90, 60, 20, 25);
+    crossing.lineTo(-40, 20);
+    QPainterPath inside; // wholly in the view: curves stay curves
+    inside.addEllipse(QPointF(32, 16), 10, 6);
+    const std::pair<const char *, QPainterPath> cases[] = {
+        {"a circle of 10000 edges round the view", circle({32, 16}, 7000, 10000)},
+        {"one crossing the view", circle({32, 7030}, 7000, 10000)},
+        {"one beside the view", circle({-500, 16}, 400, 100)},
+        {"curves far larger than the view", curves},
+        {"two squares round the view", around},
+        {"the same, even-odd", nested},
+        {"a zigzag through the view", zigzag},
+        {"a curve half in the view", crossing},
+        {"an ellipse within the view", inside},
+    };
+    for (const auto &[name, path] : cases) {
+        SCOPED_TRACE(name);
+        int64_t work = 1 << 20;
+        QPainterPath cut;
+        ASSERT_TRUE(clip.Cut(path, QTransform(), work, cut));
+        EXPECT_LT(work, 1 << 20);
+        EXPECT_TRUE(cut.isEmpty() ||
+                    view.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(cut.controlPointRect()));
+        EXPECT_EQ(cut.fillRule(), path.fillRule());
+        // Away from the outline (a curve is flattened a little differently), the same points are in.
+        const QPainterPath near = QPainterPathStroker(QPen(Qt::black, 1)).createStroke(path);
+        int compared = 0;
+        for (double y = -1.7; y < 33; y += 0.93)
+            for (double x = -1.7; x < 65; x += 0.87) {
+                if (near.contains(QPointF(x, y)))
+                    continue;
+                ++compared;
+                ASSERT_EQ(cut.contains(QPointF(x, y)), path.contains(QPointF(x, y))) << x << ", " << y;
+            }
+        EXPECT_GT(compared, 1000);
+    }
+    // Placed by a matrix, the path is cut where it lands; a curve that lies within the view stays one.
+    int64_t work = 1 << 20;
+    QPainterPath cut;
+    ASSERT_TRUE(clip.Cut(inside, QTransform::fromTranslate(-10, 0), work, cut));
+    EXPECT_EQ(cut.elementCount(), inside.elementCount());
+    EXPECT_EQ(cut.boundingRect(), inside.boundingRect().translated(-10, 0));
+    // What cannot be paid for is not cut at all.
+    work = 100;
+    EXPECT_FALSE(clip.Cut(circle({32, 7030}, 7000, 10000), QTransform(), work, cut));
+    EXPECT_TRUE(cut.isEmpty());
+}
+
+// Strokes and shapes placed far larger than the stage draw what reaches it, and cost what they
+// show: a 14-pixel circle of 10,000 edges with a line 65,000 twips wide, placed 1000 times larger,
+// covers a 64 x 32 stage at about the work and processor time of the same circle unscaled. The
+// painter, given the whole of such a stroke, walks its outline and joins across the image for
+// seconds a frame, hundreds of times as long. The bound is the work the player counts; processor
+// times, the least of four drawings, are compared with the unscaled circle's in the same run,
+// with room for a busy machine.
+TEST_F(SwfPlayerTest, WideStrokesAndShapesFarPastTheStageCostWhatReachesIt)
+{
+    constexpr int W = 64, H = 32;
+    // The circle about the stage's centre, placed at scale; its line is noScale (version 4) or
+    // joined as asked.
+    const auto circle = [](double scale, uint16_t width, int join, bool noScale, double offset = 0) {
+        TSwfFileWriter w(W, H);
+        TSwfShapeWriter s(4);
+        const int r = 7 * Px;
+        s.Move(r, 0, 0, 0, s.Line(width, {0, 0, 255}, noScale, join));
+        for (int i = 1; i <= 10000; ++i)
+            s.LineTo(int(std::lround(r * std::cos(2 * M_PI * i / 10000))),
+                     int(std::lround(r * std::sin(2 * M_PI * i / 10000))));
+        QByteArray shape = s.Define(1, -r, r, -r, r);
+        const QByteArray bounds = SwfWrite::Rect(-r, r, -r, r);
+        shape.insert(2 + bounds.size(), bounds + char(0)); // DefineShape4's edge bounds and flags
+        w.Tag(83, shape);
+        w.Place(1, 1,
+                QTransform::fromScale(scale, scale) *
+                    QTransform::fromTranslate(W / 2 * Px + offset, H / 2 * Px));
+        w.ShowFrame();
+        return w.File();
+    };
+    // Red spikes from the stage's centre to 3 million pixels either side, a twip wide at their
+    // far ends, over a blue stage: they show nowhere on it.
+    const auto spikes = [](bool withSpikes) {
+        TSwfFileWriter w(W, H);
+        w.Tag(32, RectShape(1, 0, 0, W, H, {0, 0, 255}));
+        w.Place(1, 1);
+        if (withSpikes) {
+            TSwfShapeWriter s(3);
+            const int red = s.Solid({255, 0, 0});
+            for (int i = 0; i < 2000; ++i) {
+                const int far = i % 2 ? -60000 : 60000, y = i % 5 - 2;
+                s.Move(0, 0, 0, red);
+                s.LineTo(far, y);
+                s.LineTo(far, y + 1);
+                s.LineTo(0, 0);
+            }
+            w.Tag(32, s.Define(2, -60000, 60000, -3, 3));
+            w.Place(2, 2,
+                    QTransform::fromScale(1000, 1000) * QTransform::fromTranslate(W / 2 * Px, H / 2 * Px));
+        }
+        w.ShowFrame();
+        return w.File();
+    };
+    // Draws frame 0 four times; the processor seconds of the quickest drawing, and the work counted.
+    const auto take = [&](const QByteArray &file, TBitmap24 &frame) {
+        EXPECT_TRUE(m_player.OpenData(file));
+        double least = 1e9;
+        for (int i = 0; i < 4; ++i) {
+            const std::clock_t start = std::clock();
+            m_player.Paint(frame, White);
+            least = std::min(least, double(std::clock() - start) / CLOCKS_PER_SEC);
+        }
+        return std::pair(least, m_player.FrameWork());
+    };
+    TBitmap24 frame(W, H);
+    const auto [referenceSeconds, reference] = take(circle(1, 65000, 0, false), frame);
+    ASSERT_GT(reference.Edges, 1000);
+    TBitmap24 blue(W, H);
+    blue.Fill(Blue);
+    EXPECT_TRUE(frame == blue);
+    TBitmap24 stage(W, H);
+    take(spikes(false), stage);
+    struct TCase
+    {
+        const char *Name;
+        QByteArray File;
+        const TBitmap24 &Shows;
+    };
+    const TCase cases[] = {
+        {"65000 twips, round joins", circle(1000, 65000, 0, false), blue},
+        {"30000 twips, round joins", circle(1000, 30000, 0, false), blue},
+        {"65000 twips, bevel joins", circle(1000, 65000, 1, false), blue},
+        {"65000 twips, miter joins", circle(1000, 65000, 2, false), blue},
+        // 3277 pixels wide whatever the scale, the circle's line passing through the stage.
+        {"65000 twips kept in pixels", circle(1000, 65000, 0, true, -7000 * Px), blue},
+        {"2000 spikes", spikes(true), stage},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto [seconds, work] = take(c.File, frame);
+        EXPECT_FALSE(m_player.Damaged());
+        EXPECT_TRUE(frame == c.Shows);
+        EXPECT_LT(work.Edges, 2 * reference.Edges);
+        EXPECT_LT(seconds, 50 * referenceSeconds) << "the unscaled circle takes " << referenceSeconds << " s";
+    }
 }
 
 TEST_F(SwfPlayerTest, LinearRadialAndFocalGradients)
@@ -864,14 +1040,23 @@ TEST_F(SwfPlayerTest, FilesThatMultiplyTheirWorkAreTakenInBoundedTime)
              return w.File(true);
          }},
     };
-    // Taking every frame of a file onto the display, in CPU seconds.
+    // Taking every frame of a file onto the display: the work the player counts for drawing them.
     auto take = [&](const QByteArray &bytes, TBitmap24 &frame) {
         m_player.Close();
-        const std::clock_t start = std::clock();
         EXPECT_TRUE(m_player.OpenData(bytes));
-        for (int i = 0; i < m_player.FrameCount(); ++i)
+        TSwfWork all;
+        for (int i = 0; i < m_player.FrameCount(); ++i) {
             m_player.Render(i, frame, White);
-        return double(std::clock() - start) / CLOCKS_PER_SEC;
+            const TSwfWork drawn = m_player.FrameWork();
+            EXPECT_LE(drawn.Edges, TSwfPass::FrameLimit().Edges) << "frame " << i;
+            EXPECT_LE(drawn.Areas, TSwfPass::FrameLimit().Areas) << "frame " << i;
+            all.Edges += drawn.Edges;
+            all.Areas += drawn.Areas;
+        }
+        const TSwfWork store = TSwfPass::Store(size_t(bytes.size()), m_player.FrameCount());
+        EXPECT_LE(all.Edges, store.Edges);
+        EXPECT_LE(all.Areas, store.Areas);
+        return all;
     };
     TSwfFileWriter honest(W, H);
     tintedPicture(honest, 100);
@@ -881,23 +1066,18 @@ TEST_F(SwfPlayerTest, FilesThatMultiplyTheirWorkAreTakenInBoundedTime)
         honest.ShowFrame();
     }
     TBitmap24 honestFrame(W, H);
-    const double allowed = 4 * take(honest.File(true), honestFrame);
+    const TSwfWork honestWork = take(honest.File(true), honestFrame);
     EXPECT_FALSE(m_player.Damaged());
+    EXPECT_GT(honestWork.Areas, 127) << "the picture covers the stage in each frame";
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
         const QByteArray bytes = c.Make();
         EXPECT_LT(bytes.size(), 8 * 1024);
         TBitmap24 frame(W, H), again(W, H);
-        const double seconds = take(bytes, frame);
+        take(bytes, frame);
         EXPECT_TRUE(m_player.Damaged());
         // The last frame shows the same when it is drawn again, though the file's work is spent.
         m_player.Paint(again, White);
         EXPECT_TRUE(frame == again);
-        // What as many frames cost of themselves, with nothing in them.
-        TSwfFileWriter empty(W, H);
-        for (int i = m_player.FrameCount(); i > 0; --i)
-            empty.ShowFrame();
-        const double frames = take(empty.File(true), again);
-        EXPECT_LT(seconds, frames + allowed);
     }
 }

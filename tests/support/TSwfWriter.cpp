@@ -186,11 +186,14 @@ int TSwfShapeWriter::Bitmap(uint8_t type, uint16_t id, const QTransform &m)
     return int(m_fills.size());
 }
 
-int TSwfShapeWriter::Line(uint16_t width, TSwfColor c, bool noScale)
+int TSwfShapeWriter::Line(uint16_t width, TSwfColor c, bool noScale, int join)
 {
     QByteArray style = TSwfFileWriter::U16(width);
-    if (m_version >= 4) // round caps and joins, no fill, the scale flags; no end cap
-        style += QByteArray::fromHex(noScale ? "0600" : "0000");
+    if (m_version >= 4) { // round caps, no fill, the join and the scale flags; no end cap
+        style += char((join << 4) | (noScale ? 0x06 : 0)) + QByteArray(1, '\0');
+        if (join == 2)
+            style += TSwfFileWriter::U16(3 << 8); // a miter three times the half width
+    }
     m_lines.push_back(style + SwfWrite::Color(c, m_version >= 3));
     return int(m_lines.size());
 }

@@ -55,8 +55,9 @@ public:
     int Gradient(uint8_t type, const QTransform &m, std::vector<std::pair<uint8_t, TSwfColor>> stops,
                  int spread = 0, float focal = 0);
     int Bitmap(uint8_t type, uint16_t id, const QTransform &m);
-    // noScale (version 4 only): the width stays in stage pixels whatever the shape's scale.
-    int Line(uint16_t width, TSwfColor c, bool noScale = false);
+    // noScale (version 4 only): the width stays in stage pixels whatever the shape's scale; join
+    // (version 4 only): 0 round, 1 bevel, 2 miter.
+    int Line(uint16_t width, TSwfColor c, bool noScale = false, int join = 0);
     // A line painted with one of the fills made before (version 4 only).
     int FilledLine(uint16_t width, int fill);
     // Starts a new outline at (x, y) with the given styles (1-based, 0 none).

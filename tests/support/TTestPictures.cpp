@@ -141,3 +141,15 @@ QByteArray WithPngOrientation(const QByteArray &png, int orientation)
     constexpr int AfterHeader = 8 + 25; // the signature and the header chunk
     return png.left(AfterHeader) + PngChunk("eXIf", ExifTiff(orientation, true)) + png.mid(AfterHeader);
 }
+
+QByteArray JudgedPicture(const QString &name)
+{
+    QFile file(QStringLiteral(PX5_SOURCE_DIR "/tests/generation/golden/pictures/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WritePictureFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}

@@ -19,3 +19,8 @@ QByteArray LargeGif(int width, int height);
 QByteArray WithExifOrientation(const QByteArray &jpeg, int orientation, bool bigEndian);
 // The PNG file with an EXIF chunk that states the orientation, put right after its header.
 QByteArray WithPngOrientation(const QByteArray &png, int orientation);
+// A picture file that a judge (Pillow or ImageMagick) made, from tests/generation/golden/pictures;
+// empty when it cannot be read.
+QByteArray JudgedPicture(const QString &name);
+// The bytes as the whole of the file at path, which is made or replaced.
+bool WritePictureFile(const QString &path, const QByteArray &bytes);

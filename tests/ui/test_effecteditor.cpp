@@ -16,6 +16,7 @@
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 #include "tests/support/TTempHome.h"
+#include "tests/support/TTestPictures.h"
 #include "tests/support/TUploadFixture.h"
 #include "ui/FRM_Effect.h"
 #include "ui/FR_CompoSetting.h"
@@ -36,6 +37,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -115,6 +117,15 @@ protected:
         return presenter.Messages().empty() ? none : presenter.Messages().back();
     }
     TSpot &Spot() { return DM->Composition.Spots[0]; }
+    // The entry of an explorer's file list that shows the name, or an invalid index.
+    static QModelIndex EntryNamed(const QListView *list, const QString &name)
+    {
+        const QAbstractItemModel *entries = list->model();
+        for (int row = 0; row < entries->rowCount(list->rootIndex()); ++row)
+            if (const QModelIndex entry = entries->index(row, 0, list->rootIndex()); entry.data() == name)
+                return entry;
+        return QModelIndex();
+    }
     // The text box of the editor's own text panel: the instant page and the hidden panel of
     // the two pictures have one too.
     void TypeText(const QString &text)
@@ -745,13 +756,7 @@ TEST_F(EffectEditorTest, ThePictureSourceShowsItsOwnStillAndItsFolderWhole)
     auto *explorer = window->findChild<TfImageExplorer *>();
     ASSERT_TRUE(explorer);
     auto *list = explorer->findChild<QListView *>("lvFiles");
-    const auto entryNamed = [list](const QString &name) {
-        const QAbstractItemModel *entries = list->model();
-        for (int row = 0; row < entries->rowCount(list->rootIndex()); ++row)
-            if (const QModelIndex entry = entries->index(row, 0, list->rootIndex()); entry.data() == name)
-                return entry;
-        return QModelIndex();
-    };
+    const auto entryNamed = [list](const QString &name) { return EntryNamed(list, name); };
     for (const char *name : {"Shows", "2026", "Pictures of the summer show"}) {
         ASSERT_TRUE(SpinUntil([&] { return entryNamed(name).isValid(); }, 5000)) << name;
         const QPoint at = list->visualRect(entryNamed(name)).center();
@@ -775,6 +780,81 @@ TEST_F(EffectEditorTest, ThePictureSourceShowsItsOwnStillAndItsFolderWhole)
     ASSERT_TRUE(SpinUntil([&] { return entryNamed("red.png").isValid(); }));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entryNamed("red.png")).center());
     EXPECT_GT(brightest(EditorPicture()), 0);
+}
+
+// A picture cut short is refused when it is clicked, as a damaged one is; a BMP stored from its
+// top row down is chosen with its size. Once the chosen file is cut short, the generation makes no
+// frames and names it; the picture set makes the frames of the others and names the one left out.
+TEST_F(EffectEditorTest, APictureThatEndsBeforeItsPixelsIsNamedAndMakesNoFrames)
+{
+    Start(4, 2);
+    window->resize(1024, 768);
+    const QByteArray topDown = JudgedPicture("topdown24.bmp");
+    const QString upright = home.Home() + "/upright.bmp", cut = home.Home() + "/cut.gif";
+    ASSERT_TRUE(WritePictureFile(upright, topDown));
+    ASSERT_TRUE(WritePictureFile(cut, JudgedPicture("pillow.gif").left(205)));
+    const auto unreadable = [](const QString &path) {
+        return LngMessages[365] + QStringLiteral(": ") + path;
+    };
+
+    Click(Tile("FRM70"));
+    auto *source = Child<QRadioButton>("rbImage");
+    QTest::mouseClick(source, Qt::LeftButton, {}, QPoint(8, source->height() / 2));
+    auto *explorer = window->findChild<TfImageExplorer *>();
+    ASSERT_TRUE(explorer);
+    auto *list = explorer->findChild<QListView *>("lvFiles");
+    const auto entryNamed = [&list](const QString &name) { return EntryNamed(list, name); };
+    const auto clickEntry = [&](const QString &name, Qt::KeyboardModifiers modifiers = {}) {
+        ASSERT_TRUE(SpinUntil([&] { return entryNamed(name).isValid(); }, 5000)) << name.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          list->visualRect(entryNamed(name)).center());
+    };
+    presenter.Clear();
+    clickEntry("upright.bmp");
+    EXPECT_TRUE(presenter.Messages().empty()) << LastMessage().Text.toStdString();
+    EXPECT_EQ(explorer->FileName(), upright);
+    EXPECT_EQ(explorer->findChild<QLabel *>("lbSize")->text(), "5 x 3");
+    clickEntry("cut.gif");
+    ASSERT_EQ(presenter.Messages().size(), 1u);
+    EXPECT_EQ(LastMessage().Kind, eMessageKind::Error);
+    EXPECT_EQ(LastMessage().Text, unreadable(cut));
+    EXPECT_EQ(explorer->FileName(), upright);
+
+    presenter.Clear();
+    Click(VariantTile(0));
+    EXPECT_TRUE(presenter.Messages().empty()) << LastMessage().Text.toStdString();
+    EXPECT_FALSE(DM->Generator->Frames.empty());
+    ASSERT_TRUE(WritePictureFile(upright, topDown.left(topDown.size() - 10)));
+    Click(VariantTile(0));
+    ASSERT_EQ(presenter.Messages().size(), 1u);
+    EXPECT_EQ(LastMessage().Kind, eMessageKind::Error);
+    EXPECT_EQ(LastMessage().Text, unreadable(upright));
+    EXPECT_TRUE(DM->Generator->Frames.empty());
+
+    // The picture set, of every picture in the folder.
+    ASSERT_TRUE(WritePictureFile(upright, topDown));
+    const std::vector<TEffect> &effects = DM->Generator->Effects;
+    const auto set =
+        std::find_if(effects.begin(), effects.end(), [](const TEffect &e) { return e.Id == eefPictures; });
+    ASSERT_NE(set, effects.end());
+    Click(Tile(CatalogueTileName(int(set - effects.begin()), 0).toLatin1()));
+    explorer = nullptr;
+    for (TfImageExplorer *shown : window->findChildren<TfImageExplorer *>())
+        if (shown->isVisible())
+            explorer = shown;
+    ASSERT_TRUE(explorer);
+    list = explorer->findChild<QListView *>("lvFiles");
+    clickEntry("upright.bmp");
+    clickEntry("cut.gif", Qt::ControlModifier);
+    QStringList chosen;
+    explorer->GetSelectedFiles(chosen);
+    ASSERT_EQ(chosen, QStringList({cut, upright}));
+    presenter.Clear();
+    Click(VariantTile(0));
+    ASSERT_EQ(presenter.Messages().size(), 1u);
+    EXPECT_EQ(LastMessage().Kind, eMessageKind::Error);
+    EXPECT_EQ(LastMessage().Text, unreadable(cut));
+    EXPECT_EQ(DM->Generator->Frames.size(), 1u);
 }
 
 // Each explorer opens on the home folder: its list lists it, and its tree marks it in view.

@@ -1,9 +1,11 @@
 // The rules of the effect chooser and the effect editor, without a window.
 
+#include "core/Ulngmessages.h"
 #include "core/Umsgroutines.h"
 #include "generation/Uteffectfiller.h"
 #include "generation/Uteffectgenerator.h"
 #include "platform/TGifWriter.h"
+#include "tests/support/TEnglishDM.h"
 #include "ui/logic/Ueffectflow.h"
 #include "ui/logic/Ueffecttiles.h"
 #include "ui/logic/Umainactions.h"
@@ -190,6 +192,20 @@ TEST(EffectRules, SourcesNeedTheirFilesExceptAColourOnlyPicture)
     ASSERT_EQ(CollectSourceInputs(eckPicture, set, inputs, Exists), ercSuccess);
     EXPECT_EQ(inputs.Pictures, set.SelectedPictures);
     EXPECT_EQ(inputs.Picture1.Path, "/there/b.png");
+}
+
+// The pictures a generation could not read: the first three by name, each on its own line, the
+// rest counted.
+TEST(EffectRules, UnreadPicturesAreNamedAndTheRestCounted)
+{
+    TEnglishDM dm;
+    const QString unreadable = LngMessages[365] + QStringLiteral(": ");
+    EXPECT_EQ(UnreadPicturesText({"/a.gif"}), unreadable + "/a.gif");
+    EXPECT_EQ(UnreadPicturesText({"/a.gif", "/b.bmp", "/c.png"}),
+              unreadable + "/a.gif\n" + unreadable + "/b.bmp\n" + unreadable + "/c.png");
+    EXPECT_EQ(UnreadPicturesText({"/a.gif", "/b.bmp", "/c.png", "/d.jpg", "/e.ico"}),
+              unreadable + "/a.gif\n" + unreadable + "/b.bmp\n" + unreadable +
+                  "/c.png\n2 more pictures cannot be read");
 }
 
 TEST(EffectRules, PreparedInputsAreTheVariantsAndTheEffectsOwn)

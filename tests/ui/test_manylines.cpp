@@ -11,6 +11,7 @@
 #include "tests/support/TModalWatcher.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
+#include "tests/support/TTestPictures.h"
 #include "ui/FR_ImageChooser.h"
 #include "ui/Upreviewcanvas.h"
 
@@ -50,6 +51,16 @@ protected:
     {
         auto *box = Child<QComboBox>(editor, "cbEffect");
         box->setCurrentIndex(box->findData(effect));
+    }
+    // Every line deleted and a picture chosen as the background: the chooser of that picture.
+    TfImageChooser *PictureBackground(TfManyLines &editor)
+    {
+        while (!editor.Holder().Lines.empty()) {
+            Select(editor, 0);
+            Action(editor, "acDeleteLine")->trigger();
+        }
+        Child<QRadioButton>(editor, "rbPicture")->click();
+        return Child<TfImageChooser>(editor, "fImageChooser");
     }
     // As the operator picks a colour of the list.
     static void PickColor(TColorBox *box, uint32_t color)
@@ -194,12 +205,7 @@ TEST_F(ManyLinesEditor, APictureBackgroundComesFromTheChooser)
     const QString path = dir.filePath(QStringLiteral("back.png"));
     ASSERT_TRUE(image.save(path));
     TfManyLines editor(nullptr);
-    while (!editor.Holder().Lines.empty()) {
-        Select(editor, 0);
-        Action(editor, "acDeleteLine")->trigger();
-    }
-    Child<QRadioButton>(editor, "rbPicture")->click();
-    auto *chooser = Child<TfImageChooser>(editor, "fImageChooser");
+    TfImageChooser *chooser = PictureBackground(editor);
     ASSERT_NE(chooser, nullptr);
     const auto generated = [&] {
         Action(editor, "acGenerate")->trigger();
@@ -217,6 +223,37 @@ TEST_F(ManyLinesEditor, APictureBackgroundComesFromTheChooser)
     chooser->SetPicture(0x0000FF, 2, dir.filePath(QStringLiteral("gone.png")));
     Child<QAction>(*chooser, "acStretch")->trigger();
     EXPECT_EQ(generated(), std::make_pair(0x0000FFu, 0x0000FFu));
+}
+
+// A BMP stored from its top row down is the background upright; once its file is cut short it
+// makes no frames, and the operator is told which picture could not be read.
+TEST_F(ManyLinesEditor, APictureBackgroundThatEndsBeforeItsPixelsMakesNoFrames)
+{
+    const QByteArray bytes = JudgedPicture(QStringLiteral("topdown24.bmp"));
+    const QString path = dir.filePath(QStringLiteral("topdown.bmp"));
+    ASSERT_TRUE(WritePictureFile(path, bytes));
+    TfManyLines editor(nullptr);
+    TfImageChooser *chooser = PictureBackground(editor);
+    ASSERT_NE(chooser, nullptr);
+    chooser->SetPicture(0x00FF00, 3, path);
+    Child<QAction>(*chooser, "acStretch")->trigger();
+    EXPECT_TRUE(presenter.Messages().empty());
+    Action(editor, "acGenerate")->trigger();
+    ASSERT_EQ(editor.Spot().Frames.size(), 1u);
+    TBitmap24 frame(W, H);
+    ASSERT_TRUE(FrameBitsToBitmap(editor.Spot().Frames[0], frame));
+    // The judge's top row is red to cyan, its bottom row ends in blue.
+    EXPECT_EQ(frame.Pixel(0, 0), 0x0000FFu);
+    EXPECT_EQ(frame.Pixel(W - 1, 0), 0xFFFF00u);
+    EXPECT_EQ(frame.Pixel(W - 1, H - 1), 0xFA8000u);
+    EXPECT_TRUE(presenter.Messages().empty());
+
+    ASSERT_TRUE(WritePictureFile(path, bytes.left(bytes.size() - 10)));
+    Action(editor, "acGenerate")->trigger();
+    EXPECT_TRUE(editor.Spot().Frames.empty());
+    ASSERT_EQ(presenter.Messages().size(), 1u);
+    EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
+    EXPECT_EQ(presenter.Messages()[0].Text, LngMessages[365] + QStringLiteral(": ") + path);
 }
 
 TEST_F(ManyLinesEditor, CancelLeavesTheCompositionAsItWasAndOkHandsOverTheFrames)

@@ -1,6 +1,7 @@
 #include "ui/logic/Ueffectflow.h"
 
 #include "core/Uglobaldefs.h"
+#include "core/Ulngmessages.h"
 #include "core/Umsgroutines.h"
 
 #include <bit>
@@ -12,6 +13,9 @@ constexpr int OtherEditorsHeight = 184;
 constexpr int ExplorerEditorsHeight = 300;
 constexpr int SettingsMargin = 15;
 constexpr int MinStripWidth = 8;
+constexpr int MsgPictureUnreadable = 365;
+constexpr int MsgMorePicturesUnreadable = 460;
+constexpr int UnreadPicturesNamed = 3;
 
 constexpr uint8_t OfferedSources = eckText | eckPicture | eckTwoLines | eckTwoPictures | eckFlash | eckMovie;
 
@@ -163,6 +167,16 @@ uint8_t CollectSourceInputs(uint8_t contentKind, const TEditorSources &sources, 
 void SwapPictures(TEffectCreationHelper &inputs)
 {
     std::swap(inputs.Picture1, inputs.Picture2);
+}
+
+QString UnreadPicturesText(const QStringList &paths)
+{
+    QStringList lines;
+    for (const QString &path : paths.mid(0, UnreadPicturesNamed))
+        lines << LngMessages[MsgPictureUnreadable] + QStringLiteral(": ") + path;
+    if (paths.size() > UnreadPicturesNamed)
+        lines << FormatMessage(MsgMorePicturesUnreadable, int(paths.size() - UnreadPicturesNamed));
+    return lines.join(QLatin1Char('\n'));
 }
 
 eInsertOutcome InsertOutcome(bool spotSelected, size_t spotFrames, size_t generatedFrames)

@@ -75,6 +75,8 @@ uint8_t CollectSourceInputs(uint8_t contentKind, const TEditorSources &sources, 
                             const std::function<bool(const QString &)> &fileExists);
 // Exchanges the two pictures with their placement and colour.
 void SwapPictures(TEffectCreationHelper &inputs);
+// The message for pictures a generation could not read: the first ones by name, the rest counted.
+QString UnreadPicturesText(const QStringList &paths);
 
 // What OK does with the generated frames.
 enum class eInsertOutcome

@@ -216,7 +216,7 @@ void DrawMovingLines(TBitmap24 &target, const TMLHolder &holder, TManyLinesPlan 
     }
 }
 
-void DrawManyLinesBackground(TBitmap24 &target, const TManyLinesBackground &background,
+bool DrawManyLinesBackground(TBitmap24 &target, const TManyLinesBackground &background,
                              TEffectGenerator &generator)
 {
     generator.SizeBitmap(target);
@@ -228,13 +228,16 @@ void DrawManyLinesBackground(TBitmap24 &target, const TManyLinesBackground &back
         break;
     case mlbPicture:
         target.Fill(background.Picture.BackColor);
-        if (LoadPicture(generator.WorkBitmap, background.Picture))
-            generator.PlacePicture(target, background.Picture.Placement);
+        // No path: the colour alone was asked for.
+        if (!LoadPicture(generator.WorkBitmap, background.Picture))
+            return background.Picture.Path.isEmpty();
+        generator.PlacePicture(target, background.Picture.Placement);
         break;
     default:
         target.Fill(background.Color);
         break;
     }
+    return true;
 }
 
 TManyLinesOutcome GenerateManyLines(TEffectGenerator &generator, const TMLHolder &holder,

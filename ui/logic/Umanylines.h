@@ -133,8 +133,8 @@ struct TManyLinesBackground
 };
 
 // The background at the generator's display size. A picture that does not load leaves its
-// colour alone. Uses the generator's picture bitmap.
-void DrawManyLinesBackground(TBitmap24 &target, const TManyLinesBackground &background,
+// colour alone, and the result is false. Uses the generator's picture bitmap.
+bool DrawManyLinesBackground(TBitmap24 &target, const TManyLinesBackground &background,
                              TEffectGenerator &generator);
 
 struct TManyLinesOutcome

@@ -26,6 +26,7 @@ TfEstMemAmount::TfEstMemAmount(QWidget *owner) : QDialog(owner)
     acEstimate = MakeAction(this, "acEstimate");
     acOk = MakeAction(this, "acOk");
     connect(acEstimate, &QAction::triggered, this, &TfEstMemAmount::lvDisplaysDblClick);
+    m_estimating = TBusyControls({acEstimate});
     connect(acOk, &QAction::triggered, this, &QDialog::accept);
     connect(&m_query, &TCardSizeQuery::Finished, this, &TfEstMemAmount::QueryFinished);
 
@@ -82,7 +83,7 @@ void TfEstMemAmount::StopQuery()
         return;
     m_query.Cancel();
     QApplication::restoreOverrideCursor();
-    acEstimate->setEnabled(true);
+    m_estimating.SetEnabled(true);
 }
 
 void TfEstMemAmount::lvDisplaysDblClick()
@@ -96,7 +97,7 @@ void TfEstMemAmount::lvDisplaysDblClick()
         return;
     }
     m_pie->clear();
-    acEstimate->setEnabled(false);
+    m_estimating.SetEnabled(false);
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_query.Start(DM->Displays[size_t(row)].IP);
 }
@@ -104,7 +105,7 @@ void TfEstMemAmount::lvDisplaysDblClick()
 void TfEstMemAmount::QueryFinished(eCardQueryResult result, quint32 cardSizeMb)
 {
     QApplication::restoreOverrideCursor();
-    acEstimate->setEnabled(true);
+    m_estimating.SetEnabled(true);
     if (result == eCardQueryResult::NoData)
         ShowErrorMessage(LngMessages[267]);
     else if (result == eCardQueryResult::NoConnection)

@@ -95,10 +95,9 @@ TfDisplayInfo::TfDisplayInfo(QWidget *owner, bool asDialog) : TDockableDialog(ow
 
     SetValues(LngMessages[167], QStringLiteral("192.168.0.11"), 2101);
     if (asDialog) {
+        // Its own size, over its owner: three fields and a button fill no display list's size.
         setSizeGripEnabled(true);
         setMinimumWidth(MinimumWidth);
-        if (owner)
-            setGeometry(owner->window()->geometry());
     } else {
         pBottom->hide();
         outer->setContentsMargins(0, 0, 0, 0);

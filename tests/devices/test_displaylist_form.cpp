@@ -314,6 +314,27 @@ TEST_F(DisplayListTest, ADisplayJustAddedIsTheOneTheNextActionTakes)
     }
 }
 
+// Basic data opens at the size its three fields and its check need, over the display list, not
+// as large as the list.
+TEST_F(DisplayListTest, BasicDataOpensAtItsOwnSizeOverTheList)
+{
+    auto form = List({SimDisplay(2101, 2, 1)});
+    QSize size, wanted;
+    QPoint centre;
+    WhenShown<TfDisplayInfo>([&](TfDisplayInfo &info) {
+        size = info.size();
+        wanted = info.sizeHint();
+        centre = info.frameGeometry().center();
+        SaveScreenshot(&info, "basic_data_EN");
+        info.reject();
+    });
+    QWidget *button = Child<QToolBar>(*form, "ToolBar1")->widgetForAction(Action(*form, "acDisplayData"));
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_EQ(size, wanted.expandedTo(QSize(380, 0)));
+    EXPECT_LT(size.height(), form->height() / 2);
+    EXPECT_LE((centre - form->frameGeometry().center()).manhattanLength(), 4);
+}
+
 TEST_F(DisplayListTest, DialogsChangeTheDisplayOnlyWhenConfirmedWithChanges)
 {
     auto form = List({SimDisplay(2101, 2, 1)});

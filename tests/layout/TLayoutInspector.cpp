@@ -6,7 +6,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -199,6 +202,8 @@ private:
             Overflow(menuBar, menuBar->actions(), "qt_menubar_ext_button", "the menu bar's");
         else if (auto *tile = qobject_cast<TfrmEffect *>(widget))
             Tile(tile);
+        else if (auto *combo = qobject_cast<QComboBox *>(widget))
+            Combo(combo);
     }
 
     // Wholly inside its parent, unless a scroll area's viewport holds it.
@@ -306,6 +311,31 @@ private:
                               .arg(Quoted(button->text()))
                               .arg(needed)
                               .arg(has));
+    }
+
+    // The entry shown in a drop-down list of fixed entries, its picture included, and so the
+    // widest entry once the list is sized to its entries (after a switch of language as well).
+    void Combo(QComboBox *combo)
+    {
+        // The file dialogs' own lists of folders shorten long paths as they see fit.
+        if (combo->isEditable() || combo->currentIndex() < 0 || combo->currentText().isEmpty() ||
+            qobject_cast<QFileDialog *>(combo->window()))
+            return;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.rect = combo->rect();
+        option.editable = false;
+        option.subControls = QStyle::SC_All;
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        int needed = combo->fontMetrics().horizontalAdvance(combo->currentText());
+        if (!combo->itemIcon(combo->currentIndex()).isNull())
+            needed += combo->iconSize().width() + 4;
+        if (needed > field.width())
+            Fault(combo, QStringLiteral("%1 needs %2 pixels, has %3")
+                             .arg(Quoted(combo->currentText()))
+                             .arg(needed)
+                             .arg(field.width()));
     }
 
     void Group(QGroupBox *group)

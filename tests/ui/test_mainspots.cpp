@@ -611,9 +611,15 @@ TEST_F(SpotsAndFramesTest, ExportBySpotWritesAFolderForEachSpotInsideTheChosenOn
     AddFrames(1, 2);
     const QString folder = home.Path() + "/export";
     QDir().mkpath(folder);
-    TModalWatcher<QFileDialog> picker([&](QFileDialog &d) { return ChooseFolder(d, folder); });
+    QString startedIn;
+    TModalWatcher<QFileDialog> picker([&](QFileDialog &d) {
+        if (startedIn.isEmpty())
+            startedIn = d.directory().absolutePath();
+        return ChooseFolder(d, folder);
+    });
     Action("acExportBySpot")->trigger();
     ASSERT_EQ(picker.Handled(), 1);
+    EXPECT_EQ(startedIn, QDir(DM->DocumentsDir).absolutePath()) << "not the folder the program started in";
     EXPECT_EQ(Last(eMessageKind::Info)->Text, "Operation successful");
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{"[001] Intro", "[002] 50%x"}));

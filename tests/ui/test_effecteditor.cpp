@@ -22,6 +22,7 @@
 #include "ui/FR_ImageExplorer.h"
 #include "ui/FR_Main.h"
 #include "ui/FR_ManyLines.h"
+#include "ui/FR_MovieContentExtractor.h"
 #include "ui/FR_Preview.h"
 #include "ui/FR_SimpleExplorer.h"
 #include "ui/FR_SpecialFrameSimple.h"
@@ -35,10 +36,12 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -125,6 +128,27 @@ protected:
         ASSERT_TRUE(edit);
         edit->setFocus();
         QTest::keyClicks(edit, text);
+    }
+
+    // The operator opens the folder in the shown explorer and clicks the file in its list.
+    void ChooseSourceFile(const QString &folder, const QString &file)
+    {
+        TfSimpleExplorer *explorer = nullptr;
+        for (TfSimpleExplorer *one : window->findChildren<TfSimpleExplorer *>())
+            if (one->isVisible())
+                explorer = one;
+        ASSERT_TRUE(explorer);
+        explorer->SetFolder(folder);
+        auto *list = explorer->findChild<QListView *>("lvFiles");
+        QModelIndex entry;
+        ASSERT_TRUE(SpinUntil([&] {
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+                if (const QModelIndex i = list->model()->index(row, 0, list->rootIndex());
+                    i.data().toString() == file)
+                    entry = i;
+            return entry.isValid();
+        }));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
     }
 
     TTempHome home;
@@ -688,22 +712,7 @@ TEST_F(EffectEditorTest, FlashAndMovieEffectsTakeTheirFramesFromTheExtractors)
         ASSERT_NE(effect, effects.end());
         Click(Tile(CatalogueTileName(int(effect - effects.begin()), 0).toLatin1()));
         ASSERT_TRUE(Child<QRadioButton>(c.Source)->isChecked());
-        TfSimpleExplorer *explorer = nullptr;
-        for (TfSimpleExplorer *one : window->findChildren<TfSimpleExplorer *>())
-            if (one->isVisible())
-                explorer = one;
-        ASSERT_TRUE(explorer);
-        explorer->SetFolder(folder);
-        auto *list = explorer->findChild<QListView *>("lvFiles");
-        QModelIndex entry;
-        ASSERT_TRUE(SpinUntil([&] {
-            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
-                if (const QModelIndex i = list->model()->index(row, 0, list->rootIndex());
-                    i.data().toString() == c.File)
-                    entry = i;
-            return entry.isValid();
-        }));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+        ChooseSourceFile(folder, c.File);
         Click(VariantTile(0));
         EXPECT_TRUE(presenter.Messages().empty()) << LastMessage().Text.toStdString();
         EXPECT_EQ(DM->Generator->Frames.size(), c.Frames);
@@ -712,6 +721,41 @@ TEST_F(EffectEditorTest, FlashAndMovieEffectsTakeTheirFramesFromTheExtractors)
         EXPECT_EQ(Spot().Frames.size(), inserted);
         EXPECT_EQ(Page(), Child("tbEdtAndPrv"));
     }
+}
+
+// A movie extraction cancelled midway keeps the frames read so far: the editor shows them, with
+// their count, and OK inserts exactly those.
+TEST_F(EffectEditorTest, ACancelledMovieShowsTheFramesItKeeps)
+{
+    Start(4, 2);
+    const QString folder = home.Path() + "/media";
+    QDir().mkpath(folder);
+    QString error;
+    ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x16:rate=25:duration=20", "-c:v", "mjpeg",
+                           "-q:v", "3", folder + "/long.avi"},
+                          nullptr, &error))
+        << error.toStdString();
+    const std::vector<TEffect> &effects = DM->Generator->Effects;
+    const auto effect = std::find_if(effects.begin(), effects.end(),
+                                     [](const TEffect &e) { return e.Id == eefPicturesFromMovie; });
+    ASSERT_NE(effect, effects.end());
+    Click(Tile(CatalogueTileName(int(effect - effects.begin()), 0).toLatin1()));
+    ChooseSourceFile(folder, "long.avi");
+    TModalWatcher<TfMovieContentExtractor> cancel([](TfMovieContentExtractor &dialog) {
+        if (dialog.findChild<QProgressBar *>("pbProgress")->value() < 40)
+            return false;
+        QTest::mouseClick(dialog.findChild<QPushButton *>("btnCancel"), Qt::LeftButton);
+        return true;
+    });
+    Click(VariantTile(0));
+    EXPECT_GE(cancel.Handled(), 1);
+    const size_t kept = DM->Generator->Frames.size();
+    EXPECT_GE(kept, 40u);
+    EXPECT_LT(kept, 500u);
+    QTest::qWait(200);
+    EXPECT_EQ(EditorPreview()->findChild<QLabel *>("lbFrameCount")->text(), FormatMessage(225, int(kept)));
+    Action("acInsertFramesOk")->trigger();
+    EXPECT_EQ(Spot().Frames.size(), kept);
 }
 
 // A click on the picture source of an effect that takes text too: the still of the text goes,

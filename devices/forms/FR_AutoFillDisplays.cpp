@@ -69,7 +69,6 @@ TfAutoFillDisplays::TfAutoFillDisplays(QWidget *owner) : QDialog(owner)
     acUnselectAll = MakeAction(this, "acUnselectAll");
     acInvertSelection = MakeAction(this, "acInvertSelection");
     connect(acStart, &QAction::triggered, this, &TfAutoFillDisplays::acStartExecute);
-    m_starting = TBusyControls({acStart});
     connect(acOk, &QAction::triggered, this, &QDialog::accept);
     connect(acCancel, &QAction::triggered, this, &QDialog::reject);
     connect(acSelectAll, &QAction::triggered, this,
@@ -104,6 +103,7 @@ TfAutoFillDisplays::TfAutoFillDisplays(QWidget *owner) : QDialog(owner)
 
     layout->addWidget(MakeButtonPanel(this, "pBottom", {{"btnStart", acStart}},
                                       {{"btnOk", acOk}, {"btnCancel", acCancel}}));
+    m_starting = TBusyControls({acStart, findChild<QWidget *>(QStringLiteral("btnStart"))});
 
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("pmDisplays"));

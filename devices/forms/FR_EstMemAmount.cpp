@@ -26,13 +26,14 @@ TfEstMemAmount::TfEstMemAmount(QWidget *owner) : QDialog(owner)
     acEstimate = MakeAction(this, "acEstimate");
     acOk = MakeAction(this, "acOk");
     connect(acEstimate, &QAction::triggered, this, &TfEstMemAmount::lvDisplaysDblClick);
-    m_estimating = TBusyControls({acEstimate});
     connect(acOk, &QAction::triggered, this, &QDialog::accept);
     connect(&m_query, &TCardSizeQuery::Finished, this, &TfEstMemAmount::QueryFinished);
 
     auto *layout = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
-    left->addWidget(MakeActionButton(this, "btnEstimate", acEstimate));
+    QPushButton *estimate = MakeActionButton(this, "btnEstimate", acEstimate);
+    m_estimating = TBusyControls({acEstimate, estimate});
+    left->addWidget(estimate);
     lvDisplays = new QTreeWidget(this);
     lvDisplays->setObjectName(QStringLiteral("lvDisplays"));
     lvDisplays->setColumnCount(2);

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimeZone>
 #include <QTimer>
 #include <QToolButton>
@@ -280,6 +281,33 @@ TEST_F(SendingFormTest, RefusesToCloseWhileSendingAndStopsOnRequest)
     EXPECT_EQ(Child<QToolButton>(*form, "btnStart")->defaultAction(), Child<QAction>(*form, "acStart"));
     EXPECT_EQ(never.State().Connections, 0);
     EXPECT_TRUE(form->close());
+}
+
+// Stop pressed from the keyboard: its button is disabled until the sender has ended, then it is
+// Start again and has the focus back, so the next key acts on it and not on the next button.
+TEST_F(SendingFormTest, StopPressedByKeyHasItsButtonFocusedAgainWhenTheSendEnds)
+{
+    TSimOptions options;
+    options.Faults.StallCommand = dcComposition;
+    TDisplaySimulator stalled(options);
+    DM->Displays = {Display(stalled, "stalled")};
+    auto form = Upload();
+    form->SetSenderSeams(FastSeams(sleep, 20000));
+    form->show();
+    auto *button = Child<QToolButton>(*form, "btnStart");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    ASSERT_TRUE(form->IsSending());
+    ASSERT_TRUE(SpinUntil([&] {
+        const auto events = stalled.State().Events;
+        return std::find(events.begin(), events.end(), "7") != events.end();
+    }));
+    EXPECT_EQ(button->defaultAction(), Child<QAction>(*form, "acStop"));
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }, 5000));
+    EXPECT_EQ(button->defaultAction(), Child<QAction>(*form, "acStart"));
+    EXPECT_EQ(form->focusWidget(), button);
 }
 
 TEST_F(SendingFormTest, DestroyedWhileSendingEndsTheSenderFirst)

@@ -302,8 +302,9 @@ void TfDisplayList::acAddExecute()
 void TfDisplayList::acDeleteExecute()
 {
     const int index = SelectedIndex();
-    if (index < 0 || AskYesNo(FormatMessageTexts(MsgDeleteDisplayQuestion,
-                                                 {DM->Displays[size_t(index)].Name})) != eAnswer::Yes)
+    if (index < 0 ||
+        AskYesNo(FormatMessageTexts(MsgDeleteDisplayQuestion, {DisplayTitle(DM->Displays[size_t(index)])})) !=
+            eAnswer::Yes)
         return;
     DM->Displays.erase(DM->Displays.begin() + index);
     SaveAndRefresh();

@@ -312,6 +312,20 @@ TEST_F(DisplayListTest, ADisplayJustAddedIsTheOneTheNextActionTakes)
         EXPECT_EQ(MessageTexts(presenter),
                   QStringList{QString("Are you sure you want to delete the display \"%1\"?").arg(c.Name)});
     }
+
+    // A display added without a name is named by its address and port, as its row shows them.
+    WhenShown<TfDisplayInfo>([](TfDisplayInfo &info) {
+        Retype(Child<QLineEdit>(info, "edDisplayName"), "");
+        Retype(Child<QLineEdit>(info, "edIP"), "10.0.0.7");
+        Retype(Child<QLineEdit>(info, "edPort"), "2110");
+        Child<QAction>(info, "acOk")->trigger();
+    });
+    click("acAdd");
+    presenter.Clear();
+    presenter.Answer(eAnswer::No);
+    click("acDelete");
+    EXPECT_EQ(MessageTexts(presenter),
+              QStringList{"Are you sure you want to delete the display \"10.0.0.7:2110\"?"});
 }
 
 // Basic data opens at the size its three fields and its check need, over the display list, not

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +68,12 @@ protected:
                 return;
             }
             name->insert(path);
+            // A name that is no file would bring up the dialog's own warning, which nothing answers.
+            if (!QFileInfo(shown.directory().absoluteFilePath(name->text())).isFile()) {
+                ADD_FAILURE() << "the name line holds " << name->text().toStdString();
+                shown.close();
+                return;
+            }
             QMetaObject::invokeMethod(&shown, "accept");
             if (shown.isVisible()) {
                 ADD_FAILURE() << "the dialog took no file from " << name->text().toStdString();

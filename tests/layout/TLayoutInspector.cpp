@@ -1,6 +1,7 @@
 #include "tests/layout/TLayoutInspector.h"
 
 #include "core/forms/Uwindowtitle.h"
+#include "tests/support/TFormTestHelpers.h"
 #include "ui/FRM_Effect.h"
 
 #include <QAbstractButton>
@@ -20,7 +21,6 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -321,21 +321,9 @@ private:
         if (combo->isEditable() || combo->currentIndex() < 0 || combo->currentText().isEmpty() ||
             qobject_cast<QFileDialog *>(combo->window()))
             return;
-        QStyleOptionComboBox option;
-        option.initFrom(combo);
-        option.rect = combo->rect();
-        option.editable = false;
-        option.subControls = QStyle::SC_All;
-        const QRect field =
-            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-        int needed = combo->fontMetrics().horizontalAdvance(combo->currentText());
-        if (!combo->itemIcon(combo->currentIndex()).isNull())
-            needed += combo->iconSize().width() + 4;
-        if (needed > field.width())
-            Fault(combo, QStringLiteral("%1 needs %2 pixels, has %3")
-                             .arg(Quoted(combo->currentText()))
-                             .arg(needed)
-                             .arg(field.width()));
+        if (const int shortfall = ComboEntryShortfall(*combo); shortfall > 0)
+            Fault(combo,
+                  QStringLiteral("%1 needs %2 more pixels").arg(Quoted(combo->currentText())).arg(shortfall));
     }
 
     void Group(QGroupBox *group)

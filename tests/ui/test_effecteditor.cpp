@@ -3,6 +3,7 @@
 
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
+#include "core/forms/Ulistviewhelpers.h"
 #include "core/forms/uDM.h"
 #include "devices/forms/FR_Sending.h"
 #include "platform/TGifWriter.h"
@@ -10,6 +11,7 @@
 #include "tests/support/TEventLoop.h"
 #include "tests/support/TFfmpegSwf.h"
 #include "tests/support/TFfmpegTool.h"
+#include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TModalWatcher.h"
 #include "tests/support/TRecordingFileDialogs.h"
 #include "tests/support/TRecordingPresenter.h"
@@ -478,6 +480,45 @@ TEST_F(EffectEditorTest, TheBackgroundTabFollowsEachEffectFromTheFirstOneOn)
         }
         Action("acInsertFramesCancel")->trigger();
     }
+}
+
+// The colour boxes of the Background tab, shown first in English, are measured again when the
+// menu switches the language: each shows its colour's name whole in the new language too.
+TEST_F(EffectEditorTest, AfterALanguageSwitchTheBackgroundColourBoxesShowTheirNamesWhole)
+{
+    Start(4, 2);
+    window->resize(1024, 768);
+    const auto &effects = DM->Generator->Effects;
+    const auto still =
+        std::find_if(effects.begin(), effects.end(), [](const TEffect &e) { return e.Id == eefStatic; });
+    Click(Tile(qPrintable(CatalogueTileName(int(still - effects.begin()), 0))));
+    ASSERT_EQ(Page(), Child("tbEditor"));
+    auto *tabs = Child("tbText")->findChild<QTabWidget *>("pcProperties");
+    ASSERT_TRUE(tabs);
+    QWidget *background = tabs->findChild<QWidget *>("tbImgBackground");
+    const QRect tab = tabs->tabBar()->tabRect(tabs->indexOf(background));
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tab.center());
+    ASSERT_EQ(tabs->currentWidget(), background);
+    const QList<TColorBox *> boxes = background->findChildren<TColorBox *>();
+    ASSERT_GE(boxes.size(), 3);
+    struct TCase
+    {
+        int Item;
+        const char *Code;
+    };
+    for (const TCase c : {TCase{-1, "EN"}, TCase{0, "PL"}, TCase{2, "FR"}}) {
+        SCOPED_TRACE(c.Code);
+        if (c.Item >= 0)
+            Child<QMenu>("mLanguage")->actions()[c.Item]->trigger();
+        ASSERT_EQ(DM->AppSettings.LanguageCode, c.Code);
+        QCoreApplication::processEvents();
+        for (const TColorBox *box : boxes)
+            if (box->isVisible())
+                EXPECT_LE(ComboEntryShortfall(*box), 0)
+                    << box->objectName().toStdString() << " " << box->currentText().toStdString();
+        SaveScreenshot(window.get(), QStringLiteral("background_tab_%1").arg(c.Code));
+    }
+    Action("acInsertFramesCancel")->trigger();
 }
 
 TEST_F(EffectEditorTest, TypingRedrawsTheStillPreview)

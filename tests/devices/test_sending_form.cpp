@@ -74,6 +74,21 @@ protected:
         return form;
     }
 
+    // A display that takes the connection and then leaves the composition unanswered.
+    static TSimOptions StallingOnTheComposition()
+    {
+        TSimOptions options;
+        options.Faults.StallCommand = dcComposition;
+        return options;
+    }
+    static bool ReachesTheComposition(const TDisplaySimulator &stalled)
+    {
+        return SpinUntil([&] {
+            const auto events = stalled.State().Events;
+            return std::find(events.begin(), events.end(), "7") != events.end();
+        });
+    }
+
     TEnglishDM dm;
     TRecordingPresenter presenter;
     TFakeSleep sleep;
@@ -287,9 +302,7 @@ TEST_F(SendingFormTest, RefusesToCloseWhileSendingAndStopsOnRequest)
 // Start again and has the focus back, so the next key acts on it and not on the next button.
 TEST_F(SendingFormTest, StopPressedByKeyHasItsButtonFocusedAgainWhenTheSendEnds)
 {
-    TSimOptions options;
-    options.Faults.StallCommand = dcComposition;
-    TDisplaySimulator stalled(options);
+    TDisplaySimulator stalled(StallingOnTheComposition());
     DM->Displays = {Display(stalled, "stalled")};
     auto form = Upload();
     form->SetSenderSeams(FastSeams(sleep, 20000));
@@ -298,10 +311,7 @@ TEST_F(SendingFormTest, StopPressedByKeyHasItsButtonFocusedAgainWhenTheSendEnds)
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Space);
     ASSERT_TRUE(form->IsSending());
-    ASSERT_TRUE(SpinUntil([&] {
-        const auto events = stalled.State().Events;
-        return std::find(events.begin(), events.end(), "7") != events.end();
-    }));
+    ASSERT_TRUE(ReachesTheComposition(stalled));
     EXPECT_EQ(button->defaultAction(), Child<QAction>(*form, "acStop"));
     QTest::keyClick(button, Qt::Key_Space);
     EXPECT_FALSE(button->isEnabled());

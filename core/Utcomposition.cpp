@@ -54,23 +54,32 @@ bool TComposition::IsModified() const
     return std::any_of(Spots.begin(), Spots.end(), [](const TSpot &s) { return s.IsModified(); });
 }
 
-void TComposition::SortSpots()
+int TComposition::SortSpots(int follow)
 {
     auto less = Mode == ecmDaily    ? CompareSpotsByTime
                 : Mode == ecmWeekly ? CompareSpotsByDayTime
                                     : CompareSpotsByName;
     if (std::is_sorted(Spots.begin(), Spots.end(), less))
-        return;
+        return follow;
+    std::vector<size_t> order(Spots.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return less(Spots[a], Spots[b]); });
     // Contents move between positions; each position keeps its number and anchor.
-    std::vector<int32_t> anchors;
-    for (const TSpot &s : Spots)
-        anchors.push_back(s.SelectionAnchor);
-    std::sort(Spots.begin(), Spots.end(), less);
-    for (size_t i = 0; i < Spots.size(); ++i)
-        Spots[i].SelectionAnchor = anchors[i];
+    std::vector<TSpot> sorted;
+    sorted.reserve(Spots.size());
+    int followed = -1;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (int(order[i]) == follow)
+            followed = int(i);
+        sorted.push_back(std::move(Spots[order[i]]));
+        sorted.back().SelectionAnchor = Spots[i].SelectionAnchor;
+    }
+    Spots = std::move(sorted);
     Renumber();
     // The new order is an unsaved change like a moved spot.
     Changed = true;
+    return followed;
 }
 
 void TComposition::ExchangeSpots(int a, int b)

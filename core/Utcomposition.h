@@ -44,7 +44,9 @@ public:
     // changed since they were last written or read.
     bool IsModified() const;
 
-    void SortSpots();
+    // Returns where the spot that stood at `follow` stands after the sort (-1 for none), so that
+    // a selection can go with it.
+    int SortSpots(int follow = -1);
     void MoveSpotUp(int spot);
     void MoveSpotDown(int spot);
     void MoveSpot(int from, int to);

@@ -37,10 +37,12 @@ bool DisplayListActionEnabled(const QString &actionName, int rowCount)
     return rowCount > 0 || free.contains(actionName);
 }
 
-int RowAfterRefresh(int previous, int rowCount)
+int RowAfterRefresh(int previous, int rowCount, int chosen)
 {
     if (rowCount <= 0)
         return -1;
+    if (chosen >= 0 && chosen < rowCount)
+        return chosen;
     if (previous < 0)
         return 0;
     return std::min(previous, rowCount - 1);

@@ -13,9 +13,11 @@
 // Finding, creating, adding and importing displays and the help need no display; every other
 // action of the window works on the selected one and is enabled only while the list has rows.
 bool DisplayListActionEnabled(const QString &actionName, int rowCount);
-// The row selected after the rows were rebuilt: the first when none was (previous -1), the same
-// index while it exists, else the last; -1 for an empty list.
-int RowAfterRefresh(int previous, int rowCount);
+// The row selected after the rows were rebuilt: the chosen one when it exists (the first of the
+// displays just added, so that what the next action takes is what the window shows); else the
+// first when none was selected (previous -1), the same index while it exists, else the last; -1
+// for an empty list.
+int RowAfterRefresh(int previous, int rowCount, int chosen = -1);
 
 // The payload of the configuration upload, or why the display cannot take it.
 struct TConfigUpload

@@ -12,6 +12,12 @@ std::array<QString, DisplayRow::ColumnCount> DisplayRowTexts(const TPX5Display &
             BoardTypeName(display.BoardType)};
 }
 
+QString DisplayTitle(const TPX5Display &display)
+{
+    return !display.Name.isEmpty() ? display.Name
+                                   : display.IP + QLatin1Char(':') + QString::number(display.Port);
+}
+
 int DisplayRowImage(const TPX5Display &display)
 {
     return display.DisplayType == edtNone || display.BoardType == ebtNone ? DisplayRow::ImageUnset

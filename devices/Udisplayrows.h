@@ -24,5 +24,7 @@ inline constexpr int ImageUnset = 38;
 } // namespace DisplayRow
 
 std::array<QString, DisplayRow::ColumnCount> DisplayRowTexts(const TPX5Display &display);
+// The display as a question names it: its name, or without one its address and port.
+QString DisplayTitle(const TPX5Display &display);
 // ImageUnset while the kind or the module type is unset, else ImageDisplay.
 int DisplayRowImage(const TPX5Display &display);

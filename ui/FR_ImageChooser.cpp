@@ -212,8 +212,9 @@ void TfImageChooser::ChoosePicture()
     const QStringList filters = ConvertFileFilter(LngMessages[MsgPictureFilter]).split(QStringLiteral(";;"));
     if (dialog.nameFilters() != filters)
         dialog.setNameFilters(filters);
+    // The chooser's own picture, named in the line (where what the operator types replaces it).
     if (!m_path.isEmpty())
-        dialog.setDirectory(QFileInfo(m_path).absolutePath());
+        dialog.selectFile(m_path);
     if (ExecFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     // A picture that does not load leaves the option as it was.

@@ -69,7 +69,9 @@ public:
     void UpdateActionStates();
 
     // Spot list: rebuilt after every change of spots or frames.
-    void RefreshSpotList();
+    // Rebuilds the rows; the spot at `chosen` (when given) becomes the selected one, else the
+    // selection stays on its row.
+    void RefreshSpotList(int chosen = -1);
     void UpdateSpotActions();
     // Frames strip: the frames of the selected spot.
     void UpdateFramesScrollBar();

@@ -21,7 +21,7 @@
 #include <QStackedWidget>
 
 namespace {
-constexpr int MsgDeleteQuestion = 168;
+constexpr int MsgDeleteSpotQuestion = 456;
 constexpr int MsgTooManySpots = 179;
 constexpr int MsgFrame = 226;
 // Between a spot's name and its frame count.
@@ -110,10 +110,10 @@ void TfMain::SelectSpot(int index)
     }
 }
 
-void TfMain::RefreshSpotList()
+void TfMain::RefreshSpotList(int chosen)
 {
     const int selected = SelectedSpotIndex();
-    const int keep = std::max(selected, 0);
+    const int keep = chosen >= 0 ? chosen : std::max(selected, 0);
     const TComposition &composition = DM->Composition;
     uint64_t duration = 0;
     {
@@ -227,7 +227,11 @@ void TfMain::acAddSpotExecute()
 void TfMain::acDeleteSpotExecute()
 {
     const int index = SelectedSpotIndex();
-    if (index < 0 || AskYesNo(LngMessages[MsgDeleteQuestion]) != eAnswer::Yes)
+    if (index < 0)
+        return;
+    const TSpot &spot = DM->Composition.Spots[size_t(index)];
+    if (AskYesNo(FormatMessageTexts(MsgDeleteSpotQuestion, {QString::number(index + 1), spot.Name})) !=
+        eAnswer::Yes)
         return;
     const TSpotChange change(*this);
     TComposition &composition = DM->Composition;
@@ -262,8 +266,8 @@ void TfMain::acSpotDownExecute()
 void TfMain::acSortSpotsExecute()
 {
     const TSpotChange change(*this);
-    DM->Composition.SortSpots();
-    RefreshSpotList();
+    // The selection goes with its spot.
+    RefreshSpotList(DM->Composition.SortSpots(SelectedSpotIndex()));
 }
 
 void TfMain::lvSpotsDblClick()
@@ -289,7 +293,7 @@ void TfMain::lvSpotsDragDrop(QTreeWidgetItem *target)
     if (from < 0 || to < 0 || to == from || !CompositionChangeAllowed())
         return;
     const TSpotChange change(*this);
-    // The selection stays on the row, which now holds another spot.
+    // The selection goes with the dragged spot.
     DM->Composition.MoveSpot(from, to);
-    RefreshSpotList();
+    RefreshSpotList(to);
 }

@@ -493,6 +493,10 @@ void TfManyLines::acDeleteLineExecute()
         delete lvLines->takeItem(row);
         lvLines->clearSelection();
     }
+    // The line that took the place (or the new last one) is selected and its values shown, so
+    // that the controls edit a line that exists.
+    if (const int count = lvLines->count(); count > 0)
+        lvLines->setCurrentRow(std::min(row, count - 1));
     UpdateLineActions();
     RedrawPreview();
 }

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QTimer>
 #include <algorithm>
 
 int ExecFileDialog(QFileDialog &dialog)
@@ -21,5 +23,11 @@ int ExecFileDialog(QFileDialog &dialog)
         }
         header->resizeSection(0, std::max(header->sectionSize(0) - gained, header->sectionSizeHint(0)));
     }
+    // The name the line holds when the dialog opens (the one chosen before, or one the caller
+    // offers) is selected, so that what the operator types takes its place.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (auto *name = qobject_cast<QLineEdit *>(dialog.focusWidget()))
+            name->selectAll();
+    });
     return dialog.exec();
 }

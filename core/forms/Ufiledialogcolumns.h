@@ -5,5 +5,5 @@
 class QFileDialog;
 
 // Shows the dialog as exec() does, every column of its list at least as wide as its title and
-// the list as wide as before.
+// the list as wide as before, and the name it opens with selected.
 int ExecFileDialog(QFileDialog &dialog);

@@ -29,8 +29,17 @@ void ChangeTicks(QTreeWidget *view, int column, eTickChange change)
     }
 }
 
+void FitComboToEntries(QComboBox *combo)
+{
+    // A width of the operator's or the form's choice stays as it is.
+    if (combo->sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow)
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
+
 TColorBox::TColorBox(QWidget *parent) : QComboBox(parent)
 {
+    // The colour names follow the language.
+    FitComboToEntries(this);
     RebuildNames();
     connect(this, &QComboBox::activated, this, &TColorBox::Picked);
 }

@@ -18,6 +18,10 @@ enum class eTickChange
 };
 void ChangeTicks(QTreeWidget *view, int column, eTickChange change);
 
+// A drop-down list sized to its entries measures them once, when it is first shown; one whose
+// entries take another language later is measured again whenever they change.
+void FitComboToEntries(QComboBox *combo);
+
 // A combo box of the standard colours whose names come from the message table, so they follow
 // the loaded language. The first entry is the operator's own colour, chosen in the colour dialog
 // when the operator picks that entry.

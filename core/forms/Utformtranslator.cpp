@@ -2,6 +2,7 @@
 
 #include "core/Utlanguagechanger.h"
 #include "core/forms/TLabeledEdit.h"
+#include "core/forms/Ulistviewhelpers.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -223,8 +224,11 @@ private:
             const QSignalBlocker blocker(combo);
             const int selected = combo->currentIndex();
             for (int i = 0; i < combo->count(); ++i)
-                if (Find(IndexedKey('s', name, i), value))
+                if (Find(IndexedKey('s', name, i), value)) {
+                    // Entries that follow the language are measured again when they change.
+                    FitComboToEntries(combo);
                     combo->setItemText(i, value);
+                }
             combo->setCurrentIndex(selected);
         } else if (auto *list = qobject_cast<QListWidget *>(obj)) {
             for (int i = 0; i < list->count(); ++i)

@@ -60,9 +60,12 @@ QString KeepCopyBeforeSave(const QString &fileName)
 } // namespace
 
 TDM::TDM(QObject *parent)
-    : QObject(parent), OpenPictureDialog([] {
+    : QObject(parent), OpenPictureDialog([this] {
           auto dialog = std::make_unique<QFileDialog>();
           dialog->setFileMode(QFileDialog::ExistingFile);
+          // Where the operator's files are, not the folder the program was started from; later
+          // it opens where it was left.
+          dialog->setDirectory(DocumentsDir);
           return dialog;
       }),
       HelpWindow([this] { return std::make_unique<TfHelp>(LanguageChanger); }),
@@ -345,7 +348,10 @@ void TDM::ColorBoxGetColors(QStringList &names)
 
 QString BrowseForFolder(const QString &initialFolder, const QString &title)
 {
-    QFileDialog dialog(QApplication::activeWindow(), title, initialFolder);
+    // Without a folder of its own the picker starts in the documents folder, not in the folder
+    // the program was started from.
+    const QString folder = initialFolder.isEmpty() && DM ? DM->DocumentsDir : initialFolder;
+    QFileDialog dialog(QApplication::activeWindow(), title, folder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (ExecFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())

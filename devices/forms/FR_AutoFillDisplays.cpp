@@ -103,6 +103,7 @@ TfAutoFillDisplays::TfAutoFillDisplays(QWidget *owner) : QDialog(owner)
 
     layout->addWidget(MakeButtonPanel(this, "pBottom", {{"btnStart", acStart}},
                                       {{"btnOk", acOk}, {"btnCancel", acCancel}}));
+    m_starting = TBusyControls({acStart, findChild<QWidget *>(QStringLiteral("btnStart"))});
 
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("pmDisplays"));
@@ -152,11 +153,11 @@ void TfAutoFillDisplays::acStartExecute()
 {
     if (m_handling)
         return;
-    acStart->setEnabled(false);
+    m_starting.SetEnabled(false);
     lvDisplays->clear();
     if (!m_search.Start()) {
         ShowErrorMessage(LngMessages[410] + QStringLiteral(": ") + m_search.ErrorText());
-        acStart->setEnabled(true);
+        m_starting.SetEnabled(true);
         return;
     }
     FindTimer.start();
@@ -165,13 +166,13 @@ void TfAutoFillDisplays::acStartExecute()
 void TfAutoFillDisplays::AnswerHandled()
 {
     if (!m_handling)
-        acStart->setEnabled(true);
+        m_starting.SetEnabled(true);
 }
 
 void TfAutoFillDisplays::UDPServerUDPRead(const QString &host, quint16 port)
 {
     m_handling = true;
-    acStart->setEnabled(false);
+    m_starting.SetEnabled(false);
     auto *row = new TPlaceholderItem;
     TLV_TPX5Display_Placeholder &found = row->Placeholder;
     found.Display.Name = LngMessages[167];
@@ -217,7 +218,7 @@ void TfAutoFillDisplays::UDPServerUDPRead(const QString &host, quint16 port)
     AutoSizeListViewColumns(lvDisplays);
     lvDisplays->setColumnWidth(lcName, std::max(nameWidth, lvDisplays->columnWidth(lcName)));
     m_handling = false;
-    acStart->setEnabled(true);
+    m_starting.SetEnabled(true);
 }
 
 void TfAutoFillDisplays::lvDisplaysEdited(QTreeWidgetItem *item, int column)

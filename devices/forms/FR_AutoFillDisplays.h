@@ -4,6 +4,7 @@
 // and ticked. After OK the caller adds a copy of every ticked display (TickedDisplays).
 
 #include "core/Utpx5display.h"
+#include "core/forms/TBusyControls.h"
 #include "devices/Utdevicesearch.h"
 #include "devices/uTDataSender.h"
 
@@ -58,6 +59,8 @@ private:
     TSenderSeams m_seams;
     QTreeWidget *lvDisplays;
     QAction *acStart;
+    // Start, disabled while the query runs and while an answer is handled.
+    TBusyControls m_starting;
     QAction *acOk;
     QAction *acCancel;
     QAction *acSelectAll;

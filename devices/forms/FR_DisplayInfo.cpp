@@ -67,6 +67,7 @@ TfDisplayInfo::TfDisplayInfo(QWidget *owner, bool asDialog) : TDockableDialog(ow
     Button1 = new QPushButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
     connect(Button1, &QPushButton::clicked, acPing, &QAction::trigger);
+    m_checking = TBusyControls({acPing, Button1});
     outer->addWidget(Button1);
     outer->addStretch(1);
     BalloonHint1 = new TBalloonHint(this);
@@ -82,9 +83,9 @@ TfDisplayInfo::TfDisplayInfo(QWidget *owner, bool asDialog) : TDockableDialog(ow
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(true);
 
-    connect(edDisplayName, &QLineEdit::returnPressed, edIP, [this] { edIP->setFocus(); });
-    connect(edIP, &QLineEdit::returnPressed, edPort, [this] { edPort->setFocus(); });
-    connect(edPort, &QLineEdit::returnPressed, acOk, &QAction::trigger);
+    // Enter goes from field to field and confirms in the last one.
+    for (QLineEdit *edit : {edDisplayName, edIP, edPort})
+        edit->installEventFilter(this);
     connect(edIP, &QLineEdit::textChanged, this,
             [this](const QString &text) { MarkInvalid(edIP, IsValidDisplayAddress(text)); });
     connect(edPort, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -94,10 +95,9 @@ TfDisplayInfo::TfDisplayInfo(QWidget *owner, bool asDialog) : TDockableDialog(ow
 
     SetValues(LngMessages[167], QStringLiteral("192.168.0.11"), 2101);
     if (asDialog) {
+        // Its own size, over its owner: three fields and a button fill no display list's size.
         setSizeGripEnabled(true);
         setMinimumWidth(MinimumWidth);
-        if (owner)
-            setGeometry(owner->window()->geometry());
     } else {
         pBottom->hide();
         outer->setContentsMargins(0, 0, 0, 0);
@@ -109,13 +109,22 @@ TfDisplayInfo::TfDisplayInfo(QWidget *owner, bool asDialog) : TDockableDialog(ow
 
 TfDisplayInfo::~TfDisplayInfo() = default;
 
-void TfDisplayInfo::keyPressEvent(QKeyEvent *event)
+bool TfDisplayInfo::eventFilter(QObject *watched, QEvent *event)
 {
-    // Enter in a field is the field's own: it has gone on to the next field or confirmed.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && AsDialog() && qobject_cast<QLineEdit *>(focusWidget()))
-        return;
-    TDockableDialog::keyPressEvent(event);
+    const auto *key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+    if (!key || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+        return TDockableDialog::eventFilter(watched, event);
+    if (watched == edDisplayName)
+        edIP->setFocus();
+    else if (watched == edIP)
+        edPort->setFocus();
+    else if (watched == edPort && AsDialog())
+        acOk->trigger();
+    else
+        // Docked, the port's Enter goes on to the window that holds the page: it confirms there
+        // (the wizard goes on to its next page).
+        return TDockableDialog::eventFilter(watched, event);
+    return true;
 }
 
 void TfDisplayInfo::SetValues(const QString &name, const QString &address, uint32_t port)
@@ -174,8 +183,7 @@ void TfDisplayInfo::StopCheck()
         return;
     ++m_checkNumber;
     m_check.reset();
-    acPing->setEnabled(true);
-    Button1->setEnabled(true);
+    m_checking.SetEnabled(true);
 }
 
 void TfDisplayInfo::acOkExecute()
@@ -188,8 +196,7 @@ void TfDisplayInfo::acPingExecute()
 {
     if (!ValidateAddress() || (m_check && m_check->isRunning()))
         return;
-    acPing->setEnabled(false);
-    Button1->setEnabled(false);
+    m_checking.SetEnabled(false);
     m_check = std::make_unique<TConnectionCheck>(edIP->text(), Port());
     // A result already on its way when the check was stopped is not shown.
     const unsigned number = ++m_checkNumber;
@@ -202,8 +209,8 @@ void TfDisplayInfo::acPingExecute()
 
 void TfDisplayInfo::PingFinished(eConnectionCheck result)
 {
-    acPing->setEnabled(true);
-    Button1->setEnabled(true);
+    // The check's button takes the focus back before its box shows, so the box gives it back.
+    m_checking.SetEnabled(true);
     const QString &text = LngMessages[ConnectionCheckMessage(result)];
     if (result == eConnectionCheck::Compatible)
         ShowInfoMessage(text);

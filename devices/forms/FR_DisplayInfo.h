@@ -2,6 +2,7 @@
 // A display's name, address (dotted IPv4 or host name) and TCP port, with a check that a
 // display controller answers there. A dialog of the display list, or the wizard's first page.
 
+#include "core/forms/TBusyControls.h"
 #include "core/forms/TDockableDialog.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ public:
     void StopCheck();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void acOkExecute();
@@ -51,6 +52,7 @@ private:
     QAction *acOk;
     QAction *acCancel;
     QAction *acPing;
+    TBusyControls m_checking;
     std::unique_ptr<TConnectionCheck> m_check;
     unsigned m_checkNumber = 0;
 };

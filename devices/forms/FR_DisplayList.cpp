@@ -34,7 +34,7 @@
 
 namespace {
 constexpr int MsgUnableToDownload = 73;
-constexpr int MsgDeleteQuestion = 168;
+constexpr int MsgDeleteDisplayQuestion = 455;
 constexpr int MsgIncorrectType = 185;
 constexpr int MsgEraseQuestion = 282;
 constexpr int MsgDateOutOfRange = 426;
@@ -171,7 +171,7 @@ void TfDisplayList::resizeEvent(QResizeEvent *event)
         FitToolBarCaptions(bar, room);
 }
 
-void TfDisplayList::RefreshList()
+void TfDisplayList::RefreshList(int chosen)
 {
     // The row, not its display: the display may just have been deleted.
     const QList<QTreeWidgetItem *> selected = lvDisplays->selectedItems();
@@ -186,9 +186,11 @@ void TfDisplayList::RefreshList()
             WriteDisplayRow(item, DM->Displays[i]);
             item->setData(DisplayRow::Name, IndexRole, int(i));
         }
-        const int row = RowAfterRefresh(previous, lvDisplays->topLevelItemCount());
-        if (row >= 0)
+        const int row = RowAfterRefresh(previous, lvDisplays->topLevelItemCount(), chosen);
+        if (row >= 0) {
             lvDisplays->setCurrentItem(lvDisplays->topLevelItem(row));
+            lvDisplays->scrollToItem(lvDisplays->currentItem());
+        }
     }
     AutoSizeListViewColumns(lvDisplays);
     lvDisplays->setUpdatesEnabled(true);
@@ -222,10 +224,15 @@ int TfDisplayList::SelectedIndex() const
     return index >= 0 && size_t(index) < DM->Displays.size() ? index : -1;
 }
 
-void TfDisplayList::SaveAndRefresh()
+void TfDisplayList::SaveAndRefresh(int chosen)
 {
     DM->SaveDisplays();
-    RefreshList();
+    RefreshList(chosen);
+}
+
+void TfDisplayList::SaveAndSelectAdded(size_t countBefore)
+{
+    SaveAndRefresh(DM->Displays.size() > countBefore ? int(countBefore) : -1);
 }
 
 TPX5Display *TfDisplayList::SelectedDisplay() const
@@ -264,9 +271,10 @@ void TfDisplayList::acFindDevicesExecute()
         m_searchSetUp(search.DeviceSearch());
     if (search.exec() != QDialog::Accepted)
         return;
+    const size_t before = DM->Displays.size();
     for (TPX5Display &found : search.TickedDisplays())
         DM->Displays.push_back(std::move(found));
-    SaveAndRefresh();
+    SaveAndSelectAdded(before);
 }
 
 void TfDisplayList::acCreatorExecute()
@@ -275,7 +283,7 @@ void TfDisplayList::acCreatorExecute()
     if (!created)
         return;
     DM->Displays.push_back(std::move(*created));
-    SaveAndRefresh();
+    SaveAndSelectAdded(DM->Displays.size() - 1);
 }
 
 void TfDisplayList::acAddExecute()
@@ -288,13 +296,15 @@ void TfDisplayList::acAddExecute()
     display.IP = dialog.Address();
     display.Port = dialog.Port();
     DM->Displays.push_back(std::move(display));
-    SaveAndRefresh();
+    SaveAndSelectAdded(DM->Displays.size() - 1);
 }
 
 void TfDisplayList::acDeleteExecute()
 {
     const int index = SelectedIndex();
-    if (index < 0 || AskYesNo(LngMessages[MsgDeleteQuestion]) != eAnswer::Yes)
+    if (index < 0 ||
+        AskYesNo(FormatMessageTexts(MsgDeleteDisplayQuestion, {DisplayTitle(DM->Displays[size_t(index)])})) !=
+            eAnswer::Yes)
         return;
     DM->Displays.erase(DM->Displays.begin() + index);
     SaveAndRefresh();
@@ -308,7 +318,7 @@ void TfDisplayList::acDuplicateExecute()
     // A copy first: the list may move its elements as it grows.
     const TPX5Display copy = *display;
     DM->Displays.push_back(copy);
-    SaveAndRefresh();
+    SaveAndSelectAdded(DM->Displays.size() - 1);
 }
 
 void TfDisplayList::acDisplayDataExecute()
@@ -382,8 +392,9 @@ void TfDisplayList::acExportExecute()
 
 void TfDisplayList::acImportExecute()
 {
+    const size_t before = DM->Displays.size();
     if (TfExpImpDisplays::Import(this, DM->Displays))
-        SaveAndRefresh();
+        SaveAndSelectAdded(before);
 }
 
 void TfDisplayList::acDownloadExecute()

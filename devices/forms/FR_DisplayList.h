@@ -26,7 +26,9 @@ class TfDisplayList : public QDialog
 public:
     explicit TfDisplayList(QWidget *owner);
 
-    void RefreshList();
+    // Rebuilds the rows; the row chosen (when there is one) becomes the selected one, else the
+    // selection stays by index.
+    void RefreshList(int chosen = -1);
     void UpdateActions();
     // The icons of Addressing and Type and size for the display of the row; -1 for none.
     void UpdateActionIcons(int row);
@@ -64,7 +66,10 @@ private:
 
     // The index in the data module's list of the selected row's display; -1 for none.
     int SelectedIndex() const;
-    void SaveAndRefresh();
+    void SaveAndRefresh(int chosen = -1);
+    // After displays were appended to the list: saves it and selects the first of them, so that
+    // the next action takes the display just added.
+    void SaveAndSelectAdded(size_t countBefore);
     // The selected row's display; nullptr for none.
     TPX5Display *SelectedDisplay() const;
     // Shows a sending window for the command to the display. When receiveSize is not 0,

@@ -31,7 +31,9 @@ TfEstMemAmount::TfEstMemAmount(QWidget *owner) : QDialog(owner)
 
     auto *layout = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
-    left->addWidget(MakeActionButton(this, "btnEstimate", acEstimate));
+    QPushButton *estimate = MakeActionButton(this, "btnEstimate", acEstimate);
+    m_estimating = TBusyControls({acEstimate, estimate});
+    left->addWidget(estimate);
     lvDisplays = new QTreeWidget(this);
     lvDisplays->setObjectName(QStringLiteral("lvDisplays"));
     lvDisplays->setColumnCount(2);
@@ -82,7 +84,7 @@ void TfEstMemAmount::StopQuery()
         return;
     m_query.Cancel();
     QApplication::restoreOverrideCursor();
-    acEstimate->setEnabled(true);
+    m_estimating.SetEnabled(true);
 }
 
 void TfEstMemAmount::lvDisplaysDblClick()
@@ -96,7 +98,7 @@ void TfEstMemAmount::lvDisplaysDblClick()
         return;
     }
     m_pie->clear();
-    acEstimate->setEnabled(false);
+    m_estimating.SetEnabled(false);
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_query.Start(DM->Displays[size_t(row)].IP);
 }
@@ -104,7 +106,7 @@ void TfEstMemAmount::lvDisplaysDblClick()
 void TfEstMemAmount::QueryFinished(eCardQueryResult result, quint32 cardSizeMb)
 {
     QApplication::restoreOverrideCursor();
-    acEstimate->setEnabled(true);
+    m_estimating.SetEnabled(true);
     if (result == eCardQueryResult::NoData)
         ShowErrorMessage(LngMessages[267]);
     else if (result == eCardQueryResult::NoConnection)

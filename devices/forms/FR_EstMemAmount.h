@@ -2,6 +2,7 @@
 // How much of a display's memory card the composition would fill: the card size is asked of the
 // display, or chosen when it does not tell, and a pie shows each spot's share and the space left.
 
+#include "core/forms/TBusyControls.h"
 #include "devices/Ucardsizequery.h"
 
 #include <QDialog>
@@ -41,6 +42,8 @@ private:
     QChart *m_chart;
     QPieSeries *m_pie;
     QAction *acEstimate;
+    // Estimate, disabled while the card size is asked for.
+    TBusyControls m_estimating;
     QAction *acOk;
 };
 

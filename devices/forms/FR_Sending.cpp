@@ -111,6 +111,7 @@ TfSending::TfSending(QWidget *owner, TComposition *composition, const uint8_t &c
     acCopyToClipboard = MakeAction(this, "acCopyToClipboard");
     connect(acStart, &QAction::triggered, this, &TfSending::acStartExecute);
     connect(acStop, &QAction::triggered, this, &TfSending::acStopExecute);
+    m_stopping = TBusyControls({acStop});
     connect(acClose, &QAction::triggered, this, &TfSending::acCloseExecute);
     connect(acCopyToClipboard, &QAction::triggered, this, &TfSending::acCopyToClipboardExecute);
 
@@ -316,7 +317,7 @@ void TfSending::acStartExecute()
 
 void TfSending::acStopExecute()
 {
-    acStop->setEnabled(false);
+    m_stopping.SetEnabled(false);
     if (m_sender)
         m_sender->requestInterruption();
 }
@@ -476,7 +477,8 @@ void TfSending::Finished(bool succeeded)
     const int closingMs = m_sender ? m_sender->ClosingLeftMs() : TDataSender::ClosingMs;
     m_sender = nullptr;
     SetButtonAction(btnStart, acStart);
-    acStop->setEnabled(true);
+    // The button, Start again, takes back the focus it had as Stop.
+    m_stopping.SetEnabled(true);
     emit SendingChanged(false);
     if (succeeded)
         ClosingTimer.start(closingMs);

@@ -6,6 +6,7 @@
 // thread as a console line or on its progress bars.
 
 #include "core/Utpx5display.h"
+#include "core/forms/TBusyControls.h"
 #include "devices/Usenderreport.h"
 #include "devices/uTDataSender.h"
 
@@ -110,6 +111,8 @@ private:
     QCheckBox *cbShowMatched;
     QAction *acStart;
     QAction *acStop;
+    // Stop, disabled once pressed until the sender has ended.
+    TBusyControls m_stopping;
     QAction *acClose;
     QAction *acCopyToClipboard;
     // Children, so that they are found by name like the other components.

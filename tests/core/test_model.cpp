@@ -108,8 +108,10 @@ TEST_F(ModelTest, MovesAndSortMarkTheCompositionChangedOnlyWhenOrderChanges)
 TEST_F(ModelTest, SortByModeKeys)
 {
     AddNamed({"b", "B", "a"});
-    compo.SortSpots();
+    // Where the spot that stood first went; an order that stays leaves it where it was.
+    EXPECT_EQ(compo.SortSpots(0), 2);
     EXPECT_EQ(Names(), QStringList({"B", "a", "b"})); // code units: upper case first
+    EXPECT_EQ(compo.SortSpots(1), 1);
 
     compo.Spots[0].Hour = 10;
     compo.Spots[1].Hour = 8;

@@ -14,6 +14,8 @@
 #include "tests/support/TUploadFixture.h"
 
 #include <QAction>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -239,6 +241,23 @@ TEST_F(DeviceSearchTest, SilenceLeavesTheListEmptyAndFindIsOfferedAgain)
     EXPECT_EQ(sim.Udp().Queries(), 1);
     EXPECT_EQ(List(*form)->topLevelItemCount(), 0);
     EXPECT_EQ(sim.State().Connections, 0);
+}
+
+// Find pressed again from the keyboard: disabled while the search runs, it has the focus back
+// when the search ends, so the next Enter searches again and does not confirm the window.
+TEST_F(DeviceSearchTest, FindPressedByKeyHasTheFocusAgainWhenTheSearchEnds)
+{
+    TDisplaySimulator sim;
+    sim.Udp().SetAnswers({});
+    auto form = Search(sim);
+    ASSERT_TRUE(SpinUntil([&] { return Find(*form)->isEnabled(); }));
+    auto *button = Child<QPushButton>(*form, "btnStart");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_FALSE(Find(*form)->isEnabled());
+    ASSERT_TRUE(SpinUntil([&] { return Find(*form)->isEnabled(); }));
+    EXPECT_EQ(sim.Udp().Queries(), 2);
+    EXPECT_EQ(form->focusWidget(), button);
 }
 
 TEST_F(DeviceSearchTest, AQueryThatCannotBeSentIsReported)

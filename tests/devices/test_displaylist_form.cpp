@@ -29,6 +29,7 @@
 #include "tests/support/TUploadFixture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -196,7 +197,7 @@ TEST_F(DisplayListTest, RowsShowEachDisplaysStateAndTheSelectionSurvivesDeletes)
     presenter.Answer(eAnswer::No);
     Action(*form, "acDelete")->trigger();
     EXPECT_EQ(Rows(*form)->topLevelItemCount(), 3);
-    EXPECT_EQ(presenter.Messages().back().Text, "Are you sure you want to delete?");
+    EXPECT_EQ(presenter.Messages().back().Text, "Are you sure you want to delete the display \"New\"?");
     EXPECT_EQ(presenter.Messages().back().Kind, eMessageKind::Question);
     presenter.Answer(eAnswer::Yes);
     Action(*form, "acDelete")->trigger();
@@ -234,6 +235,141 @@ TEST_F(DisplayListTest, ASaveOntoADiskWithAPageLeftNamesTheFileAndTheSystemsReas
     EXPECT_EQ(presenter.Messages()[0].Text.toStdString(),
               ("write error: " + DM->DisplaysFileName() + "\nNo space left on device").toStdString());
     EXPECT_EQ(StoredList(), old);
+}
+
+// A display just added, duplicated, imported or made by the wizard is the selected one, so
+// that Delete and Type and size take it and not the display selected before; the delete question
+// names the display it deletes.
+TEST_F(DisplayListTest, ADisplayJustAddedIsTheOneTheNextActionTakes)
+{
+    TRecordingFileDialogs files;
+    const QString file = QDir(home.Path()).filePath("one.tvxpx5c");
+    std::vector<TPX5Display> exported{SimDisplay(2105, 1, 1)};
+    exported[0].Name = "Imported";
+    ASSERT_TRUE(DM->SaveDisplays(file, &exported));
+    auto form = List({TwoSidedDisplay(2101), SimDisplay(2102, 2, 1)});
+    const TPX5Display cross = DM->Displays[0];
+    const auto click = [&form](const char *action) {
+        QToolBar *bar = Child<QToolBar>(*form, "ToolBar1");
+        if (!bar->widgetForAction(Action(*form, action)))
+            bar = Child<QToolBar>(*form, "ToolBar2");
+        QWidget *button = bar->widgetForAction(Action(*form, action));
+        ASSERT_TRUE(button) << action;
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    };
+    const auto selectedRow = [&form] {
+        const QList<QTreeWidgetItem *> selected = Rows(*form)->selectedItems();
+        return selected.size() == 1 ? Rows(*form)->indexOfTopLevelItem(selected[0]) : -1;
+    };
+
+    // Add after the first row was selected, as the window opens: the new display is selected and
+    // Type and size shows it, not the cross.
+    ASSERT_EQ(selectedRow(), 0);
+    WhenShown<TfDisplayInfo>([](TfDisplayInfo &info) {
+        Retype(Child<QLineEdit>(info, "edDisplayName"), "Hall");
+        Child<QAction>(info, "acOk")->trigger();
+    });
+    click("acAdd");
+    ASSERT_EQ(DM->Displays.size(), 3u);
+    EXPECT_EQ(selectedRow(), 2);
+    EXPECT_EQ(Action(*form, "acSize")->icon().cacheKey(), DM->il32x32.Icon(32).cacheKey());
+    int kindShown = 0;
+    WhenShown<TfDisplaysKindAndSize>([&kindShown](TfDisplaysKindAndSize &size) {
+        kindShown = size.GetKind();
+        Child<QAction>(size, "acCancel")->trigger();
+    });
+    click("acSize");
+    EXPECT_EQ(kindShown, -1) << "the new display has no kind yet; the cross has one";
+
+    // Delete names the new display and takes it; the cross keeps its addressing.
+    presenter.Answer(eAnswer::Yes);
+    click("acDelete");
+    EXPECT_EQ(MessageTexts(presenter), QStringList{"Are you sure you want to delete the display \"Hall\"?"});
+    ASSERT_EQ(DM->Displays.size(), 2u);
+    EXPECT_EQ(DM->Displays[0].Name, cross.Name);
+    EXPECT_EQ(DM->Displays[0].Boards, cross.Boards);
+    EXPECT_EQ(StoredDisplays().size(), 2u);
+
+    // Every other way of adding selects the first display it added.
+    struct TCase
+    {
+        const char *Action;
+        std::function<void()> Answer;
+        const char *Name;
+    };
+    const TCase cases[] = {
+        {"acDuplicate", [] {}, "Stadium"},
+        {"acImport",
+         [&files, &file] {
+             files.Answer(file);
+             WhenShown<TfExpImpDisplays>(
+                 [](TfExpImpDisplays &choice) { Child<QAction>(choice, "acOk")->trigger(); });
+         },
+         "Imported"},
+        {"acCreator",
+         [] {
+             WhenShown<TfDisplaysCreator>([](TfDisplaysCreator &wizard) {
+                 Retype(Child<QLineEdit>(wizard, "edDisplayName"), "Made");
+                 wizard.findChild<QAction *>("acNext")->trigger();
+                 Child<QRadioButton>(wizard, "rbRegular")->click();
+                 auto *types = Child<QComboBox>(wizard, "cbBoardType");
+                 types->setCurrentIndex(types->findData(int(ebtTVX10)));
+                 for (int page = 1; page < 3; ++page)
+                     wizard.findChild<QAction *>("acNext")->trigger();
+                 wizard.findChild<QAction *>("acFinnish")->trigger();
+             });
+         },
+         "Made"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Action);
+        Select(*form, 0);
+        const size_t before = DM->Displays.size();
+        c.Answer();
+        click(c.Action);
+        ASSERT_EQ(DM->Displays.size(), before + 1);
+        EXPECT_EQ(selectedRow(), int(before));
+        presenter.Clear();
+        presenter.Answer(eAnswer::No);
+        click("acDelete");
+        EXPECT_EQ(MessageTexts(presenter),
+                  QStringList{QString("Are you sure you want to delete the display \"%1\"?").arg(c.Name)});
+    }
+
+    // A display added without a name is named by its address and port, as its row shows them.
+    WhenShown<TfDisplayInfo>([](TfDisplayInfo &info) {
+        Retype(Child<QLineEdit>(info, "edDisplayName"), "");
+        Retype(Child<QLineEdit>(info, "edIP"), "10.0.0.7");
+        Retype(Child<QLineEdit>(info, "edPort"), "2110");
+        Child<QAction>(info, "acOk")->trigger();
+    });
+    click("acAdd");
+    presenter.Clear();
+    presenter.Answer(eAnswer::No);
+    click("acDelete");
+    EXPECT_EQ(MessageTexts(presenter),
+              QStringList{"Are you sure you want to delete the display \"10.0.0.7:2110\"?"});
+}
+
+// Basic data opens at the size its three fields and its check need, over the display list, not
+// as large as the list.
+TEST_F(DisplayListTest, BasicDataOpensAtItsOwnSizeOverTheList)
+{
+    auto form = List({SimDisplay(2101, 2, 1)});
+    QSize size, wanted;
+    QPoint centre;
+    WhenShown<TfDisplayInfo>([&](TfDisplayInfo &info) {
+        size = info.size();
+        wanted = info.sizeHint();
+        centre = info.frameGeometry().center();
+        SaveScreenshot(&info, "basic_data_EN");
+        info.reject();
+    });
+    QWidget *button = Child<QToolBar>(*form, "ToolBar1")->widgetForAction(Action(*form, "acDisplayData"));
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_EQ(size, wanted.expandedTo(QSize(380, 0)));
+    EXPECT_LT(size.height(), form->height() / 2);
+    EXPECT_LE((centre - form->frameGeometry().center()).manhattanLength(), 4);
 }
 
 TEST_F(DisplayListTest, DialogsChangeTheDisplayOnlyWhenConfirmedWithChanges)
@@ -342,6 +478,32 @@ TEST_F(DisplayListTest, EnterInBasicDataPressesTheFocusedButton)
     click("acAdd");
     EXPECT_TRUE(shown);
     EXPECT_EQ(DM->Displays.size(), 1u);
+}
+
+// The check's button is disabled while the check runs; once its answer is shown the focus is on
+// the button again, so the next Space checks again and does not confirm the dialog.
+TEST_F(DisplayListTest, AfterTheConnectionCheckTheFocusIsOnTheCheckAgain)
+{
+    TDisplaySimulator sim;
+    auto form = List({SimDisplay(sim.Port(), 2, 1)});
+    QStringList focusAfterChecks;
+    bool open = false;
+    WhenShown<TfDisplayInfo>([&](TfDisplayInfo &info) {
+        auto *check = Child<QPushButton>(info, "Button1");
+        check->setFocus();
+        for (int i = 1; i <= 2; ++i) {
+            QTest::keyClick(info.focusWidget(), i == 1 ? Qt::Key_Return : Qt::Key_Space);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return int(presenter.Messages().size()) == i; }, 20000));
+            focusAfterChecks << (info.focusWidget() ? info.focusWidget()->objectName() : QString());
+        }
+        open = info.isVisible();
+        info.reject();
+    });
+    QWidget *button = Child<QToolBar>(*form, "ToolBar1")->widgetForAction(Action(*form, "acDisplayData"));
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_EQ(focusAfterChecks, (QStringList{"Button1", "Button1"}));
+    EXPECT_EQ(MessageTexts(presenter), (QStringList{2, "Ping: OK, correct connection"}));
+    EXPECT_TRUE(open) << "Space confirmed the dialog";
 }
 
 TEST_F(DisplayListTest, SendConfigurationCarriesTheBlockAndTheFonts)
@@ -599,6 +761,7 @@ TEST_F(DisplayListTest, FindDevicesAddsEveryTickedFindEvenATwin)
     }};
     Action(*form, "acFindDevices")->trigger();
     ASSERT_EQ(DM->Displays.size(), 2u);
+    EXPECT_TRUE(Rows(*form)->topLevelItem(1)->isSelected()) << "the display found is the selected one";
     EXPECT_EQ(DM->Displays[1].Boards, DM->Displays[0].Boards);
     EXPECT_EQ(DM->Displays[1].Name, "Display");
     EXPECT_EQ(StoredDisplays().size(), 2u);

@@ -181,9 +181,12 @@ TEST(DisplayListRulesWithoutLanguage, RowCountEnablesAndSelectionSurvivesByIndex
 
     struct Case
     {
-        int Previous, Rows, Selected;
+        int Previous, Rows, Chosen, Selected;
     };
-    // Nothing selected, kept, the last row deleted, the list emptied.
-    for (const Case c : {Case{-1, 3, 0}, Case{0, 2, 0}, Case{1, 3, 1}, Case{2, 2, 1}, Case{0, 0, -1}})
-        EXPECT_EQ(RowAfterRefresh(c.Previous, c.Rows), c.Selected) << c.Previous << " of " << c.Rows;
+    // Nothing selected, kept, the last row deleted, the list emptied; a row added is chosen over
+    // the one selected before, a chosen row past the end is not.
+    for (const Case c : {Case{-1, 3, -1, 0}, Case{0, 2, -1, 0}, Case{1, 3, -1, 1}, Case{2, 2, -1, 1},
+                         Case{0, 0, -1, -1}, Case{0, 3, 2, 2}, Case{-1, 3, 1, 1}, Case{1, 2, 2, 1}})
+        EXPECT_EQ(RowAfterRefresh(c.Previous, c.Rows, c.Chosen), c.Selected)
+            << c.Previous << " of " << c.Rows << ", " << c.Chosen << " chosen";
 }

@@ -27,6 +27,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,6 +196,41 @@ TEST_F(DisplaysCreatorTest, EnterGoesOnAndOnTheLastPageConfirms)
     ASSERT_EQ(DM->Displays.size(), 1u);
     EXPECT_EQ(DM->Displays[0].Name, "Keys");
     EXPECT_TRUE(DM->Displays[0].HasGeometry(2, 1, edtRectangle, ebtTVX10));
+}
+
+// The first page is the display's basic data: Enter goes from the name to the address to the
+// port, and only the port's Enter goes on to the next page, as it confirms in Basic data itself.
+TEST_F(DisplaysCreatorTest, EnterOnTheFirstPageGoesFromFieldToField)
+{
+    DM->Displays.clear();
+    TfDisplayList list(nullptr);
+    list.show();
+    QStringList steps;
+    WhenShown<TfDisplaysCreator>([&](TfDisplaysCreator &wizard) {
+        const auto step = [&](const char *field) {
+            auto *edit = Child<QLineEdit>(wizard, field);
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_Return);
+            const QWidget *focus = wizard.focusWidget();
+            steps << QStringLiteral("%1: page %2, %3")
+                         .arg(field)
+                         .arg(wizard.PageIndex())
+                         .arg(focus ? focus->objectName() : QString());
+        };
+        Retype(Child<QLineEdit>(wizard, "edDisplayName"), "Keys");
+        step("edDisplayName");
+        Retype(Child<QLineEdit>(wizard, "edIP"), "10.0.0.9");
+        step("edIP");
+        EXPECT_EQ(presenter.Messages().size(), 0u) << "no page was left, so no check ran";
+        QTest::keyClick(Child<QLineEdit>(wizard, "edPort"), Qt::Key_Return);
+        steps << QStringLiteral("edPort: page %1").arg(wizard.PageIndex());
+        wizard.reject();
+    });
+    QWidget *button = Child<QToolBar>(list, "ToolBar1")->widgetForAction(Child<QAction>(list, "acCreator"));
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_EQ(steps, (QStringList{"edDisplayName: page 0, edIP", "edIP: page 0, edPort", "edPort: page 1"}));
+    EXPECT_TRUE(DM->Displays.empty());
 }
 
 TEST_F(DisplaysCreatorTest, KindAndSizePageWithoutAModuleTypeStays)

@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -103,6 +105,20 @@ TEST_F(EstMemAmountTest, EachSpotTakesItsShareOfTheCardTheDisplayNames)
     EXPECT_TRUE(slices[2].Label.endsWith("No space left: 10197 KB too much"))
         << slices[2].Label.toStdString();
     SaveScreenshot(form.get(), "estimate_pie");
+}
+
+// Estimate pressed from the keyboard has the focus again once the card size has come.
+TEST_F(EstMemAmountTest, EstimatePressedByKeyHasTheFocusAgainAfterTheQuery)
+{
+    TDisplaySimulator sim;
+    auto form = Estimate(sim);
+    auto *button = Child<QPushButton>(*form, "btnEstimate");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(SpinUntil([&] { return button->isEnabled(); }));
+    EXPECT_TRUE(presenter.Messages().empty());
+    EXPECT_EQ(form->focusWidget(), button);
 }
 
 TEST_F(EstMemAmountTest, WithoutACardSizeTheOperatorChoosesOne)

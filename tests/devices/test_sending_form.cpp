@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimeZone>
 #include <QTimer>
 #include <QToolButton>
@@ -96,6 +97,21 @@ protected:
         EXPECT_TRUE(SpinUntil([&] { return !run.Form->IsSending(); }));
         run.Console = ConsoleTexts(*run.Form);
         return run;
+    }
+
+    // A display that takes the connection and then leaves the composition unanswered.
+    static TSimOptions StallingOnTheComposition()
+    {
+        TSimOptions options;
+        options.Faults.StallCommand = dcComposition;
+        return options;
+    }
+    static bool ReachesTheComposition(const TDisplaySimulator &stalled)
+    {
+        return SpinUntil([&] {
+            const auto events = stalled.State().Events;
+            return std::find(events.begin(), events.end(), "7") != events.end();
+        });
     }
 
     TEnglishDM dm;
@@ -330,6 +346,28 @@ TEST_F(SendingFormTest, RefusesToCloseWhileSendingAndStopsOnRequest)
     EXPECT_EQ(Child<QToolButton>(*form, "btnStart")->defaultAction(), Child<QAction>(*form, "acStart"));
     EXPECT_EQ(never.State().Connections, 0);
     EXPECT_TRUE(form->close());
+}
+
+// Stop pressed from the keyboard: its button is disabled until the sender has ended, then it is
+// Start again and has the focus back, so the next key acts on it and not on the next button.
+TEST_F(SendingFormTest, StopPressedByKeyHasItsButtonFocusedAgainWhenTheSendEnds)
+{
+    TDisplaySimulator stalled(StallingOnTheComposition());
+    DM->Displays = {Display(stalled, "stalled")};
+    auto form = Upload();
+    form->SetSenderSeams(FastSeams(sleep, 20000));
+    form->show();
+    auto *button = Child<QToolButton>(*form, "btnStart");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    ASSERT_TRUE(form->IsSending());
+    ASSERT_TRUE(ReachesTheComposition(stalled));
+    EXPECT_EQ(button->defaultAction(), Child<QAction>(*form, "acStop"));
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(SpinUntil([&] { return !form->IsSending(); }, 5000));
+    EXPECT_EQ(button->defaultAction(), Child<QAction>(*form, "acStart"));
+    EXPECT_EQ(form->focusWidget(), button);
 }
 
 TEST_F(SendingFormTest, DestroyedWhileSendingEndsTheSenderFirst)

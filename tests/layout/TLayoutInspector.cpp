@@ -1,12 +1,15 @@
 #include "tests/layout/TLayoutInspector.h"
 
 #include "core/forms/Uwindowtitle.h"
+#include "tests/support/TFormTestHelpers.h"
 #include "ui/FRM_Effect.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -199,6 +202,8 @@ private:
             Overflow(menuBar, menuBar->actions(), "qt_menubar_ext_button", "the menu bar's");
         else if (auto *tile = qobject_cast<TfrmEffect *>(widget))
             Tile(tile);
+        else if (auto *combo = qobject_cast<QComboBox *>(widget))
+            Combo(combo);
     }
 
     // Wholly inside its parent, unless a scroll area's viewport holds it.
@@ -306,6 +311,19 @@ private:
                               .arg(Quoted(button->text()))
                               .arg(needed)
                               .arg(has));
+    }
+
+    // The entry shown in a drop-down list of fixed entries, its picture included, and so the
+    // widest entry once the list is sized to its entries (after a switch of language as well).
+    void Combo(QComboBox *combo)
+    {
+        // The file dialogs' own lists of folders shorten long paths as they see fit.
+        if (combo->isEditable() || combo->currentIndex() < 0 || combo->currentText().isEmpty() ||
+            qobject_cast<QFileDialog *>(combo->window()))
+            return;
+        if (const int shortfall = ComboEntryShortfall(*combo); shortfall > 0)
+            Fault(combo,
+                  QStringLiteral("%1 needs %2 more pixels").arg(Quoted(combo->currentText())).arg(shortfall));
     }
 
     void Group(QGroupBox *group)

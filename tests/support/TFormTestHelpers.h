@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
 class QLineEdit;
 class QWidget;
 class TRecordingPresenter;
@@ -21,3 +22,6 @@ void Retype(QLineEdit *edit, const QString &text);
 QStringList MessageTexts(const TRecordingPresenter &presenter);
 // The texts of a sending window's console lines, top down.
 QStringList ConsoleTexts(QWidget &form);
+// The pixels the entry shown needs, its icon with it, beyond the width of the box's field; 0 or
+// less when the entry is shown whole.
+int ComboEntryShortfall(const QComboBox &combo);

@@ -3,6 +3,7 @@
 
 #include "core/Uglobaldefs.h"
 #include "core/Ulngmessages.h"
+#include "core/forms/Ulistviewhelpers.h"
 #include "core/forms/uDM.h"
 #include "devices/forms/FR_Sending.h"
 #include "generation/Uteffectgenerator.h"
@@ -11,6 +12,7 @@
 #include "tests/support/TEventLoop.h"
 #include "tests/support/TFfmpegSwf.h"
 #include "tests/support/TFfmpegTool.h"
+#include "tests/support/TFormTestHelpers.h"
 #include "tests/support/TModalWatcher.h"
 #include "tests/support/TRecordingFileDialogs.h"
 #include "tests/support/TRecordingPresenter.h"
@@ -24,6 +26,7 @@
 #include "ui/FR_ImageExplorer.h"
 #include "ui/FR_Main.h"
 #include "ui/FR_ManyLines.h"
+#include "ui/FR_MovieContentExtractor.h"
 #include "ui/FR_Preview.h"
 #include "ui/FR_SimpleExplorer.h"
 #include "ui/FR_SpecialFrameSimple.h"
@@ -42,6 +45,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -137,6 +141,27 @@ protected:
         ASSERT_TRUE(edit);
         edit->setFocus();
         QTest::keyClicks(edit, text);
+    }
+
+    // The operator opens the folder in the shown explorer and clicks the file in its list.
+    void ChooseSourceFile(const QString &folder, const QString &file)
+    {
+        TfSimpleExplorer *explorer = nullptr;
+        for (TfSimpleExplorer *one : window->findChildren<TfSimpleExplorer *>())
+            if (one->isVisible())
+                explorer = one;
+        ASSERT_TRUE(explorer);
+        explorer->SetFolder(folder);
+        auto *list = explorer->findChild<QListView *>("lvFiles");
+        QModelIndex entry;
+        ASSERT_TRUE(SpinUntil([&] {
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+                if (const QModelIndex i = list->model()->index(row, 0, list->rootIndex());
+                    i.data().toString() == file)
+                    entry = i;
+            return entry.isValid();
+        }));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
     }
 
     TTempHome home;
@@ -468,6 +493,45 @@ TEST_F(EffectEditorTest, TheBackgroundTabFollowsEachEffectFromTheFirstOneOn)
     }
 }
 
+// The colour boxes of the Background tab, shown first in English, are measured again when the
+// menu switches the language: each shows its colour's name whole in the new language too.
+TEST_F(EffectEditorTest, AfterALanguageSwitchTheBackgroundColourBoxesShowTheirNamesWhole)
+{
+    Start(4, 2);
+    window->resize(1024, 768);
+    const auto &effects = DM->Generator->Effects;
+    const auto still =
+        std::find_if(effects.begin(), effects.end(), [](const TEffect &e) { return e.Id == eefStatic; });
+    Click(Tile(qPrintable(CatalogueTileName(int(still - effects.begin()), 0))));
+    ASSERT_EQ(Page(), Child("tbEditor"));
+    auto *tabs = Child("tbText")->findChild<QTabWidget *>("pcProperties");
+    ASSERT_TRUE(tabs);
+    QWidget *background = tabs->findChild<QWidget *>("tbImgBackground");
+    const QRect tab = tabs->tabBar()->tabRect(tabs->indexOf(background));
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tab.center());
+    ASSERT_EQ(tabs->currentWidget(), background);
+    const QList<TColorBox *> boxes = background->findChildren<TColorBox *>();
+    ASSERT_GE(boxes.size(), 3);
+    struct TCase
+    {
+        int Item;
+        const char *Code;
+    };
+    for (const TCase c : {TCase{-1, "EN"}, TCase{0, "PL"}, TCase{2, "FR"}}) {
+        SCOPED_TRACE(c.Code);
+        if (c.Item >= 0)
+            Child<QMenu>("mLanguage")->actions()[c.Item]->trigger();
+        ASSERT_EQ(DM->AppSettings.LanguageCode, c.Code);
+        QCoreApplication::processEvents();
+        for (const TColorBox *box : boxes)
+            if (box->isVisible())
+                EXPECT_LE(ComboEntryShortfall(*box), 0)
+                    << box->objectName().toStdString() << " " << box->currentText().toStdString();
+        SaveScreenshot(window.get(), QStringLiteral("background_tab_%1").arg(c.Code));
+    }
+    Action("acInsertFramesCancel")->trigger();
+}
+
 TEST_F(EffectEditorTest, TypingRedrawsTheStillPreview)
 {
     Start(4, 2);
@@ -700,22 +764,7 @@ TEST_F(EffectEditorTest, FlashAndMovieEffectsTakeTheirFramesFromTheExtractors)
         ASSERT_NE(effect, effects.end());
         Click(Tile(CatalogueTileName(int(effect - effects.begin()), 0).toLatin1()));
         ASSERT_TRUE(Child<QRadioButton>(c.Source)->isChecked());
-        TfSimpleExplorer *explorer = nullptr;
-        for (TfSimpleExplorer *one : window->findChildren<TfSimpleExplorer *>())
-            if (one->isVisible())
-                explorer = one;
-        ASSERT_TRUE(explorer);
-        explorer->SetFolder(folder);
-        auto *list = explorer->findChild<QListView *>("lvFiles");
-        QModelIndex entry;
-        ASSERT_TRUE(SpinUntil([&] {
-            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
-                if (const QModelIndex i = list->model()->index(row, 0, list->rootIndex());
-                    i.data().toString() == c.File)
-                    entry = i;
-            return entry.isValid();
-        }));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+        ChooseSourceFile(folder, c.File);
         Click(VariantTile(0));
         EXPECT_TRUE(presenter.Messages().empty()) << LastMessage().Text.toStdString();
         EXPECT_EQ(DM->Generator->Frames.size(), c.Frames);
@@ -724,6 +773,41 @@ TEST_F(EffectEditorTest, FlashAndMovieEffectsTakeTheirFramesFromTheExtractors)
         EXPECT_EQ(Spot().Frames.size(), inserted);
         EXPECT_EQ(Page(), Child("tbEdtAndPrv"));
     }
+}
+
+// A movie extraction cancelled midway keeps the frames read so far: the editor shows them, with
+// their count, and OK inserts exactly those.
+TEST_F(EffectEditorTest, ACancelledMovieShowsTheFramesItKeeps)
+{
+    Start(4, 2);
+    const QString folder = home.Path() + "/media";
+    QDir().mkpath(folder);
+    QString error;
+    ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x16:rate=25:duration=20", "-c:v", "mjpeg",
+                           "-q:v", "3", folder + "/long.avi"},
+                          nullptr, &error))
+        << error.toStdString();
+    const std::vector<TEffect> &effects = DM->Generator->Effects;
+    const auto effect = std::find_if(effects.begin(), effects.end(),
+                                     [](const TEffect &e) { return e.Id == eefPicturesFromMovie; });
+    ASSERT_NE(effect, effects.end());
+    Click(Tile(CatalogueTileName(int(effect - effects.begin()), 0).toLatin1()));
+    ChooseSourceFile(folder, "long.avi");
+    TModalWatcher<TfMovieContentExtractor> cancel([](TfMovieContentExtractor &dialog) {
+        if (dialog.findChild<QProgressBar *>("pbProgress")->value() < 40)
+            return false;
+        QTest::mouseClick(dialog.findChild<QPushButton *>("btnCancel"), Qt::LeftButton);
+        return true;
+    });
+    Click(VariantTile(0));
+    EXPECT_GE(cancel.Handled(), 1);
+    const size_t kept = DM->Generator->Frames.size();
+    EXPECT_GE(kept, 40u);
+    EXPECT_LT(kept, 500u);
+    QTest::qWait(200);
+    EXPECT_EQ(EditorPreview()->findChild<QLabel *>("lbFrameCount")->text(), FormatMessage(225, int(kept)));
+    Action("acInsertFramesOk")->trigger();
+    EXPECT_EQ(Spot().Frames.size(), kept);
 }
 
 // A click on the picture source of an effect that takes text too: the still of the text goes,

@@ -4,14 +4,18 @@
 #include "core/forms/Ulistviewhelpers.h"
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TFormTestHelpers.h"
+#include "tests/support/TModalWatcher.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TScreenshot.h"
 #include "ui/FR_ImageChooser.h"
 #include "ui/TPictureView.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -46,14 +50,36 @@ protected:
         EXPECT_TRUE(image.save(path));
         return path;
     }
-    // Clicks the path line and picks the file in the picture dialog that it opens.
-    void Pick(const QString &path)
+    // Clicks the path line and, in the picture dialog that it opens, types the file's whole path
+    // over the name the line holds and confirms.
+    void Pick(const QString &path, std::function<void(QFileDialog &)> look = {})
     {
         QFileDialog *dialog = &*dm.OpenPictureDialog;
         dialog->setOption(QFileDialog::DontUseNativeDialog);
-        // Chosen while the dialog is hidden, as its line of the file name takes it only then.
-        dialog->selectFile(path);
-        QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "accept"); });
+        WhenShown<QFileDialog>([path, look](QFileDialog &shown) {
+            // The dialog has selected the name it opens with once its first events have run.
+            QCoreApplication::processEvents();
+            if (look)
+                look(shown);
+            auto *name = qobject_cast<QLineEdit *>(shown.focusWidget());
+            if (!name) {
+                ADD_FAILURE() << "the name line has no focus";
+                shown.close();
+                return;
+            }
+            name->insert(path);
+            // A name that is no file would bring up the dialog's own warning, which nothing answers.
+            if (!QFileInfo(shown.directory().absoluteFilePath(name->text())).isFile()) {
+                ADD_FAILURE() << "the name line holds " << name->text().toStdString();
+                shown.close();
+                return;
+            }
+            QMetaObject::invokeMethod(&shown, "accept");
+            if (shown.isVisible()) {
+                ADD_FAILURE() << "the dialog took no file from " << name->text().toStdString();
+                shown.close();
+            }
+        });
         QTest::mouseClick(Child<TPathLine>(chooser, "lbPath"), Qt::LeftButton);
     }
     void Click(const char *button) { Child<QToolButton>(chooser, button)->click(); }
@@ -125,6 +151,30 @@ TEST_F(ImageChooserTest, ThePictureDialogsTitleAndFilterSpeakTheLanguageOfTheMom
               QStringList{"Obrazy (*.bmp *.jpg *.jpeg *.gif *.png *.ico)"});
     EXPECT_EQ(dm.OpenPictureDialog->windowTitle().toStdString(), "Otwórz") << "Qt's own title in Polish";
     EXPECT_EQ(chooser.Path(), blue) << "the new filter keeps the file chosen";
+}
+
+// The picture dialog opens in the documents folder the first time, then where the chooser's
+// picture lies, with its name selected: what the operator types takes its place.
+TEST_F(ImageChooserTest, ThePictureDialogStartsInTheDocumentsAndOffersThePictureItHolds)
+{
+    const QString first = Picture("first.png", 8, 8, qRgb(255, 0, 0));
+    const QString second = Picture("second.png", 8, 8, qRgb(0, 0, 255));
+    QString folder, name, selected;
+    const auto look = [&](QFileDialog &shown) {
+        folder = shown.directory().absolutePath();
+        auto *line = qobject_cast<QLineEdit *>(shown.focusWidget());
+        name = line ? line->text() : QString();
+        selected = line ? line->selectedText() : QString();
+    };
+    Pick(first, look);
+    EXPECT_EQ(folder, QDir(dm.DocumentsDir).absolutePath());
+    EXPECT_EQ(chooser.Path(), first);
+    Pick("second.png", look);
+    EXPECT_EQ(folder, dir.path());
+    EXPECT_EQ(name, "first.png");
+    EXPECT_EQ(selected, "first.png");
+    EXPECT_EQ(chooser.Path(), second);
+    EXPECT_EQ(ShownCentre(), 0x0000FFu);
 }
 
 TEST_F(ImageChooserTest, EveryChangeReportsOnce)

@@ -220,7 +220,7 @@ TEST_F(SpotsAndFramesTest, AtMost512SpotsAndTheLastSpotCannotBeDeleted)
     // Asked first; No keeps the spot.
     Action("acDeleteSpot")->trigger();
     EXPECT_EQ(Composition().GetSpotCount(), 2);
-    EXPECT_EQ(Last(eMessageKind::Question)->Text, "Are you sure you want to delete?");
+    EXPECT_EQ(Last(eMessageKind::Question)->Text, "Are you sure you want to delete the spot 2 \"Spot 2\"?");
     presenter.Answer(eAnswer::Yes);
     Action("acDeleteSpot")->trigger();
     EXPECT_EQ(Composition().GetSpotCount(), 1);
@@ -239,7 +239,9 @@ TEST_F(SpotsAndFramesTest, AtMost512SpotsAndTheLastSpotCannotBeDeleted)
     EXPECT_EQ(Spots()->topLevelItemCount(), 512);
 }
 
-TEST_F(SpotsAndFramesTest, DraggingARowOntoAnotherMovesItsSpotAndTheSelectionStaysOnTheRow)
+// The dragged spot stays the selected one wherever it lands, so the highlight, the strip and the
+// next command are all about it.
+TEST_F(SpotsAndFramesTest, DraggingARowOntoAnotherMovesItsSpotAndTheSelectionGoesWithIt)
 {
     NameSpots({"A", "B", "C"});
     QTest::mousePress(Spots()->viewport(), Qt::LeftButton, {}, Row(0));
@@ -250,9 +252,21 @@ TEST_F(SpotsAndFramesTest, DraggingARowOntoAnotherMovesItsSpotAndTheSelectionSta
     QTest::mouseRelease(Spots()->viewport(), Qt::LeftButton, {}, Row(2));
     EXPECT_EQ(Names(), (QStringList{"B", "C", "A"}));
     EXPECT_EQ(Spots()->topLevelItem(2)->text(1), "A");
-    EXPECT_EQ(Spots()->currentItem(), Spots()->topLevelItem(0));
-    EXPECT_TRUE(Spots()->topLevelItem(0)->isSelected());
+    EXPECT_EQ(Spots()->selectedItems(), QList<QTreeWidgetItem *>{Spots()->topLevelItem(2)});
+    EXPECT_EQ(Spots()->currentItem(), Spots()->topLevelItem(2));
     EXPECT_TRUE(Composition().IsModified());
+
+    // To the top: the spot dragged is the one the delete question names.
+    QTest::mousePress(Spots()->viewport(), Qt::LeftButton, {}, Row(2));
+    QTest::mouseMove(Spots()->viewport(), Row(1));
+    QTest::mouseMove(Spots()->viewport(), Row(0));
+    QTest::mouseRelease(Spots()->viewport(), Qt::LeftButton, {}, Row(0));
+    EXPECT_EQ(Names(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(Spots()->selectedItems(), QList<QTreeWidgetItem *>{Spots()->topLevelItem(0)});
+    presenter.Answer(eAnswer::No);
+    Action("acDeleteSpot")->trigger();
+    ASSERT_TRUE(Last(eMessageKind::Question));
+    EXPECT_EQ(Last(eMessageKind::Question)->Text, "Are you sure you want to delete the spot 1 \"A\"?");
 
     // Onto itself, with Esc or released outside the list: nothing moves.
     const auto drag = [&](QPoint to, bool escape) {
@@ -266,7 +280,7 @@ TEST_F(SpotsAndFramesTest, DraggingARowOntoAnotherMovesItsSpotAndTheSelectionSta
     drag(Row(0), false);
     drag(Row(2), true);
     drag(QPoint(Row(2).x(), -40), false);
-    EXPECT_EQ(Names(), (QStringList{"B", "C", "A"}));
+    EXPECT_EQ(Names(), (QStringList{"A", "B", "C"}));
 }
 
 TEST_F(SpotsAndFramesTest, MovingAndSortingFollowTheSpot)
@@ -281,6 +295,8 @@ TEST_F(SpotsAndFramesTest, MovingAndSortingFollowTheSpot)
     EXPECT_EQ(Spots()->currentItem(), Spots()->topLevelItem(0));
     Action("acSortSpots")->trigger();
     EXPECT_EQ(Names(), (QStringList{"C", "a", "b"}));
+    EXPECT_EQ(Spots()->currentItem(), Spots()->topLevelItem(2)) << "the selection goes with its spot";
+    EXPECT_EQ(Spots()->selectedItems(), QList<QTreeWidgetItem *>{Spots()->topLevelItem(2)});
 }
 
 TEST_F(SpotsAndFramesTest, EditingASpotShowsItAndMarksTheCompositionChanged)
@@ -601,9 +617,15 @@ TEST_F(SpotsAndFramesTest, ExportBySpotWritesAFolderForEachSpotInsideTheChosenOn
     AddFrames(1, 2);
     const QString folder = home.Path() + "/export";
     QDir().mkpath(folder);
-    TModalWatcher<QFileDialog> picker([&](QFileDialog &d) { return ChooseFolder(d, folder); });
+    QString startedIn;
+    TModalWatcher<QFileDialog> picker([&](QFileDialog &d) {
+        if (startedIn.isEmpty())
+            startedIn = d.directory().absolutePath();
+        return ChooseFolder(d, folder);
+    });
     Action("acExportBySpot")->trigger();
     ASSERT_EQ(picker.Handled(), 1);
+    EXPECT_EQ(startedIn, QDir(DM->DocumentsDir).absolutePath()) << "not the folder the program started in";
     EXPECT_EQ(Last(eMessageKind::Info)->Text, "Operation successful");
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{"[001] Intro", "[002] 50%x"}));

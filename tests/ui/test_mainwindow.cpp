@@ -849,7 +849,7 @@ TEST_F(MainWindowTest, EnterInTheDeleteQuestionOfTheDisplayListKeepsTheDisplay)
     Action("acDisplays")->trigger();
     SetMessagePresenter(recorder);
     EXPECT_EQ(list.Handled(), 1);
-    EXPECT_EQ(asked, QStringList(2, "Are you sure you want to delete?"));
+    EXPECT_EQ(asked, QStringList(2, "Are you sure you want to delete the display \"Display\"?"));
     EXPECT_EQ(countsAfter, (std::vector<size_t>{1, 0}));
 }
 

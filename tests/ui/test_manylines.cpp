@@ -159,6 +159,33 @@ TEST_F(ManyLinesEditor, TheControlsEditTheSelectedLineAndShowTheOneSelected)
     EXPECT_EQ(Child<QListWidget>(editor, "lvLines")->currentRow(), 2);
 }
 
+// After a line is deleted the controls edit the line that took its place (the new last one after
+// the last was deleted), never the line that is gone.
+TEST_F(ManyLinesEditor, DeletingALineSelectsTheOneInItsPlace)
+{
+    TfManyLines editor(nullptr);
+    auto *list = Child<QListWidget>(editor, "lvLines");
+    auto *text = Child<QLineEdit>(editor, "edText");
+    Action(editor, "acAddLine")->trigger();
+    for (int row = 0; row < 3; ++row) {
+        Select(editor, row);
+        Retype(text, QStringLiteral("line %1").arg(row + 1));
+    }
+    Select(editor, 1);
+    Action(editor, "acDeleteLine")->trigger();
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(text->text(), "line 3");
+    Retype(text, "third");
+    EXPECT_EQ(editor.Holder().Lines[1].Text, "third");
+    EXPECT_EQ(list->item(1)->text(), "third");
+
+    Action(editor, "acDeleteLine")->trigger();
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(text->text(), "line 1");
+    EXPECT_FALSE(Action(editor, "acLineDown")->isEnabled());
+}
+
 TEST_F(ManyLinesEditor, F9GeneratesTheMovementAndThePreviewPlaysIt)
 {
     TfManyLines editor(nullptr);

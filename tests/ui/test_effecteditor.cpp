@@ -776,7 +776,8 @@ TEST_F(EffectEditorTest, FlashAndMovieEffectsTakeTheirFramesFromTheExtractors)
 }
 
 // A movie extraction cancelled midway keeps the frames read so far: the editor shows them, with
-// their count, and OK inserts exactly those.
+// their count, and OK inserts exactly those. While a second extraction runs, the editor shows
+// nothing of the first, whose frames are gone.
 TEST_F(EffectEditorTest, ACancelledMovieShowsTheFramesItKeeps)
 {
     Start(4, 2);
@@ -793,21 +794,62 @@ TEST_F(EffectEditorTest, ACancelledMovieShowsTheFramesItKeeps)
     ASSERT_NE(effect, effects.end());
     Click(Tile(CatalogueTileName(int(effect - effects.begin()), 0).toLatin1()));
     ChooseSourceFile(folder, "long.avi");
-    TModalWatcher<TfMovieContentExtractor> cancel([](TfMovieContentExtractor &dialog) {
+    const auto frameCount = [this] {
+        return EditorPreview()->findChild<QLabel *>("lbFrameCount")->text().toStdString();
+    };
+    std::vector<std::string> countsWhileExtracting;
+    TModalWatcher<TfMovieContentExtractor> cancel([&](TfMovieContentExtractor &dialog) {
         if (dialog.findChild<QProgressBar *>("pbProgress")->value() < 40)
             return false;
+        countsWhileExtracting.push_back(frameCount());
         QTest::mouseClick(dialog.findChild<QPushButton *>("btnCancel"), Qt::LeftButton);
         return true;
     });
-    Click(VariantTile(0));
-    EXPECT_GE(cancel.Handled(), 1);
-    const size_t kept = DM->Generator->Frames.size();
-    EXPECT_GE(kept, 40u);
-    EXPECT_LT(kept, 500u);
-    QTest::qWait(200);
-    EXPECT_EQ(EditorPreview()->findChild<QLabel *>("lbFrameCount")->text(), FormatMessage(225, int(kept)));
+    size_t kept = 0;
+    for (int extraction = 1; extraction <= 2; ++extraction) {
+        SCOPED_TRACE(extraction);
+        countsWhileExtracting.clear();
+        Click(VariantTile(0));
+        ASSERT_FALSE(countsWhileExtracting.empty());
+        EXPECT_EQ(countsWhileExtracting.front(), "");
+        kept = DM->Generator->Frames.size();
+        EXPECT_GE(kept, 40u);
+        EXPECT_LT(kept, 500u);
+        QTest::qWait(200);
+        EXPECT_EQ(frameCount(), FormatMessage(225, int(kept)).toStdString());
+    }
     Action("acInsertFramesOk")->trigger();
     EXPECT_EQ(Spot().Frames.size(), kept);
+}
+
+// Generated frames that a newly chosen source puts out of sight are gone: the editor shows a
+// dark display without a count, and OK says that no frames were generated and inserts none.
+TEST_F(EffectEditorTest, FramesOutOfSightAfterAChangeOfSourceAreNotInserted)
+{
+    Start(8, 4);
+    Click(Tile("FRM70"));
+    TypeText("Hello");
+    Click(VariantTile(0));
+    const auto frameCount = [this] {
+        return EditorPreview()->findChild<QLabel *>("lbFrameCount")->text().toStdString();
+    };
+    ASSERT_FALSE(DM->Generator->Frames.empty());
+    ASSERT_EQ(frameCount(), FormatMessage(225, int(DM->Generator->Frames.size())).toStdString());
+    // No picture is chosen yet, so the picture source has no still to show.
+    auto *source = Child<QRadioButton>("rbImage");
+    QTest::mouseClick(source, Qt::LeftButton, {}, QPoint(8, source->height() / 2));
+    EXPECT_EQ(frameCount(), "");
+    const QImage shown = EditorPicture();
+    bool dark = true;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            dark = dark && qGray(shown.pixel(x, y)) == 0;
+    EXPECT_TRUE(dark);
+    presenter.Clear();
+    Action("acInsertFramesOk")->trigger();
+    EXPECT_EQ(LastMessage().Text, LngMessages[74]);
+    EXPECT_TRUE(Spot().Frames.empty());
+    EXPECT_EQ(Page(), Child("tbEditor"));
 }
 
 // A click on the picture source of an effect that takes text too: the still of the text goes,

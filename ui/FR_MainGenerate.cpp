@@ -352,6 +352,9 @@ void TfMain::UpdateLivePreview(bool rebuild)
 
 void TfMain::ShowSourceStill(bool rebuild)
 {
+    // The frames of a generation under way are shown when it ends.
+    if (m_generating)
+        return;
     // What the preview showed, a still or generated frames, belongs to the source before; OK must
     // not insert frames that are no longer shown, also when the new source has no still yet.
     DropGeneratedFrames();

@@ -734,6 +734,40 @@ TEST_F(EffectEditorTest, ManyLinesPutsItsEditorsFramesIntoTheSpot)
     EXPECT_TRUE(Action("acSend")->isEnabled());
 }
 
+// An edit after Generate shows the lines at rest in place of the frames made before: those
+// frames, no longer shown and no longer those of the lines, do not reach the spot on OK.
+TEST_F(EffectEditorTest, ManyLinesHandsOverNoFramesThatAnEditPutOutOfSight)
+{
+    Start(4, 2);
+    const std::vector<TEffect> &effects = DM->Generator->Effects;
+    const auto manyLines =
+        std::find_if(effects.begin(), effects.end(), [](const TEffect &e) { return e.Id == eefManyLines; });
+    ASSERT_NE(manyLines, effects.end());
+    std::string afterGenerate, afterEdit;
+    size_t generated = 0;
+    TModalWatcher<TfManyLines> editor([&](TfManyLines &dialog) {
+        const auto frameCount = [&dialog] {
+            return dialog.findChild<TfPreview *>()->findChild<QLabel *>("lbFrameCount")->text().toStdString();
+        };
+        dialog.findChild<QComboBox *>("cbEffect")->setCurrentIndex(2); // lines that move
+        dialog.findChild<QAction *>("acGenerate")->trigger();
+        generated = dialog.Spot().Frames.size();
+        afterGenerate = frameCount();
+        QTest::keyClicks(dialog.findChild<QLineEdit *>("edText"), "!");
+        afterEdit = frameCount();
+        QTest::mouseClick(dialog.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+        return true;
+    });
+    Click(Tile(CatalogueTileName(int(manyLines - effects.begin()), 0).toLatin1()));
+    EXPECT_EQ(editor.Handled(), 1);
+    ASSERT_GT(generated, 1u);
+    EXPECT_EQ(afterGenerate, FormatMessage(225, int(generated)).toStdString());
+    EXPECT_EQ(afterEdit, "");
+    EXPECT_TRUE(Spot().Frames.empty());
+    EXPECT_FALSE(DM->Composition.IsModified());
+    EXPECT_EQ(Page(), Child("tbEdtAndPrv"));
+}
+
 // The Flash and movie effects get their frames from the extractors that the generator calls
 // back; each runs by itself to the end, and the frames wait in the editor for OK.
 TEST_F(EffectEditorTest, FlashAndMovieEffectsTakeTheirFramesFromTheExtractors)

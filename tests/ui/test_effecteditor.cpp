@@ -99,6 +99,16 @@ protected:
     {
         return Child<QScrollArea>("sbEditorEffects")->findChild<TfrmEffect *>(VariantTileName(variant));
     }
+    // The chooser's tile of the effect's first variant; none when the catalogue lacks the effect.
+    TfrmEffect *EffectTile(eEffectType id) const
+    {
+        const std::vector<TEffect> &effects = DM->Generator->Effects;
+        const auto effect =
+            std::find_if(effects.begin(), effects.end(), [id](const TEffect &e) { return e.Id == id; });
+        return effect == effects.end()
+                   ? nullptr
+                   : Tile(qPrintable(CatalogueTileName(int(effect - effects.begin()), 0)));
+    }
     static void Click(TfrmEffect *tile)
     {
         ASSERT_TRUE(tile);
@@ -714,18 +724,13 @@ TEST_F(EffectEditorTest, SpecialTilesAddTheirFrameToTheSpotAndTheClockNeedsRoom)
 TEST_F(EffectEditorTest, ManyLinesPutsItsEditorsFramesIntoTheSpot)
 {
     Start(4, 2);
-    const std::vector<TEffect> &effects = DM->Generator->Effects;
-    const auto manyLines =
-        std::find_if(effects.begin(), effects.end(), [](const TEffect &e) { return e.Id == eefManyLines; });
-    ASSERT_NE(manyLines, effects.end());
-    const int index = int(manyLines - effects.begin());
     TModalWatcher<TfManyLines> editor([](TfManyLines &dialog) {
         dialog.findChild<QComboBox *>("cbEffect")->setCurrentIndex(2); // lines that move
         dialog.findChild<QAction *>("acGenerate")->trigger();
         QTest::mouseClick(dialog.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
         return true;
     });
-    Click(Tile(CatalogueTileName(index, 0).toLatin1()));
+    Click(EffectTile(eefManyLines));
     EXPECT_EQ(editor.Handled(), 1);
     EXPECT_GT(Spot().Frames.size(), 1u);
     EXPECT_TRUE(DM->Composition.IsModified());
@@ -739,10 +744,6 @@ TEST_F(EffectEditorTest, ManyLinesPutsItsEditorsFramesIntoTheSpot)
 TEST_F(EffectEditorTest, ManyLinesHandsOverNoFramesThatAnEditPutOutOfSight)
 {
     Start(4, 2);
-    const std::vector<TEffect> &effects = DM->Generator->Effects;
-    const auto manyLines =
-        std::find_if(effects.begin(), effects.end(), [](const TEffect &e) { return e.Id == eefManyLines; });
-    ASSERT_NE(manyLines, effects.end());
     std::string afterGenerate, afterEdit;
     size_t generated = 0;
     TModalWatcher<TfManyLines> editor([&](TfManyLines &dialog) {
@@ -758,7 +759,7 @@ TEST_F(EffectEditorTest, ManyLinesHandsOverNoFramesThatAnEditPutOutOfSight)
         QTest::mouseClick(dialog.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
         return true;
     });
-    Click(Tile(CatalogueTileName(int(manyLines - effects.begin()), 0).toLatin1()));
+    Click(EffectTile(eefManyLines));
     EXPECT_EQ(editor.Handled(), 1);
     ASSERT_GT(generated, 1u);
     EXPECT_EQ(afterGenerate, FormatMessage(225, int(generated)).toStdString());
@@ -822,11 +823,7 @@ TEST_F(EffectEditorTest, ACancelledMovieShowsTheFramesItKeeps)
                            "-q:v", "3", folder + "/long.avi"},
                           nullptr, &error))
         << error.toStdString();
-    const std::vector<TEffect> &effects = DM->Generator->Effects;
-    const auto effect = std::find_if(effects.begin(), effects.end(),
-                                     [](const TEffect &e) { return e.Id == eefPicturesFromMovie; });
-    ASSERT_NE(effect, effects.end());
-    Click(Tile(CatalogueTileName(int(effect - effects.begin()), 0).toLatin1()));
+    Click(EffectTile(eefPicturesFromMovie));
     ChooseSourceFile(folder, "long.avi");
     const auto frameCount = [this] {
         return EditorPreview()->findChild<QLabel *>("lbFrameCount")->text().toStdString();

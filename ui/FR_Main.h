@@ -243,8 +243,11 @@ private:
     uint8_t CollectEffectInputs(int effectIndex, int variantIndex);
     TEditorSources EditorSources();
     void UpdateLivePreview(bool rebuild = false);
-    // The still of the source just chosen; a dark display while its inputs are missing.
+    // The still of the source just chosen; a dark display while its inputs are missing. The
+    // frames generated before are dropped either way.
     void ShowSourceStill(bool rebuild = false);
+    // Empties the generated frames and the editor preview together: a dark display, no count.
+    void DropGeneratedFrames();
     void EditorInputChanged();
     void TwoPictureInputChanged();
     void ExplorerInputChanged();

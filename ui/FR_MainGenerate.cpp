@@ -106,13 +106,8 @@ void TfMain::EffectTileClick(int effectNumber, int)
     FillEffectOptionLists(index);
     ShowEffectVariants(index);
     FCurrentEffect = index;
-    // An empty spot of the display's size gives the preview a dark display to clear to, in place
-    // of what it showed last; then the still of the inputs as they stand.
-    FEditorPreview->SetSpot(nullptr);
-    FWorkSpot.Frames.clear();
-    FWorkSpot.SetDisplaySize(&DM->Composition.Size);
-    FEditorPreview->SetSpot(&FWorkSpot);
-    FEditorPreview->ClearView();
+    // A dark display in place of what the preview showed last; then the still of the inputs.
+    DropGeneratedFrames();
     ShowEffectInputs(index);
     UpdateLivePreview(true);
     if (FImageExplorer)
@@ -322,14 +317,13 @@ void TfMain::GenerateEffectFrames(int effectIndex, int variantIndex)
     QStringList unread;
     if (result == ercSuccess) {
         TEffectGenerator &generator = *DM->Generator;
-        FEditorPreview->SetSpot(nullptr);
-        generator.Frames.clear();
-        FWorkSpot.Frames.clear();
+        // While an extractor runs, the frames before are not shown as if they were still there.
+        DropGeneratedFrames();
         SetGenerating(true);
         generator.Generate(result);
         SetGenerating(false);
         unread = generator.UnreadPictures;
-        FWorkSpot.SetDisplaySize(&DM->Composition.Size);
+        FEditorPreview->SetSpot(nullptr);
         if (result == ercSuccess)
             generator.AddFramesToSpot(FWorkSpot, false);
         else
@@ -358,10 +352,26 @@ void TfMain::UpdateLivePreview(bool rebuild)
 
 void TfMain::ShowSourceStill(bool rebuild)
 {
-    // What the preview showed, a still or generated frames, belongs to the source before.
-    FEditorPreview->Pause();
-    FEditorPreview->ClearView();
+    // The frames of a generation under way are shown when it ends.
+    if (m_generating)
+        return;
+    // What the preview showed, a still or generated frames, belongs to the source before; OK must
+    // not insert frames that are no longer shown, also when the new source has no still yet.
+    DropGeneratedFrames();
     UpdateLivePreview(rebuild);
+}
+
+void TfMain::DropGeneratedFrames()
+{
+    // The preview lets go of the frames before they go, and is bound again to the emptied work
+    // spot, which gives it the dark display of the composition's size.
+    FEditorPreview->Pause();
+    FEditorPreview->SetSpot(nullptr);
+    FWorkSpot.Frames.clear();
+    DM->Generator->Frames.clear();
+    FWorkSpot.SetDisplaySize(&DM->Composition.Size);
+    FEditorPreview->SetSpot(&FWorkSpot);
+    FEditorPreview->ClearView();
 }
 
 void TfMain::EditorInputChanged()

@@ -380,6 +380,14 @@ template <typename TChange> void TfManyLines::ChangeLine(TChange change)
 
 void TfManyLines::RedrawPreview()
 {
+    // The lines at rest take the place of the frames generated before, which are no longer shown
+    // nor those of the lines: OK hands over none of them.
+    if (!m_spot.Frames.empty()) {
+        m_preview->Pause();
+        m_preview->SetSpot(nullptr);
+        m_spot.Frames.clear();
+        m_preview->SetSpot(&m_spot);
+    }
     m_work = m_background;
     DrawLinesAtRest(m_work, m_holder);
     m_previewBitmap = m_work;

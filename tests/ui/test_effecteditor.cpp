@@ -99,6 +99,16 @@ protected:
     {
         return Child<QScrollArea>("sbEditorEffects")->findChild<TfrmEffect *>(VariantTileName(variant));
     }
+    // The chooser's tile of the effect's first variant; none when the catalogue lacks the effect.
+    TfrmEffect *EffectTile(eEffectType id) const
+    {
+        const std::vector<TEffect> &effects = DM->Generator->Effects;
+        const auto effect =
+            std::find_if(effects.begin(), effects.end(), [id](const TEffect &e) { return e.Id == id; });
+        return effect == effects.end()
+                   ? nullptr
+                   : Tile(qPrintable(CatalogueTileName(int(effect - effects.begin()), 0)));
+    }
     static void Click(TfrmEffect *tile)
     {
         ASSERT_TRUE(tile);
@@ -714,24 +724,49 @@ TEST_F(EffectEditorTest, SpecialTilesAddTheirFrameToTheSpotAndTheClockNeedsRoom)
 TEST_F(EffectEditorTest, ManyLinesPutsItsEditorsFramesIntoTheSpot)
 {
     Start(4, 2);
-    const std::vector<TEffect> &effects = DM->Generator->Effects;
-    const auto manyLines =
-        std::find_if(effects.begin(), effects.end(), [](const TEffect &e) { return e.Id == eefManyLines; });
-    ASSERT_NE(manyLines, effects.end());
-    const int index = int(manyLines - effects.begin());
     TModalWatcher<TfManyLines> editor([](TfManyLines &dialog) {
         dialog.findChild<QComboBox *>("cbEffect")->setCurrentIndex(2); // lines that move
         dialog.findChild<QAction *>("acGenerate")->trigger();
         QTest::mouseClick(dialog.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
         return true;
     });
-    Click(Tile(CatalogueTileName(index, 0).toLatin1()));
+    Click(EffectTile(eefManyLines));
     EXPECT_EQ(editor.Handled(), 1);
     EXPECT_GT(Spot().Frames.size(), 1u);
     EXPECT_TRUE(DM->Composition.IsModified());
     EXPECT_TRUE(DM->Generator->Frames.empty());
     EXPECT_EQ(Page(), Child("tbEdtAndPrv"));
     EXPECT_TRUE(Action("acSend")->isEnabled());
+}
+
+// An edit after Generate shows the lines at rest in place of the frames made before: those
+// frames, no longer shown and no longer those of the lines, do not reach the spot on OK.
+TEST_F(EffectEditorTest, ManyLinesHandsOverNoFramesThatAnEditPutOutOfSight)
+{
+    Start(4, 2);
+    std::string afterGenerate, afterEdit;
+    size_t generated = 0;
+    TModalWatcher<TfManyLines> editor([&](TfManyLines &dialog) {
+        const auto frameCount = [&dialog] {
+            return dialog.findChild<TfPreview *>()->findChild<QLabel *>("lbFrameCount")->text().toStdString();
+        };
+        dialog.findChild<QComboBox *>("cbEffect")->setCurrentIndex(2); // lines that move
+        dialog.findChild<QAction *>("acGenerate")->trigger();
+        generated = dialog.Spot().Frames.size();
+        afterGenerate = frameCount();
+        QTest::keyClicks(dialog.findChild<QLineEdit *>("edText"), "!");
+        afterEdit = frameCount();
+        QTest::mouseClick(dialog.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+        return true;
+    });
+    Click(EffectTile(eefManyLines));
+    EXPECT_EQ(editor.Handled(), 1);
+    ASSERT_GT(generated, 1u);
+    EXPECT_EQ(afterGenerate, FormatMessage(225, int(generated)).toStdString());
+    EXPECT_EQ(afterEdit, "");
+    EXPECT_TRUE(Spot().Frames.empty());
+    EXPECT_FALSE(DM->Composition.IsModified());
+    EXPECT_EQ(Page(), Child("tbEdtAndPrv"));
 }
 
 // The Flash and movie effects get their frames from the extractors that the generator calls
@@ -776,7 +811,8 @@ TEST_F(EffectEditorTest, FlashAndMovieEffectsTakeTheirFramesFromTheExtractors)
 }
 
 // A movie extraction cancelled midway keeps the frames read so far: the editor shows them, with
-// their count, and OK inserts exactly those.
+// their count, and OK inserts exactly those. While a second extraction runs, the editor shows
+// nothing of the first, whose frames are gone.
 TEST_F(EffectEditorTest, ACancelledMovieShowsTheFramesItKeeps)
 {
     Start(4, 2);
@@ -787,27 +823,64 @@ TEST_F(EffectEditorTest, ACancelledMovieShowsTheFramesItKeeps)
                            "-q:v", "3", folder + "/long.avi"},
                           nullptr, &error))
         << error.toStdString();
-    const std::vector<TEffect> &effects = DM->Generator->Effects;
-    const auto effect = std::find_if(effects.begin(), effects.end(),
-                                     [](const TEffect &e) { return e.Id == eefPicturesFromMovie; });
-    ASSERT_NE(effect, effects.end());
-    Click(Tile(CatalogueTileName(int(effect - effects.begin()), 0).toLatin1()));
+    Click(EffectTile(eefPicturesFromMovie));
     ChooseSourceFile(folder, "long.avi");
-    TModalWatcher<TfMovieContentExtractor> cancel([](TfMovieContentExtractor &dialog) {
+    const auto frameCount = [this] {
+        return EditorPreview()->findChild<QLabel *>("lbFrameCount")->text().toStdString();
+    };
+    std::vector<std::string> countsWhileExtracting;
+    TModalWatcher<TfMovieContentExtractor> cancel([&](TfMovieContentExtractor &dialog) {
         if (dialog.findChild<QProgressBar *>("pbProgress")->value() < 40)
             return false;
+        countsWhileExtracting.push_back(frameCount());
         QTest::mouseClick(dialog.findChild<QPushButton *>("btnCancel"), Qt::LeftButton);
         return true;
     });
-    Click(VariantTile(0));
-    EXPECT_GE(cancel.Handled(), 1);
-    const size_t kept = DM->Generator->Frames.size();
-    EXPECT_GE(kept, 40u);
-    EXPECT_LT(kept, 500u);
-    QTest::qWait(200);
-    EXPECT_EQ(EditorPreview()->findChild<QLabel *>("lbFrameCount")->text(), FormatMessage(225, int(kept)));
+    size_t kept = 0;
+    for (int extraction = 1; extraction <= 2; ++extraction) {
+        SCOPED_TRACE(extraction);
+        countsWhileExtracting.clear();
+        Click(VariantTile(0));
+        ASSERT_FALSE(countsWhileExtracting.empty());
+        EXPECT_EQ(countsWhileExtracting.front(), "");
+        kept = DM->Generator->Frames.size();
+        EXPECT_GE(kept, 40u);
+        EXPECT_LT(kept, 500u);
+        QTest::qWait(200);
+        EXPECT_EQ(frameCount(), FormatMessage(225, int(kept)).toStdString());
+    }
     Action("acInsertFramesOk")->trigger();
     EXPECT_EQ(Spot().Frames.size(), kept);
+}
+
+// Generated frames that a newly chosen source puts out of sight are gone: the editor shows a
+// dark display without a count, and OK says that no frames were generated and inserts none.
+TEST_F(EffectEditorTest, FramesOutOfSightAfterAChangeOfSourceAreNotInserted)
+{
+    Start(8, 4);
+    Click(Tile("FRM70"));
+    TypeText("Hello");
+    Click(VariantTile(0));
+    const auto frameCount = [this] {
+        return EditorPreview()->findChild<QLabel *>("lbFrameCount")->text().toStdString();
+    };
+    ASSERT_FALSE(DM->Generator->Frames.empty());
+    ASSERT_EQ(frameCount(), FormatMessage(225, int(DM->Generator->Frames.size())).toStdString());
+    // No picture is chosen yet, so the picture source has no still to show.
+    auto *source = Child<QRadioButton>("rbImage");
+    QTest::mouseClick(source, Qt::LeftButton, {}, QPoint(8, source->height() / 2));
+    EXPECT_EQ(frameCount(), "");
+    const QImage shown = EditorPicture();
+    bool dark = true;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            dark = dark && qGray(shown.pixel(x, y)) == 0;
+    EXPECT_TRUE(dark);
+    presenter.Clear();
+    Action("acInsertFramesOk")->trigger();
+    EXPECT_EQ(LastMessage().Text, LngMessages[74]);
+    EXPECT_TRUE(Spot().Frames.empty());
+    EXPECT_EQ(Page(), Child("tbEditor"));
 }
 
 // A click on the picture source of an effect that takes text too: the still of the text goes,

@@ -8,7 +8,7 @@
 #include <array>
 
 // Room for every message number the language files may hold; numbers without a text stay empty.
-inline constexpr int LngMessageCount = 440;
+inline constexpr int LngMessageCount = 455;
 extern std::array<QString, LngMessageCount> LngMessages;
 
 // Day names of the weekly schedule, 0 Monday to 6 Sunday (messages 48 to 54).

@@ -31,6 +31,7 @@ constexpr int MsgDataError = 28;
 constexpr int MsgKeptAs = 317;
 constexpr int MsgMoreNotLoaded = 356;
 constexpr int MsgSettingsKeptAs = 357;
+constexpr int MsgNotWritten = 454;
 const QString ConfigFile = QStringLiteral("config.xml");
 const QString DisplaysFile = QStringLiteral("displays.xml");
 const QString StartLanguage = QStringLiteral("EN");
@@ -38,6 +39,29 @@ const QString StartLanguage = QStringLiteral("EN");
 void ReportFileError(int message, const QString &fileName, const QString &detail)
 {
     ShowErrorMessage(LngMessages[message] + QStringLiteral(": ") + fileName + QLatin1Char('\n') + detail);
+}
+
+// Reads one of the program's own files; a damaged one is moved aside and reported.
+template <typename TDocument> bool LoadOwnFile(const QString &fileName, TDocument &doc)
+{
+    const TXmlLoadResult result = LoadXmlFile(fileName, doc);
+    switch (result.Status) {
+    case eXmlLoad::Loaded:
+        return true;
+    case eXmlLoad::Missing:
+        return false;
+    case eXmlLoad::Unreadable:
+        ReportFileError(MsgReadError, fileName, result.Error);
+        return false;
+    case eXmlLoad::Damaged:
+        break;
+    }
+    // Kept for the operator to inspect; the program goes on with its defaults.
+    const QString kept = KeepDamagedFile(fileName);
+    ReportFileError(MsgDataError, fileName,
+                    kept.isEmpty() ? result.Error : result.Error + QStringLiteral("\n-> ") + kept);
+    doc = TDocument();
+    return false;
 }
 
 // Copies a file that was not read whole before the next save writes over it; the copy's name, or
@@ -198,28 +222,6 @@ QString TDM::ConfigFileName() const
     return AppDataDir.isEmpty() ? QString() : QDir(AppDataDir).filePath(ConfigFile);
 }
 
-bool TDM::LoadOwnFile(const QString &fileName, QDomDocument &doc)
-{
-    const TXmlLoadResult result = LoadXmlFile(fileName, doc);
-    switch (result.Status) {
-    case eXmlLoad::Loaded:
-        return true;
-    case eXmlLoad::Missing:
-        return false;
-    case eXmlLoad::Unreadable:
-        ReportFileError(MsgReadError, fileName, result.Error);
-        return false;
-    case eXmlLoad::Damaged:
-        break;
-    }
-    // Kept for the operator to inspect; the program goes on with its defaults.
-    const QString kept = KeepDamagedFile(fileName);
-    ReportFileError(MsgDataError, fileName,
-                    kept.isEmpty() ? result.Error : result.Error + QStringLiteral("\n-> ") + kept);
-    doc = QDomDocument();
-    return false;
-}
-
 QString TDM::DisplaysFileName() const
 {
     return AppDataDir.isEmpty() ? QString() : QDir(AppDataDir).filePath(DisplaysFile);
@@ -230,8 +232,14 @@ bool TDM::SaveDisplays(const QString &fileName, const std::vector<TPX5Display> *
     const QString file = fileName.isEmpty() ? DisplaysFileName() : fileName;
     if (file.isEmpty())
         return false;
+    const QDomDocument doc = WriteDisplayList(AppVersion, list ? *list : Displays);
+    // What the program could not read again is not written: the file keeps the list it had.
     QString error;
-    if (SaveXmlFile(file, WriteDisplayList(AppVersion, list ? *list : Displays), &error))
+    if (!XmlReadsAgain(XmlFileBytes(doc), XmlBounds::Records, error)) {
+        ReportFileError(MsgWriteError, file, FormatMessageTexts(MsgNotWritten, {error}));
+        return false;
+    }
+    if (SaveXmlFile(file, doc, &error))
         return true;
     ReportFileError(MsgWriteError, file, error);
     return false;
@@ -239,7 +247,7 @@ bool TDM::SaveDisplays(const QString &fileName, const std::vector<TPX5Display> *
 
 bool TDM::LoadDisplays(const QString &fileName, std::vector<TPX5Display> *list)
 {
-    QDomDocument doc;
+    TXmlTree doc;
     if (fileName.isEmpty()) {
         if (DisplaysFileName().isEmpty() || !LoadOwnFile(DisplaysFileName(), doc))
             return false;

@@ -212,7 +212,7 @@ TEST_F(OwnFiles, ImportsPastTheBoundsAreRefusedBeforeTheyCostMemory)
         // Most of it a hole in the file.
         {"one attribute of a gigabyte", "<TVXPX5><Displays><Display1 Name=\"", qint64(1) << 30, "32 MB"},
         // Each element with attributes costs the document a few kilobytes.
-        {"many elements", "<TVXPX5>" + element.repeated(XmlBounds::MaxElements) + "</TVXPX5>", 0, "300000"},
+        {"many elements", "<TVXPX5>" + element.repeated(int(XmlBounds::Records.Elements)) + "</TVXPX5>", 0, "300000"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

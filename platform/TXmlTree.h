@@ -170,7 +170,8 @@ private:
     };
     static constexpr uint32_t Made = 0x80000000u;
     QUtf8StringView View(TSpan span) const;
-    QString String(TSpan span) const { return View(span).toString(); }
+    // Empty is null, as for Qt's document.
+    QString String(TSpan span) const { return span.Length ? View(span).toString() : QString(); }
 
     QByteArray m_text;  // UTF-8
     QByteArray m_made;  // values and texts with their references resolved, line ends made LF

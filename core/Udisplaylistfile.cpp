@@ -49,7 +49,7 @@ void AppendNumbered(QDomElement parent, const QString &stem, const std::vector<T
 bool TBoard::LoadFromXML(const TXmlElement &element)
 {
     for (const char *name : {"Adress", "Port", "x", "y"})
-        if (!element.hasAttribute(QString::fromLatin1(name)))
+        if (!element.hasAttribute(QLatin1String(name)))
             return false;
     const QString adress = element.attribute(QStringLiteral("Adress"));
     TBoard read;

@@ -92,12 +92,12 @@ void BuildDocument(const TXmlTree &tree, QDomDocument &doc)
     }
 }
 
-QByteArray ReadBounded(QFile &file, TXmlLoadResult &result)
+QByteArray ReadBounded(QFile &file, const TXmlLimits &limits, TXmlLoadResult &result)
 {
     // Never more than one byte past the bound, whatever the file says its size is.
-    const qint64 limit = XmlBounds::MaxFileSize + 1;
+    const qint64 limit = limits.Bytes + 1;
     if (file.size() >= limit) {
-        result = Damaged(FormatMessage(MsgTooLarge, int(XmlBounds::MaxFileSize >> 20)));
+        result = Damaged(FormatMessage(MsgTooLarge, int(limits.Bytes >> 20)));
         return {};
     }
     const QByteArray bytes = file.read(limit);
@@ -106,7 +106,7 @@ QByteArray ReadBounded(QFile &file, TXmlLoadResult &result)
     return bytes;
 }
 
-template <typename TDocument> TXmlLoadResult LoadFile(const QString &path, TDocument &doc)
+template <typename TDocument> TXmlLoadResult LoadFile(const QString &path, const TXmlLimits &limits, TDocument &doc)
 {
     QFile file(path);
     if (!file.exists())
@@ -114,7 +114,7 @@ template <typename TDocument> TXmlLoadResult LoadFile(const QString &path, TDocu
     if (!file.open(QIODevice::ReadOnly))
         return {eXmlLoad::Unreadable, file.errorString()};
     TXmlLoadResult result{eXmlLoad::Loaded, {}};
-    const QByteArray bytes = ReadBounded(file, result);
+    const QByteArray bytes = ReadBounded(file, limits, result);
     return result.Status == eXmlLoad::Loaded ? ParseXml(bytes, doc) : result;
 }
 } // namespace
@@ -156,12 +156,12 @@ TXmlLoadResult ParseXml(const QByteArray &bytes, QDomDocument &doc)
 
 TXmlLoadResult LoadXmlFile(const QString &path, QDomDocument &doc)
 {
-    return LoadFile(path, doc);
+    return LoadFile(path, XmlBounds::Settings, doc);
 }
 
 TXmlLoadResult LoadXmlFile(const QString &path, TXmlTree &tree)
 {
-    return LoadFile(path, tree);
+    return LoadFile(path, XmlBounds::Records, tree);
 }
 
 bool XmlReadsAgain(const QByteArray &bytes, const TXmlLimits &limits, QString &why)

@@ -32,15 +32,16 @@ inline constexpr qint64 MaxFileSize = qint64(32) << 20;
 inline constexpr int MaxDepth = 64;
 inline constexpr qint64 MaxAttributesPerElement = 256;
 // Display lists, display exports and addressing files are read into records through the tree,
-// at 28 bytes a node and 16 an attribute: a file within these costs at most about 200 MB and a
-// fraction of a second. The program's own list of 32 MB holds at most 730,000 elements (a board
-// is an element of 46 bytes) with four attributes each, and a text to each display.
+// at 28 bytes a node and 16 an attribute. The program's own list of 32 MB holds at most 730,000
+// elements (a board is an element of 46 bytes) with four attributes each, and a text to each
+// display.
 inline constexpr TXmlLimits Records{MaxFileSize, MaxDepth, 1000000, 1000000, 4000000, MaxAttributesPerElement};
 // The settings file is read into a document of Qt's, updated in place and written back, keeping
-// what the program does not know: that document costs 0.3 KB an element, 2.5 KB the first
-// attribute of one and 0.5 KB every further one, so these hold it to about 50 MB. The program's
-// own settings are 13 elements with 37 attributes.
-inline constexpr TXmlLimits Settings{MaxFileSize, MaxDepth, 10000, 10000, 10000, MaxAttributesPerElement};
+// what the program does not know. That document costs 0.3 KB an element, 2.5 KB the first
+// attribute of one and 0.5 KB every further one, and its texts twice their bytes; the program's
+// own settings are 13 elements with 37 attributes in 2 KB.
+inline constexpr qint64 MaxSettingsSize = qint64(1) << 20;
+inline constexpr TXmlLimits Settings{MaxSettingsSize, MaxDepth, 10000, 10000, 10000, MaxAttributesPerElement};
 } // namespace XmlBounds
 
 // A file past its bounds is refused as damaged, and so is one that is not well-formed XML. A
@@ -82,7 +83,8 @@ bool ParseInt(const QString &text, int64_t min, int64_t max, int64_t &value);
 template <typename TElement>
 bool ReadInt(const TElement &element, const QString &name, int64_t min, int64_t max, int64_t &value)
 {
-    return element.hasAttribute(name) && ParseInt(element.attribute(name), min, max, value);
+    // A missing attribute reads as an empty text, which is no number.
+    return ParseInt(element.attribute(name), min, max, value);
 }
 template <typename TElement, typename T>
 bool ReadNumber(const TElement &element, const QString &name, int64_t min, int64_t max, T &value)
@@ -95,7 +97,7 @@ bool ReadNumber(const TElement &element, const QString &name, int64_t min, int64
 }
 template <typename TElement> bool ReadBool(const TElement &element, const QString &name, bool &value)
 {
-    return element.hasAttribute(name) && ParseBool(element.attribute(name), value);
+    return ParseBool(element.attribute(name), value);
 }
 // Replaces the element's content by the text.
 void SetText(QDomElement element, const QString &text);

@@ -1,8 +1,10 @@
 #include "platform/TXmlTree.h"
 
 #include <QStringDecoder>
+#include <array>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
 
 namespace {
@@ -32,6 +34,15 @@ bool IsNameChar(char32_t c)
            (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
+// The ASCII characters of names after their first.
+constexpr auto AsciiNameChars = [] {
+    std::array<bool, 128> table{};
+    for (int c = 0; c < 128; ++c)
+        table[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == ':' || c == '-' || c == '.';
+    return table;
+}();
+
 bool IsXmlChar(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
@@ -55,6 +66,30 @@ void AppendUtf8(QByteArray &out, char32_t c)
         out += char(0x80 | ((c >> 6) & 0x3F));
         out += char(0x80 | (c & 0x3F));
     }
+}
+
+// Whether a name read equals the one asked for; the names the readers ask for are ASCII, so most
+// differ at their first character and none needs decoding.
+bool SameName(QUtf8StringView read, QAnyStringView name)
+{
+    return name.visit([&](auto asked) {
+        const qsizetype common = std::min(read.size(), asked.size());
+        for (qsizetype k = 0; k < common; ++k) {
+            const uint8_t b = uint8_t(read.data()[k]);
+            const auto unit = asked[k];
+            char32_t c = 0;
+            if constexpr (std::is_same_v<decltype(unit), const char>)
+                c = uint8_t(unit);
+            else
+                c = unit.unicode();
+            if (b >= 0x80 || c >= 0x80)
+                return QAnyStringView::compare(read, name) == 0;
+            if (b != c)
+                return false;
+        }
+        // Past the common part, what is left on either side is a character the other lacks.
+        return read.size() == asked.size();
+    });
 }
 
 // The encoding a declaration at the start of an ASCII-compatible text names; empty for none.
@@ -262,7 +297,16 @@ bool TXmlParser::TakeChar(char32_t &c)
 bool TXmlParser::Name(TSpan &span)
 {
     const size_t from = i;
-    for (bool first = true; i < n; first = false) {
+    if (i < n && p[i] < 0x80 && IsNameStart(p[i])) {
+        ++i;
+        while (i < n && p[i] < 0x80 && AsciiNameChars[p[i]])
+            ++i;
+        if (i >= n || p[i] < 0x80) {
+            span = Raw(from, i);
+            return true;
+        }
+    }
+    for (bool first = i == from; i < n; first = false) {
         const size_t at = i;
         char32_t c = p[i];
         if (c < 0x80)
@@ -345,6 +389,14 @@ bool TXmlParser::CharData(char quote, TSpan &span, bool &blank)
     };
     while (i < n) {
         const uint8_t b = p[i];
+        // Most of a text is plain ASCII.
+        if (b > 0x20 && b < 0x80 && b != '<' && b != '&' && b != '>' && b != uint8_t(quote)) {
+            blank = false;
+            if (making)
+                made += char(b);
+            ++i;
+            continue;
+        }
         if (quote ? b == uint8_t(quote) : b == '<')
             break;
         if (b == '&') {
@@ -772,8 +824,7 @@ TXmlNode TXmlNode::nextSibling() const
 
 bool TXmlNode::IsElementNamed(QAnyStringView name) const
 {
-    return isElement() &&
-           (name.isEmpty() || QAnyStringView::compare(m_tree->View(m_tree->m_nodes[m_index].A), name) == 0);
+    return isElement() && (name.isEmpty() || SameName(m_tree->View(m_tree->m_nodes[m_index].A), name));
 }
 
 TXmlElement TXmlNode::toElement() const
@@ -803,10 +854,12 @@ QString TXmlElement::attributeValue(int i) const
 
 int TXmlElement::Find(QAnyStringView name) const
 {
-    const int count = attributeCount();
-    for (int i = 0; i < count; ++i)
-        if (QAnyStringView::compare(m_tree->View(m_tree->m_attributes[AttributeIndex(i)].Name), name) == 0)
-            return i;
+    if (!isElement())
+        return -1;
+    const TXmlTree::TNode &node = m_tree->m_nodes[m_index];
+    for (uint32_t i = 0; i < node.B.Length; ++i)
+        if (SameName(m_tree->View(m_tree->m_attributes[node.B.Start + i].Name), name))
+            return int(i);
     return -1;
 }
 

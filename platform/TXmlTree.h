@@ -19,6 +19,7 @@
 #include <QUtf8StringView>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct TXmlLimits
@@ -122,6 +123,33 @@ private:
     int Find(QAnyStringView name) const;
 };
 
+// Entries in blocks that never move: a list that grows by doubling would hold its old and new
+// storage at once, half again as much as its entries at the peak.
+template <typename T> class TXmlBlocks
+{
+public:
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    void clear()
+    {
+        m_blocks.clear();
+        m_size = 0;
+    }
+    void push_back(const T &entry)
+    {
+        if (m_size % BlockSize == 0)
+            m_blocks.emplace_back(new T[BlockSize]);
+        m_blocks.back()[m_size++ % BlockSize] = entry;
+    }
+    T &operator[](size_t i) { return m_blocks[i / BlockSize][i % BlockSize]; }
+    const T &operator[](size_t i) const { return m_blocks[i / BlockSize][i % BlockSize]; }
+
+private:
+    static constexpr size_t BlockSize = 16384;
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    size_t m_size = 0;
+};
+
 class TXmlTree
 {
 public:
@@ -175,8 +203,8 @@ private:
 
     QByteArray m_text;  // UTF-8
     QByteArray m_made;  // values and texts with their references resolved, line ends made LF
-    std::vector<TNode> m_nodes;
-    std::vector<TAttribute> m_attributes;
+    TXmlBlocks<TNode> m_nodes;
+    TXmlBlocks<TAttribute> m_attributes;
     bool m_declaration = false;
 };
 

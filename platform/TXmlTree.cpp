@@ -38,8 +38,8 @@ bool IsNameChar(char32_t c)
 constexpr auto AsciiNameChars = [] {
     std::array<bool, 128> table{};
     for (int c = 0; c < 128; ++c)
-        table[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                           c == ':' || c == '-' || c == '.';
+        table[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '_' || c == ':' || c == '-' || c == '.';
     return table;
 }();
 
@@ -195,7 +195,10 @@ private:
         m_result.Fault = fault;
         return false;
     }
-    bool At(std::string_view s) const { return n - i >= s.size() && std::memcmp(p + i, s.data(), s.size()) == 0; }
+    bool At(std::string_view s) const
+    {
+        return n - i >= s.size() && std::memcmp(p + i, s.data(), s.size()) == 0;
+    }
     bool SkipSpace()
     {
         const size_t from = i;
@@ -644,9 +647,9 @@ bool TXmlParser::StartTag()
     element.Kind = TXmlTree::Element;
     if (!Name(element.A))
         return false;
-    if (int(m_open.size()) > m_limits.Depth)
+    m_count.Depth = std::max(m_count.Depth, qint64(m_open.size()));
+    if (m_count.Depth > m_limits.Depth)
         return Exceed(eXmlFault::Depth);
-    m_count.Depth = std::max(m_count.Depth, int(m_open.size()));
     if (++m_count.Elements > m_limits.Elements)
         return Exceed(eXmlFault::Elements);
     if (!Attributes(element))
@@ -819,7 +822,8 @@ TXmlNode TXmlNode::firstChild() const
 
 TXmlNode TXmlNode::nextSibling() const
 {
-    return m_tree && m_tree->m_nodes[m_index].Next ? TXmlNode(m_tree, m_tree->m_nodes[m_index].Next) : TXmlNode();
+    return m_tree && m_tree->m_nodes[m_index].Next ? TXmlNode(m_tree, m_tree->m_nodes[m_index].Next)
+                                                   : TXmlNode();
 }
 
 bool TXmlNode::IsElementNamed(QAnyStringView name) const

@@ -44,11 +44,12 @@ enum class eXmlFault
     NotWellFormed
 };
 
-// What one reading counted, up to where it stopped: the work it did and the content it met.
+// What one reading counted, up to where it stopped: the work it did and the content it met, the
+// first content past a limit included.
 struct TXmlCount
 {
     qint64 Bytes = 0; // of the text scanned, in UTF-8 after any decoding
-    int Depth = 0;    // the deepest nesting
+    qint64 Depth = 0; // the deepest nesting
     qint64 Elements = 0;
     qint64 OtherNodes = 0;
     qint64 Attributes = 0;
@@ -201,8 +202,8 @@ private:
     // Empty is null, as for Qt's document.
     QString String(TSpan span) const { return span.Length ? View(span).toString() : QString(); }
 
-    QByteArray m_text;  // UTF-8
-    QByteArray m_made;  // values and texts with their references resolved, line ends made LF
+    QByteArray m_text; // UTF-8
+    QByteArray m_made; // values and texts with their references resolved, line ends made LF
     TXmlBlocks<TNode> m_nodes;
     TXmlBlocks<TAttribute> m_attributes;
     bool m_declaration = false;

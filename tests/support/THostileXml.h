@@ -1,16 +1,47 @@
 #pragma once
 // Settings and import files past what the readers take, made cheaply: nesting deeper than any real
-// file, and files of a gigabyte that are mostly a hole.
+// file, files of a gigabyte that are mostly a hole, and many of one kind of content; and what the
+// readings of XML counted while a test ran.
+#include "platform/TXmlTree.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <algorithm>
+#include <vector>
 
 // Elements nested depth deep.
 inline QByteArray NestedXml(int depth)
 {
     return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
 }
+
+// An element of that tag with count attributes, around the content.
+inline QByteArray WithAttributes(const QByteArray &tag, int count, const QByteArray &content = {})
+{
+    QByteArray start = "<" + tag;
+    for (int i = 0; i < count; ++i)
+        start += " a" + QByteArray::number(i) + "=\"\"";
+    return start + ">" + content + "</" + tag + ">";
+}
+
+// What every reading of XML counted while it lives, in order.
+class TXmlReadings
+{
+public:
+    TXmlReadings()
+    {
+        SetXmlReadObserver([this](const TXmlCount &count) { m_counts.push_back(count); });
+    }
+    ~TXmlReadings() { SetXmlReadObserver(nullptr); }
+    TXmlReadings(const TXmlReadings &) = delete;
+    TXmlReadings &operator=(const TXmlReadings &) = delete;
+    const std::vector<TXmlCount> &Counts() const { return m_counts; }
+    void Clear() { m_counts.clear(); }
+
+private:
+    std::vector<TXmlCount> m_counts;
+};
 
 // A file that starts with start and is size bytes long, the rest a hole in the file.
 inline bool WriteWithHole(const QString &path, const QByteArray &start, qint64 size)

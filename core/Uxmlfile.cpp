@@ -106,7 +106,8 @@ QByteArray ReadBounded(QFile &file, const TXmlLimits &limits, TXmlLoadResult &re
     return bytes;
 }
 
-template <typename TDocument> TXmlLoadResult LoadFile(const QString &path, const TXmlLimits &limits, TDocument &doc)
+template <typename TDocument>
+TXmlLoadResult LoadFile(const QString &path, const TXmlLimits &limits, TDocument &doc)
 {
     QFile file(path);
     if (!file.exists())
@@ -167,8 +168,11 @@ TXmlLoadResult LoadXmlFile(const QString &path, TXmlTree &tree)
 bool XmlReadsAgain(const QByteArray &bytes, const TXmlLimits &limits, QString &why)
 {
     TXmlTree tree;
-    why = Reason(tree.Read(bytes, limits), limits);
-    return why.isEmpty();
+    // Told by the fault, not by the reason's text: before the start loads a language the
+    // messages are empty.
+    const TXmlReadResult read = tree.Read(bytes, limits);
+    why = Reason(read, limits);
+    return read.Fault == eXmlFault::None;
 }
 
 namespace {

@@ -31,6 +31,7 @@ constexpr int MsgDataError = 28;
 constexpr int MsgKeptAs = 317;
 constexpr int MsgMoreNotLoaded = 356;
 constexpr int MsgSettingsKeptAs = 357;
+constexpr int MsgWrittenUnread = 453;
 constexpr int MsgNotWritten = 454;
 const QString ConfigFile = QStringLiteral("config.xml");
 const QString DisplaysFile = QStringLiteral("displays.xml");
@@ -282,11 +283,33 @@ void TDM::SaveConfig()
     if (fileName.isEmpty())
         return;
     QDomDocument doc;
-    if (!LoadOwnFile(fileName, doc))
+    const bool read = LoadOwnFile(fileName, doc);
+    if (!read)
         doc = NewXmlDocument();
     WriteConfig(doc, AppVersion, Composition, AppSettings);
     QString error;
-    if (!SaveXmlFile(fileName, doc, &error))
+    // What the next start could not read is not written. The file's content the program does not
+    // know gives way to its own settings when they alone would read, the file as it was kept
+    // beside them (unless it cannot be: the file, which reads, stays as it is).
+    bool reads = XmlReadsAgain(XmlFileBytes(doc), XmlBounds::Settings, error);
+    if (read && !reads) {
+        QDomDocument own = NewXmlDocument();
+        WriteConfig(own, AppVersion, Composition, AppSettings);
+        QString ownError;
+        if (XmlReadsAgain(XmlFileBytes(own), XmlBounds::Settings, ownError)) {
+            const QString kept = KeepCopyBeforeSave(fileName);
+            if (kept.isEmpty())
+                return;
+            ReportFileError(MsgDataError, fileName,
+                            FormatMessageTexts(MsgWrittenUnread, {error}) + QLatin1Char('\n') +
+                                FormatMessageTexts(MsgSettingsKeptAs, {kept}));
+            doc = own;
+            reads = true;
+        }
+    }
+    if (!reads)
+        ReportFileError(MsgWriteError, fileName, FormatMessageTexts(MsgNotWritten, {error}));
+    else if (!SaveXmlFile(fileName, doc, &error))
         ReportFileError(MsgWriteError, fileName, error);
 }
 

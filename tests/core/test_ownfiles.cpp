@@ -402,6 +402,60 @@ TEST_F(OwnFiles, SettingsThatWouldNotReadAgainOnceWrittenAreRefusedAtTheStart)
     }
 }
 
+TEST_F(OwnFiles, SettingsThatWouldNotReadOnceTheEndAddsItsOwnAreWrittenWithTheProgramsOwnAlone)
+{
+    // Within the bounds as it is, at the bound of all attributes; the end adds the program's.
+    const QByteArray defaults =
+        R"(<DefaultSettings Width="2" Height="1" DisplayType="0" BoardType="0" Mode="2"/>)";
+    const QByteArray file = "<TVXPX5>" + defaults +
+                            QByteArray("<a x=\"\"/>").repeated(int(XmlBounds::Settings.Attributes) - 5) +
+                            "</TVXPX5>";
+    Write(ConfigPath(), file);
+    {
+        TDM dm;
+        EXPECT_TRUE(dm.Configured);
+        EXPECT_TRUE(Told().empty()) << Told()[0].Text.toStdString();
+        dm.Composition.SetDisplaySettings(3, 1, edtRectangle, ebtTVX30);
+    }
+    ASSERT_EQ(Told().size(), 1u);
+    EXPECT_EQ(Told()[0].Text,
+              "data error: " + ConfigPath() +
+                  "\nWritten again, the file would not be read: The file holds more than 10000 "
+                  "attributes\nThe settings file as it was is kept as " +
+                  ConfigPath() + ".damaged");
+    EXPECT_EQ(Read(ConfigPath() + ".damaged"), file);
+    recorder.Clear();
+    TDM next;
+    next.StartAborted = true;
+    EXPECT_TRUE(next.Configured);
+    EXPECT_EQ(next.Composition.Size.Width, 3);
+    EXPECT_TRUE(Told().empty()) << Told()[0].Text.toStdString();
+}
+
+TEST_F(OwnFiles, SettingsPastTheBoundOnceWrittenAreNotWritten)
+{
+    {
+        TDM dm;
+        dm.Composition.SetDisplaySettings(2, 1, edtRectangle, ebtTVX30);
+    }
+    const QByteArray old = Read(ConfigPath());
+    ASSERT_FALSE(old.isEmpty());
+    recorder.Clear();
+    {
+        TDM dm;
+        EXPECT_TRUE(dm.Configured);
+        // Written, past the bound of the file.
+        dm.AppSettings.SpecialFrameSettings.Background.PicturePath =
+            QString(int(XmlBounds::MaxSettingsSize), QChar('p'));
+    }
+    ASSERT_EQ(Told().size(), 1u);
+    EXPECT_EQ(Told()[0].Text,
+              "write error: " + ConfigPath() +
+                  "\nThe file would not be read again, so it was not written: The file is larger "
+                  "than 1 MB");
+    EXPECT_EQ(Read(ConfigPath()), old);
+}
+
 TEST_F(OwnFiles, ADisplayListReadInPartIsCopiedAsideOnceBeforeTheNextSave)
 {
     const struct

@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <unordered_set>
@@ -120,34 +121,35 @@ bool Utf8Text(const QByteArray &bytes, QByteArray &text, QString &error)
                std::memcmp(bytes.constData(), prefix.data(), prefix.size()) == 0;
     };
     using namespace std::string_view_literals;
-    QStringDecoder decoder;
+    std::optional<QStringConverter::Encoding> encoding;
     qsizetype skip = 0;
     if (starts("\xEF\xBB\xBF"sv)) {
         text = bytes.mid(3);
         return true;
     } else if (starts("\x00\x00\xFE\xFF"sv) || starts("\x00\x00\x00<"sv)) {
-        decoder = QStringDecoder(QStringConverter::Utf32BE);
+        encoding = QStringConverter::Utf32BE;
         skip = bytes[3] == '<' ? 0 : 4;
     } else if (starts("\xFF\xFE\x00\x00"sv) || starts("<\x00\x00\x00"sv)) {
-        decoder = QStringDecoder(QStringConverter::Utf32LE);
+        encoding = QStringConverter::Utf32LE;
         skip = bytes[0] == '<' ? 0 : 4;
     } else if (starts("\xFE\xFF"sv) || starts("\x00<\x00?"sv)) {
-        decoder = QStringDecoder(QStringConverter::Utf16BE);
+        encoding = QStringConverter::Utf16BE;
         skip = bytes[1] == '<' ? 0 : 2;
     } else if (starts("\xFF\xFE"sv) || starts("<\x00?\x00"sv)) {
-        decoder = QStringDecoder(QStringConverter::Utf16LE);
+        encoding = QStringConverter::Utf16LE;
         skip = bytes[0] == '<' ? 0 : 2;
-    } else {
-        const QByteArray name = DeclaredEncoding(bytes);
-        if (name.isEmpty() || name.compare("utf-8", Qt::CaseInsensitive) == 0) {
-            text = bytes;
-            return true;
-        }
-        decoder = QStringDecoder(name.constData());
-        if (!decoder.isValid()) {
-            error = QStringLiteral("The encoding %1 is not supported").arg(QString::fromLatin1(name));
-            return false;
-        }
+    }
+    const QByteArray name = encoding ? QByteArray() : DeclaredEncoding(bytes);
+    if (!encoding && (name.isEmpty() || name.compare("utf-8", Qt::CaseInsensitive) == 0)) {
+        text = bytes;
+        return true;
+    }
+    // Made where it is used, never moved: a decoder of the system's conversion library keeps
+    // the address of its state, where it counts what does not decode.
+    QStringDecoder decoder = encoding ? QStringDecoder(*encoding) : QStringDecoder(name.constData());
+    if (!decoder.isValid()) {
+        error = QStringLiteral("The encoding %1 is not supported").arg(QString::fromLatin1(name));
+        return false;
     }
     const QString decoded = decoder.decode(QByteArrayView(bytes).sliced(skip));
     if (decoder.hasError()) {

@@ -12,7 +12,8 @@
 namespace {
 QByteArray Utf16(const QString &text, QStringConverter::Encoding encoding, bool bom)
 {
-    QStringEncoder encoder(encoding, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    QStringEncoder encoder(encoding,
+                           bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
     return encoder.encode(text);
 }
 
@@ -105,6 +106,8 @@ TEST(XmlTree, RefusesWhatIsNotWellFormed)
         {"CDATA without its end", "<a><![CDATA[x]]</a>"},
         {"CDATA outside the root", "<![CDATA[x]]><a/>"},
         {"unknown encoding", "<?xml version='1.0' encoding='no-such-encoding'?><a/>"},
+        // A byte that is not UTF-7 decodes to a replacement character, a character of names.
+        {"not in the declared encoding", "<?xml version='1.0' encoding='utf-7'?><a><b\x12 x='1'/></a>"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,12 +133,14 @@ TEST(XmlTree, CountsEachKindOfContentAndStopsAtTheFirstPastItsLimit)
         QByteArray within, past;
         eXmlFault fault;
     } cases[] = {
-        {"bytes", "<a>" + QByteArray(993, 'x') + "</a>", "<a>" + QByteArray(983, 'x') + "</a>", eXmlFault::Bytes},
+        {"bytes", "<a>" + QByteArray(993, 'x') + "</a>", "<a>" + QByteArray(983, 'x') + "</a>",
+         eXmlFault::Bytes},
         {"depth", "<a><b><c/></b></a>", "<a><b><c><d/></c></b></a>", eXmlFault::Depth},
         {"elements", "<a><b/><b/><b/><b/></a>", "<a><b/><b/><b/><b/><b/></a>", eXmlFault::Elements},
         {"comments", "<a><!----><!----><!----><!----></a>", "<a><!----><!----><!----><!----><!----></a>",
          eXmlFault::OtherNodes},
-        {"instructions", "<?p?><a><?p?><?p?></a><?p?>", "<?p?><a><?p?><?p?></a><?p?><?p?>", eXmlFault::OtherNodes},
+        {"instructions", "<?p?><a><?p?><?p?></a><?p?>", "<?p?><a><?p?><?p?></a><?p?><?p?>",
+         eXmlFault::OtherNodes},
         {"texts", "<a>t<b/>t<b/>t<b/>t</a>", "<a>t<b/>t<b/>t<b/>t<b/>t</a>", eXmlFault::OtherNodes},
         {"kinds together", "<!----><a>t<![CDATA[]]><?p?></a>", "<!----><a>t<![CDATA[]]><?p?><!----></a>",
          eXmlFault::OtherNodes},
@@ -193,5 +198,6 @@ TEST(XmlTree, FindsAnAttributeGivenTwiceWithWorkInProportionToTheAttributes)
 
     QByteArray twice = element;
     twice.replace(" a200=''", " a3=''");
-    EXPECT_TRUE(tree.Read("<r>" + twice + "</r>", XmlBounds::Records).Error.startsWith("Attribute 'a3' redefined"));
+    EXPECT_TRUE(
+        tree.Read("<r>" + twice + "</r>", XmlBounds::Records).Error.startsWith("Attribute 'a3' redefined"));
 }

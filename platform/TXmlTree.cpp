@@ -210,7 +210,9 @@ private:
     }
     // Decodes the character at i and moves past it; false at what is not UTF-8 or no character.
     bool TakeChar(char32_t &c);
-    bool Name(TSpan &span);
+    // A name as the namespaces of XML have it, as Qt's reader reads it: an element's or an
+    // attribute's with one ':' at most, between its parts (qualified); any other without one.
+    bool Name(TSpan &span, bool qualified = true);
     // Resolves the reference at the '&' into out; c is the character it stands for.
     bool Reference(QByteArray &out, char32_t &c);
     // Text up to a '<' (in content) or to the quote (an attribute's value).
@@ -299,16 +301,28 @@ bool TXmlParser::TakeChar(char32_t &c)
     return true;
 }
 
-bool TXmlParser::Name(TSpan &span)
+bool TXmlParser::Name(TSpan &span, bool qualified)
 {
     const size_t from = i;
+    const auto colons = [&] {
+        const char *start = reinterpret_cast<const char *>(p + from);
+        const std::string_view name(start, i - from);
+        const size_t colon = name.find(':');
+        if (colon == std::string_view::npos)
+            return true;
+        if (qualified && colon > 0 && colon + 1 < name.size() &&
+            name.find(':', colon + 1) == std::string_view::npos)
+            return true;
+        i = from + colon;
+        return Fail(qualified ? "A name holds one ':' at most, between its parts" : "This name holds no ':'");
+    };
     if (i < n && p[i] < 0x80 && IsNameStart(p[i])) {
         ++i;
         while (i < n && p[i] < 0x80 && AsciiNameChars[p[i]])
             ++i;
         if (i >= n || p[i] < 0x80) {
             span = Raw(from, i);
-            return true;
+            return colons();
         }
     }
     for (bool first = i == from; i < n; first = false) {
@@ -326,7 +340,7 @@ bool TXmlParser::Name(TSpan &span)
     if (i == from)
         return Fail(i >= n ? "Premature end of document" : "Invalid XML name");
     span = Raw(from, i);
-    return true;
+    return colons();
 }
 
 bool TXmlParser::Reference(QByteArray &out, char32_t &c)
@@ -557,7 +571,7 @@ bool TXmlParser::Instruction()
     // At "<?".
     i += 2;
     TSpan target, data;
-    if (!Name(target))
+    if (!Name(target, false))
         return false;
     const QUtf8StringView name = m_tree.View(target);
     if (name.size() == 3 && QAnyStringView::compare(name, u"xml", Qt::CaseInsensitive) == 0)

@@ -107,6 +107,13 @@ TEST(XmlTree, RefusesWhatIsNotWellFormed)
         {"CDATA outside the root", "<![CDATA[x]]><a/>"},
         {"unknown encoding", "<?xml version='1.0' encoding='no-such-encoding'?><a/>"},
         // A byte that is not UTF-7 decodes to a replacement character, a character of names.
+        // Names as the namespaces of XML have them.
+        {"two colons in an element's name", "<a::b/>"},
+        {"a colon first", "<:a/>"},
+        {"a colon last", "<a:/>"},
+        {"two parts of prefix", "<a:b:c/>"},
+        {"two colons in an attribute's name", "<a x::y='1'/>"},
+        {"a colon in an instruction's target", "<a><?p:q x?></a>"},
         {"not in the declared encoding", "<?xml version='1.0' encoding='utf-7'?><a><b\x12 x='1'/></a>"},
     };
     for (const auto &c : cases) {

@@ -1,6 +1,7 @@
 #include "platform/TXmlTree.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -548,7 +549,13 @@ bool TXmlParser::Declaration()
                 value.substr(2).find_first_not_of("0123456789") != std::string_view::npos)
                 return Fail("Unsupported XML version");
             version = true;
-        } else if (version && !encoding && !standalone && key == "encoding" && !value.empty()) {
+        } else if (version && !encoding && !standalone && key == "encoding") {
+            // A letter, then letters, digits, '.', '_' and '-'.
+            const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+            if (value.empty() || !letter(value[0]) || !std::all_of(value.begin(), value.end(), [&](char c) {
+                    return letter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+                }))
+                return Fail("Invalid encoding name");
             encoding = true;
         } else if (version && !standalone && key == "standalone" && (value == "yes" || value == "no")) {
             standalone = true;

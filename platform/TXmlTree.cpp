@@ -545,8 +545,8 @@ bool TXmlParser::Declaration()
         ++i;
         const QUtf8StringView key = m_tree.View(name);
         if (!version && key == "version") {
-            if (value.size() < 3 || value.substr(0, 2) != "1." ||
-                value.substr(2).find_first_not_of("0123456789") != std::string_view::npos)
+            // As Qt's reader has it, the only version the program writes.
+            if (value != "1.0")
                 return Fail("Unsupported XML version");
             version = true;
         } else if (version && !encoding && !standalone && key == "encoding") {

@@ -106,6 +106,7 @@ TEST(XmlTree, RefusesWhatIsNotWellFormed)
         {"CDATA without its end", "<a><![CDATA[x]]</a>"},
         {"CDATA outside the root", "<![CDATA[x]]><a/>"},
         {"unknown encoding", "<?xml version='1.0' encoding='no-such-encoding'?><a/>"},
+        {"another version", "<?xml version='1.1'?><a/>"},
         {"no name of an encoding", "<?xml version='1.0' encoding='utf/8'?><a/>"},
         // A byte that is not UTF-7 decodes to a replacement character, a character of names.
         // Names as the namespaces of XML have them.

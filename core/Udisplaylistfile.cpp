@@ -132,22 +132,29 @@ bool TPX5Display::LoadFromXML(const TXmlElement &element, QString *fault, QStrin
 
     Boards.clear();
     const TXmlElement boards = element.firstChildElement(QStringLiteral("Boards"));
-    if (boards.isNull() || !SetSize(int(width), int(height)))
+    if (boards.isNull() || !SizeAllowed(int(width), int(height)))
         return failed(QStringLiteral("Boards"));
     std::vector<TXmlElement> boardElements;
     for (TXmlElement e = boards.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         boardElements.push_back(e);
-    if (boardElements.size() != Boards.size()) {
+    // The boards of the size are made only when the file holds as many: a display that claims
+    // many it does not hold costs no more than its element.
+    const TBoardDimensions dims = BoardDimensionsOf(BoardType);
+    const uint64_t claimed = (IsDoubleSided(DisplayType) ? 2u : 1u) * uint64_t(dims.BoardsAcross) *
+                             uint64_t(width) * dims.BoardsDown * uint64_t(height);
+    if (boardElements.size() != claimed) {
         if (boardCount)
             *boardCount = QStringLiteral("LoadDisplay:: %1 <> %2!\n%3, %4, %5x%6\n%7")
-                              .arg(Boards.size())
+                              .arg(claimed)
                               .arg(boardElements.size())
                               .arg(Name, IP)
-                              .arg(Width)
-                              .arg(Height)
+                              .arg(width)
+                              .arg(height)
                               .arg(BoardTypeName(BoardType));
         return failed(QStringLiteral("Boards"));
     }
+    if (!SetSize(int(width), int(height)) || Boards.size() != claimed)
+        return failed(QStringLiteral("Boards"));
     for (size_t i = 0; i < Boards.size(); ++i)
         if (!Boards[i].LoadFromXML(boardElements[i]))
             return failed(boardElements[i].tagName());

@@ -205,6 +205,25 @@ TEST_F(DisplayList, DamagedElementsAreSkippedNamedWithWhatDidNotRead)
               "The display \"Display7\" was not loaded: Width is missing or not valid");
 }
 
+TEST_F(DisplayList, ADisplayThatClaimsBoardsItDoesNotHoldMakesNone)
+{
+    // The largest size, two-sided: 130,050 boards claimed, one held.
+    const QString attrs = QString(GoodAttrs)
+                              .replace("Width=\"1\"", "Width=\"255\"")
+                              .replace("Height=\"1\"", "Height=\"255\"")
+                              .replace("DisplayType=\"0\"", "DisplayType=\"1\"");
+    const TXmlTree doc = Parse(List({Element("D", attrs, GoodBoard, Bright(GoodText))}));
+    TPX5Display display;
+    QString fault, boardCount;
+    EXPECT_FALSE(display.LoadFromXML(doc.documentElement().firstChildElement().firstChildElement(), &fault,
+                                     &boardCount));
+    EXPECT_EQ(fault, "Boards");
+    EXPECT_TRUE(boardCount.startsWith("LoadDisplay:: 130050 <> 1!\nHall, 10.0.0.7, 255x255\n"))
+        << boardCount.toStdString();
+    // The work of the reading is in proportion to the file's elements, not to the boards claimed.
+    EXPECT_EQ(display.Boards.capacity(), 0u);
+}
+
 TEST(DisplayListFile, AFileReadInPartIsKeptBesideTheNextSave)
 {
     TTempHome home;

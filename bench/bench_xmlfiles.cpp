@@ -62,7 +62,7 @@ QByteArray LargestList()
     std::vector<TPX5Display> list(4);
     for (size_t d = 0; d < list.size(); ++d) {
         list[d].Name = QStringLiteral("Display %1").arg(d + 1);
-        list[d].SetGeometry(255, 127, edtRectangleDouble, ebtTVX20); // 255 x 254 boards a side
+        list[d].SetGeometry(255, 255, edtRectangleDouble, ebtTVX30); // 255 x 255 boards a side
         for (size_t i = 0; i < list[d].Boards.size(); ++i)
             list[d].Boards[i].Adress = QByteArray::number(0x100000 + uint(i), 16).toUpper().toStdString();
     }

@@ -17,30 +17,10 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <malloc.h>
-#include <string>
 
 namespace {
-long StatusKb(const char *key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return -1;
-}
-
-// Sets the peak resident size back to the current one, so the next peak belongs to what follows.
-void ResetPeak()
-{
-    std::ofstream refs("/proc/self/clear_refs");
-    refs << "5";
-}
-
 QTemporaryDir &Folder()
 {
     static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/px5-bench-XXXXXX"));

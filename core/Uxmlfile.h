@@ -35,7 +35,8 @@ inline constexpr qint64 MaxAttributesPerElement = 256;
 // at 28 bytes a node and 16 an attribute. The program's own list of 32 MB holds at most 730,000
 // elements (a board is an element of 46 bytes) with four attributes each, and a text to each
 // display.
-inline constexpr TXmlLimits Records{MaxFileSize, MaxDepth, 1000000, 1000000, 4000000, MaxAttributesPerElement};
+inline constexpr TXmlLimits Records{MaxFileSize, MaxDepth, 1000000,
+                                    1000000,     4000000,  MaxAttributesPerElement};
 // The settings file is read into a document of Qt's, updated in place and written back, keeping
 // what the program does not know. That document costs 0.3 KB an element, 2.5 KB the first
 // attribute of one and 0.5 KB every further one, and its texts twice their bytes; the program's
@@ -102,7 +103,8 @@ template <typename TElement> bool ReadBool(const TElement &element, const QStrin
 // Replaces the element's content by the text.
 void SetText(QDomElement element, const QString &text);
 // A kind or module type stored as a signed byte: -1 for unset (255), else 0 to last.
-template <typename TElement> bool ReadKind(const TElement &element, const QString &name, int last, uint8_t &value)
+template <typename TElement>
+bool ReadKind(const TElement &element, const QString &name, int last, uint8_t &value)
 {
     int64_t v = 0;
     if (!ReadInt(element, name, -1, last, v))

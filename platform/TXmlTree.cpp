@@ -214,6 +214,8 @@ private:
     // A name as the namespaces of XML have it, as Qt's reader reads it: an element's or an
     // attribute's with one ':' at most, between its parts (qualified); any other without one.
     bool Name(TSpan &span, bool qualified = true);
+    // After an attribute's name: '=' between white space, then the opening quote, which it gives.
+    bool Equals(char &quote);
     // Resolves the reference at the '&' into out; c is the character it stands for.
     bool Reference(QByteArray &out, char32_t &c);
     // Text up to a '<' (in content) or to the quote (an attribute's value).
@@ -342,6 +344,19 @@ bool TXmlParser::Name(TSpan &span, bool qualified)
         return Fail(i >= n ? "Premature end of document" : "Invalid XML name");
     span = Raw(from, i);
     return colons();
+}
+
+bool TXmlParser::Equals(char &quote)
+{
+    SkipSpace();
+    if (!At("="))
+        return Fail("Expected '='");
+    ++i;
+    SkipSpace();
+    if (i >= n || (p[i] != '"' && p[i] != '\''))
+        return Fail("Expected a quoted value");
+    quote = char(p[i++]);
+    return true;
 }
 
 bool TXmlParser::Reference(QByteArray &out, char32_t &c)
@@ -526,20 +541,13 @@ bool TXmlParser::Declaration()
         TSpan name;
         if (!space)
             return Fail("Expected '?>'");
-        if (!Name(name))
+        char quote = 0;
+        if (!Name(name) || !Equals(quote))
             return false;
-        SkipSpace();
-        if (!At("="))
-            return Fail("Expected '='");
-        ++i;
-        SkipSpace();
-        if (i >= n || (p[i] != '"' && p[i] != '\''))
-            return Fail("Expected a quoted value");
-        const uint8_t quote = p[i++];
         const size_t from = i;
-        while (i < n && p[i] != quote && p[i] > 0x20 && p[i] < 0x80)
+        while (i < n && p[i] != uint8_t(quote) && p[i] > 0x20 && p[i] < 0x80)
             ++i;
-        if (i >= n || p[i] != quote)
+        if (i >= n || p[i] != uint8_t(quote))
             return Fail("Invalid value in the XML declaration");
         const std::string_view value(reinterpret_cast<const char *>(p + from), i - from);
         ++i;
@@ -617,16 +625,9 @@ bool TXmlParser::Attributes(TXmlTree::TNode &element)
         if (!space)
             return Fail("Expected white space before an attribute");
         TXmlTree::TAttribute attribute;
-        if (!Name(attribute.Name))
+        char quote = 0;
+        if (!Name(attribute.Name) || !Equals(quote))
             return false;
-        SkipSpace();
-        if (!At("="))
-            return Fail("Expected '='");
-        ++i;
-        SkipSpace();
-        if (i >= n || (p[i] != '"' && p[i] != '\''))
-            return Fail("Expected a quoted value");
-        const char quote = char(p[i++]);
         bool blank = true;
         if (!CharData(quote, attribute.Value, blank))
             return false;

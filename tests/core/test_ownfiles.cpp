@@ -43,6 +43,10 @@ const QByteArray GoodDisplay =
     R"(Name="Hall" IP="10.0.0.2" Port="2101" Width="1" Height="1" DisplayType="0" BoardType="0" Checked="false"><Boards><BD1 Adress="" Port="0" x="0" y="0"/></Boards><Brightness BrightnessForAllDays="true" Bright_xA="0" Bright_xB="0" Bright_yA="0" Bright_yB="0">)" +
     QByteArray(168, 'K') + "</Brightness>";
 
+// The settings of a configured program, without any of its own look.
+const QByteArray Defaults =
+    R"(<DefaultSettings Width="2" Height="1" DisplayType="0" BoardType="0" Mode="2"/>)";
+
 QByteArray DisplayElement(int n, const QByteArray &attributes = GoodDisplay)
 {
     const QByteArray tag = "Display" + QByteArray::number(n);
@@ -211,18 +215,9 @@ TEST_F(OwnFiles, ImportsPastTheBoundsAreRefusedBeforeTheyCostMemory)
     dm.StartAborted = true;
     const QByteArray element = "<a x=\"1\"/>";
     const TXmlLimits &bounds = XmlBounds::Records;
-    const struct
-    {
-        const char *name;
-        QByteArray start;
-        qint64 size;
-        const char *reason;
-        qint64 TXmlCount::*counted; // none when the file is refused unread
-        qint64 bound;
-    } cases[] = {
+    const THostileFile cases[] = {
         // Most of it a hole in the file.
-        {"one attribute of a gigabyte", "<TVXPX5><Displays><Display1 Name=\"", qint64(1) << 30, "32 MB",
-         nullptr, 0},
+        {"one attribute of a gigabyte", "<TVXPX5><Displays><Display1 Name=\"", qint64(1) << 30, "32 MB"},
         {"many elements", "<TVXPX5>" + element.repeated(int(bounds.Elements)) + "</TVXPX5>", 0, "1000000",
          &TXmlCount::Elements, bounds.Elements},
     };
@@ -239,14 +234,7 @@ TEST_F(OwnFiles, ImportsPastTheBoundsAreRefusedBeforeTheyCostMemory)
         getrusage(RUSAGE_SELF, &after);
         // Loose, as the sanitizer holds freed memory for a while.
         EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 512 * 1024) << "kilobytes";
-        // The reading stops at the first content past the bound.
-        if (!c.counted) {
-            EXPECT_TRUE(readings.Counts().empty());
-        } else {
-            ASSERT_EQ(readings.Counts().size(), 1u);
-            EXPECT_EQ(readings.Counts()[0].*c.counted, c.bound + 1);
-            EXPECT_LT(readings.Counts()[0].Bytes, QFileInfo(file).size());
-        }
+        ExpectStoppedAtTheBound(readings, c, QFileInfo(file).size());
         ASSERT_EQ(Told().size(), 1u);
         EXPECT_TRUE(Told()[0].Text.startsWith("data error: " + file)) << Told()[0].Text.toStdString();
         EXPECT_TRUE(Told()[0].Text.contains(c.reason)) << Told()[0].Text.toStdString();
@@ -256,8 +244,6 @@ TEST_F(OwnFiles, ImportsPastTheBoundsAreRefusedBeforeTheyCostMemory)
 
 TEST_F(OwnFiles, StartFilesPastACountedBoundAreRefusedWithWorkWithinTheBound)
 {
-    const QByteArray defaults =
-        R"(<DefaultSettings Width="2" Height="1" DisplayType="0" BoardType="0" Mode="2"/>)";
     const QByteArray list = "<Displays>" + DisplayElement(1) + "</Displays>";
     const TXmlLimits &records = XmlBounds::Records, &settings = XmlBounds::Settings;
     const struct
@@ -271,19 +257,19 @@ TEST_F(OwnFiles, StartFilesPastACountedBoundAreRefusedWithWorkWithinTheBound)
     } cases[] = {
         {"a list whose root has 100,000 attributes", false, WithAttributes("TVXPX5", 100000, list),
          "256 attributes", &TXmlCount::MostAttributes, XmlBounds::MaxAttributesPerElement},
-        {"settings whose root has 30,000", true, WithAttributes("TVXPX5", 30000, defaults), "256 attributes",
+        {"settings whose root has 30,000", true, WithAttributes("TVXPX5", 30000, Defaults), "256 attributes",
          &TXmlCount::MostAttributes, XmlBounds::MaxAttributesPerElement},
         {"a list of empty comments", false,
          "<TVXPX5>" + list + QByteArray("<!---->").repeated(int(records.OtherNodes)) + "</TVXPX5>",
          "1000000 comments", &TXmlCount::OtherNodes, records.OtherNodes},
         {"settings of empty comments", true,
-         "<TVXPX5>" + defaults + QByteArray("<!---->").repeated(int(settings.OtherNodes) + 1) + "</TVXPX5>",
+         "<TVXPX5>" + Defaults + QByteArray("<!---->").repeated(int(settings.OtherNodes) + 1) + "</TVXPX5>",
          "10000 comments", &TXmlCount::OtherNodes, settings.OtherNodes},
         {"settings of processing instructions", true,
-         "<TVXPX5>" + defaults + QByteArray("<?p?>").repeated(int(settings.OtherNodes) + 1) + "</TVXPX5>",
+         "<TVXPX5>" + Defaults + QByteArray("<?p?>").repeated(int(settings.OtherNodes) + 1) + "</TVXPX5>",
          "10000 comments", &TXmlCount::OtherNodes, settings.OtherNodes},
         {"settings of attributes", true,
-         "<TVXPX5>" + defaults + QByteArray("<a x=\"\"/>").repeated(int(settings.Attributes)) + "</TVXPX5>",
+         "<TVXPX5>" + Defaults + QByteArray("<a x=\"\"/>").repeated(int(settings.Attributes)) + "</TVXPX5>",
          "10000 attributes", &TXmlCount::Attributes, settings.Attributes},
     };
     for (const auto &c : cases) {
@@ -363,8 +349,6 @@ TEST_F(OwnFiles, AListWhoseFileWouldNotReadAgainIsNotWritten)
 
 TEST_F(OwnFiles, SettingsThatWouldNotReadAgainOnceWrittenAreRefusedAtTheStart)
 {
-    const QByteArray defaults =
-        R"(<DefaultSettings Width="2" Height="1" DisplayType="0" BoardType="0" Mode="2"/>)";
     const struct
     {
         const char *what;
@@ -380,7 +364,7 @@ TEST_F(OwnFiles, SettingsThatWouldNotReadAgainOnceWrittenAreRefusedAtTheStart)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QDir(Folder()).removeRecursively();
-        const QByteArray file = "<TVXPX5>" + defaults + c.foreign + "</TVXPX5>";
+        const QByteArray file = "<TVXPX5>" + Defaults + c.foreign + "</TVXPX5>";
         Write(ConfigPath(), file);
         recorder.Clear();
         {
@@ -405,9 +389,7 @@ TEST_F(OwnFiles, SettingsThatWouldNotReadAgainOnceWrittenAreRefusedAtTheStart)
 TEST_F(OwnFiles, SettingsThatWouldNotReadOnceTheEndAddsItsOwnAreWrittenWithTheProgramsOwnAlone)
 {
     // Within the bounds as it is, at the bound of all attributes; the end adds the program's.
-    const QByteArray defaults =
-        R"(<DefaultSettings Width="2" Height="1" DisplayType="0" BoardType="0" Mode="2"/>)";
-    const QByteArray file = "<TVXPX5>" + defaults +
+    const QByteArray file = "<TVXPX5>" + Defaults +
                             QByteArray("<a x=\"\"/>").repeated(int(XmlBounds::Settings.Attributes) - 5) +
                             "</TVXPX5>";
     Write(ConfigPath(), file);

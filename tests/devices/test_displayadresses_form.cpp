@@ -275,18 +275,10 @@ TEST_F(AddressingFormTest, HostileImportsAreRefusedQuicklyAndLeaveTheGrid)
     const QByteArray comments = "<TVXPX5ADR>" + settings +
                                 QByteArray("<!---->").repeated(int(XmlBounds::Records.OtherNodes) + 1) +
                                 "</TVXPX5ADR>";
-    const struct
-    {
-        const char *name;
-        QByteArray start;
-        qint64 size;
-        const char *reason;
-        qint64 TXmlCount::*counted; // none when the file is refused unread
-        qint64 bound;
-    } cases[] = {
+    const THostileFile cases[] = {
         {"deep.tvxpx5a", deep, deep.size(), "64", &TXmlCount::Depth, XmlBounds::MaxDepth},
         // A gigabyte, most of it a hole in the file.
-        {"huge.tvxpx5a", "<TVXPX5ADR><Settings Width=\"", qint64(1) << 30, "32 MB", nullptr, 0},
+        {"huge.tvxpx5a", "<TVXPX5ADR><Settings Width=\"", qint64(1) << 30, "32 MB"},
         {"attributes.tvxpx5a", attributes, attributes.size(), "256 attributes", &TXmlCount::MostAttributes,
          XmlBounds::MaxAttributesPerElement},
         {"comments.tvxpx5a", comments, comments.size(), "1000000 comments", &TXmlCount::OtherNodes,
@@ -300,14 +292,7 @@ TEST_F(AddressingFormTest, HostileImportsAreRefusedQuicklyAndLeaveTheGrid)
         TXmlReadings readings;
         AnswerFileDialog(form, "OpenDialog", file.fileName());
         Child<QAction>(form, "acImport")->trigger();
-        // The reading stops at the first content past the bound, before the end of the file.
-        if (!c.counted) {
-            EXPECT_TRUE(readings.Counts().empty());
-        } else {
-            ASSERT_EQ(readings.Counts().size(), 1u);
-            EXPECT_EQ(readings.Counts()[0].*c.counted, c.bound + 1);
-            EXPECT_LT(readings.Counts()[0].Bytes, c.size);
-        }
+        ExpectStoppedAtTheBound(readings, c, c.size);
         ASSERT_EQ(presenter.Messages().size(), 1u);
         EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
         EXPECT_TRUE(presenter.Messages()[0].Text.startsWith("data error: " + file.fileName()))

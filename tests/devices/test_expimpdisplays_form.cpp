@@ -233,18 +233,22 @@ std::vector<TPX5Display> ReadBack(const QString &file)
     EXPECT_TRUE(DM->LoadDisplays(file, &read)) << file.toStdString();
     return read;
 }
+
+// Exports the displays to the file given to the file dialog, every one ticked; true when the
+// export was written after one choice of displays.
+bool ExportEvery(TRecordingFileDialogs &files, const QString &file, const std::vector<TPX5Display> &list)
+{
+    TConfirmChoice confirm;
+    files.Answer(file);
+    return TfExpImpDisplays::Export(nullptr, list) && confirm.Handled() == 1;
+}
 } // namespace
 
 TEST_F(ExpImpDisplaysTest, ExportThenImportGivesBackEqualDisplays)
 {
     const std::vector<TPX5Display> ours = TwoDisplays();
     const QString file = QDir(home.Path()).filePath("displays");
-    {
-        TConfirmChoice confirm;
-        files.Answer(file);
-        ASSERT_TRUE(TfExpImpDisplays::Export(nullptr, ours));
-        EXPECT_EQ(confirm.Handled(), 1);
-    }
+    ASSERT_TRUE(ExportEvery(files, file, ours));
     ASSERT_EQ(files.Requests().size(), 1u);
     const TFileDialogRequest &save = files.Requests()[0];
     EXPECT_TRUE(save.Save);
@@ -271,11 +275,7 @@ TEST_F(ExpImpDisplaysTest, ExportThenImportGivesBackEqualDisplays)
 TEST_F(ExpImpDisplaysTest, UntickedExportWritesNoDisplaysOnceTheOldFileMayGo)
 {
     const QString file = QDir(home.Path()).filePath("out.tvxpx5c");
-    {
-        TConfirmChoice confirm;
-        files.Answer(file);
-        ASSERT_TRUE(TfExpImpDisplays::Export(nullptr, TwoDisplays()));
-    }
+    ASSERT_TRUE(ExportEvery(files, file, TwoDisplays()));
     EXPECT_EQ(ReadBack(file).size(), 2u);
 
     TConfirmChoice untick(UntickAll);
@@ -342,11 +342,7 @@ TEST_F(ExpImpDisplaysTest, AnExportOntoAFullDiskKeepsTheOldFileAndSaysWhy)
     if (!disk.Mounted())
         GTEST_SKIP() << disk.Reason().toStdString();
     const QString file = folder + "/out.tvxpx5c";
-    {
-        TConfirmChoice confirm;
-        files.Answer(file);
-        ASSERT_TRUE(TfExpImpDisplays::Export(nullptr, TwoDisplays()));
-    }
+    ASSERT_TRUE(ExportEvery(files, file, TwoDisplays()));
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray old = written.readAll();
@@ -398,33 +394,27 @@ TEST_F(ExpImpDisplaysTest, ImportsPastACountedBoundAreRefusedWithWorkWithinIt)
 {
     const TXmlLimits &bounds = XmlBounds::Records;
     const QByteArray eight = R"(<a b="" c="" d="" e="" f="" g="" h="" i=""/>)";
-    const struct
-    {
-        const char *name;
-        QByteArray file;
-        const char *reason;
-        qint64 TXmlCount::*counted;
-        qint64 bound;
-    } cases[] = {
-        {"attributes.tvxpx5c", WithAttributes("TVXPX5", 100000, "<Displays/>"), "256 attributes",
-         &TXmlCount::MostAttributes, XmlBounds::MaxAttributesPerElement},
-        {"all attributes.tvxpx5c",
-         "<TVXPX5><Displays/>" + eight.repeated(int(bounds.Attributes / 8) + 1) + "</TVXPX5>",
-         "4000000 attributes", &TXmlCount::Attributes, bounds.Attributes},
-        {"comments.tvxpx5c",
-         "<TVXPX5><Displays/>" + QByteArray("<!---->").repeated(int(bounds.OtherNodes) + 1) + "</TVXPX5>",
-         "1000000 comments", &TXmlCount::OtherNodes, bounds.OtherNodes},
-        {"instructions and texts.tvxpx5c",
-         "<TVXPX5><Displays/>" + QByteArray("<?p?>x").repeated(int(bounds.OtherNodes / 2) + 1) + "</TVXPX5>",
-         "1000000 comments", &TXmlCount::OtherNodes, bounds.OtherNodes},
+    const QByteArray attributes = WithAttributes("TVXPX5", 100000, "<Displays/>");
+    const QByteArray all =
+        "<TVXPX5><Displays/>" + eight.repeated(int(bounds.Attributes / 8) + 1) + "</TVXPX5>";
+    const QByteArray comments =
+        "<TVXPX5><Displays/>" + QByteArray("<!---->").repeated(int(bounds.OtherNodes) + 1) + "</TVXPX5>";
+    const QByteArray instructions =
+        "<TVXPX5><Displays/>" + QByteArray("<?p?>x").repeated(int(bounds.OtherNodes / 2) + 1) + "</TVXPX5>";
+    const THostileFile cases[] = {
+        {"attributes.tvxpx5c", attributes, attributes.size(), "256 attributes", &TXmlCount::MostAttributes,
+         XmlBounds::MaxAttributesPerElement},
+        {"all attributes.tvxpx5c", all, all.size(), "4000000 attributes", &TXmlCount::Attributes,
+         bounds.Attributes},
+        {"comments.tvxpx5c", comments, comments.size(), "1000000 comments", &TXmlCount::OtherNodes,
+         bounds.OtherNodes},
+        {"instructions and texts.tvxpx5c", instructions, instructions.size(), "1000000 comments",
+         &TXmlCount::OtherNodes, bounds.OtherNodes},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = QDir(home.Path()).filePath(c.name);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(c.file), c.file.size());
-        file.close();
+        ASSERT_TRUE(WriteWithHole(path, c.start, c.size));
         presenter.Clear();
         std::vector<TPX5Display> ours = TwoDisplays();
         TXmlReadings readings;
@@ -436,10 +426,7 @@ TEST_F(ExpImpDisplaysTest, ImportsPastACountedBoundAreRefusedWithWorkWithinIt)
             << presenter.Messages()[0].Text.toStdString();
         EXPECT_TRUE(presenter.Messages()[0].Text.contains(c.reason))
             << presenter.Messages()[0].Text.toStdString();
-        // One reading, stopped at the first content past the bound.
-        ASSERT_EQ(readings.Counts().size(), 1u);
-        EXPECT_EQ(readings.Counts()[0].*c.counted, c.bound + 1);
-        EXPECT_LT(readings.Counts()[0].Bytes, c.file.size());
+        ExpectStoppedAtTheBound(readings, c, c.size);
     }
 }
 
@@ -447,11 +434,7 @@ TEST_F(ExpImpDisplaysTest, AnExportOfTheLargestDisplaysImportsWhole)
 {
     const std::vector<TPX5Display> large = LargeDisplays();
     const QString file = QDir(home.Path()).filePath("large.tvxpx5c");
-    {
-        TConfirmChoice confirm;
-        files.Answer(file);
-        ASSERT_TRUE(TfExpImpDisplays::Export(nullptr, large));
-    }
+    ASSERT_TRUE(ExportEvery(files, file, large));
     std::vector<TPX5Display> ours;
     TXmlReadings readings;
     TConfirmChoice confirm;

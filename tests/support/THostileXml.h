@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QString>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <vector>
 
 // Elements nested depth deep.
@@ -51,11 +52,27 @@ inline bool WriteWithHole(const QString &path, const QByteArray &start, qint64 s
            file.resize(std::max(size, qint64(start.size())));
 }
 
-// One hostile file of a table of cases, and the words its refusal must hold.
+// One hostile file of a table of cases, the words its refusal must hold, and what its reading
+// counts past the bound (none when the file is refused unread).
 struct THostileFile
 {
     const char *name;
     QByteArray start;
     qint64 size;
     const char *reason;
+    qint64 TXmlCount::*counted = nullptr;
+    qint64 bound = 0;
 };
+
+// The file was read once and the reading stopped at the first content past the bound, before
+// the end of the file; or, refused unread, it was not read.
+inline void ExpectStoppedAtTheBound(const TXmlReadings &readings, const THostileFile &file, qint64 fileSize)
+{
+    if (!file.counted) {
+        EXPECT_TRUE(readings.Counts().empty());
+        return;
+    }
+    ASSERT_EQ(readings.Counts().size(), 1u);
+    EXPECT_EQ(readings.Counts()[0].*file.counted, file.bound + 1);
+    EXPECT_LT(readings.Counts()[0].Bytes, fileSize);
+}

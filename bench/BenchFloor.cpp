@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -152,4 +154,22 @@ void ReportRatio(benchmark::State &state, double seconds, double floorSeconds, c
     state.counters[std::string(floorName) + "_ms"] = floorSeconds * 1e3;
     state.counters["ms"] = seconds * 1e3;
     state.counters["ratio"] = floorSeconds > 0 ? seconds / floorSeconds : 0;
+}
+
+long StatusKb(const char *key, const char *file)
+{
+    std::ifstream status(file);
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
+    return -1;
+}
+
+bool ResetPeak()
+{
+    std::ofstream refs("/proc/self/clear_refs");
+    refs << "5";
+    return bool(refs.flush());
 }

@@ -19,3 +19,9 @@ double LoopbackTcpSeconds(size_t bytes);
 
 // Puts the floor and the ratio of the measured time to it into the benchmark's counters.
 void ReportRatio(benchmark::State &state, double seconds, double floorSeconds, const char *floorName);
+
+// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM") or of another such file; -1 without
+// the line.
+long StatusKb(const char *key, const char *file = "/proc/self/status");
+// Sets the peak resident size back to the current one, so the next peak belongs to what follows.
+bool ResetPeak();

@@ -18,10 +18,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace {
@@ -59,26 +57,6 @@ TBench &Bench()
         return b;
     }();
     return *bench;
-}
-
-// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM") or of another such file.
-long StatusKb(const char *key, const char *file = "/proc/self/status")
-{
-    std::ifstream status(file);
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return -1;
-}
-
-// Sets the peak resident size back to the current one, so the next peak belongs to what follows.
-bool ResetPeak()
-{
-    std::ofstream refs("/proc/self/clear_refs");
-    refs << "5";
-    return bool(refs.flush());
 }
 
 double Seconds(const QElapsedTimer &t)

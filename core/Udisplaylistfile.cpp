@@ -27,9 +27,9 @@ bool IsHexAddress(const QString &text)
 }
 
 // An element whose children are text only (an empty one included).
-bool HoldsTextOnly(const QDomElement &e)
+bool HoldsTextOnly(const TXmlElement &e)
 {
-    for (QDomNode n = e.firstChild(); !n.isNull(); n = n.nextSibling())
+    for (TXmlNode n = e.firstChild(); !n.isNull(); n = n.nextSibling())
         if (!n.isText())
             return false;
     return true;
@@ -46,10 +46,10 @@ void AppendNumbered(QDomElement parent, const QString &stem, const std::vector<T
 }
 } // namespace
 
-bool TBoard::LoadFromXML(const QDomElement &element)
+bool TBoard::LoadFromXML(const TXmlElement &element)
 {
     for (const char *name : {"Adress", "Port", "x", "y"})
-        if (!element.hasAttribute(QString::fromLatin1(name)))
+        if (!element.hasAttribute(QLatin1String(name)))
             return false;
     const QString adress = element.attribute(QStringLiteral("Adress"));
     TBoard read;
@@ -106,7 +106,7 @@ void TPX5Display::SaveToXML(QDomElement &element) const
     element.appendChild(bright);
 }
 
-bool TPX5Display::LoadFromXML(const QDomElement &element, QString *fault, QString *boardCount)
+bool TPX5Display::LoadFromXML(const TXmlElement &element, QString *fault, QString *boardCount)
 {
     const auto failed = [fault](const QString &what) {
         if (fault)
@@ -131,30 +131,35 @@ bool TPX5Display::LoadFromXML(const QDomElement &element, QString *fault, QStrin
         return failed(QStringLiteral("Checked"));
 
     Boards.clear();
-    const QDomElement boards = element.firstChildElement(QStringLiteral("Boards"));
-    if (boards.isNull() || !SetSize(int(width), int(height)))
+    const TXmlElement boards = element.firstChildElement(QStringLiteral("Boards"));
+    if (boards.isNull() || !SizeAllowed(int(width), int(height)))
         return failed(QStringLiteral("Boards"));
-    const QDomNodeList items = boards.childNodes();
-    std::vector<QDomElement> boardElements;
-    for (int i = 0; i < items.size(); ++i)
-        if (items.at(i).isElement())
-            boardElements.push_back(items.at(i).toElement());
-    if (boardElements.size() != Boards.size()) {
+    std::vector<TXmlElement> boardElements;
+    for (TXmlElement e = boards.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        boardElements.push_back(e);
+    // The boards of the size are made only when the file holds as many: a display that claims
+    // many it does not hold costs no more than its element.
+    const TBoardDimensions dims = BoardDimensionsOf(BoardType);
+    const uint64_t claimed = (IsDoubleSided(DisplayType) ? 2u : 1u) * uint64_t(dims.BoardsAcross) *
+                             uint64_t(width) * dims.BoardsDown * uint64_t(height);
+    if (boardElements.size() != claimed) {
         if (boardCount)
             *boardCount = QStringLiteral("LoadDisplay:: %1 <> %2!\n%3, %4, %5x%6\n%7")
-                              .arg(Boards.size())
+                              .arg(claimed)
                               .arg(boardElements.size())
                               .arg(Name, IP)
-                              .arg(Width)
-                              .arg(Height)
+                              .arg(width)
+                              .arg(height)
                               .arg(BoardTypeName(BoardType));
         return failed(QStringLiteral("Boards"));
     }
+    if (!SetSize(int(width), int(height)) || Boards.size() != claimed)
+        return failed(QStringLiteral("Boards"));
     for (size_t i = 0; i < Boards.size(); ++i)
         if (!Boards[i].LoadFromXML(boardElements[i]))
             return failed(boardElements[i].tagName());
 
-    const QDomElement bright = element.firstChildElement(QStringLiteral("Brightness"));
+    const TXmlElement bright = element.firstChildElement(QStringLiteral("Brightness"));
     if (bright.isNull() || !HoldsTextOnly(bright))
         return failed(QStringLiteral("Brightness"));
     if (!Xml::ReadBool(bright, QStringLiteral("BrightnessForAllDays"), BrightnessForAllDays))
@@ -193,16 +198,16 @@ QDomDocument WriteDisplayList(const QString &version, const std::vector<TPX5Disp
     return doc;
 }
 
-size_t ReadDisplayList(const QDomDocument &doc, std::vector<TPX5Display> &list)
+size_t ReadDisplayList(const TXmlTree &doc, std::vector<TPX5Display> &list)
 {
     size_t skipped = 0;
-    const QDomElement displays = doc.documentElement().firstChildElement(QStringLiteral("Displays"));
-    for (QDomElement e = displays.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+    const TXmlElement displays = doc.documentElement().firstChildElement(QStringLiteral("Displays"));
+    for (TXmlElement e = displays.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         // A display starts from the defaults, so what the element lacks never comes from another.
         TPX5Display display;
         QString fault, boardCount;
         if (display.LoadFromXML(e, &fault, &boardCount)) {
-            list.push_back(display);
+            list.push_back(std::move(display));
             continue;
         }
         if (++skipped > DisplayFaultsShown)
@@ -216,10 +221,10 @@ size_t ReadDisplayList(const QDomDocument &doc, std::vector<TPX5Display> &list)
     return skipped;
 }
 
-bool DisplayListReadWhole(const QDomDocument &doc)
+bool DisplayListReadWhole(const TXmlTree &doc)
 {
     int lists = 0;
-    for (QDomNode n = doc.documentElement().firstChild(); !n.isNull(); n = n.nextSibling()) {
+    for (TXmlNode n = doc.documentElement().firstChild(); !n.isNull(); n = n.nextSibling()) {
         if (n.isElement() && n.nodeName() == QLatin1String("Displays") && ++lists == 1)
             continue;
         if (n.isElement() || n.isCDATASection() || (n.isText() && !n.nodeValue().trimmed().isEmpty()))

@@ -5,6 +5,8 @@
 
 #include "core/Utpx5display.h"
 
+#include "platform/TXmlTree.h"
+
 #include <QDomDocument>
 #include <QString>
 #include <vector>
@@ -21,10 +23,10 @@ inline constexpr size_t DisplayFaultsShown = 3;
 // Appends every display element of "Displays" that reads whole, whatever its name; one that
 // does not is skipped, and the first DisplayFaultsShown of them are reported by name with what
 // did not read. Returns how many were skipped.
-size_t ReadDisplayList(const QDomDocument &doc, std::vector<TPX5Display> &list);
+size_t ReadDisplayList(const TXmlTree &doc, std::vector<TPX5Display> &list);
 // False when the root holds anything beside its one "Displays" element (a list spelt otherwise,
 // displays straight under the root, a second list): that part of the file is not read.
-bool DisplayListReadWhole(const QDomDocument &doc);
+bool DisplayListReadWhole(const TXmlTree &doc);
 
 // The 168 letters of a brightness table: A to K for 0 to 10, X for an hour without a value.
 QString BrightnessText(const TPX5Display &display);

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QDomElement;
+class TXmlElement;
 
 // One addressable board of 16 x 8 pixels.
 class TBoard
@@ -27,7 +28,7 @@ public:
     // XML form (display list file): false, with the board unchanged, unless all four
     // attributes are there and valid.
     void SaveToXML(QDomElement &element) const;
-    bool LoadFromXML(const QDomElement &element);
+    bool LoadFromXML(const TXmlElement &element);
 
     bool operator==(const TBoard &) const = default;
 };
@@ -102,7 +103,7 @@ public:
     // (an attribute, "Boards", a board's element, "Brightness"), and boardCount the message to
     // show first when the element holds another number of boards than the display's grid.
     void SaveToXML(QDomElement &element) const;
-    bool LoadFromXML(const QDomElement &element, QString *fault = nullptr, QString *boardCount = nullptr);
+    bool LoadFromXML(const TXmlElement &element, QString *fault = nullptr, QString *boardCount = nullptr);
 
 private:
     static bool SizeAllowedFor(int width, int height, uint8_t boardType);

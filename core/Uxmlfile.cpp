@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <cerrno>
@@ -16,96 +15,166 @@ namespace {
 constexpr int MsgTooLarge = 353;
 constexpr int MsgTooDeep = 354;
 constexpr int MsgTooManyElements = 355;
+constexpr int MsgTooManyAttributes = 450;
+constexpr int MsgTooManyOnOneElement = 451;
+constexpr int MsgTooManyOtherNodes = 452;
+constexpr int MsgWouldNotReadAgain = 453;
 
 TXmlLoadResult Damaged(const QString &why)
 {
     return {eXmlLoad::Damaged, why};
 }
 
-// The document's reader costs time with the square of the nesting, and a file may ask for more
-// elements than memory holds: the bounds are checked by a reader that costs neither, before the
-// document is built. False, with the reason, past a bound.
-bool WithinBounds(const QByteArray &bytes, QString &why, bool &utf8)
+// The reason a reading gives; empty when it read.
+QString Reason(const TXmlReadResult &read, const TXmlLimits &limits)
 {
-    QXmlStreamReader reader(bytes);
-    int depth = 0;
-    qint64 elements = 0;
-    utf8 = true;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartDocument) {
-            const QStringView encoding = reader.documentEncoding();
-            utf8 = encoding.isEmpty() || encoding.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0;
-        } else if (token == QXmlStreamReader::StartElement) {
-            if (++depth > XmlBounds::MaxDepth) {
-                why = FormatMessage(MsgTooDeep, XmlBounds::MaxDepth);
-                return false;
-            }
-            if (++elements > XmlBounds::MaxElements) {
-                why = FormatMessage(MsgTooManyElements, XmlBounds::MaxElements);
-                return false;
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            --depth;
-        }
+    switch (read.Fault) {
+    case eXmlFault::None:
+        return {};
+    case eXmlFault::Bytes:
+        return FormatMessage(MsgTooLarge, int(limits.Bytes >> 20));
+    case eXmlFault::Depth:
+        return FormatMessage(MsgTooDeep, limits.Depth);
+    case eXmlFault::Elements:
+        return FormatMessage(MsgTooManyElements, int(limits.Elements));
+    case eXmlFault::OtherNodes:
+        return FormatMessage(MsgTooManyOtherNodes, int(limits.OtherNodes));
+    case eXmlFault::Attributes:
+        return FormatMessage(MsgTooManyAttributes, int(limits.Attributes));
+    case eXmlFault::AttributesPerElement:
+        return FormatMessage(MsgTooManyOnOneElement, int(limits.AttributesPerElement));
+    case eXmlFault::NotWellFormed:
+        break;
     }
-    // A file that is not well-formed is reported by the document's own reader.
-    return true;
+    return read.Error;
 }
 
-bool ReadDocument(QDomDocument &doc, const QByteArray &bytes, QString &message, int &line, int &column)
+// Qt's document of what the tree holds, node for node.
+void BuildDocument(const TXmlTree &tree, QDomDocument &doc)
 {
-    CountWork(eWork::DocumentBytesParsed, bytes.size());
-    return doc.setContent(bytes, &message, &line, &column);
-}
-} // namespace
-
-TXmlLoadResult ParseXml(const QByteArray &bytes, QDomDocument &doc)
-{
-    if (bytes.size() > XmlBounds::MaxFileSize)
-        return Damaged(FormatMessage(MsgTooLarge, int(XmlBounds::MaxFileSize >> 20)));
-    try {
-        QString why;
-        bool utf8 = true;
-        if (!WithinBounds(bytes, why, utf8))
-            return Damaged(why);
-        QString message;
-        int line = 0, column = 0;
-        if (!ReadDocument(doc, bytes, message, line, column))
-            return Damaged(QStringLiteral("%1 (%2:%3)").arg(message).arg(line).arg(column));
-        // The program writes its files in UTF-8. Another encoding may decode to characters that
-        // XML does not allow (a lone surrogate of UTF-7, say): a document that would not read
-        // again once written is refused now, not found damaged at the next start.
-        QDomDocument again;
-        if (!utf8 && !ReadDocument(again, XmlFileBytes(doc), message, line, column)) {
-            doc = QDomDocument();
-            return Damaged(QStringLiteral("%1 (%2:%3)").arg(message).arg(line).arg(column));
+    doc = QDomDocument();
+    // The declaration as a processing instruction, as Qt's reader gives it; the text is in UTF-8 now.
+    if (tree.HasDeclaration())
+        doc = NewXmlDocument();
+    // Walked, not recursed: each entry is the next node to copy and the node to copy it into, none
+    // for the document, which is made with its first node.
+    std::vector<std::pair<TXmlNode, QDomNode>> pending{{tree.firstChild(), QDomNode()}};
+    while (!pending.empty()) {
+        const TXmlNode node = pending.back().first;
+        QDomNode parent = pending.back().second;
+        if (node.isNull()) {
+            pending.pop_back();
+            continue;
         }
-    } catch (const std::bad_alloc &) {
-        doc = QDomDocument();
-        return Damaged(SystemErrorText(ENOMEM));
+        pending.back().first = node.nextSibling();
+        QDomNode made;
+        if (node.isElement()) {
+            const TXmlElement element = node.toElement();
+            QDomElement e = doc.createElement(element.tagName());
+            for (int i = 0; i < element.attributeCount(); ++i)
+                e.setAttribute(element.attributeName(i), element.attributeValue(i));
+            made = e;
+        } else if (node.isCDATASection()) {
+            made = doc.createCDATASection(node.nodeValue());
+        } else if (node.isText()) {
+            made = doc.createTextNode(node.nodeValue());
+        } else if (node.isComment()) {
+            made = doc.createComment(node.nodeValue());
+        } else {
+            made = doc.createProcessingInstruction(node.nodeName(), node.nodeValue());
+        }
+        if (parent.isNull())
+            doc.appendChild(made);
+        else
+            parent.appendChild(made);
+        if (!node.firstChild().isNull())
+            pending.emplace_back(node.firstChild(), made);
     }
-    if (doc.documentElement().isNull())
-        return Damaged(QStringLiteral("no root element"));
-    return {eXmlLoad::Loaded, {}};
 }
 
-TXmlLoadResult LoadXmlFile(const QString &path, QDomDocument &doc)
+QByteArray ReadBounded(QFile &file, const TXmlLimits &limits, TXmlLoadResult &result)
+{
+    // Never more than one byte past the bound, whatever the file says its size is.
+    const qint64 limit = limits.Bytes + 1;
+    if (file.size() >= limit) {
+        result = Damaged(FormatMessage(MsgTooLarge, int(limits.Bytes >> 20)));
+        return {};
+    }
+    const QByteArray bytes = file.read(limit);
+    CountWork(eWork::FileBytesRead, bytes.size());
+    if (file.error() != QFileDevice::NoError)
+        result = {eXmlLoad::Unreadable, file.errorString()};
+    return bytes;
+}
+
+template <typename TDocument>
+TXmlLoadResult LoadFile(const QString &path, const TXmlLimits &limits, TDocument &doc)
 {
     QFile file(path);
     if (!file.exists())
         return {eXmlLoad::Missing, {}};
     if (!file.open(QIODevice::ReadOnly))
         return {eXmlLoad::Unreadable, file.errorString()};
-    // Never more than one byte past the bound, whatever the file says its size is.
-    const qint64 limit = XmlBounds::MaxFileSize + 1;
-    if (file.size() >= limit)
-        return Damaged(FormatMessage(MsgTooLarge, int(XmlBounds::MaxFileSize >> 20)));
-    const QByteArray bytes = file.read(limit);
-    CountWork(eWork::FileBytesRead, bytes.size());
-    if (file.error() != QFileDevice::NoError)
-        return {eXmlLoad::Unreadable, file.errorString()};
-    return ParseXml(bytes, doc);
+    TXmlLoadResult result{eXmlLoad::Loaded, {}};
+    const QByteArray bytes = ReadBounded(file, limits, result);
+    return result.Status == eXmlLoad::Loaded ? ParseXml(bytes, doc) : result;
+}
+} // namespace
+
+TXmlLoadResult ParseXml(const QByteArray &bytes, TXmlTree &tree)
+{
+    try {
+        const TXmlReadResult read = tree.Read(bytes, XmlBounds::Records);
+        if (read.Fault != eXmlFault::None)
+            return Damaged(Reason(read, XmlBounds::Records));
+    } catch (const std::bad_alloc &) {
+        tree.Clear();
+        return Damaged(SystemErrorText(ENOMEM));
+    }
+    return {eXmlLoad::Loaded, {}};
+}
+
+TXmlLoadResult ParseXml(const QByteArray &bytes, QDomDocument &doc)
+{
+    try {
+        TXmlTree tree;
+        const TXmlReadResult read = tree.Read(bytes, XmlBounds::Settings);
+        if (read.Fault != eXmlFault::None)
+            return Damaged(Reason(read, XmlBounds::Settings));
+        CountWork(eWork::DocumentBytesParsed, bytes.size());
+        BuildDocument(tree, doc);
+        // The file is written back from this document: one that would not read again then is
+        // refused now, not found damaged at the next start.
+        QString why;
+        if (!XmlReadsAgain(XmlFileBytes(doc), XmlBounds::Settings, why)) {
+            doc = QDomDocument();
+            return Damaged(FormatMessageTexts(MsgWouldNotReadAgain, {why}));
+        }
+    } catch (const std::bad_alloc &) {
+        doc = QDomDocument();
+        return Damaged(SystemErrorText(ENOMEM));
+    }
+    return {eXmlLoad::Loaded, {}};
+}
+
+TXmlLoadResult LoadXmlFile(const QString &path, QDomDocument &doc)
+{
+    return LoadFile(path, XmlBounds::Settings, doc);
+}
+
+TXmlLoadResult LoadXmlFile(const QString &path, TXmlTree &tree)
+{
+    return LoadFile(path, XmlBounds::Records, tree);
+}
+
+bool XmlReadsAgain(const QByteArray &bytes, const TXmlLimits &limits, QString &why)
+{
+    TXmlTree tree;
+    // Told by the fault, not by the reason's text: before the start loads a language the
+    // messages are empty.
+    const TXmlReadResult read = tree.Read(bytes, limits);
+    why = Reason(read, limits);
+    return read.Fault == eXmlFault::None;
 }
 
 namespace {
@@ -313,12 +382,10 @@ QDomElement FindOrAddChild(QDomNode parent, const QString &name)
     return child;
 }
 
-bool ReadInt(const QDomElement &element, const QString &name, int64_t min, int64_t max, int64_t &value)
+bool ParseInt(const QString &text, int64_t min, int64_t max, int64_t &value)
 {
-    if (!element.hasAttribute(name))
-        return false;
     bool ok = false;
-    const qlonglong v = element.attribute(name).trimmed().toLongLong(&ok, 10);
+    const qlonglong v = text.trimmed().toLongLong(&ok, 10);
     if (!ok || v < min || v > max)
         return false;
     value = v;
@@ -335,25 +402,11 @@ bool ParseBool(const QString &text, bool &value)
     return false;
 }
 
-bool ReadBool(const QDomElement &element, const QString &name, bool &value)
-{
-    return element.hasAttribute(name) && ParseBool(element.attribute(name), value);
-}
-
 void SetText(QDomElement element, const QString &text)
 {
     while (element.hasChildNodes())
         element.removeChild(element.firstChild());
     element.appendChild(element.ownerDocument().createTextNode(text));
-}
-
-bool ReadKind(const QDomElement &element, const QString &name, int last, uint8_t &value)
-{
-    int64_t v = 0;
-    if (!ReadInt(element, name, -1, last, v))
-        return false;
-    value = v < 0 ? 255 : static_cast<uint8_t>(v);
-    return true;
 }
 
 QString KindText(uint8_t value)

@@ -21,16 +21,16 @@ QString FileError(int message, const QString &path, const QString &detail)
     return LngMessages[message] + QStringLiteral(": ") + path + QLatin1Char('\n') + detail;
 }
 
-std::vector<QDomElement> ChildElements(const QDomElement &parent)
+std::vector<TXmlElement> ChildElements(const TXmlElement &parent)
 {
-    std::vector<QDomElement> children;
-    for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    std::vector<TXmlElement> children;
+    for (TXmlElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         children.push_back(e);
     return children;
 }
 
 // The grid the file was written from must be the display's, or the boards would land elsewhere.
-bool SameGrid(const QDomElement &settings, const TPX5Display &display)
+bool SameGrid(const TXmlElement &settings, const TPX5Display &display)
 {
     int64_t width = 0, height = 0;
     return Xml::ReadInt(settings, QStringLiteral("Width"), 0, INT32_MAX, width) &&
@@ -71,7 +71,7 @@ bool SaveAddressFile(const QString &path, const QString &version, const TPX5Disp
 bool LoadAddressFile(const QString &path, const TPX5Display &display, std::vector<TBoard> &boards,
                      QString &error)
 {
-    QDomDocument doc;
+    TXmlTree doc;
     const TXmlLoadResult loaded = LoadXmlFile(path, doc);
     switch (loaded.Status) {
     case eXmlLoad::Loaded:
@@ -87,17 +87,17 @@ bool LoadAddressFile(const QString &path, const TPX5Display &display, std::vecto
     return false;
 }
 
-bool ReadAddressDocument(const QDomDocument &doc, const TPX5Display &display, std::vector<TBoard> &boards,
+bool ReadAddressDocument(const TXmlTree &doc, const TPX5Display &display, std::vector<TBoard> &boards,
                          QString &error)
 {
-    const QDomElement root = doc.documentElement();
-    const QDomElement settings = root.firstChildElement(QStringLiteral("Settings"));
-    const QDomElement boardList = root.firstChildElement(QStringLiteral("Boards"));
+    const TXmlElement root = doc.documentElement();
+    const TXmlElement settings = root.firstChildElement(QStringLiteral("Settings"));
+    const TXmlElement boardList = root.firstChildElement(QStringLiteral("Boards"));
     if (root.tagName() != RootTag || settings.isNull() || boardList.isNull()) {
         error = LngMessages[MsgBadStructure];
         return false;
     }
-    const std::vector<QDomElement> items = ChildElements(boardList);
+    const std::vector<TXmlElement> items = ChildElements(boardList);
     if (items.empty()) {
         error = LngMessages[MsgNoAddresses];
         return false;

@@ -4,6 +4,8 @@
 
 #include "core/Utpx5display.h"
 
+#include "platform/TXmlTree.h"
+
 #include <QDomDocument>
 #include <QString>
 #include <vector>
@@ -20,5 +22,5 @@ bool LoadAddressFile(const QString &path, const TPX5Display &display, std::vecto
 
 // The same on the document, for callers that hold it already.
 QDomDocument WriteAddressDocument(const QString &version, const TPX5Display &display);
-bool ReadAddressDocument(const QDomDocument &doc, const TPX5Display &display, std::vector<TBoard> &boards,
+bool ReadAddressDocument(const TXmlTree &doc, const TPX5Display &display, std::vector<TBoard> &boards,
                          QString &error);

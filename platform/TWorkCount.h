@@ -9,7 +9,7 @@
 enum class eWork
 {
     FileBytesRead,       // bytes of XML files read from disk
-    DocumentBytesParsed, // bytes handed to the XML document's reader
+    DocumentBytesParsed, // bytes of XML files built into a document of Qt's
     BytesInflated,       // bytes the readers of Flash files inflated
 };
 inline constexpr size_t WorkKinds = size_t(eWork::BytesInflated) + 1;

@@ -37,11 +37,6 @@ foreach(_s "EXPECT_GE(clock.elapsed(), 500)" "EXPECT_LT(seconds, frames + allowe
   endif()
 endforeach()
 
-# Mended by the issue that owns them; remove when they no longer match.
-set(_owned
-  "core/test_ownfiles.cpp: EXPECT_LT(timer.elapsed(), 2000)"
-  "devices/test_displayadresses_form.cpp: EXPECT_LT(timer.elapsed(), 2000)")
-
 set(_bad "")
 file(GLOB_RECURSE _files ${SOURCE_DIR}/tests/*.cpp ${SOURCE_DIR}/tests/*.h)
 list(FILTER _files EXCLUDE REGEX "/tests/fuzz/corpus/")
@@ -54,7 +49,7 @@ foreach(_f ${_files})
   file(RELATIVE_PATH _rel ${SOURCE_DIR}/tests ${_f})
   foreach(_statement IN LISTS _text)
     _held_form("${_statement}" _m)
-    if(_m AND NOT "${_rel}: ${_m}" IN_LIST _owned)
+    if(_m)
       list(APPEND _bad "${_rel}: ${_m}")
     endif()
   endforeach()

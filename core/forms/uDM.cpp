@@ -14,6 +14,7 @@
 #include "core/forms/Ulistpictures.h"
 #include "generation/Uspecialframedrawing.h"
 #include "generation/Uteffectgenerator.h"
+#include "platform/TSafeSave.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -33,6 +34,8 @@ constexpr int MsgDataError = 28;
 constexpr int MsgKeptAs = 317;
 constexpr int MsgMoreNotLoaded = 356;
 constexpr int MsgSettingsKeptAs = 357;
+constexpr int MsgWrittenUnread = 453;
+constexpr int MsgNotWritten = 454;
 const QString ConfigFile = QStringLiteral("config.xml");
 const QString DisplaysFile = QStringLiteral("displays.xml");
 const QString StartLanguage = QStringLiteral("EN");
@@ -45,6 +48,30 @@ QString FileErrorText(int message, const QString &fileName, const QString &detai
 void ReportFileError(int message, const QString &fileName, const QString &detail)
 {
     ShowErrorMessage(FileErrorText(message, fileName, detail));
+}
+
+// Reads one of the program's own files; a damaged one is moved aside and reported.
+template <typename TDocument> bool LoadOwnFile(const QString &fileName, TDocument &doc)
+{
+    const TXmlLoadResult result = LoadXmlFile(fileName, doc);
+    switch (result.Status) {
+    case eXmlLoad::Loaded:
+        return true;
+    case eXmlLoad::Missing:
+        return false;
+    case eXmlLoad::Unreadable:
+        ReportFileError(MsgReadError, fileName, result.Error);
+        return false;
+    case eXmlLoad::Damaged:
+        break;
+    }
+    // Kept for the operator to inspect; the program goes on with its defaults.
+    const TKeptFile kept = KeepDamagedFile(fileName);
+    const QString aside = kept.Error.isEmpty() ? QStringLiteral("-> ") + kept.Name
+                                               : FileErrorText(MsgWriteError, kept.Name, kept.Error);
+    ReportFileError(MsgDataError, fileName, result.Error + QLatin1Char('\n') + aside);
+    doc = TDocument();
+    return false;
 }
 
 // Copies a file that was not read whole before the next save writes over it; the copy's name, or
@@ -210,29 +237,6 @@ QString TDM::ConfigFileName() const
     return AppDataDir.isEmpty() ? QString() : QDir(AppDataDir).filePath(ConfigFile);
 }
 
-bool TDM::LoadOwnFile(const QString &fileName, QDomDocument &doc)
-{
-    const TXmlLoadResult result = LoadXmlFile(fileName, doc);
-    switch (result.Status) {
-    case eXmlLoad::Loaded:
-        return true;
-    case eXmlLoad::Missing:
-        return false;
-    case eXmlLoad::Unreadable:
-        ReportFileError(MsgReadError, fileName, result.Error);
-        return false;
-    case eXmlLoad::Damaged:
-        break;
-    }
-    // Kept for the operator to inspect; the program goes on with its defaults.
-    const TKeptFile kept = KeepDamagedFile(fileName);
-    const QString aside = kept.Error.isEmpty() ? QStringLiteral("-> ") + kept.Name
-                                               : FileErrorText(MsgWriteError, kept.Name, kept.Error);
-    ReportFileError(MsgDataError, fileName, result.Error + QLatin1Char('\n') + aside);
-    doc = QDomDocument();
-    return false;
-}
-
 QString TDM::DisplaysFileName() const
 {
     return AppDataDir.isEmpty() ? QString() : QDir(AppDataDir).filePath(DisplaysFile);
@@ -243,8 +247,15 @@ bool TDM::SaveDisplays(const QString &fileName, const std::vector<TPX5Display> *
     const QString file = fileName.isEmpty() ? DisplaysFileName() : fileName;
     if (file.isEmpty())
         return false;
+    const QDomDocument doc = WriteDisplayList(AppVersion, list ? *list : Displays);
+    // What the program could not read again is not written: the file keeps the list it had.
     QString error;
-    if (SaveXmlFile(file, WriteDisplayList(AppVersion, list ? *list : Displays), &error))
+    const QByteArray bytes = XmlFileBytes(doc);
+    if (!XmlReadsAgain(bytes, XmlBounds::Records, error)) {
+        ReportFileError(MsgWriteError, file, FormatMessageTexts(MsgNotWritten, {error}));
+        return false;
+    }
+    if (SaveFileSafely(file, bytes, error))
         return true;
     ReportFileError(MsgWriteError, file, error);
     return false;
@@ -252,7 +263,7 @@ bool TDM::SaveDisplays(const QString &fileName, const std::vector<TPX5Display> *
 
 bool TDM::LoadDisplays(const QString &fileName, std::vector<TPX5Display> *list)
 {
-    QDomDocument doc;
+    TXmlTree doc;
     if (fileName.isEmpty()) {
         if (DisplaysFileName().isEmpty() || !LoadOwnFile(DisplaysFileName(), doc))
             return false;
@@ -287,11 +298,33 @@ void TDM::SaveConfig()
     if (fileName.isEmpty())
         return;
     QDomDocument doc;
-    if (!LoadOwnFile(fileName, doc))
+    const bool read = LoadOwnFile(fileName, doc);
+    if (!read)
         doc = NewXmlDocument();
     WriteConfig(doc, AppVersion, Composition, AppSettings);
     QString error;
-    if (!SaveXmlFile(fileName, doc, &error))
+    // What the next start could not read is not written. The file's content the program does not
+    // know gives way to its own settings when they alone would read, the file as it was kept
+    // beside them (unless it cannot be: the file, which reads, stays as it is).
+    bool reads = XmlReadsAgain(XmlFileBytes(doc), XmlBounds::Settings, error);
+    if (read && !reads) {
+        QDomDocument own = NewXmlDocument();
+        WriteConfig(own, AppVersion, Composition, AppSettings);
+        QString ownError;
+        if (XmlReadsAgain(XmlFileBytes(own), XmlBounds::Settings, ownError)) {
+            const QString kept = KeepCopyBeforeSave(fileName);
+            if (kept.isEmpty())
+                return;
+            ReportFileError(MsgDataError, fileName,
+                            FormatMessageTexts(MsgWrittenUnread, {error}) + QLatin1Char('\n') +
+                                FormatMessageTexts(MsgSettingsKeptAs, {kept}));
+            doc = own;
+            reads = true;
+        }
+    }
+    if (!reads)
+        ReportFileError(MsgWriteError, fileName, FormatMessageTexts(MsgNotWritten, {error}));
+    else if (!SaveXmlFile(fileName, doc, &error))
         ReportFileError(MsgWriteError, fileName, error);
 }
 

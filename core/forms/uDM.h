@@ -75,7 +75,8 @@ public:
     bool SetLanguage();
 
     // An empty fileName is displays.xml in the settings folder, no list the data module's; false
-    // when the file could not be written (reported, the old file left whole).
+    // when the file could not be written (reported, the old file left whole). A list whose file
+    // would not read again within the bounds is not written.
     bool SaveDisplays(const QString &fileName = QString(), const std::vector<TPX5Display> *list = nullptr);
     // Appends the file's displays to the list; false when the file is missing or unreadable.
     // displays.xml, when not read whole, is copied aside before the next save can write over it,
@@ -98,8 +99,6 @@ private:
     // Makes the picture dialog anew, if it was made, where the operator left the old one.
     void RemakePictureDialog();
     void LoadStartLanguage();
-    // Reads one of the program's own files; a damaged one is moved aside and reported.
-    bool LoadOwnFile(const QString &fileName, QDomDocument &doc);
 
     // The settings file as the start read it for its language, until LoadConfig takes it.
     QString m_startConfigPath;

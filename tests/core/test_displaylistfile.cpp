@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-QDomDocument Parse(const QString &xml)
+TXmlTree Parse(const QString &xml)
 {
-    QDomDocument doc;
-    EXPECT_TRUE(doc.setContent(xml));
+    TXmlTree doc;
+    EXPECT_EQ(ParseXml(xml.toUtf8(), doc).Status, eXmlLoad::Loaded);
     return doc;
 }
 
@@ -67,13 +67,14 @@ TEST_F(DisplayList, RoundTripGivesEqualRecords)
     list[0].BrightnessForAllDays = false;
     list[0].Bright_xA = 5, list[0].Bright_xB = 250, list[0].Bright_yA = 6, list[0].Bright_yB = 7;
     // The second keeps kind and module type unset.
-    const QDomDocument doc = Parse(WriteDisplayList("5.18", list).toString());
+    const QByteArray file = XmlFileBytes(WriteDisplayList("5.18", list));
+    const TXmlTree doc = Parse(QString::fromUtf8(file));
     EXPECT_EQ(doc.documentElement().attribute("ver"), "5.18");
-    const QDomElement second =
+    const TXmlElement second =
         doc.documentElement().firstChildElement("Displays").firstChildElement("Display2");
     EXPECT_EQ(second.attribute("DisplayType"), "-1");
     EXPECT_EQ(second.attribute("BoardType"), "-1");
-    EXPECT_TRUE(doc.toString().contains("X</Brightness>"));
+    EXPECT_TRUE(file.contains("X</Brightness>"));
 
     std::vector<TPX5Display> read;
     ReadDisplayList(doc, read);
@@ -204,6 +205,25 @@ TEST_F(DisplayList, DamagedElementsAreSkippedNamedWithWhatDidNotRead)
               "The display \"Display7\" was not loaded: Width is missing or not valid");
 }
 
+TEST_F(DisplayList, ADisplayThatClaimsBoardsItDoesNotHoldMakesNone)
+{
+    // The largest size, two-sided: 130,050 boards claimed, one held.
+    const QString attrs = QString(GoodAttrs)
+                              .replace("Width=\"1\"", "Width=\"255\"")
+                              .replace("Height=\"1\"", "Height=\"255\"")
+                              .replace("DisplayType=\"0\"", "DisplayType=\"1\"");
+    const TXmlTree doc = Parse(List({Element("D", attrs, GoodBoard, Bright(GoodText))}));
+    TPX5Display display;
+    QString fault, boardCount;
+    EXPECT_FALSE(display.LoadFromXML(doc.documentElement().firstChildElement().firstChildElement(), &fault,
+                                     &boardCount));
+    EXPECT_EQ(fault, "Boards");
+    EXPECT_TRUE(boardCount.startsWith("LoadDisplay:: 130050 <> 1!\nHall, 10.0.0.7, 255x255\n"))
+        << boardCount.toStdString();
+    // The work of the reading is in proportion to the file's elements, not to the boards claimed.
+    EXPECT_EQ(display.Boards.capacity(), 0u);
+}
+
 TEST(DisplayListFile, AFileReadInPartIsKeptBesideTheNextSave)
 {
     TTempHome home;
@@ -313,5 +333,7 @@ TEST_F(DisplayList, TheFileIsWrittenWithItsAttributesInTheirOrder)
     const QDomDocument doc = WriteDisplayList("5.18", list);
     EXPECT_EQ(XmlFileBytes(doc), expected);
     // Read back and written again, the same bytes.
-    EXPECT_EQ(XmlFileBytes(Parse(QString::fromUtf8(expected))), expected);
+    QDomDocument again;
+    ASSERT_EQ(ParseXml(expected, again).Status, eXmlLoad::Loaded);
+    EXPECT_EQ(XmlFileBytes(again), expected);
 }

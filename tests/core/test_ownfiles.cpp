@@ -10,14 +10,15 @@
 #include "core/forms/uDM.h"
 #include "platform/TSafeSave.h"
 #include "tests/support/THostileXml.h"
+#include "tests/support/TLargeDisplays.h"
 #include "tests/support/TRecordingPresenter.h"
 #include "tests/support/TSmallDisk.h"
 #include "tests/support/TTempHome.h"
 #include "tests/support/TWorkSince.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -41,6 +42,10 @@ void Write(const QString &path, const QByteArray &bytes)
 const QByteArray GoodDisplay =
     R"(Name="Hall" IP="10.0.0.2" Port="2101" Width="1" Height="1" DisplayType="0" BoardType="0" Checked="false"><Boards><BD1 Adress="" Port="0" x="0" y="0"/></Boards><Brightness BrightnessForAllDays="true" Bright_xA="0" Bright_xB="0" Bright_yA="0" Bright_yB="0">)" +
     QByteArray(168, 'K') + "</Brightness>";
+
+// The settings of a configured program, without any of its own look.
+const QByteArray Defaults =
+    R"(<DefaultSettings Width="2" Height="1" DisplayType="0" BoardType="0" Mode="2"/>)";
 
 QByteArray DisplayElement(int n, const QByteArray &attributes = GoodDisplay)
 {
@@ -212,11 +217,12 @@ TEST_F(OwnFiles, ImportsPastTheBoundsAreRefusedBeforeTheyCostMemory)
     TDM dm;
     dm.StartAborted = true;
     const QByteArray element = "<a x=\"1\"/>";
+    const TXmlLimits &bounds = XmlBounds::Records;
     const THostileFile cases[] = {
         // Most of it a hole in the file.
         {"one attribute of a gigabyte", "<TVXPX5><Displays><Display1 Name=\"", qint64(1) << 30, "32 MB"},
-        // Each element with attributes costs the document a few kilobytes.
-        {"many elements", "<TVXPX5>" + element.repeated(XmlBounds::MaxElements) + "</TVXPX5>", 0, "300000"},
+        {"many elements", "<TVXPX5>" + element.repeated(int(bounds.Elements)) + "</TVXPX5>", 0, "1000000",
+         &TXmlCount::Elements, bounds.Elements},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,21 +230,215 @@ TEST_F(OwnFiles, ImportsPastTheBoundsAreRefusedBeforeTheyCostMemory)
         ASSERT_TRUE(WriteWithHole(file, c.start, c.size));
         rusage before{}, after{};
         getrusage(RUSAGE_SELF, &before);
-        QElapsedTimer timer;
-        timer.start();
         recorder.Clear();
+        TXmlReadings readings;
         std::vector<TPX5Display> read;
         EXPECT_FALSE(dm.LoadDisplays(file, &read));
-        EXPECT_LT(timer.elapsed(), 2000);
         getrusage(RUSAGE_SELF, &after);
-        // Loose, as the sanitizer holds freed memory for a while; the file's document would take
-        // several times as much.
+        // Loose, as the sanitizer holds freed memory for a while.
         EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 512 * 1024) << "kilobytes";
+        ExpectStoppedAtTheBound(readings, c, QFileInfo(file).size());
         ASSERT_EQ(Told().size(), 1u);
         EXPECT_TRUE(Told()[0].Text.startsWith("data error: " + file)) << Told()[0].Text.toStdString();
         EXPECT_TRUE(Told()[0].Text.contains(c.reason)) << Told()[0].Text.toStdString();
         EXPECT_TRUE(read.empty());
     }
+}
+
+TEST_F(OwnFiles, StartFilesPastACountedBoundAreRefusedWithWorkWithinTheBound)
+{
+    const QByteArray list = "<Displays>" + DisplayElement(1) + "</Displays>";
+    const TXmlLimits &records = XmlBounds::Records, &settings = XmlBounds::Settings;
+    const struct
+    {
+        const char *what;
+        bool isSettings;
+        QByteArray file;
+        const char *reason;
+        qint64 TXmlCount::*counted;
+        qint64 bound;
+    } cases[] = {
+        {"a list whose root has 100,000 attributes", false, WithAttributes("TVXPX5", 100000, list),
+         "256 attributes", &TXmlCount::MostAttributes, XmlBounds::MaxAttributesPerElement},
+        {"settings whose root has 30,000", true, WithAttributes("TVXPX5", 30000, Defaults), "256 attributes",
+         &TXmlCount::MostAttributes, XmlBounds::MaxAttributesPerElement},
+        {"a list of empty comments", false,
+         "<TVXPX5>" + list + QByteArray("<!---->").repeated(int(records.OtherNodes)) + "</TVXPX5>",
+         "1000000 comments", &TXmlCount::OtherNodes, records.OtherNodes},
+        {"settings of empty comments", true,
+         "<TVXPX5>" + Defaults + QByteArray("<!---->").repeated(int(settings.OtherNodes) + 1) + "</TVXPX5>",
+         "10000 comments", &TXmlCount::OtherNodes, settings.OtherNodes},
+        {"settings of processing instructions", true,
+         "<TVXPX5>" + Defaults + QByteArray("<?p?>").repeated(int(settings.OtherNodes) + 1) + "</TVXPX5>",
+         "10000 comments", &TXmlCount::OtherNodes, settings.OtherNodes},
+        {"settings of attributes", true,
+         "<TVXPX5>" + Defaults + QByteArray("<a x=\"\"/>").repeated(int(settings.Attributes)) + "</TVXPX5>",
+         "10000 attributes", &TXmlCount::Attributes, settings.Attributes},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(Folder()).removeRecursively();
+        const QString path = c.isSettings ? ConfigPath() : DisplaysPath();
+        Write(path, c.file);
+        recorder.Clear();
+        TXmlReadings readings;
+        {
+            TDM dm;
+            EXPECT_TRUE(dm.Displays.empty());
+            EXPECT_FALSE(dm.Configured);
+            const auto told = Told();
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_TRUE(told[0].Text.startsWith("data error: " + path)) << told[0].Text.toStdString();
+            EXPECT_TRUE(told[0].Text.contains(c.reason)) << told[0].Text.toStdString();
+        }
+        EXPECT_EQ(Read(path + ".damaged"), c.file);
+        // Each reading stopped at the first content past the bound, the start's and the end's.
+        ASSERT_FALSE(readings.Counts().empty());
+        for (const TXmlCount &count : readings.Counts()) {
+            EXPECT_LE(count.*c.counted, c.bound + 1);
+            EXPECT_LT(count.Bytes, c.file.size());
+        }
+        EXPECT_EQ(readings.Counts()[0].*c.counted, c.bound + 1);
+        recorder.Clear();
+        TDM next;
+        next.StartAborted = true;
+        EXPECT_TRUE(Told().empty()) << Told()[0].Text.toStdString();
+    }
+}
+
+TEST_F(OwnFiles, TheLargestDisplaysTheProgramSavesAreReadBackWholeAtTheNextStart)
+{
+    const std::vector<TPX5Display> saved = LargeDisplays();
+    {
+        TDM dm;
+        dm.StartAborted = true;
+        dm.Displays = saved;
+        ASSERT_TRUE(dm.SaveDisplays());
+    }
+    recorder.Clear();
+    TXmlReadings readings;
+    TDM next;
+    next.StartAborted = true;
+    EXPECT_TRUE(Told().empty()) << Told()[0].Text.toStdString();
+    ASSERT_EQ(next.Displays.size(), saved.size());
+    for (size_t d = 0; d < saved.size(); ++d) {
+        EXPECT_EQ(next.Displays[d].Name, saved[d].Name);
+        EXPECT_EQ(next.Displays[d].GridColumns(), saved[d].GridColumns());
+        EXPECT_TRUE(next.Displays[d].Boards == saved[d].Boards);
+    }
+    // One reading, once through the file's bytes.
+    ASSERT_EQ(readings.Counts().size(), 1u);
+    EXPECT_EQ(readings.Counts()[0].Bytes, QFileInfo(DisplaysPath()).size());
+    EXPECT_GT(readings.Counts()[0].Elements, 300000);
+}
+
+TEST_F(OwnFiles, AListWhoseFileWouldNotReadAgainIsNotWritten)
+{
+    TDM dm;
+    dm.StartAborted = true;
+    dm.Displays.resize(2);
+    ASSERT_TRUE(dm.SaveDisplays());
+    const QByteArray old = Read(DisplaysPath());
+    // Past the file bound, as five of the largest displays would be; made cheaply with a name.
+    dm.Displays[1].Name = QString(int(XmlBounds::MaxFileSize), QChar('n'));
+    recorder.Clear();
+    EXPECT_FALSE(dm.SaveDisplays());
+    ASSERT_EQ(Told().size(), 1u);
+    EXPECT_EQ(Told()[0].Text, "write error: " + DisplaysPath() +
+                                  "\nThe file would not be read again, so it was not written: The file is "
+                                  "larger than 32 MB");
+    EXPECT_EQ(Read(DisplaysPath()), old);
+}
+
+TEST_F(OwnFiles, SettingsThatWouldNotReadAgainOnceWrittenAreRefusedAtTheStart)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray foreign;
+        const char *reason;
+    } cases[] = {
+        // Written, each '>' takes four bytes.
+        {"text that grows past the bound", "<Note>" + QByteArray(300000, '>') + "</Note>",
+         "Written again, the file would not be read: The file is larger than 1 MB"},
+        {"a file past the bound", "<Note>" + QByteArray(9 << 20, '>') + "</Note>",
+         "The file is larger than 1 MB"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(Folder()).removeRecursively();
+        const QByteArray file = "<TVXPX5>" + Defaults + c.foreign + "</TVXPX5>";
+        Write(ConfigPath(), file);
+        recorder.Clear();
+        {
+            TDM dm;
+            EXPECT_FALSE(dm.Configured);
+            ASSERT_EQ(Told().size(), 1u);
+            EXPECT_TRUE(Told()[0].Text.startsWith("data error: " + ConfigPath()))
+                << Told()[0].Text.toStdString();
+            EXPECT_TRUE(Told()[0].Text.contains(c.reason)) << Told()[0].Text.toStdString();
+            dm.Composition.SetDisplaySettings(2, 1, edtRectangle, ebtTVX30);
+        }
+        EXPECT_EQ(Read(ConfigPath() + ".damaged"), file);
+        // What the end wrote, the next start reads.
+        recorder.Clear();
+        TDM next;
+        next.StartAborted = true;
+        EXPECT_TRUE(next.Configured);
+        EXPECT_TRUE(Told().empty()) << Told()[0].Text.toStdString();
+    }
+}
+
+TEST_F(OwnFiles, SettingsThatWouldNotReadOnceTheEndAddsItsOwnAreWrittenWithTheProgramsOwnAlone)
+{
+    // Within the bounds as it is, at the bound of all attributes; the end adds the program's.
+    const QByteArray file = "<TVXPX5>" + Defaults +
+                            QByteArray("<a x=\"\"/>").repeated(int(XmlBounds::Settings.Attributes) - 5) +
+                            "</TVXPX5>";
+    Write(ConfigPath(), file);
+    {
+        TDM dm;
+        EXPECT_TRUE(dm.Configured);
+        EXPECT_TRUE(Told().empty()) << Told()[0].Text.toStdString();
+        dm.Composition.SetDisplaySettings(3, 1, edtRectangle, ebtTVX30);
+    }
+    ASSERT_EQ(Told().size(), 1u);
+    EXPECT_EQ(Told()[0].Text,
+              "data error: " + ConfigPath() +
+                  "\nWritten again, the file would not be read: The file holds more than 10000 "
+                  "attributes\nThe settings file as it was is kept as " +
+                  ConfigPath() + ".damaged");
+    EXPECT_EQ(Read(ConfigPath() + ".damaged"), file);
+    recorder.Clear();
+    TDM next;
+    next.StartAborted = true;
+    EXPECT_TRUE(next.Configured);
+    EXPECT_EQ(next.Composition.Size.Width, 3);
+    EXPECT_TRUE(Told().empty()) << Told()[0].Text.toStdString();
+}
+
+TEST_F(OwnFiles, SettingsPastTheBoundOnceWrittenAreNotWritten)
+{
+    {
+        TDM dm;
+        dm.Composition.SetDisplaySettings(2, 1, edtRectangle, ebtTVX30);
+    }
+    const QByteArray old = Read(ConfigPath());
+    ASSERT_FALSE(old.isEmpty());
+    recorder.Clear();
+    {
+        TDM dm;
+        EXPECT_TRUE(dm.Configured);
+        // Written, past the bound of the file.
+        dm.AppSettings.SpecialFrameSettings.Background.PicturePath =
+            QString(int(XmlBounds::MaxSettingsSize), QChar('p'));
+    }
+    ASSERT_EQ(Told().size(), 1u);
+    EXPECT_EQ(Told()[0].Text,
+              "write error: " + ConfigPath() +
+                  "\nThe file would not be read again, so it was not written: The file is larger "
+                  "than 1 MB");
+    EXPECT_EQ(Read(ConfigPath()), old);
 }
 
 TEST_F(OwnFiles, ADisplayListReadInPartIsCopiedAsideOnceBeforeTheNextSave)

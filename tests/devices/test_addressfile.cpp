@@ -3,9 +3,11 @@
 #include "core/Uglobaldefs.h"
 #include "devices/Uaddressfile.h"
 #include "tests/support/TEnglishDM.h"
+#include "tests/support/THostileXml.h"
 
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -139,4 +141,22 @@ TEST_F(AddressFileTest, ReportsAFileThatCannotBeWritten)
     QString error;
     EXPECT_FALSE(SaveAddressFile(Path("missing/folder/a.tvxpx5a"), "5.18", display, error));
     EXPECT_TRUE(error.startsWith("write error: " + Path("missing/folder/a.tvxpx5a"))) << error.toStdString();
+}
+
+TEST_F(AddressFileTest, TheLargestDisplaysAddressingIsReadBackWholeInOnePass)
+{
+    TPX5Display large;
+    ASSERT_TRUE(large.SetGeometry(255, 255, edtRectangleDouble, ebtTVX30));
+    for (size_t i = 0; i < large.Boards.size(); ++i)
+        large.Boards[i] = {QByteArray::number(0x100000 + uint(i), 16).toUpper().toStdString(), uint8_t(i % 8),
+                           large.Boards[i].x, large.Boards[i].y};
+    QString error;
+    ASSERT_TRUE(SaveAddressFile(Path("large.tvxpx5a"), "5.18", large, error)) << error.toStdString();
+    std::vector<TBoard> boards;
+    TXmlReadings readings;
+    ASSERT_TRUE(LoadAddressFile(Path("large.tvxpx5a"), large, boards, error)) << error.toStdString();
+    EXPECT_TRUE(boards == large.Boards);
+    ASSERT_EQ(readings.Counts().size(), 1u);
+    EXPECT_EQ(readings.Counts()[0].Bytes, QFileInfo(Path("large.tvxpx5a")).size());
+    EXPECT_EQ(readings.Counts()[0].Elements, qint64(large.Boards.size()) + 3);
 }

@@ -1,6 +1,7 @@
 // The addressing editor on its real widgets, and against the display simulator on 127.0.0.1.
 
 #include "core/Uglobaldefs.h"
+#include "core/Uxmlfile.h"
 #include "core/forms/FR_Help.h"
 #include "devices/Uaddressfile.h"
 #include "devices/Udevicecodes.h"
@@ -16,7 +17,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -303,23 +303,30 @@ TEST_F(AddressingFormTest, HostileImportsAreRefusedQuicklyAndLeaveTheGrid)
     form.LoadDisplay(MakeDisplay(2, 1, edtRectangle, ebtTVX30));
     form.show();
     QTest::keyClicks(Grid(form), "abcdef");
-    const QByteArray deep =
-        "<TVXPX5ADR><Settings Width=\"2\" Height=\"1\"/>" + NestedXml(200000) + "</TVXPX5ADR>";
+    const QByteArray settings = "<Settings Width=\"2\" Height=\"1\"/>";
+    const QByteArray deep = "<TVXPX5ADR>" + settings + NestedXml(200000) + "</TVXPX5ADR>";
+    const QByteArray attributes = "<TVXPX5ADR>" + WithAttributes("Settings", 100000) + "</TVXPX5ADR>";
+    const QByteArray comments = "<TVXPX5ADR>" + settings +
+                                QByteArray("<!---->").repeated(int(XmlBounds::Records.OtherNodes) + 1) +
+                                "</TVXPX5ADR>";
     const THostileFile cases[] = {
-        {"deep.tvxpx5a", deep, deep.size(), "64"},
+        {"deep.tvxpx5a", deep, deep.size(), "64", &TXmlCount::Depth, XmlBounds::MaxDepth},
         // A gigabyte, most of it a hole in the file.
         {"huge.tvxpx5a", "<TVXPX5ADR><Settings Width=\"", qint64(1) << 30, "32 MB"},
+        {"attributes.tvxpx5a", attributes, attributes.size(), "256 attributes", &TXmlCount::MostAttributes,
+         XmlBounds::MaxAttributesPerElement},
+        {"comments.tvxpx5a", comments, comments.size(), "1000000 comments", &TXmlCount::OtherNodes,
+         XmlBounds::Records.OtherNodes},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QFile file(dir.filePath(c.name));
         ASSERT_TRUE(WriteWithHole(file.fileName(), c.start, c.size));
         presenter.Clear();
-        QElapsedTimer timer;
-        timer.start();
+        TXmlReadings readings;
         AnswerFileDialog(form, "OpenDialog", file.fileName());
         Child<QAction>(form, "acImport")->trigger();
-        EXPECT_LT(timer.elapsed(), 2000);
+        ExpectStoppedAtTheBound(readings, c, c.size);
         ASSERT_EQ(presenter.Messages().size(), 1u);
         EXPECT_EQ(presenter.Messages()[0].Kind, eMessageKind::Error);
         EXPECT_TRUE(presenter.Messages()[0].Text.startsWith("data error: " + file.fileName()))

@@ -3,11 +3,13 @@
 
 #include "core/Udisplaylistfile.h"
 #include "core/Uglobaldefs.h"
+#include "core/Uxmlfile.h"
 #include "devices/Udisplayrows.h"
 #include "devices/forms/FR_ExpImpDisplays.h"
 #include "tests/support/TEnglishDM.h"
 #include "tests/support/TFormTestHelpers.h"
 #include "tests/support/THostileXml.h"
+#include "tests/support/TLargeDisplays.h"
 #include "tests/support/TModalWatcher.h"
 #include "tests/support/TRecordingFileDialogs.h"
 #include "tests/support/TRecordingPresenter.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -46,7 +49,7 @@ std::vector<TPX5Display> TwoDisplays()
     return list;
 }
 
-QString Xml(const std::vector<TPX5Display> &list)
+QString ListXml(const std::vector<TPX5Display> &list)
 {
     return WriteDisplayList("5", list).toString();
 }
@@ -173,7 +176,7 @@ TEST_F(ExpImpDisplaysTest, MenuCommandsAndCtrlWithAClickChangeTheTicks)
 TEST_F(ExpImpDisplaysTest, ConfirmKeepsTheTickedRowsUnderTheirNamesAndCancelKeepsTheList)
 {
     std::vector<TPX5Display> list = TwoDisplays();
-    const QString before = Xml(list);
+    const QString before = ListXml(list);
     {
         TfExpImpDisplays dialog(nullptr, true, &list);
         dialog.show();
@@ -183,7 +186,7 @@ TEST_F(ExpImpDisplaysTest, ConfirmKeepsTheTickedRowsUnderTheirNamesAndCancelKeep
         Child<QAction>(dialog, "acCancel")->trigger();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }
-    EXPECT_EQ(Xml(list), before);
+    EXPECT_EQ(ListXml(list), before);
 
     TfExpImpDisplays dialog(nullptr, true, &list);
     dialog.show();
@@ -230,18 +233,22 @@ std::vector<TPX5Display> ReadBack(const QString &file)
     EXPECT_TRUE(DM->LoadDisplays(file, &read)) << file.toStdString();
     return read;
 }
+
+// Exports the displays to the file given to the file dialog, every one ticked; true when the
+// export was written after one choice of displays.
+bool ExportEvery(TRecordingFileDialogs &files, const QString &file, const std::vector<TPX5Display> &list)
+{
+    TConfirmChoice confirm;
+    files.Answer(file);
+    return TfExpImpDisplays::Export(nullptr, list) && confirm.Handled() == 1;
+}
 } // namespace
 
 TEST_F(ExpImpDisplaysTest, ExportThenImportGivesBackEqualDisplays)
 {
     const std::vector<TPX5Display> ours = TwoDisplays();
     const QString file = QDir(home.Path()).filePath("displays");
-    {
-        TConfirmChoice confirm;
-        files.Answer(file);
-        ASSERT_TRUE(TfExpImpDisplays::Export(nullptr, ours));
-        EXPECT_EQ(confirm.Handled(), 1);
-    }
+    ASSERT_TRUE(ExportEvery(files, file, ours));
     ASSERT_EQ(files.Requests().size(), 1u);
     const TFileDialogRequest &save = files.Requests()[0];
     EXPECT_TRUE(save.Save);
@@ -261,18 +268,14 @@ TEST_F(ExpImpDisplaysTest, ExportThenImportGivesBackEqualDisplays)
     EXPECT_EQ(files.Requests()[1].Title, "Import display data");
     ASSERT_EQ(theirs.size(), 3u);
     EXPECT_EQ(theirs[0].Name, "Already here");
-    EXPECT_EQ(Xml({theirs[1], theirs[2]}), Xml(ours));
+    EXPECT_EQ(ListXml({theirs[1], theirs[2]}), ListXml(ours));
     EXPECT_TRUE(presenter.Messages().empty());
 }
 
 TEST_F(ExpImpDisplaysTest, UntickedExportWritesNoDisplaysOnceTheOldFileMayGo)
 {
     const QString file = QDir(home.Path()).filePath("out.tvxpx5c");
-    {
-        TConfirmChoice confirm;
-        files.Answer(file);
-        ASSERT_TRUE(TfExpImpDisplays::Export(nullptr, TwoDisplays()));
-    }
+    ASSERT_TRUE(ExportEvery(files, file, TwoDisplays()));
     EXPECT_EQ(ReadBack(file).size(), 2u);
 
     TConfirmChoice untick(UntickAll);
@@ -339,11 +342,7 @@ TEST_F(ExpImpDisplaysTest, AnExportOntoAFullDiskKeepsTheOldFileAndSaysWhy)
     if (!disk.Mounted())
         GTEST_SKIP() << disk.Reason().toStdString();
     const QString file = folder + "/out.tvxpx5c";
-    {
-        TConfirmChoice confirm;
-        files.Answer(file);
-        ASSERT_TRUE(TfExpImpDisplays::Export(nullptr, TwoDisplays()));
-    }
+    ASSERT_TRUE(ExportEvery(files, file, TwoDisplays()));
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray old = written.readAll();
@@ -423,4 +422,66 @@ TEST_F(ExpImpDisplaysTest, HostileImportFilesAreRefusedQuicklyAndAddNothing)
         EXPECT_TRUE(presenter.Messages()[0].Text.contains(c.reason))
             << presenter.Messages()[0].Text.toStdString();
     }
+}
+
+TEST_F(ExpImpDisplaysTest, ImportsPastACountedBoundAreRefusedWithWorkWithinIt)
+{
+    const TXmlLimits &bounds = XmlBounds::Records;
+    const QByteArray eight = R"(<a b="" c="" d="" e="" f="" g="" h="" i=""/>)";
+    const QByteArray attributes = WithAttributes("TVXPX5", 100000, "<Displays/>");
+    const QByteArray all =
+        "<TVXPX5><Displays/>" + eight.repeated(int(bounds.Attributes / 8) + 1) + "</TVXPX5>";
+    const QByteArray comments =
+        "<TVXPX5><Displays/>" + QByteArray("<!---->").repeated(int(bounds.OtherNodes) + 1) + "</TVXPX5>";
+    const QByteArray instructions =
+        "<TVXPX5><Displays/>" + QByteArray("<?p?>x").repeated(int(bounds.OtherNodes / 2) + 1) + "</TVXPX5>";
+    const THostileFile cases[] = {
+        {"attributes.tvxpx5c", attributes, attributes.size(), "256 attributes", &TXmlCount::MostAttributes,
+         XmlBounds::MaxAttributesPerElement},
+        {"all attributes.tvxpx5c", all, all.size(), "4000000 attributes", &TXmlCount::Attributes,
+         bounds.Attributes},
+        {"comments.tvxpx5c", comments, comments.size(), "1000000 comments", &TXmlCount::OtherNodes,
+         bounds.OtherNodes},
+        {"instructions and texts.tvxpx5c", instructions, instructions.size(), "1000000 comments",
+         &TXmlCount::OtherNodes, bounds.OtherNodes},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QDir(home.Path()).filePath(c.name);
+        ASSERT_TRUE(WriteWithHole(path, c.start, c.size));
+        presenter.Clear();
+        std::vector<TPX5Display> ours = TwoDisplays();
+        TXmlReadings readings;
+        files.Answer(path);
+        EXPECT_FALSE(TfExpImpDisplays::Import(nullptr, ours));
+        EXPECT_EQ(ours.size(), 2u);
+        ASSERT_EQ(presenter.Messages().size(), 1u);
+        EXPECT_TRUE(presenter.Messages()[0].Text.startsWith("data error: " + path))
+            << presenter.Messages()[0].Text.toStdString();
+        EXPECT_TRUE(presenter.Messages()[0].Text.contains(c.reason))
+            << presenter.Messages()[0].Text.toStdString();
+        ExpectStoppedAtTheBound(readings, c, c.size);
+    }
+}
+
+TEST_F(ExpImpDisplaysTest, AnExportOfTheLargestDisplaysImportsWhole)
+{
+    const std::vector<TPX5Display> large = LargeDisplays();
+    const QString file = QDir(home.Path()).filePath("large.tvxpx5c");
+    ASSERT_TRUE(ExportEvery(files, file, large));
+    std::vector<TPX5Display> ours;
+    TXmlReadings readings;
+    TConfirmChoice confirm;
+    files.Answer(file);
+    ASSERT_TRUE(TfExpImpDisplays::Import(nullptr, ours));
+    EXPECT_TRUE(presenter.Messages().empty()) << presenter.Messages()[0].Text.toStdString();
+    ASSERT_EQ(ours.size(), large.size());
+    for (size_t d = 0; d < large.size(); ++d) {
+        EXPECT_EQ(ours[d].Name, large[d].Name);
+        EXPECT_TRUE(ours[d].Boards == large[d].Boards);
+    }
+    // One reading, once through the file's bytes.
+    ASSERT_EQ(readings.Counts().size(), 1u);
+    EXPECT_EQ(readings.Counts()[0].Bytes, QFileInfo(file).size());
+    EXPECT_GT(readings.Counts()[0].Elements, 300000);
 }

@@ -6,8 +6,8 @@
 #include "core/Uxmlfile.h"
 #include "devices/Uaddressfile.h"
 #include "devices/Uaddressgrid.h"
+#include "platform/TXmlTree.h"
 
-#include <QDomDocument>
 #include <cstdlib>
 
 namespace {
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     TPX5Display rectangle;
     rectangle.SetGeometry(2, 1, edtRectangleDouble, ebtTVX30);
-    QDomDocument doc;
+    TXmlTree doc;
     if (ParseXml(bytes, doc).Status == eXmlLoad::Loaded) {
         std::vector<TBoard> boards;
         QString error;
@@ -41,9 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     (!board.Adress.empty() && board.Adress.size() != 6))
                     std::abort();
             rectangle.Boards = boards;
+            // What the program writes, it reads back whole.
+            TXmlTree written;
             std::vector<TBoard> again;
-            if (!ReadAddressDocument(WriteAddressDocument("5.18", rectangle), rectangle, again, error) ||
-                again != boards)
+            if (ParseXml(XmlFileBytes(WriteAddressDocument("5.18", rectangle)), written).Status !=
+                    eXmlLoad::Loaded ||
+                !ReadAddressDocument(written, rectangle, again, error) || again != boards)
                 std::abort();
         }
     }
